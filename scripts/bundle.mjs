@@ -1,0 +1,53 @@
+// Assembles build/bundle/: the twelve files the host serves, under their served paths.
+import { build } from "esbuild";
+import { copyFileSync, mkdirSync, rmSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const root = join(dirname(fileURLToPath(import.meta.url)), "..");
+const out = join(root, "build", "bundle");
+const nm = join(root, "node_modules");
+
+rmSync(out, { recursive: true, force: true });
+mkdirSync(join(out, "vendor"), { recursive: true });
+mkdirSync(join(out, "fonts"), { recursive: true });
+
+copyFileSync(join(root, "src", "index.html"), join(out, "index.html"));
+copyFileSync(join(nm, "react", "umd", "react.production.min.js"), join(out, "vendor", "react.js"));
+copyFileSync(join(nm, "react-dom", "umd", "react-dom.production.min.js"), join(out, "vendor", "react-dom.js"));
+for (const w of [400, 700, 800, 900]) {
+  const f = `outfit-latin-${w}-normal.woff2`;
+  copyFileSync(join(nm, "@fontsource", "outfit", "files", f), join(out, "fonts", f));
+}
+for (const w of [400, 500, 600, 700]) {
+  const f = `dm-sans-latin-${w}-normal.woff2`;
+  copyFileSync(join(nm, "@fontsource", "dm-sans", "files", f), join(out, "fonts", f));
+}
+
+// React and ReactDOM are the page's globals, loaded by the document before app.js.
+const globals = {
+  name: "page-globals",
+  setup(b) {
+    b.onResolve({ filter: /^react(-dom)?(\/client)?$/ }, (a) => ({ path: a.path, namespace: "page-global" }));
+    b.onLoad({ filter: /.*/, namespace: "page-global" }, (a) => ({
+      contents: `module.exports = ${a.path.startsWith("react-dom") ? "ReactDOM" : "React"};`,
+      loader: "js",
+    }));
+  },
+};
+
+await build({
+  entryPoints: [join(root, "src", "app", "main.tsx")],
+  outfile: join(out, "app.js"),
+  bundle: true,
+  format: "iife",
+  target: "es2020",
+  minify: true,
+  charset: "utf8",
+  legalComments: "none",
+  jsx: "transform",
+  jsxFactory: "React.createElement",
+  jsxFragment: "React.Fragment",
+  plugins: [globals],
+  logLevel: "warning",
+});
