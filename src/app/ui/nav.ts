@@ -1,0 +1,1 @@
+export type ScreenId = "home" | "movs" | "sobres" | "metas" | "vales" | "asesor" | "ajustes";
