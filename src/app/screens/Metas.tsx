@@ -1,5 +1,8 @@
 import React from "react";
 import type { Meta } from "../core/catalog";
+import { fondoObjetivo } from "../core/advisor";
+import { fmt } from "../core/format";
+import { Bar, Card, H } from "../ui/primitives";
 
 export interface MetasProps {
   metas: Meta[];
@@ -7,6 +10,98 @@ export interface MetasProps {
   gastoMesUSD: number;
 }
 
-export function Metas(_p: MetasProps) {
-  return <div>Metas</div>;
+const ABONOS = [5, 10, 20];
+
+// Goals come from the store, and a restored file may carry anything: a non-number reads as 0 and
+// a name that is not text shows as nothing, rather than "NaN" or a crashed screen.
+function num(n: unknown): number {
+  return typeof n === "number" && Number.isFinite(n) ? n : 0;
+}
+function txt(t: unknown): string {
+  return typeof t === "string" ? t : typeof t === "number" ? String(t) : "";
+}
+
+/**
+ * Share of the target reached, in percent: always a finite number, 0 or more.
+ * A target of 0 or below (only from data restored from outside the screens) is passed as soon as
+ * anything is saved, so it reads like any goal saved beyond its target (full red bar, 100 %); with
+ * nothing saved the bar stays empty at 0 %. Huge quotients are clamped, which draws the same bar.
+ */
+export function avance(saved: number, target: number): number {
+  const s = num(saved);
+  const t = num(target);
+  if (s <= 0) return 0;
+  if (t <= 0) return 1000;
+  return Math.min((s / t) * 100, 1000);
+}
+
+export function Metas({ metas, abonar, gastoMesUSD }: MetasProps) {
+  // A month figure that is not a number (a stored rate of 0) leaves the fund at its floor.
+  const objetivoFondo = fondoObjetivo(num(gastoMesUSD));
+  return (
+    <div style={{ animation: "fadeUp .4s ease both" }}>
+      <H sub="Págate a ti primero: apenas cobres, abónale a una meta antes de gastar.">🎯 Metas de ahorro</H>
+      {metas.map((m, i) => {
+        if (!m || typeof m !== "object") return null;
+        const fija = m.fija === true;
+        const target = fija ? objetivoFondo : num(m.target);
+        const pct = avance(m.saved, target);
+        const name = txt(m.name);
+        return (
+          <Card key={`${m.id}-${i}`} style={{ marginBottom: 10 }}>
+            <div style={{ display: "flex", alignItems: "center", gap: 10 }}>
+              <span style={{ fontSize: 22 }} aria-hidden="true">
+                {txt(m.emoji)}
+              </span>
+              <div style={{ flex: 1, minWidth: 0 }}>
+                <div style={{ fontWeight: 700, fontSize: 14 }}>
+                  {name}
+                  {fija ? (
+                    <span style={{ fontSize: 10, color: "var(--gold)", marginLeft: 6, fontWeight: 700 }}>
+                      ★ KIVO la calcula por ti
+                    </span>
+                  ) : null}
+                </div>
+                <div style={{ fontSize: 11, color: "var(--text4)", marginTop: 2 }}>
+                  {fija ? `3 meses de tus gastos = $${fmt(target)}` : `Meta: $${fmt(target)}`}
+                </div>
+              </div>
+              <div style={{ fontFamily: "Outfit", fontWeight: 800, fontSize: 18, color: "var(--green)", whiteSpace: "nowrap" }}>
+                ${fmt(num(m.saved))}
+              </div>
+            </div>
+            <div style={{ margin: "12px 0" }}>
+              <Bar pct={pct} color={fija ? "var(--gold)" : "var(--green)"} />
+            </div>
+            <div style={{ display: "flex", alignItems: "center", gap: 8 }}>
+              {ABONOS.map((v) => (
+                <button
+                  key={v}
+                  type="button"
+                  onClick={() => abonar(m.id, v)}
+                  aria-label={`+$${v} a ${name}`}
+                  style={{
+                    flex: 1,
+                    padding: "8px 0",
+                    border: "1px solid var(--border)",
+                    background: "var(--surface2)",
+                    color: "var(--green)",
+                    fontWeight: 700,
+                    fontSize: 13,
+                    borderRadius: 9,
+                    cursor: "pointer",
+                  }}
+                >
+                  +${v}
+                </button>
+              ))}
+              <span style={{ fontSize: 12, color: "var(--text4)", minWidth: 44, textAlign: "right" }}>
+                {Math.round(Math.min(pct, 100))}%
+              </span>
+            </div>
+          </Card>
+        );
+      })}
+    </div>
+  );
 }
