@@ -1,5 +1,11 @@
+// The dashboard: all the money in both currencies, the share in bolívares, the health score,
+// the month's balance and every account.
 import React from "react";
-import type { Meta, Movimiento, Saldos, SobreCalc } from "../core/catalog";
+import { CUENTAS, CUENTA_KEYS, type Meta, type Movimiento, type Saldos, type SobreCalc } from "../core/catalog";
+import { enMesActual, fmt } from "../core/format";
+import { fondoDe, fondoObjetivo, saludScore } from "../core/advisor";
+import { Card, Chip, H } from "../ui/primitives";
+import { dinero, dividir, entero, numero } from "../ui/cifras";
 import type { ScreenId } from "../ui/nav";
 
 export interface HomeProps {
@@ -11,6 +17,162 @@ export interface HomeProps {
   go: (id: ScreenId) => void;
 }
 
-export function Home(_p: HomeProps) {
-  return <div>Mi dinero</div>;
+const etiqueta: React.CSSProperties = {
+  fontSize: 12,
+  color: "var(--text3)",
+  fontWeight: 600,
+  textTransform: "uppercase",
+  letterSpacing: "0.5px",
+};
+
+/** The month's income and spending in dollars, the way App sums them. */
+export function totalesMes(movs: Movimiento[], tasa: number, now = new Date()) {
+  let gasto = 0;
+  let ingreso = 0;
+  for (const m of movs) {
+    if (!m || !enMesActual(m, now)) continue;
+    const monto = numero(m.monto);
+    const usd = m.cur === "USD" ? monto : dividir(monto, tasa);
+    if (m.tipo === "gasto") gasto += usd;
+    else if (m.tipo === "ingreso") ingreso += usd;
+  }
+  return { gasto, ingreso };
+}
+
+export function Home({ saldos, tasa, movs, sobresCalc, metas, go }: HomeProps) {
+  const s = saldos ?? ({} as Saldos);
+  const usd = numero(s.efectivo) + numero(s.zelle) + numero(s.binance);
+  const bs = numero(s.pm) + numero(s.bsBanco);
+  const bsEnUSD = dividir(bs, tasa);
+  const total = usd + bsEnUSD;
+  const pctBs = total > 0 ? (bsEnUSD / total) * 100 : 0;
+  const { gasto: gastoMes, ingreso: ingresoMes } = totalesMes(movs ?? [], tasa);
+  const tasaAhorro = ingresoMes > 0 ? ((ingresoMes - gastoMes) / ingresoMes) * 100 : 0;
+  const fondo = fondoDe(metas ?? []);
+  const fondoPct = fondo ? dividir(numero(fondo.saved), fondoObjetivo(gastoMes)) * 100 : 0;
+  const sc = sobresCalc ?? [];
+  const sobresOk = sc.length > 0 ? sc.filter((e) => e.spent <= e.budget).length / sc.length : 1;
+  const score = saludScore(pctBs, tasaAhorro, fondoPct, sobresOk);
+  const scoreColor = score >= 70 ? "var(--green)" : score >= 40 ? "var(--gold)" : "var(--red)";
+  const balance = ingresoMes - gastoMes;
+
+  const fecha = new Date().toLocaleDateString("es-VE", { weekday: "long", day: "numeric", month: "long" });
+  const abrirAsesor = () => go("asesor");
+
+  return (
+    <div style={{ animation: "fadeUp .4s ease both" }}>
+      <H sub={`${fecha} \u2022 Tasa BCV: Bs ${dinero(tasa)}`}>¡Épale! 👋</H>
+
+      <Card style={{ padding: 20, marginBottom: 12 }}>
+        <div style={etiqueta}>Todo tu dinero hoy</div>
+        <div
+          style={{
+            fontFamily: "Outfit",
+            fontSize: 38,
+            fontWeight: 900,
+            color: "var(--green)",
+            margin: "6px 0 2px",
+            animation: "pop .4s ease",
+            lineHeight: 1.1,
+          }}
+        >
+          ${dinero(total)}
+        </div>
+        <div style={{ fontSize: 13, color: "var(--text3)" }}>= Bs {dinero(total * tasa)}</div>
+        <div style={{ display: "flex", flexWrap: "wrap", gap: 10, marginTop: 14 }}>
+          <Chip color="var(--green)">💵 ${dinero(usd)} en divisas</Chip>
+          <Chip color="var(--blue)">
+            {"\u{1F1FB}\u{1F1EA}"} Bs {dinero(bs)} (${dinero(bsEnUSD)})
+          </Chip>
+        </div>
+      </Card>
+
+      <Card style={{ marginBottom: 12 }}>
+        <div style={{ display: "flex", justifyContent: "space-between", alignItems: "center", marginBottom: 8 }}>
+          <span style={{ fontWeight: 700, fontSize: 14 }}>{"\u{1F6E1}\u{FE0F}"} Escudo cambiario</span>
+          {pctBs > 35 ? <Chip color="var(--red)">Expuesto</Chip> : <Chip color="var(--green)">Protegido</Chip>}
+        </div>
+        <div
+          role="img"
+          aria-label={`${entero(100 - pctBs)}% en divisas, ${entero(pctBs)}% en bolívares`}
+          style={{ height: 12, borderRadius: 8, background: "var(--surface2)", overflow: "hidden", display: "flex" }}
+        >
+          {/* A negative share (negative balances) is not drawn; the other segment then fills the bar. */}
+          <div
+            style={{
+              width: `${Math.max(0, 100 - pctBs)}%`,
+              flexShrink: 0,
+              background: "linear-gradient(90deg,#2ED8A3,#26b98b)",
+            }}
+          />
+          <div style={{ width: `${Math.max(0, pctBs)}%`, flexShrink: 0, background: "linear-gradient(90deg,#F5A623,#E17055)" }} />
+        </div>
+        <div style={{ display: "flex", justifyContent: "space-between", fontSize: 11, color: "var(--text3)", marginTop: 6, gap: 8 }}>
+          <span>{entero(100 - pctBs)}% en divisas (protegido)</span>
+          <span style={{ textAlign: "right" }}>{entero(pctBs)}% en Bs (pierde con la tasa)</span>
+        </div>
+      </Card>
+
+      <div style={{ display: "grid", gridTemplateColumns: "1fr 1fr", gap: 10, marginBottom: 12 }}>
+        <Card
+          role="button"
+          tabIndex={0}
+          onClick={abrirAsesor}
+          onKeyDown={(e) => {
+            if (e.key === "Enter" || e.key === " ") {
+              e.preventDefault();
+              abrirAsesor();
+            }
+          }}
+          style={{ cursor: "pointer" }}
+        >
+          <div style={{ fontSize: 12, color: "var(--text3)" }}>Salud financiera</div>
+          <div style={{ fontFamily: "Outfit", fontSize: 30, fontWeight: 800, color: scoreColor, lineHeight: 1.25 }}>
+            {Number.isFinite(score) ? String(score) : "\u2014"}
+            <span style={{ fontSize: 14, color: "var(--text4)" }}>/100</span>
+          </div>
+          <div style={{ fontSize: 11, color: "var(--text4)" }}>toca para ver consejos →</div>
+        </Card>
+        <Card>
+          <div style={{ fontSize: 12, color: "var(--text3)" }}>Balance del mes</div>
+          <div
+            style={{
+              fontFamily: "Outfit",
+              fontSize: 30,
+              fontWeight: 800,
+              lineHeight: 1.25,
+              color: balance >= 0 ? "var(--green)" : "var(--red)",
+              whiteSpace: "nowrap",
+            }}
+          >
+            {balance >= 0 ? "+" : "\u2212"}${dinero(Math.abs(balance))}
+          </div>
+          <div style={{ fontSize: 11, color: "var(--text4)" }}>
+            entró ${dinero(ingresoMes)} · salió ${dinero(gastoMes)}
+          </div>
+        </Card>
+      </div>
+
+      <div style={{ ...etiqueta, margin: "6px 0 8px" }}>Tus cuentas</div>
+      {CUENTA_KEYS.map((k) => {
+        const c = CUENTAS[k];
+        const v = numero(s[k]);
+        return (
+          <div
+            key={k}
+            style={{ display: "flex", alignItems: "center", gap: 12, padding: "10px 4px", borderBottom: "1px solid var(--border)" }}
+          >
+            <span aria-hidden="true" style={{ fontSize: 20 }}>
+              {c.icon}
+            </span>
+            <span style={{ flex: 1, minWidth: 0, fontSize: 14, fontWeight: 500 }}>{c.name}</span>
+            <span style={{ fontFamily: "Outfit", fontWeight: 700, fontSize: 15, color: c.color, whiteSpace: "nowrap" }}>
+              {c.cur === "USD" ? "$" : "Bs "}
+              {fmt(v)}
+            </span>
+          </div>
+        );
+      })}
+    </div>
+  );
 }

@@ -1,5 +1,10 @@
-import React from "react";
-import type { Movimiento } from "../core/catalog";
+// Movements: a fold-out form to record an expense or an income, and the full list, newest first.
+import React, { useState } from "react";
+import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS, categoriaDe, tiene, type CuentaKey, type Movimiento } from "../core/catalog";
+import { hoy } from "../core/format";
+import { leerMonto } from "../core/numero";
+import { Card, H } from "../ui/primitives";
+import { dinero } from "../ui/cifras";
 
 export interface MovsProps {
   movs: Movimiento[];
@@ -7,6 +12,267 @@ export interface MovsProps {
   tasa: number;
 }
 
-export function Movs(_p: MovsProps) {
-  return <div>Movimientos</div>;
+type Tipo = "gasto" | "ingreso";
+
+interface Form {
+  tipo: Tipo;
+  cat: string;
+  desc: string;
+  monto: string;
+  cuenta: CuentaKey;
+}
+
+const INICIAL: Form = { tipo: "gasto", cat: "comida", desc: "", monto: "", cuenta: "efectivo" };
+const DEFECTO: Record<Tipo, string> = { gasto: "comida", ingreso: "sueldo" };
+
+const campo: React.CSSProperties = {
+  width: "100%",
+  borderRadius: 12,
+  border: "1px solid var(--border)",
+  background: "var(--surface2)",
+  color: "var(--text)",
+  outline: "none",
+  padding: "12px 14px",
+  fontSize: 16,
+  marginBottom: 10,
+};
+
+/** The amount as a usable positive number, or null (nothing, zero, negative, or too large to hold). */
+export function montoValido(texto: string): number | null {
+  const n = leerMonto(texto);
+  return n !== null && Number.isFinite(n) && n > 0 ? n : null;
+}
+
+/** Name of the account of a row; data restored from elsewhere may carry a key we do not know. */
+function nombreCuenta(key: unknown): string {
+  if (tiene(CUENTAS, key)) return CUENTAS[key as CuentaKey].name;
+  return typeof key === "string" && key.trim() !== "" ? key : "Cuenta desconocida";
+}
+
+export function Movs({ movs, addMov, tasa }: MovsProps) {
+  const [open, setOpen] = useState(false);
+  const [form, setForm] = useState<Form>(INICIAL);
+
+  const cats = form.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO;
+  const cuenta = CUENTAS[form.cuenta];
+  const leido = leerMonto(form.monto);
+  const conversion = cuenta.cur === "BS" && leido !== null && leido > 0 ? leido / tasa : null;
+
+  const guardar = () => {
+    const monto = montoValido(form.monto);
+    const desc = form.desc.trim();
+    if (monto === null || desc === "") return;
+    const ahora = Date.now();
+    addMov({
+      id: ahora,
+      tipo: form.tipo,
+      cat: form.cat,
+      desc,
+      monto,
+      cur: cuenta.cur,
+      cuenta: form.cuenta,
+      fecha: hoy(new Date(ahora)),
+      ts: ahora,
+    });
+    setForm({ ...form, desc: "", monto: "" });
+    setOpen(false);
+  };
+
+  const tipoBtn = (t: Tipo, texto: string) => {
+    const elegido = form.tipo === t;
+    return (
+      <button
+        type="button"
+        aria-pressed={elegido}
+        onClick={() => setForm({ ...form, tipo: t, cat: DEFECTO[t] })}
+        style={{
+          flex: 1,
+          padding: 11,
+          borderRadius: 10,
+          border: "none",
+          fontWeight: 700,
+          fontSize: 14,
+          cursor: "pointer",
+          background: elegido ? (t === "gasto" ? "var(--red)" : "var(--green)") : "var(--surface2)",
+          color: elegido ? "#0B1018" : "var(--text3)",
+        }}
+      >
+        {texto}
+      </button>
+    );
+  };
+
+  // Restored lists may repeat an id; keep row keys unique without giving up stable keys.
+  const vistos = new Set<string>();
+
+  return (
+    <div style={{ animation: "fadeUp .4s ease both" }}>
+      <H sub="Cada bolívar y cada dólar, anotado. Eso ya te pone por delante del 90%.">💸 Movimientos</H>
+
+      <button
+        type="button"
+        aria-expanded={open}
+        onClick={() => setOpen(!open)}
+        style={{
+          width: "100%",
+          padding: 14,
+          borderRadius: 14,
+          border: "none",
+          fontWeight: 800,
+          fontSize: 15,
+          cursor: "pointer",
+          marginBottom: 14,
+          background: open ? "var(--surface2)" : "linear-gradient(135deg,#2ED8A3,#26b98b)",
+          color: open ? "var(--text2)" : "#0B1018",
+        }}
+      >
+        {open ? "\u2715 Cancelar" : "\uFF0B Anotar movimiento"}
+      </button>
+
+      {open && (
+        <Card style={{ marginBottom: 16, animation: "fadeUp .3s ease both" }}>
+          <div style={{ display: "flex", gap: 8, marginBottom: 12 }}>
+            {tipoBtn("gasto", "\u2212 Gasto")}
+            {tipoBtn("ingreso", "\uFF0B Ingreso")}
+          </div>
+
+          <div style={{ display: "flex", flexWrap: "wrap", gap: 6, marginBottom: 12 }}>
+            {Object.keys(cats).map((k) => {
+              const c = cats[k];
+              const elegida = form.cat === k;
+              return (
+                <button
+                  key={k}
+                  type="button"
+                  aria-pressed={elegida}
+                  onClick={() => setForm({ ...form, cat: k })}
+                  style={{
+                    padding: "7px 11px",
+                    borderRadius: 9,
+                    border: `1px solid ${elegida ? c.color : "var(--border)"}`,
+                    background: elegida ? c.color + "22" : "none",
+                    color: elegida ? c.color : "var(--text3)",
+                    fontSize: 12,
+                    fontWeight: 600,
+                    cursor: "pointer",
+                  }}
+                >
+                  {c.icon} {c.label}
+                </button>
+              );
+            })}
+          </div>
+
+          <input
+            type="text"
+            aria-label="Descripción"
+            placeholder="¿Qué fue? (ej: mercado, pasaje…)"
+            value={form.desc}
+            onChange={(e) => setForm({ ...form, desc: e.target.value })}
+            style={campo}
+          />
+          <select
+            aria-label="Cuenta"
+            value={form.cuenta}
+            onChange={(e) => setForm({ ...form, cuenta: e.target.value as CuentaKey })}
+            style={campo}
+          >
+            {CUENTA_KEYS.map((k) => (
+              <option key={k} value={k}>
+                {`${CUENTAS[k].icon} ${CUENTAS[k].name} (${CUENTAS[k].cur === "USD" ? "$" : "Bs"})`}
+              </option>
+            ))}
+          </select>
+          {/* A text field, not type="number": the typed text reaches the reading as is, so "12,5" is 12.5. */}
+          <input
+            type="text"
+            inputMode="decimal"
+            autoComplete="off"
+            aria-label="Monto"
+            placeholder={`Monto en ${cuenta.cur === "USD" ? "$" : "Bs"}`}
+            value={form.monto}
+            onChange={(e) => setForm({ ...form, monto: e.target.value })}
+            style={campo}
+          />
+          {conversion !== null && Number.isFinite(conversion) && (
+            <div style={{ fontSize: 12, color: "var(--text3)", margin: "-2px 0 10px" }}>≈ ${dinero(conversion)} a tasa BCV</div>
+          )}
+          <button
+            type="button"
+            onClick={guardar}
+            style={{
+              width: "100%",
+              padding: 13,
+              borderRadius: 12,
+              border: "none",
+              fontWeight: 800,
+              fontSize: 15,
+              cursor: "pointer",
+              background: "linear-gradient(135deg,#F5C64F,#F5A623)",
+              color: "#0B1018",
+            }}
+          >
+            Guardar
+          </button>
+        </Card>
+      )}
+
+      {(movs ?? []).length > 0 && (
+        <ul style={{ listStyle: "none", margin: 0, padding: 0 }}>
+          {movs.map((fila, i) => {
+            const m = (fila ?? {}) as Movimiento;
+            let key = String(m.id);
+            if (vistos.has(key)) key = `${key}#${i}`;
+            vistos.add(key);
+            const cat = categoriaDe(m);
+            const gasto = m.tipo === "gasto";
+            return (
+              <li
+                key={key}
+                style={{ display: "flex", alignItems: "center", gap: 12, padding: "11px 0", borderBottom: "1px solid var(--border)" }}
+              >
+                <div
+                  aria-hidden="true"
+                  style={{
+                    width: 38,
+                    height: 38,
+                    borderRadius: 11,
+                    flexShrink: 0,
+                    display: "flex",
+                    alignItems: "center",
+                    justifyContent: "center",
+                    fontSize: 18,
+                    background: cat.color + "18",
+                  }}
+                >
+                  {cat.icon}
+                </div>
+                <div style={{ flex: 1, minWidth: 0 }}>
+                  <div style={{ fontSize: 14, fontWeight: 600, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>
+                    {String(m.desc ?? "")}
+                  </div>
+                  <div style={{ fontSize: 11, color: "var(--text4)", marginTop: 2, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>
+                    {cat.label} · {nombreCuenta(m.cuenta)} · {String(m.fecha ?? "")}
+                  </div>
+                </div>
+                <div
+                  style={{
+                    fontFamily: "Outfit",
+                    fontWeight: 800,
+                    fontSize: 15,
+                    whiteSpace: "nowrap",
+                    color: gasto ? "var(--red)" : "var(--green)",
+                  }}
+                >
+                  {gasto ? "\u2212" : "\uFF0B"}
+                  {m.cur === "USD" ? "$" : "Bs "}
+                  {typeof m.monto === "number" ? dinero(m.monto) : "\u2014"}
+                </div>
+              </li>
+            );
+          })}
+        </ul>
+      )}
+    </div>
+  );
 }

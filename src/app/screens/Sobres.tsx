@@ -1,11 +1,137 @@
-import React from "react";
-import type { SobreCalc } from "../core/catalog";
+// Envelopes: the month's spending per category against its budget, the budget edited in place.
+import React, { useState } from "react";
+import { CATS_GASTO, tiene, type Categoria, type SobreCalc } from "../core/catalog";
+import { leerDecimal } from "../core/numero";
+import { Bar, Card, Chip, H } from "../ui/primitives";
+import { dinero, numero } from "../ui/cifras";
 
 export interface SobresProps {
   sobresCalc: SobreCalc[];
   setBudget: (id: string, b: number) => void;
 }
 
-export function Sobres(_p: SobresProps) {
-  return <div>Sobres</div>;
+/** Category look of an envelope; an id that is no expense category gets the "Otros" look and its own id as name. */
+export function categoriaSobre(id: unknown): Categoria {
+  if (tiene(CATS_GASTO, id)) return CATS_GASTO[id];
+  const label = typeof id === "string" && id.trim() !== "" ? id : String(id ?? "?");
+  return { ...CATS_GASTO.otros, label };
+}
+
+/** Spent as a share of the budget, in percent; 0 without a positive budget. */
+export function porcentaje(spent: number, budget: number): number {
+  if (!(budget > 0)) return 0;
+  const p = (spent / budget) * 100;
+  return Number.isNaN(p) ? 0 : p;
+}
+
+// What a text could still grow into a number from: "", "-", "12.", "1e" are all on their way.
+const NUMERO_EN_CURSO = /^\s*[+-]?\d*\.?\d*(?:[eE][+-]?\d*)?$/;
+
+/**
+ * The budget field. It shows the stored budget, but while the person types it keeps the typed text
+ * as long as that text still reads as the stored budget: so "12." stays "12." on its way to "12.5",
+ * while an emptied field shows 0 at once, as the budget has become 0.
+ */
+function CampoPresupuesto({ id, budget, nombre, setBudget }: { id: string; budget: number; nombre: string; setBudget: SobresProps["setBudget"] }) {
+  const [borrador, setBorrador] = useState<string | null>(null);
+  const mostrar =
+    borrador !== null && borrador.trim() !== "" && NUMERO_EN_CURSO.test(borrador) && (leerDecimal(borrador) ?? 0) === budget
+      ? borrador
+      : String(budget);
+  return (
+    <input
+      type="text"
+      inputMode="decimal"
+      autoComplete="off"
+      aria-label={`Presupuesto de ${nombre}`}
+      value={mostrar}
+      onFocus={() => setBorrador(String(budget))}
+      onBlur={() => setBorrador(null)}
+      onChange={(e) => {
+        const texto = e.target.value;
+        const n = leerDecimal(texto) ?? 0;
+        setBorrador(texto);
+        // A number too large to hold is refused: the stored budget stays as it was.
+        if (Number.isFinite(n)) setBudget(id, n === 0 ? 0 : n);
+      }}
+      style={{
+        width: 64,
+        background: "var(--surface2)",
+        border: "1px solid var(--border)",
+        borderRadius: 7,
+        color: "var(--gold)",
+        fontWeight: 700,
+        fontSize: 13,
+        padding: "3px 6px",
+        outline: "none",
+      }}
+    />
+  );
+}
+
+export function Sobres({ sobresCalc, setBudget }: SobresProps) {
+  return (
+    <div style={{ animation: "fadeUp .4s ease both" }}>
+      <H sub="Reparte la quincena en sobres. Cuando un sobre se vacía, se acabó — así de simple.">✉️ Sobres del mes</H>
+
+      {(sobresCalc ?? []).map((s, i) => {
+        const e = (s ?? {}) as SobreCalc;
+        const cat = categoriaSobre(e.id);
+        const budget = numero(e.budget);
+        const spent = numero(e.spent);
+        const pct = porcentaje(spent, budget);
+        const resta = budget - spent;
+        return (
+          <Card key={`${String(e.id)}#${i}`} style={{ marginBottom: 10 }}>
+            <div style={{ display: "flex", alignItems: "center", gap: 10, marginBottom: 10 }}>
+              <span aria-hidden="true" style={{ fontSize: 20 }}>
+                {cat.icon}
+              </span>
+              <span style={{ flex: 1, minWidth: 0, fontWeight: 700, fontSize: 14 }}>{cat.label}</span>
+              {pct > 100 ? (
+                <Chip color="var(--red)">Excedido</Chip>
+              ) : pct > 80 ? (
+                <Chip color="var(--orange)">Casi lleno</Chip>
+              ) : (
+                <Chip color="var(--green)">Al día</Chip>
+              )}
+            </div>
+            <Bar pct={pct} color={cat.color} />
+            <div style={{ display: "flex", justifyContent: "space-between", alignItems: "center", gap: 8, marginTop: 10 }}>
+              <span style={{ fontSize: 12, color: "var(--text3)" }}>
+                Gastado ${dinero(spent)} de{"\u00A0"}
+                <CampoPresupuesto id={e.id} budget={budget} nombre={cat.label} setBudget={setBudget} /> $
+              </span>
+              <span
+                style={{
+                  fontFamily: "Outfit",
+                  fontWeight: 800,
+                  fontSize: 15,
+                  whiteSpace: "nowrap",
+                  color: resta >= 0 ? "var(--green)" : "var(--red)",
+                }}
+              >
+                {resta >= 0 ? `quedan $${dinero(resta)}` : `\u2212$${dinero(-resta)} de más`}
+              </span>
+            </div>
+          </Card>
+        );
+      })}
+
+      <div
+        style={{
+          marginTop: 6,
+          padding: 14,
+          borderRadius: 12,
+          background: "rgba(245,198,79,0.07)",
+          border: "1px solid rgba(245,198,79,0.15)",
+          fontSize: 13,
+          color: "var(--text2)",
+          lineHeight: 1.5,
+        }}
+      >
+        💡 Consejo KIVO: define los sobres el día que cobras, en dólares, para que la tasa no te dañe el plan a mitad de quincena.
+      </div>
+    </div>
+  );
 }

@@ -1,5 +1,8 @@
+// The frame around the current screen: a side bar on wide windows, a top bar and a bottom
+// navigation bar on narrow ones. It holds no data; it only places the screen element.
 import React from "react";
-import type { ScreenId } from "./nav";
+import { KMark } from "./primitives";
+import { AJUSTES, BtnTema, NAV, type NavEntry, type ScreenId } from "./nav";
 
 export interface FrameProps {
   screen: ScreenId;
@@ -11,6 +14,164 @@ export interface FrameProps {
   children: React.ReactNode;
 }
 
-export function Frame({ children }: FrameProps) {
-  return <div>{children}</div>;
+export function Frame(p: FrameProps) {
+  // The two layouts are separate trees under different keys, so crossing 860 px always mounts the
+  // screen element anew (its entry animation replays and its form state is dropped), never reuses it.
+  return p.isDesktop ? <Escritorio key="escritorio" {...p} /> : <Movil key="movil" {...p} />;
+}
+
+function Escritorio({ screen, theme, setScreen, toggleTheme, children }: FrameProps) {
+  const entradas: NavEntry[] = [...NAV, AJUSTES];
+  return (
+    <div style={{ display: "flex", minHeight: "100dvh", maxWidth: 1200, margin: "0 auto" }}>
+      <aside
+        style={{
+          width: 220,
+          flexShrink: 0,
+          position: "sticky",
+          top: 0,
+          height: "100dvh",
+          borderRight: "1px solid var(--border)",
+          display: "flex",
+          flexDirection: "column",
+          gap: 4,
+          padding: "24px 14px 18px",
+        }}
+      >
+        <div style={{ display: "flex", alignItems: "center", gap: 10, padding: "0 6px", marginBottom: 20 }}>
+          <KMark size={36} />
+          <div>
+            <div style={{ fontFamily: "Outfit", fontWeight: 900, fontSize: 16, letterSpacing: "-0.4px" }}>KIVO</div>
+            <div style={{ fontSize: 9, color: "var(--green)", fontWeight: 700, letterSpacing: "0.5px", marginTop: -2 }}>
+              VOREDIVA
+            </div>
+          </div>
+        </div>
+        <nav aria-label="Navegación" style={{ display: "flex", flexDirection: "column", gap: 4 }}>
+          {entradas.map((e) => {
+            const actual = e.id === screen;
+            return (
+              <button
+                key={e.id}
+                type="button"
+                aria-current={actual ? "page" : undefined}
+                onClick={() => setScreen(e.id)}
+                style={{
+                  display: "flex",
+                  alignItems: "center",
+                  gap: 11,
+                  width: "100%",
+                  padding: "10px 12px",
+                  borderRadius: 11,
+                  border: "none",
+                  textAlign: "left",
+                  cursor: "pointer",
+                  background: actual ? "var(--surface2)" : "transparent",
+                  color: actual ? "var(--green)" : "var(--text3)",
+                }}
+              >
+                <span aria-hidden="true" style={{ fontSize: 17, lineHeight: 1 }}>
+                  {e.icon}
+                </span>
+                <span style={{ fontWeight: 700, fontSize: 13.5 }}>{e.id === "movs" ? "Movimientos" : e.label}</span>
+              </button>
+            );
+          })}
+        </nav>
+        <div style={{ marginTop: "auto", display: "flex", justifyContent: "flex-end", padding: "0 6px" }}>
+          <BtnTema theme={theme} toggleTheme={toggleTheme} />
+        </div>
+      </aside>
+      <main style={{ flex: 1, minWidth: 0, padding: "26px 30px" }}>
+        <div style={{ maxWidth: 680, margin: "0 auto" }}>{children}</div>
+      </main>
+    </div>
+  );
+}
+
+function Movil({ screen, theme, setScreen, toggleTheme, children }: FrameProps) {
+  return (
+    <div style={{ maxWidth: 560, margin: "0 auto", minHeight: "100dvh", display: "flex", flexDirection: "column" }}>
+      <header style={{ display: "flex", alignItems: "center", gap: 10, padding: "14px 18px 6px" }}>
+        <KMark size={32} />
+        <div style={{ fontFamily: "Outfit", fontWeight: 900, fontSize: 18, letterSpacing: "-0.5px", whiteSpace: "nowrap" }}>
+          KIVO <span style={{ color: "var(--green)" }}>Vorediva</span>
+        </div>
+        <div style={{ marginLeft: "auto", display: "flex", alignItems: "center", gap: 4 }}>
+          <BtnTema theme={theme} toggleTheme={toggleTheme} />
+          <button
+            type="button"
+            aria-label="Ajustes"
+            aria-current={screen === "ajustes" ? "page" : undefined}
+            onClick={() => setScreen("ajustes")}
+            style={{
+              background: "none",
+              border: "none",
+              fontSize: 18,
+              lineHeight: 1,
+              padding: 4,
+              cursor: "pointer",
+              opacity: screen === "ajustes" ? 1 : 0.55,
+            }}
+          >
+            {AJUSTES.icon}
+          </button>
+        </div>
+      </header>
+      <main style={{ flex: 1, minWidth: 0, padding: "10px 18px 96px" }}>{children}</main>
+      <nav
+        aria-label="Navegación"
+        style={{
+          position: "fixed",
+          bottom: 0,
+          left: 0,
+          right: 0,
+          width: "100%",
+          maxWidth: 560,
+          margin: "0 auto",
+          display: "flex",
+          background: "var(--navbg)",
+          backdropFilter: "blur(12px)",
+          WebkitBackdropFilter: "blur(12px)",
+          borderTop: "1px solid var(--border)",
+          padding: "8px 4px calc(8px + env(safe-area-inset-bottom))",
+          zIndex: 10,
+        }}
+      >
+        {NAV.map((e) => {
+          const actual = e.id === screen;
+          return (
+            <button
+              key={e.id}
+              type="button"
+              aria-current={actual ? "page" : undefined}
+              onClick={() => setScreen(e.id)}
+              style={{
+                flex: 1,
+                minWidth: 0,
+                display: "flex",
+                flexDirection: "column",
+                alignItems: "center",
+                gap: 3,
+                background: "none",
+                border: "none",
+                padding: "2px 0",
+                cursor: "pointer",
+              }}
+            >
+              <span
+                aria-hidden="true"
+                style={{ fontSize: 19, lineHeight: 1, filter: actual ? "none" : "grayscale(1) opacity(.5)" }}
+              >
+                {e.icon}
+              </span>
+              <span style={{ fontSize: 9.5, fontWeight: 700, color: actual ? "var(--green)" : "var(--text4)" }}>
+                {e.label}
+              </span>
+            </button>
+          );
+        })}
+      </nav>
+    </div>
+  );
 }

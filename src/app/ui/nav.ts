@@ -1,1 +1,37 @@
+// Navigation table of the six main screens and the frame's theme button.
+import React from "react";
+
 export type ScreenId = "home" | "movs" | "sobres" | "metas" | "vales" | "asesor" | "ajustes";
+
+export interface NavEntry {
+  id: ScreenId;
+  icon: string;
+  label: string;
+}
+
+/** The six main screens in display order; "ajustes" is reached apart (side-bar entry / gear). */
+export const NAV: readonly NavEntry[] = [
+  { id: "home", icon: "\u{1F3E0}", label: "Mi dinero" },
+  { id: "movs", icon: "\u{1F4B8}", label: "Movs" },
+  { id: "sobres", icon: "\u{2709}\u{FE0F}", label: "Sobres" },
+  { id: "metas", icon: "\u{1F3AF}", label: "Metas" },
+  { id: "vales", icon: "\u{1F9FE}", label: "Vales" },
+  { id: "asesor", icon: "\u{1F9E0}", label: "Asesor" },
+];
+
+/** The settings entry, shown only in the desktop side bar. */
+export const AJUSTES: NavEntry = { id: "ajustes", icon: "\u{2699}\u{FE0F}", label: "Ajustes" };
+
+export function BtnTema({ theme, toggleTheme }: { theme: string; toggleTheme: () => void }) {
+  return React.createElement(
+    "button",
+    {
+      type: "button",
+      "aria-label": "Cambiar tema",
+      onClick: toggleTheme,
+      style: { background: "none", border: "none", fontSize: 16, cursor: "pointer", padding: 4, lineHeight: 1 },
+    },
+    // Dark shows the sun (what a click brings), light shows the moon; any other stored value looks dark.
+    theme === "light" ? "\u{1F319}" : "\u{2600}\u{FE0F}",
+  );
+}

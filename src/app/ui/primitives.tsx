@@ -4,9 +4,14 @@ import React from "react";
 
 type Kids = { children?: React.ReactNode };
 
-export function Card({ children, style, onClick }: Kids & { style?: React.CSSProperties; onClick?: () => void }) {
+type CardProps = Kids &
+  Omit<React.HTMLAttributes<HTMLDivElement>, "style" | "onClick"> & { style?: React.CSSProperties; onClick?: () => void };
+
+/** Extra attributes (role, tabIndex, key handlers) pass through, for the one card that acts as a button. */
+export function Card({ children, style, onClick, ...rest }: CardProps) {
   return (
     <div
+      {...rest}
       onClick={onClick}
       style={{
         background: "var(--surface)",
@@ -32,8 +37,8 @@ export function H({ children, sub }: Kids & { sub?: React.ReactNode }) {
 }
 
 export function Bar({ pct, color }: { pct: number; color: string }) {
-  // A value that is not a finite number draws an empty track rather than breaking the style.
-  const p = Number.isFinite(pct) ? pct : 0;
+  // NaN draws an empty track; +Infinity is simply "over 100" (full and red).
+  const p = typeof pct === "number" && !Number.isNaN(pct) ? pct : 0;
   return (
     <div style={{ height: 8, borderRadius: 6, background: "var(--surface2)", overflow: "hidden" }}>
       <div
@@ -53,6 +58,8 @@ export function Chip({ children, color }: Kids & { color: string }) {
   return (
     <span
       style={{
+        display: "inline-block",
+        whiteSpace: "nowrap",
         color,
         fontSize: 11,
         fontWeight: 700,
@@ -66,6 +73,7 @@ export function Chip({ children, color }: Kids & { color: string }) {
   );
 }
 
+// Sizes are scaled as size*n/100 rather than size*0.nn: 36*0.3 would give 10.799999999999999px.
 export function KMark({ size = 34 }: { size?: number }) {
   return (
     <div
@@ -73,16 +81,16 @@ export function KMark({ size = 34 }: { size?: number }) {
       style={{
         width: size,
         height: size,
-        borderRadius: size * 0.3,
+        borderRadius: (size * 3) / 10,
         flexShrink: 0,
         background: "linear-gradient(135deg,#2ED8A3,#26b98b)",
         display: "inline-flex",
         alignItems: "center",
         justifyContent: "center",
-        boxShadow: `0 ${size * 0.15}px ${size * 0.5}px rgba(46,216,163,.35)`,
+        boxShadow: `0 ${(size * 15) / 100}px ${size / 2}px rgba(46,216,163,.35)`,
         fontFamily: "Outfit",
         fontWeight: 900,
-        fontSize: size * 0.58,
+        fontSize: (size * 58) / 100,
         color: "#0B1018",
       }}
     >

@@ -1,0 +1,47 @@
+import React from "react";
+import { render } from "@testing-library/react";
+import { Bar, Card, H, KMark } from "./primitives";
+
+describe("Bar", () => {
+  it.each([
+    [0, "0%", "var(--green)"],
+    [100, "100%", "var(--green)"],
+    [100.5, "100%", "var(--red)"],
+    [250, "100%", "var(--red)"],
+    [Infinity, "100%", "var(--red)"],
+    [NaN, "0%", "var(--green)"],
+  ])("pct %s fills %s in %s", (pct, width, color) => {
+    const { container } = render(<Bar pct={pct} color="var(--green)" />);
+    const fill = container.firstElementChild!.firstElementChild as HTMLElement;
+    expect(fill.style.width).toBe(width);
+    expect(fill.style.background).toBe(color);
+  });
+});
+
+it("H draws no empty paragraph without a subtitle", () => {
+  for (const sub of [undefined, ""]) {
+    const { container, unmount } = render(<H sub={sub}>Título</H>);
+    expect(container.querySelector("h1")!.textContent).toBe("Título");
+    expect(container.querySelector("p")).toBeNull();
+    unmount();
+  }
+  const { container } = render(<H sub="línea">Título</H>);
+  expect(container.querySelector("p")!.textContent).toBe("línea");
+});
+
+it("Card lets the caller's style win over its own", () => {
+  const { container } = render(<Card style={{ padding: 20, border: "2px solid red" }}>x</Card>);
+  const el = container.firstElementChild as HTMLElement;
+  expect(el.style.padding).toBe("20px");
+  expect(el.style.border).toBe("2px solid red");
+  expect(el.style.borderRadius).toBe("16px");
+});
+
+it("KMark scales radius, letter and shadow with its size", () => {
+  const { container } = render(<KMark size={36} />);
+  const el = container.firstElementChild as HTMLElement;
+  expect(el.style.borderRadius).toBe("10.8px");
+  expect(el.style.fontSize).toBe("20.88px");
+  expect(el.style.boxShadow).toContain("0 5.4px 18px");
+  expect(el.textContent).toBe("K");
+});
