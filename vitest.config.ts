@@ -1,5 +1,8 @@
 import { defineConfig } from "vitest/config";
 
+// A fixed zone west of UTC (no daylight saving) so that month boundaries are tested as local time.
+process.env.TZ = "America/Caracas";
+
 export default defineConfig({
   esbuild: { jsx: "transform", jsxFactory: "React.createElement", jsxFragment: "React.Fragment" },
   test: {

@@ -2,27 +2,53 @@
 
 /**
  * Venezuelan amount: "." between thousands, "," before exactly two decimals, "-" for negatives.
- * Rounds the binary product n*100 half towards +infinity (Math.round), so 0.125 → "0,13" and
- * -0.125 → "-0,12". Works on whole cents so that huge amounts never turn into exponent notation.
+ * Rounds the binary product n*100 half towards +infinity (Math.round), so 0.125 → "0,13",
+ * -0.125 → "-0,12" and 1.005 → "1,00" (its product is 100.49999999999999).
  */
 export function fmt(n: number): string {
-  const cents = Math.round(n * 100);
-  if (!Number.isFinite(cents)) return String(cents);
-  if (cents === 0) return "0,00";
-  const abs = BigInt(Math.abs(cents));
-  const int = (abs / 100n).toString();
-  const frac = (abs % 100n).toString().padStart(2, "0");
-  return (cents < 0 ? "-" : "") + int.replace(/\B(?=(\d{3})+$)/g, ".") + "," + frac;
+  if (!Number.isFinite(n)) return String(n);
+  const p = n * 100;
+  // From 2^52 on every double is a whole number and is its own rounding; going through the product
+  // would only add binary noise to the digits (or overflow to Infinity beyond ~1.8e306).
+  const q = Math.abs(n) < 2 ** 52 ? Math.round(p) / 100 : n;
+  if (q === 0) return "0,00";
+  const txt = fijo(Math.abs(q), 2);
+  const coma = txt.indexOf(".");
+  const int = txt.slice(0, coma).replace(/\B(?=(\d{3})+$)/g, ".");
+  return (q < 0 ? "-" : "") + int + "," + txt.slice(coma + 1);
+}
+
+/** Fixed-point text of a non-negative finite number; never exponent notation. */
+function fijo(x: number, decimales: number): string {
+  // toFixed switches to exponent notation from 1e21 on, where every double is a whole number.
+  if (x < 1e21) return x.toFixed(decimales);
+  return BigInt(x).toString() + (decimales > 0 ? "." + "0".repeat(decimales) : "");
+}
+
+function conSigno(n: number, decimales: number): string {
+  if (!Number.isFinite(n)) return String(n);
+  // toFixed works on the exact value and takes an exact half away from zero; "-0" is kept.
+  return n < 0 ? "-" + fijo(-n, decimales) : fijo(n, decimales);
 }
 
 /** Whole-number format of percentages and advice figures: exact value, halves away from zero, "-0" kept. */
 export function fmtEntero(n: number): string {
-  return n.toFixed(0);
+  return conSigno(n, 0);
 }
 
 /** One-decimal format with a point as the decimal mark (exact value, halves away from zero). */
 export function fmtDecimal1(n: number): string {
-  return n.toFixed(1);
+  return conSigno(n, 1);
+}
+
+/** A whole number as plain digits (1500, never 1.500 nor 1e+21). */
+export function digitos(n: number): string {
+  return conSigno(Math.round(n), 0);
+}
+
+/** An amount as the figures use it: anything that is not a finite number counts as 0. */
+export function num(x: unknown): number {
+  return typeof x === "number" && Number.isFinite(x) ? x : 0;
 }
 
 /** Nearest integer, an exact half upwards (towards +infinity). */
