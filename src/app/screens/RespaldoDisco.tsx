@@ -1,0 +1,124 @@
+import React, { useEffect, useState } from "react";
+import { doBackup, hayHost, listarCopias, restaurarCopia } from "../platform/backup";
+import { Card } from "../ui/primitives";
+
+export const CONFIRMA_RESTAURAR =
+  "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";
+
+const FECHA_EN_NOMBRE = /(\d{4})(\d{2})(\d{2})-(\d{2})(\d{2})/;
+
+/** "kivo-finanzas-20250105-093007.json" → "05/01/2025 09:30"; a name without a stamp shows as it is. */
+export function legible(name: string): string {
+  const m = FECHA_EN_NOMBRE.exec(name);
+  if (!m) return name;
+  const [, y, mo, d, h, mi] = m;
+  return `${d}/${mo}/${y} ${h}:${mi}`;
+}
+
+const titulo: React.CSSProperties = { fontWeight: 700, fontSize: 14, margin: "0 0 6px" };
+
+export interface RespaldoDiscoProps {
+  /** What a successful restore does; the page reload brings the app back on the restored store. */
+  recargar?: () => void;
+}
+
+export function RespaldoDisco({ recargar = () => window.location.reload() }: RespaldoDiscoProps) {
+  const host = hayHost();
+  const [lista, setLista] = useState<string[]>([]);
+  const [ocupado, setOcupado] = useState(false);
+  const [msg, setMsg] = useState("");
+
+  function refrescar() {
+    if (!host) return;
+    // A failed listing keeps what the list showed.
+    listarCopias().then(
+      (nombres) => setLista(Array.isArray(nombres) ? nombres : []),
+      () => {},
+    );
+  }
+
+  useEffect(refrescar, []);
+
+  async function respaldarYa() {
+    setOcupado(true);
+    setMsg("");
+    const ok = await doBackup().catch(() => false);
+    setOcupado(false);
+    setMsg(ok ? "Copia guardada en disco ✓" : "No se pudo guardar la copia");
+    refrescar();
+  }
+
+  async function restaurar(name: string) {
+    if (!host) return;
+    if (!window.confirm(CONFIRMA_RESTAURAR)) return;
+    const ok = await restaurarCopia(name).catch(() => false);
+    if (ok) recargar();
+    else setMsg("No se pudo leer la copia");
+  }
+
+  return (
+    <Card style={{ marginBottom: 10 }}>
+      <h2 style={titulo}>🛟 Copias de seguridad</h2>
+      <p style={{ fontSize: 12, color: "var(--text3)", margin: "0 0 10px" }}>
+        {host
+          ? "Se guardan solas en tu equipo cada vez que registras algo. Aquí puedes forzar una copia o volver a una anterior."
+          : "Abre la app de escritorio KIVO para tener copias de seguridad en tu equipo."}
+      </p>
+      {host ? (
+        <button
+          type="button"
+          onClick={respaldarYa}
+          disabled={ocupado}
+          style={{
+            padding: "10px 16px",
+            borderRadius: 10,
+            border: "1px solid var(--green)",
+            background: "transparent",
+            color: "var(--green)",
+            fontWeight: 700,
+            opacity: ocupado ? 0.6 : 1,
+            cursor: ocupado ? "default" : "pointer",
+          }}
+        >
+          {ocupado ? "Guardando…" : "Respaldar ahora"}
+        </button>
+      ) : null}
+      {msg ? (
+        <div role="status" style={{ fontSize: 12, color: "var(--text3)", marginTop: 8 }}>
+          {msg}
+        </div>
+      ) : null}
+      {host && lista.length > 0 ? (
+        <div style={{ marginTop: 12, borderTop: "1px solid var(--border)", paddingTop: 10 }}>
+          <h3 style={{ fontSize: 11, color: "var(--text4)", fontWeight: 700, margin: "0 0 6px" }}>COPIAS GUARDADAS</h3>
+          {lista.slice(0, 8).map((name) => {
+            const fecha = legible(name);
+            return (
+              <div key={name} style={{ display: "flex", alignItems: "center", justifyContent: "space-between", gap: 10, padding: "6px 0" }}>
+                <span style={{ fontSize: 13, color: "var(--text2)", minWidth: 0, overflowWrap: "anywhere" }}>{fecha}</span>
+                <button
+                  type="button"
+                  onClick={() => restaurar(name)}
+                  aria-label={`Restaurar copia del ${fecha}`}
+                  style={{
+                    padding: "5px 12px",
+                    borderRadius: 8,
+                    border: "1px solid var(--border)",
+                    background: "var(--surface2)",
+                    color: "var(--text)",
+                    fontWeight: 600,
+                    fontSize: 12,
+                    cursor: "pointer",
+                    flexShrink: 0,
+                  }}
+                >
+                  Restaurar
+                </button>
+              </div>
+            );
+          })}
+        </div>
+      ) : null}
+    </Card>
+  );
+}
