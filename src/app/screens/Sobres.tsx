@@ -48,7 +48,8 @@ function CampoPresupuesto({ id, budget, nombre, setBudget }: { id: string; budge
       onFocus={() => setBorrador(String(budget))}
       onBlur={() => setBorrador(null)}
       onChange={(e) => {
-        const texto = e.target.value;
+        // Typing after the "0" an emptied field shows gives "05": same number, drop the zero.
+        const texto = e.target.value.replace(/^(\s*[+-]?)0+(?=\d)/, "$1");
         const n = leerDecimal(texto) ?? 0;
         setBorrador(texto);
         // A number too large to hold is refused: the stored budget stays as it was.

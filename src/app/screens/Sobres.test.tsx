@@ -1,0 +1,112 @@
+import React, { useState } from "react";
+import { fireEvent, render, screen } from "@testing-library/react";
+import type { SobreCalc } from "../core/catalog";
+import { Sobres } from "./Sobres";
+
+// Applies setBudget like App does, so the field sees its own writes come back as the budget.
+function ConEstado({ inicial, onSet }: { inicial: SobreCalc[]; onSet?: (id: string, b: number) => void }) {
+  const [lista, setLista] = useState(inicial);
+  return (
+    <Sobres
+      sobresCalc={lista}
+      setBudget={(id, b) => {
+        onSet?.(id, b);
+        setLista((l) => l.map((s) => (s.id === id ? { ...s, budget: b } : s)));
+      }}
+    />
+  );
+}
+
+const card = (label: string) => screen.getByText(label).closest("div")!.parentElement as HTMLElement;
+const campo = (label: string) => screen.getByLabelText(`Presupuesto de ${label}`) as HTMLInputElement;
+
+it.each([
+  // budget, spent, chip, balance, colour of the balance
+  [100, 80, "Al día", "quedan $20,00", "var(--green)"],
+  [100, 80.01, "Casi lleno", "quedan $19,99", "var(--green)"],
+  [100, 100, "Casi lleno", "quedan $0,00", "var(--green)"],
+  [100, 100.01, "Excedido", "\u2212$0,01 de más", "var(--red)"],
+  [0, 0, "Al día", "quedan $0,00", "var(--green)"],
+  [0, 12, "Al día", "\u2212$12,00 de más", "var(--red)"],
+  [-5, 0, "Al día", "\u2212$5,00 de más", "var(--red)"],
+])("budget %s, spent %s: %s, %s", (budget, spent, chip, balance, color) => {
+  render(<Sobres sobresCalc={[{ id: "comida", budget, spent }]} setBudget={() => {}} />);
+  const c = card("Comida y mercado");
+  expect(c.textContent).toContain(chip);
+  expect(screen.getByText(balance).style.color).toBe(color);
+  const fill = c.querySelector<HTMLElement>('div[style*="transition"]')!;
+  if (chip === "Excedido") expect([fill.style.width, fill.style.background]).toEqual(["100%", "var(--red)"]);
+  if (budget <= 0) expect(fill.style.width).toBe("0%");
+});
+
+it("reads the transport example: Gastado $6,92 de 25 $ and quedan $18,08", () => {
+  render(<Sobres sobresCalc={[{ id: "transporte", budget: 25, spent: 640 / 92.47 }]} setBudget={() => {}} />);
+  const c = card("Transporte");
+  expect(c.textContent).toContain("Gastado $6,92 de\u00A0 $");
+  expect(campo("Transporte").value).toBe("25");
+  expect(c.textContent).toContain("quedan $18,08");
+});
+
+it("an envelope that is no expense category still gets a card", () => {
+  render(<Sobres sobresCalc={[{ id: "mascotas", budget: 10, spent: 2 }, { id: "constructor", budget: 1, spent: 0 }]} setBudget={() => {}} />);
+  expect(card("mascotas").textContent).toContain("📌");
+  expect(card("constructor").textContent).toContain("quedan $1,00");
+});
+
+describe("the budget field", () => {
+  it("takes 12.5 key by key, writing each step", () => {
+    const onSet = vi.fn();
+    render(<ConEstado inicial={[{ id: "comida", budget: 0, spent: 0 }]} onSet={onSet} />);
+    const f = campo("Comida y mercado");
+    fireEvent.focus(f);
+    // The first key replaces the selected "0", the others are appended to what the field shows.
+    fireEvent.change(f, { target: { value: "1" } });
+    for (const k of ["2", ".", "5"]) fireEvent.change(f, { target: { value: f.value + k } });
+    expect(f.value).toBe("12.5");
+    expect(onSet.mock.calls.map((c) => c[1])).toEqual([1, 12, 12, 12.5]);
+    fireEvent.blur(f);
+    expect(f.value).toBe("12.5");
+  });
+
+  it("an emptied field stores 0 and shows 0 at once", () => {
+    const onSet = vi.fn();
+    render(<ConEstado inicial={[{ id: "comida", budget: 120, spent: 42 }]} onSet={onSet} />);
+    const f = campo("Comida y mercado");
+    fireEvent.focus(f);
+    fireEvent.change(f, { target: { value: "" } });
+    expect(onSet).toHaveBeenLastCalledWith("comida", 0);
+    expect(f.value).toBe("0");
+    expect(screen.getByText("\u2212$42,00 de más")).toBeTruthy();
+    fireEvent.change(f, { target: { value: f.value + "5" } });
+    expect(f.value).toBe("5");
+    expect(onSet).toHaveBeenLastCalledWith("comida", 5);
+  });
+
+  it.each([
+    ["7abc", 7, "7"],
+    ["  8", 8, "  8"],
+    ["-3", -3, "-3"],
+    ["-0", 0, "-0"], // on its way to "-0.5"; stored as plain 0
+    ["x", 0, "0"],
+  ])("text %j stores %s and shows %j", (texto, b, mostrado) => {
+    const onSet = vi.fn();
+    render(<ConEstado inicial={[{ id: "comida", budget: 1, spent: 0 }]} onSet={onSet} />);
+    const f = campo("Comida y mercado");
+    fireEvent.focus(f);
+    fireEvent.change(f, { target: { value: texto } });
+    expect(onSet).toHaveBeenLastCalledWith("comida", b);
+    expect(Object.is(onSet.mock.lastCall![1], -0)).toBe(false);
+    expect(f.value).toBe(mostrado);
+  });
+
+  it("refuses a number too large to hold and keeps the budget", () => {
+    const onSet = vi.fn();
+    render(<ConEstado inicial={[{ id: "comida", budget: 50, spent: 0 }]} onSet={onSet} />);
+    const f = campo("Comida y mercado");
+    fireEvent.focus(f);
+    fireEvent.change(f, { target: { value: "1e400" } });
+    expect(onSet).not.toHaveBeenCalled();
+    expect(f.value).toBe("50");
+    expect(document.body.textContent).not.toMatch(/NaN|Infinity/);
+  });
+});
