@@ -1,0 +1,36 @@
+// The host bridge of the desktop app. Looked up once when the UI script starts; in an ordinary
+// browser there is none and disk backups stay off for the whole page life.
+
+export interface HostCore {
+  invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
+}
+
+let HOST: HostCore | null = null;
+
+/** Takes `__HOST__.core` when it offers `invoke`; otherwise the page has no host. */
+export function buscarHost(win: Window = window): HostCore | null {
+  let core: unknown = null;
+  try {
+    core = (win as unknown as { __HOST__?: { core?: unknown } }).__HOST__?.core ?? null;
+  } catch {
+    core = null;
+  }
+  HOST =
+    core !== null && typeof core === "object" && typeof (core as HostCore).invoke === "function"
+      ? (core as HostCore)
+      : null;
+  return HOST;
+}
+
+export function host(): HostCore | null {
+  return HOST;
+}
+
+/** A host call that never throws synchronously: a throwing bridge becomes a rejected promise. */
+export function invocar(h: HostCore, command: string, args?: Record<string, unknown>): Promise<unknown> {
+  try {
+    return Promise.resolve(args === undefined ? h.invoke(command) : h.invoke(command, args));
+  } catch (e) {
+    return Promise.reject(e);
+  }
+}
