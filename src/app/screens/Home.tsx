@@ -2,10 +2,11 @@
 // the month's balance and every account.
 import React from "react";
 import { CUENTAS, CUENTA_KEYS, type Meta, type Movimiento, type Saldos, type SobreCalc } from "../core/catalog";
-import { enMesActual, fmt } from "../core/format";
+import { fmt, num } from "../core/format";
+import { patrimonio, totalesMes } from "../core/figuras";
 import { fondoDe, fondoObjetivo, saludScore } from "../core/advisor";
 import { Card, Chip, H } from "../ui/primitives";
-import { dinero, dividir, entero, numero } from "../ui/cifras";
+import { dinero, dividir, entero } from "../ui/cifras";
 import type { ScreenId } from "../ui/nav";
 
 export interface HomeProps {
@@ -25,31 +26,16 @@ const etiqueta: React.CSSProperties = {
   letterSpacing: "0.5px",
 };
 
-/** The month's income and spending in dollars, the way App sums them. */
-export function totalesMes(movs: Movimiento[], tasa: number, now = new Date()) {
-  let gasto = 0;
-  let ingreso = 0;
-  for (const m of movs) {
-    if (!m || !enMesActual(m, now)) continue;
-    const monto = numero(m.monto);
-    const usd = m.cur === "USD" ? monto : dividir(monto, tasa);
-    if (m.tipo === "gasto") gasto += usd;
-    else if (m.tipo === "ingreso") ingreso += usd;
-  }
-  return { gasto, ingreso };
-}
-
 export function Home({ saldos, tasa, movs, sobresCalc, metas, go }: HomeProps) {
+  // The same figures App derives, from the same functions, so the two always agree.
   const s = saldos ?? ({} as Saldos);
-  const usd = numero(s.efectivo) + numero(s.zelle) + numero(s.binance);
-  const bs = numero(s.pm) + numero(s.bsBanco);
-  const bsEnUSD = dividir(bs, tasa);
+  const { usd, bsUSD: bsEnUSD, pctBs } = patrimonio(s, tasa);
+  const bs = num(s.pm) + num(s.bsBanco);
   const total = usd + bsEnUSD;
-  const pctBs = total > 0 ? (bsEnUSD / total) * 100 : 0;
-  const { gasto: gastoMes, ingreso: ingresoMes } = totalesMes(movs ?? [], tasa);
+  const { gastoMesUSD: gastoMes, ingresoMesUSD: ingresoMes } = totalesMes(movs ?? [], tasa);
   const tasaAhorro = ingresoMes > 0 ? ((ingresoMes - gastoMes) / ingresoMes) * 100 : 0;
   const fondo = fondoDe(metas ?? []);
-  const fondoPct = fondo ? dividir(numero(fondo.saved), fondoObjetivo(gastoMes)) * 100 : 0;
+  const fondoPct = fondo ? dividir(num(fondo.saved), fondoObjetivo(gastoMes)) * 100 : 0;
   const sc = sobresCalc ?? [];
   const sobresOk = sc.length > 0 ? sc.filter((e) => e.spent <= e.budget).length / sc.length : 1;
   const score = saludScore(pctBs, tasaAhorro, fondoPct, sobresOk);
@@ -156,7 +142,7 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, go }: HomeProps) {
       <div style={{ ...etiqueta, margin: "6px 0 8px" }}>Tus cuentas</div>
       {CUENTA_KEYS.map((k) => {
         const c = CUENTAS[k];
-        const v = numero(s[k]);
+        const v = num(s[k]);
         return (
           <div
             key={k}

@@ -3,7 +3,8 @@ import React, { useState } from "react";
 import { CATS_GASTO, tiene, type Categoria, type SobreCalc } from "../core/catalog";
 import { leerDecimal } from "../core/numero";
 import { Bar, Card, Chip, H } from "../ui/primitives";
-import { dinero, numero } from "../ui/cifras";
+import { dinero } from "../ui/cifras";
+import { num } from "../core/format";
 
 export interface SobresProps {
   sobresCalc: SobreCalc[];
@@ -78,8 +79,8 @@ export function Sobres({ sobresCalc, setBudget }: SobresProps) {
       {(sobresCalc ?? []).map((s, i) => {
         const e = (s ?? {}) as SobreCalc;
         const cat = categoriaSobre(e.id);
-        const budget = numero(e.budget);
-        const spent = numero(e.spent);
+        const budget = num(e.budget);
+        const spent = num(e.spent);
         const pct = porcentaje(spent, budget);
         const resta = budget - spent;
         return (

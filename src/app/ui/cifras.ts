@@ -2,11 +2,6 @@
 // not a finite number must never reach the page as "NaN" or "Infinity".
 import { fmt, fmtEntero } from "../core/format";
 
-/** A usable number, or 0 for anything else (missing field, text, NaN, ±Infinity). */
-export function numero(x: unknown): number {
-  return typeof x === "number" && Number.isFinite(x) ? x : 0;
-}
-
 /** a / b, or 0 when the quotient is not a finite number (a rate or budget of 0, overflow). */
 export function dividir(a: number, b: number): number {
   const q = a / b;
