@@ -69,6 +69,8 @@ export interface OpenOptions {
   /** Script run before the page's own scripts (e.g. a stand-in host bridge). */
   initScript?: string;
   reducedMotion?: boolean;
+  /** Run on the new page before it loads the app (e.g. to install a controlled clock). */
+  prepare?: (page: Page) => Promise<void>;
 }
 
 export async function openApp(h: Harness, o: OpenOptions = {}): Promise<{ ctx: BrowserContext; page: Page }> {
@@ -88,6 +90,7 @@ export async function openApp(h: Harness, o: OpenOptions = {}): Promise<{ ctx: B
   }
   if (o.initScript) await ctx.addInitScript(o.initScript);
   const page = await ctx.newPage();
+  if (o.prepare) await o.prepare(page);
   await page.goto(h.url);
   return { ctx, page };
 }
