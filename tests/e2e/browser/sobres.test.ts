@@ -1,0 +1,80 @@
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { openApp, startHarness, type Harness } from "./harness";
+import { tienda } from "./hostFalso";
+
+let h: Harness;
+beforeAll(async () => {
+  h = await startHarness();
+});
+afterAll(async () => {
+  await h?.close();
+});
+
+const comida = (page: Page) => page.getByLabel("Presupuesto de Comida y mercado");
+// The card holding the field: the nearest ancestor with the envelope's chip in it.
+const tarjeta = (page: Page) => comida(page).locator("xpath=ancestor::div[.//span[text()='Comida y mercado']][1]");
+const presupuesto = async (page: Page) => JSON.parse((await tienda(page)).kivoFin_sobres)[0].budget;
+
+async function teclear(page: Page, texto: string) {
+  await comida(page).click();
+  await comida(page).press("ControlOrMeta+a");
+  if (texto === "") await comida(page).press("Backspace");
+  else await comida(page).pressSequentially(texto);
+}
+
+describe("envelopes in the browser", () => {
+  // The example "comida" envelope has $42 spent this month.
+  const UMBRALES: [string, number, string, string][] = [
+    ["52.5", 52.5, "Al día", "quedan $10,50"], // exactly 80 %
+    ["52.49", 52.49, "Casi lleno", "quedan $10,49"],
+    ["42", 42, "Casi lleno", "quedan $0,00"], // exactly 100 %
+    ["41.99", 41.99, "Excedido", "−$0,01 de más"],
+  ];
+
+  it("shows the state chip at the 80 % and 100 % thresholds as the budget is typed", async () => {
+    const { ctx, page } = await openApp(h);
+    try {
+      await page.getByRole("button", { name: "Sobres" }).click();
+      const vistos: [string, number, string, string][] = [];
+      for (const [texto] of UMBRALES) {
+        await teclear(page, texto);
+        expect(await comida(page).inputValue()).toBe(texto);
+        const t = (await tarjeta(page).innerText()).replace(/\s+/g, " ");
+        const chip = ["Excedido", "Casi lleno", "Al día"].find((c) => t.includes(c))!;
+        const resto = /(quedan \$[\d.,]+|−\$[\d.,]+ de más)/.exec(t)![1];
+        await expect.poll(() => presupuesto(page)).toBe(Number(texto));
+        vistos.push([texto, await presupuesto(page), chip, resto]);
+      }
+      expect(vistos).toEqual(UMBRALES);
+      const relleno = tarjeta(page).locator("div[style*='transition']");
+      expect(await relleno.evaluate((e) => [e.style.width, getComputedStyle(e).backgroundColor])).toEqual([
+        "100%",
+        "rgb(255, 107, 107)",
+      ]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("a cleared budget field stores 0 and shows 0; 12.5 can be typed key by key", async () => {
+    const { ctx, page } = await openApp(h);
+    try {
+      await page.getByRole("button", { name: "Sobres" }).click();
+      expect(await comida(page).inputValue()).toBe("120");
+      await teclear(page, "");
+      await expect.poll(() => comida(page).inputValue()).toBe("0");
+      await expect.poll(() => presupuesto(page)).toBe(0);
+      expect((await tarjeta(page).innerText()).replace(/\s+/g, " ")).toContain("−$42,00 de más");
+      // Typing after the 0 the cleared field shows.
+      await comida(page).press("End");
+      await comida(page).pressSequentially("12.5");
+      expect(await comida(page).inputValue()).toBe("12.5");
+      await expect.poll(() => presupuesto(page)).toBe(12.5);
+      await page.getByRole("heading", { level: 1 }).click(); // leave the field
+      expect(await comida(page).inputValue()).toBe("12.5");
+    } finally {
+      await ctx.close();
+    }
+  });
+});
