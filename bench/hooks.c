@@ -1,0 +1,57 @@
+/* Bench hooks for the app, loaded with LD_PRELOAD into the very executable that ships (nothing of
+ * this is compiled into it). When the app makes its user content manager, the hooks add to it:
+ *   - a script message handler "kivoBench" whose messages are printed as "bench <text>" on stdout;
+ *   - the script named by KIVO_BENCH_JS (colon-separated list of files), run in the top frame at
+ *     document start, before the page's own scripts.
+ * The web processes do not inherit the preload: the constructor drops LD_PRELOAD at once.
+ *
+ *   cc -O2 -shared -fPIC hooks.c -o hooks.so $(pkg-config --cflags --libs webkitgtk-6.0) -ldl
+ */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <webkit/webkit.h>
+
+__attribute__((constructor)) static void drop_preload(void) { unsetenv("LD_PRELOAD"); }
+
+static void on_message(WebKitUserContentManager *ucm, JSCValue *value, gpointer data) {
+  (void)ucm;
+  (void)data;
+  char *text = jsc_value_to_string(value);
+  printf("bench %s\n", text);
+  fflush(stdout);
+  g_free(text);
+}
+
+static void add_scripts(WebKitUserContentManager *ucm) {
+  const char *list = g_getenv("KIVO_BENCH_JS");
+  if (list == NULL) return;
+  gchar **paths = g_strsplit(list, ":", -1);
+  for (gchar **p = paths; *p != NULL; p++) {
+    if (**p == '\0') continue;
+    gchar *source = NULL;
+    GError *error = NULL;
+    if (!g_file_get_contents(*p, &source, NULL, &error)) {
+      fprintf(stderr, "bench hooks: %s\n", error->message);
+      g_error_free(error);
+      continue;
+    }
+    WebKitUserScript *script = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, NULL, NULL);
+    webkit_user_content_manager_add_script(ucm, script);
+    webkit_user_script_unref(script);
+    g_free(source);
+  }
+  g_strfreev(paths);
+}
+
+WebKitUserContentManager *webkit_user_content_manager_new(void) {
+  WebKitUserContentManager *(*real)(void) =
+      (WebKitUserContentManager * (*)(void)) dlsym(RTLD_NEXT, "webkit_user_content_manager_new");
+  WebKitUserContentManager *ucm = real();
+  g_signal_connect(ucm, "script-message-received::kivoBench", G_CALLBACK(on_message), NULL);
+  webkit_user_content_manager_register_script_message_handler(ucm, "kivoBench", NULL);
+  add_scripts(ucm);
+  return ucm;
+}

@@ -1,0 +1,222 @@
+// Shared pieces of the benchmarks: starting a subject and seeing it paint, the PSS of a process
+// tree, a bundle server for Chromium, and small statistics.
+import { spawn } from "node:child_process";
+import { createServer } from "node:http";
+import { readFileSync, readdirSync, existsSync } from "node:fs";
+import { extname, join, normalize } from "node:path";
+import { fileURLToPath } from "node:url";
+
+export const ROOT = fileURLToPath(new URL("..", import.meta.url));
+export const BUNDLE = join(ROOT, "build", "bundle");
+export const BENCH_BUILD = join(ROOT, "build", "bench");
+
+/** The environment of every subject: software rendering without compositing, as under Xvfb in tests. */
+export const SUBJECT_ENV = {
+  GSK_RENDERER: "cairo",
+  WEBKIT_DISABLE_COMPOSITING_MODE: "1",
+  GTK_A11Y: "none",
+};
+
+export const now = () => Number(process.hrtime.bigint()) / 1e6;
+export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+export function median(xs) {
+  const s = [...xs].sort((a, b) => a - b);
+  const m = s.length >> 1;
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+}
+
+export function fmtMs(x) {
+  return `${x.toFixed(x < 10 ? 2 : 0)} ms`;
+}
+
+export function fmtMiB(kib) {
+  return `${(kib / 1024).toFixed(1)} MiB`;
+}
+
+/** All processes descending from `root` (itself included), from /proc. */
+export function treePids(root) {
+  const children = new Map();
+  for (const d of readdirSync("/proc")) {
+    if (!/^\d+$/.test(d)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${d}/stat`, "utf8");
+    } catch {
+      continue;
+    }
+    // The command name may hold blanks and parentheses: the fields after the last ")" are fixed.
+    const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+    if (!children.has(ppid)) children.set(ppid, []);
+    children.get(ppid).push(Number(d));
+  }
+  const out = [];
+  const todo = [root];
+  while (todo.length) {
+    const p = todo.pop();
+    out.push(p);
+    for (const c of children.get(p) ?? []) todo.push(c);
+  }
+  return out;
+}
+
+/** Sum of Pss (KiB) over the given processes, with each process's name and share. */
+export function pssOf(pids) {
+  let total = 0;
+  const parts = [];
+  for (const p of pids) {
+    try {
+      const roll = readFileSync(`/proc/${p}/smaps_rollup`, "utf8");
+      const kib = Number(/^Pss:\s+(\d+) kB/m.exec(roll)?.[1] ?? 0);
+      const name = readFileSync(`/proc/${p}/comm`, "utf8").trim();
+      total += kib;
+      parts.push({ pid: p, name, kib });
+    } catch {
+      // gone meanwhile, or a kernel thread without maps
+    }
+  }
+  return { total, parts };
+}
+
+/**
+ * Starts `cmd` in its own process group and resolves when `painted()` fires (the subject reports that
+ * it has painted). Returns the start-up time and a stop function.
+ */
+export function startSubject(cmd, args, env, { timeoutMs = 30000 } = {}) {
+  const t0 = now();
+  const child = spawn(cmd, args, {
+    env: { ...process.env, ...SUBJECT_ENV, ...env },
+    stdio: ["ignore", "pipe", "pipe"],
+    detached: true,
+  });
+  let stderr = "";
+  child.stderr.on("data", (d) => {
+    stderr += d;
+    if (stderr.length > 20000) stderr = stderr.slice(-10000);
+  });
+  const lines = [];
+  const waiters = [];
+  let buf = "";
+  child.stdout.on("data", (d) => {
+    buf += d;
+    let i;
+    while ((i = buf.indexOf("\n")) >= 0) {
+      const line = buf.slice(0, i);
+      buf = buf.slice(i + 1);
+      const at = now();
+      lines.push({ line, at });
+      for (const w of [...waiters]) w(line, at);
+    }
+  });
+  let exited = false;
+  child.on("exit", () => (exited = true));
+
+  /** Resolves with the time (ms since t0) of the first stdout line matching `re`. */
+  function waitLine(re, ms = timeoutMs) {
+    const seen = lines.find((l) => re.test(l.line));
+    if (seen) return Promise.resolve({ line: seen.line, ms: seen.at - t0 });
+    return new Promise((ok, fail) => {
+      const timer = setTimeout(() => fail(new Error(`${cmd}: no line ${re} in ${ms} ms\n${stderr.slice(-2000)}`)), ms);
+      const w = (line, at) => {
+        if (!re.test(line)) return;
+        clearTimeout(timer);
+        waiters.splice(waiters.indexOf(w), 1);
+        ok({ line, ms: at - t0 });
+      };
+      waiters.push(w);
+      child.once("exit", (code) => {
+        clearTimeout(timer);
+        fail(new Error(`${cmd} exited (${code}) before ${re}\n${stderr.slice(-2000)}`));
+      });
+    });
+  }
+
+  async function stop() {
+    const pids = treePids(child.pid);
+    for (const sig of ["SIGTERM", "SIGKILL"]) {
+      for (const p of pids) {
+        try {
+          process.kill(p, sig);
+        } catch {
+          // already gone
+        }
+      }
+      const until = now() + 3000;
+      while (now() < until && pids.some((p) => existsSync(`/proc/${p}`) && !isZombie(p))) await sleep(50);
+      if (exited && !pids.some((p) => existsSync(`/proc/${p}`) && !isZombie(p))) break;
+    }
+  }
+
+  return { child, t0, waitLine, stop, stderr: () => stderr };
+}
+
+function isZombie(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    return stat.slice(stat.lastIndexOf(")") + 2).startsWith("Z");
+  } catch {
+    return true;
+  }
+}
+
+const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".woff2": "font/woff2" };
+
+/**
+ * Serves build/bundle/ on 127.0.0.1 the way the host does (unknown paths give the document), with
+ * `headScript` put first into the document's head, and takes beacons on /__bench/<text>.
+ */
+export async function serveBundle(headScript = "") {
+  const beacons = [];
+  const listeners = [];
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url ?? "/", "http://x").pathname);
+    if (path.startsWith("/__bench/")) {
+      const b = { text: path.slice(9), at: now() };
+      beacons.push(b);
+      for (const l of [...listeners]) l(b);
+      res.writeHead(204).end();
+      return;
+    }
+    let rel = normalize(path === "/" ? "index.html" : path.slice(1));
+    if (rel.startsWith("..") || !existsSync(join(BUNDLE, rel))) rel = "index.html";
+    let body = readFileSync(join(BUNDLE, rel));
+    if (rel === "index.html" && headScript) {
+      body = Buffer.from(body.toString("utf8").replace(/<head>/i, `<head><script>${headScript}</script>`));
+    }
+    res.writeHead(200, { "content-type": TYPES[extname(rel)] ?? "application/octet-stream", "cache-control": "max-age=3600" });
+    res.end(body);
+  });
+  await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+  const port = server.address().port;
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    /** Resolves with the time of the first beacon `text` after `since`. */
+    waitBeacon(text, since, ms = 30000) {
+      const seen = beacons.find((b) => b.text === text && b.at >= since);
+      if (seen) return Promise.resolve(seen.at);
+      return new Promise((ok, fail) => {
+        const timer = setTimeout(() => fail(new Error(`no beacon ${text} in ${ms} ms`)), ms);
+        const l = (b) => {
+          if (b.text !== text || b.at < since) return;
+          clearTimeout(timer);
+          listeners.splice(listeners.indexOf(l), 1);
+          ok(b.at);
+        };
+        listeners.push(l);
+      });
+    },
+    close: () => new Promise((ok) => server.close(ok)),
+  };
+}
+
+export const CHROMIUM_FLAGS = [
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--no-default-browser-check",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--password-store=basic",
+];

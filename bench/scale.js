@@ -1,0 +1,272 @@
+// The UI at scale, run inside the page (Chromium through bench/scale.mjs, or the real web view as a
+// user script of the bench build through bench/run-scale). Loaded after painted.js, whose reporter
+// it uses. First load: writes N movements (about five years of a busy household) into the store and
+// reloads. Second load: times, with clicks as a user makes them,
+//   home  — drawing the dashboard (from the goals screen to "Mi dinero"),
+//   movs  — opening the Movements screen,
+//   save  — "Guardar" on one movement until its row is drawn and the store entry written,
+//   backup— "Respaldar ahora" until "Copia guardada en disco ✓" is drawn,
+// each several times, and reports one JSON line "scale {...}".
+(function () {
+  var N = Number(window.__kivoScaleN || 20000);
+  var REPEAT = Number(window.__kivoScaleRepeat || 7);
+  var report = window.__kivoBenchReport;
+  var SEEDED = "kivoBenchSeeded";
+
+  // The store's writes, seen from outside: the moment each setItem returns, per key.
+  var written = {};
+  var setItem = Storage.prototype.setItem;
+  Storage.prototype.setItem = function (k, v) {
+    setItem.call(this, k, v);
+    written[k] = performance.now();
+  };
+
+  function sleep(ms) {
+    return new Promise(function (ok) {
+      setTimeout(ok, ms);
+    });
+  }
+  function nextPaint() {
+    return new Promise(function (ok) {
+      requestAnimationFrame(function () {
+        setTimeout(ok, 0);
+      });
+    });
+  }
+  // First text node (in document order) whose text contains `s`; stops at the first hit.
+  function findText(s) {
+    var root = document.getElementById("root");
+    if (!root) return null;
+    var w = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    for (var n = w.nextNode(); n; n = w.nextNode()) if (n.data.indexOf(s) >= 0) return n;
+    return null;
+  }
+  // Checks `pred` after each batch of DOM changes (and, as a safety net, every 100 ms), never
+  // synchronously: right after a click React has not drawn yet, and a check then would walk the
+  // old screen inside the timed span.
+  function waitFor(pred, ms) {
+    return new Promise(function (ok, fail) {
+      var settled = false;
+      function check() {
+        if (settled || !pred()) return;
+        settled = true;
+        clearTimeout(timer);
+        clearInterval(poll);
+        mo.disconnect();
+        ok();
+      }
+      var timer = setTimeout(function () {
+        settled = true;
+        clearInterval(poll);
+        mo.disconnect();
+        fail(new Error("timed out"));
+      }, ms || 20000);
+      var poll = setInterval(check, 100);
+      var mo = new MutationObserver(check);
+      mo.observe(document, { childList: true, subtree: true, characterData: true });
+    });
+  }
+  function button(label) {
+    var all = document.querySelectorAll("button");
+    for (var i = 0; i < all.length; i++) {
+      var b = all[i];
+      var t = (b.textContent || "").trim();
+      if ((t === label || t.endsWith(" " + label) || t.endsWith(label)) && b.offsetParent !== null) return b;
+    }
+    throw new Error("no button " + label);
+  }
+  function type(el, value) {
+    var proto = el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+    Object.getOwnPropertyDescriptor(proto, "value").set.call(el, value);
+    el.dispatchEvent(new Event("input", { bubbles: true }));
+  }
+  function median(xs) {
+    var s = xs.slice().sort(function (a, b) {
+      return a - b;
+    });
+    var m = s.length >> 1;
+    return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+  }
+
+  // Five years back from today, newest first, ~330 a month; descriptions in Latin-1 like real ones.
+  function seedMovs(n) {
+    var gasto = ["comida", "transporte", "servicios", "salud", "antojos", "familia", "otros"];
+    var ingreso = ["sueldo", "extra", "remesa", "venta"];
+    var descs = ["Mercado semanal", "Pasaje", "Farmacia", "Luz y agua", "Panadería", "Gasolina", "Quincena", "Almuerzo", "Útiles", "Remesa de mi tía"];
+    var cuentas = [["efectivo", "USD"], ["zelle", "USD"], ["binance", "USD"], ["pm", "BS"], ["bsBanco", "BS"]];
+    var meses = ["ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sept", "oct", "nov", "dic"];
+    var seed = 12345;
+    function rnd() {
+      seed = (seed * 1103515245 + 12345) % 2147483648;
+      return seed / 2147483648;
+    }
+    var nowMs = Date.now();
+    var span = 5 * 365 * 86400000;
+    var out = [];
+    for (var i = 0; i < n; i++) {
+      var ts = Math.round(nowMs - (span * i) / n);
+      var ing = rnd() < 0.12;
+      var c = cuentas[Math.floor(rnd() * cuentas.length)];
+      var d = new Date(ts);
+      out.push({
+        id: ts,
+        tipo: ing ? "ingreso" : "gasto",
+        cat: ing ? ingreso[Math.floor(rnd() * ingreso.length)] : gasto[Math.floor(rnd() * gasto.length)],
+        desc: descs[Math.floor(rnd() * descs.length)] + " " + (i + 1),
+        monto: Math.round((c[1] === "USD" ? rnd() * 80 : rnd() * 4000) * 100) / 100 + 1,
+        cur: c[1],
+        cuenta: c[0],
+        fecha: d.getDate() + " " + meses[d.getMonth()],
+        ts: ts,
+      });
+    }
+    return out;
+  }
+
+  async function measure(action, pred) {
+    var t0 = performance.now();
+    action();
+    await waitFor(pred);
+    await nextPaint();
+    return performance.now() - t0;
+  }
+
+  async function goTo(label, pred) {
+    button(label).click();
+    await waitFor(pred);
+    await nextPaint();
+    await sleep(150);
+  }
+
+  async function run() {
+    await waitFor(function () {
+      var r = document.getElementById("root");
+      return r && r.firstElementChild;
+    });
+    await nextPaint();
+    var mountedAt = performance.now();
+    if (!sessionStorage.getItem(SEEDED)) {
+      await sleep(500);
+      var movs = seedMovs(N);
+      var text = JSON.stringify(movs);
+      localStorage.setItem("kivoFin_movs", text);
+      sessionStorage.setItem(SEEDED, String(text.length));
+      report("seeded " + N + " " + text.length);
+      location.reload();
+      return;
+    }
+    var r = { n: N, repeat: REPEAT, startPaintedMs: mountedAt, storeChars: Number(sessionStorage.getItem(SEEDED)) };
+    await sleep(1000);
+    var onHome = function () {
+      return !!findText("Escudo cambiario");
+    };
+    var onMovs = function () {
+      return !!findText("Movimientos");
+    };
+    var onMetas = function () {
+      return !!findText("Metas") && !findText("Escudo cambiario");
+    };
+
+    r.home = [];
+    r.movs = [];
+    for (var i = 0; i < REPEAT; i++) {
+      await goTo("Metas", onMetas);
+      r.home.push(await measure(function () { button("Mi dinero").click(); }, onHome));
+      await sleep(150);
+      r.movs.push(await measure(function () { button("Movs").click(); }, onMovs));
+      await sleep(150);
+    }
+    // Every movement is in the list (no paging): the oldest one's row is there.
+    r.movsComplete = !!findText(" " + N);
+
+    r.save = [];
+    r.saveRow = [];
+    r.saveStore = [];
+    for (var j = 0; j < REPEAT; j++) {
+      button("Anotar movimiento").click();
+      await nextPaint();
+      var inputs = document.querySelectorAll("#root input");
+      var desc = null;
+      var monto = null;
+      for (var k = 0; k < inputs.length; k++) {
+        var ph = inputs[k].getAttribute("placeholder") || "";
+        if (ph.indexOf("¿Qué fue?") === 0) desc = inputs[k];
+        else if (ph.indexOf("Monto en") === 0) monto = inputs[k];
+      }
+      if (!desc || !monto) throw new Error("entry form not found");
+      var label = "Bench " + j + " " + Date.now();
+      type(desc, label);
+      type(monto, "12,5");
+      await nextPaint();
+      await sleep(100);
+      var before = written.kivoFin_movs || 0;
+      var t0 = performance.now();
+      button("Guardar").click();
+      await waitFor(function () {
+        return !!findText(label);
+      });
+      var rowAt = performance.now();
+      await nextPaint();
+      var paintedAt = performance.now();
+      await waitFor(function () {
+        return (written.kivoFin_movs || 0) > before;
+      }).catch(function () {});
+      var storeAt = written.kivoFin_movs > before ? written.kivoFin_movs : NaN;
+      r.save.push(Math.max(paintedAt, storeAt) - t0);
+      r.saveRow.push(rowAt - t0);
+      r.saveStore.push(storeAt - t0);
+      await sleep(300);
+    }
+
+    r.backup = [];
+    r.backupHost = [];
+    if (window.__HOST__) {
+      // Past the automatic backup that the saves scheduled (4 s after the last write).
+      await sleep(4800);
+      var gear = null;
+      try {
+        gear = button("Ajustes");
+      } catch (e) {
+        gear = document.querySelector('[aria-label="Ajustes"]');
+      }
+      gear.click();
+      await waitFor(function () {
+        return !!findText("Respaldar ahora");
+      });
+      await nextPaint();
+      await sleep(300);
+      for (var b = 0; b < REPEAT; b++) {
+        var hostBefore = (window.__kivoBackupWrites || []).length;
+        var tb = performance.now();
+        button("Respaldar ahora").click();
+        await waitFor(function () {
+          return !!findText("Copia guardada en disco") && !findText("Guardando");
+        });
+        await nextPaint();
+        r.backup.push(performance.now() - tb);
+        var w = window.__kivoBackupWrites || [];
+        if (w.length > hostBefore) {
+          r.backupHost.push(w[hostBefore].at - tb);
+          r.backupBytes = w[hostBefore].chars;
+        }
+        await sleep(300);
+      }
+    }
+
+    r.median = {
+      home: median(r.home),
+      movs: median(r.movs),
+      save: median(r.save),
+      backup: r.backup.length ? median(r.backup) : null,
+    };
+    report("scale " + JSON.stringify(r));
+  }
+
+  function start() {
+    run().catch(function (e) {
+      report("scale-error " + (e && e.stack ? e.stack : String(e)));
+    });
+  }
+  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
+  else start();
+})();
