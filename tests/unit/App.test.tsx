@@ -1,0 +1,327 @@
+import React from "react";
+import { act, cleanup, render } from "@testing-library/react";
+import { D_METAS, D_MOVS, D_SALDOS, D_SOBRES, D_VALES, type Movimiento } from "../../src/app/core/catalog";
+import { _cancelarProgramado } from "../../src/app/platform/backup";
+import { App, CONFIRMA_RESET } from "../../src/app/state/App";
+import { sinHost } from "./fakeHost";
+
+// The screens and the frame are stood in for by components that only keep the properties they got.
+// eslint-disable-next-line @typescript-eslint/no-explicit-any
+type Props = Record<string, any>;
+const cap = vi.hoisted(() => ({ props: {} as Record<string, Record<string, unknown>>, montajes: [] as string[] }));
+vi.mock("../../src/app/ui/Frame", async () => {
+  const R = await import("react");
+  return {
+    Frame: (p: { children: React.ReactNode }) => {
+      cap.props.frame = p;
+      return R.createElement(R.Fragment, null, p.children);
+    },
+  };
+});
+function pantalla(nombre: string) {
+  return async () => {
+    const R = await import("react");
+    return {
+      [nombre]: (p: Props) => {
+        cap.props[nombre] = p;
+        R.useEffect(() => void cap.montajes.push(nombre), []);
+        return null;
+      },
+    };
+  };
+}
+vi.mock("../../src/app/screens/Home", pantalla("Home"));
+vi.mock("../../src/app/screens/Movs", pantalla("Movs"));
+vi.mock("../../src/app/screens/Sobres", pantalla("Sobres"));
+vi.mock("../../src/app/screens/Metas", pantalla("Metas"));
+vi.mock("../../src/app/screens/Vales", pantalla("Vales"));
+vi.mock("../../src/app/screens/Asesor", pantalla("Asesor"));
+vi.mock("../../src/app/screens/Ajustes", pantalla("Ajustes"));
+
+const frame = () => cap.props.frame as Props;
+const p = (nombre: string) => cap.props[nombre] as Props;
+const ir = (id: string) => act(() => frame().setScreen(id));
+
+let escritos: string[];
+const realSet = Storage.prototype.setItem;
+const guardado = (k: string) => JSON.parse(localStorage.getItem("kivoFin_" + k)!);
+
+function arrancar(ancho = 1024) {
+  Object.defineProperty(window, "innerWidth", { value: ancho, configurable: true, writable: true });
+  const r = render(<App />);
+  return r;
+}
+
+const gasto = (monto: number, cur = "USD", cuenta = "efectivo"): Movimiento => ({
+  id: 100, tipo: "gasto", cat: "comida", desc: "Pan", monto, cur, cuenta, fecha: "5 ene.", ts: Date.now(),
+});
+
+beforeEach(() => {
+  localStorage.clear();
+  document.documentElement.removeAttribute("data-theme");
+  cap.props = {};
+  cap.montajes = [];
+  escritos = [];
+  vi.spyOn(Storage.prototype, "setItem").mockImplementation(function (this: Storage, k: string, v: string) {
+    escritos.push(k.replace("kivoFin_", ""));
+    realSet.call(this, k, v);
+  });
+  sinHost();
+});
+afterEach(() => {
+  cleanup();
+  _cancelarProgramado();
+  vi.restoreAllMocks();
+});
+
+describe("start", () => {
+  it("starts on the seed data and writes every slice once, in the fixed order", () => {
+    arrancar();
+    expect(escritos).toEqual(["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales"]);
+    expect(document.documentElement.getAttribute("data-theme")).toBe("dark");
+    expect(localStorage.getItem("kivoFin_theme")).toBe('"dark"');
+    expect(localStorage.getItem("kivoFin_tasa")).toBe("92.47");
+    expect(guardado("movs")).toEqual(D_MOVS);
+    expect(guardado("metas")).toEqual(D_METAS);
+    expect(guardado("vales")).toEqual(D_VALES);
+    expect(frame().screen).toBe("home");
+    const home = p("Home");
+    expect(home.saldos).toEqual(D_SALDOS);
+    expect(home.saldos).not.toBe(D_SALDOS); // its own copy: the seed constant never changes
+    expect(home.tasa).toBe(92.47);
+    expect(home.go).toBe(frame().setScreen);
+    expect(home.sobresCalc.map((s: Props) => +s.spent.toFixed(2))).toEqual([42, 6.92, 23.79, 25, 18]);
+  });
+
+  it("reads a second start from the store", () => {
+    localStorage.setItem("kivoFin_movs", "[]");
+    localStorage.setItem("kivoFin_tasa", "36.5");
+    localStorage.setItem("kivoFin_theme", '"light"');
+    localStorage.setItem("kivoFin_saldos", '{"efectivo":1,"zelle":2,"binance":3,"pm":4,"bsBanco":5}');
+    arrancar();
+    expect(p("Home").movs).toEqual([]);
+    expect(p("Home").tasa).toBe(36.5);
+    expect(p("Home").saldos.pm).toBe(4);
+    expect(frame().theme).toBe("light");
+    expect(document.documentElement.getAttribute("data-theme")).toBe("light");
+    expect(p("Home").sobresCalc.every((s: Props) => s.spent === 0)).toBe(true);
+  });
+
+  it.each([
+    ["a rate of 0", "tasa", "0", 92.47],
+    ["a rate of null", "tasa", "null", 92.47],
+    ["a rate that is a text", "tasa", '"36"', 92.47],
+    ["a rate that overflows", "tasa", "1e999", 92.47],
+    ["a negative rate", "tasa", "-40", -40],
+    ["a theme that is no text", "theme", "5", "dark"],
+    ["an odd theme text", "theme", '"sepia"', "sepia"],
+    ["balances that are a list", "saldos", "[1,2]", D_SALDOS],
+    ["balances that are null", "saldos", "null", D_SALDOS],
+    ["movements that are an object", "movs", '{"a":1}', D_MOVS],
+    ["envelopes that are not JSON", "sobres", "[{", D_SOBRES],
+    ["goals that are false", "metas", "false", D_METAS],
+    ["IOUs that are a number", "vales", "3", D_VALES],
+    ["a list with non-records", "vales", '[null,4,"x",{"id":9}]', [{ id: 9 }]],
+  ])("falls back per slice for %s", (_caso, k, texto, esperado) => {
+    localStorage.setItem("kivoFin_vales", "[]");
+    localStorage.setItem("kivoFin_" + k, texto);
+    arrancar();
+    expect(guardado(k)).toEqual(esperado);
+    if (k !== "vales") expect(guardado("vales")).toEqual([]); // the other slices stay as stored
+  });
+
+  it("keeps NaN out of every figure when stored records hold odd amounts", () => {
+    localStorage.setItem("kivoFin_saldos", '{"efectivo":"mucho","pm":100}');
+    localStorage.setItem("kivoFin_movs", '[{"tipo":"gasto","cat":"comida","monto":"10","cur":"USD"}]');
+    localStorage.setItem("kivoFin_sobres", '[{"id":"comida","budget":null}]');
+    localStorage.setItem("kivoFin_tasa", "0");
+    arrancar();
+    ir("metas");
+    expect(p("Metas").gastoMesUSD).toBe(0);
+    expect(p("Home").sobresCalc).toEqual([{ id: "comida", budget: 0, spent: 0 }]);
+    ir("asesor");
+    expect(JSON.stringify(p("Asesor").consejos)).not.toMatch(/NaN|Infinity/);
+    expect(JSON.stringify(p("Asesor").consejos)).toContain("Mucho bolívar"); // 100 Bs against 0 $
+  });
+});
+
+describe("actions", () => {
+  const tras = (fn: () => void) => {
+    escritos = [];
+    act(fn);
+    return escritos;
+  };
+
+  it("addMov puts the movement first and moves its account's balance; writes saldos then movs", () => {
+    arrancar();
+    const m = gasto(10);
+    expect(tras(() => p("Home").go("movs"))).toEqual([]);
+    expect(tras(() => p("Movs").addMov(m))).toEqual(["saldos", "movs"]);
+    expect(guardado("movs")[0]).toEqual(m);
+    expect(guardado("movs")).toHaveLength(9);
+    expect(guardado("saldos")).toEqual({ ...D_SALDOS, efectivo: 110 });
+    const ingresoBs = { ...gasto(640, "BS", "pm"), tipo: "ingreso" };
+    tras(() => p("Movs").addMov(ingresoBs));
+    expect(guardado("saldos").pm).toBe(4540);
+    expect(p("Movs").movs[0]).toBe(ingresoBs);
+  });
+
+  it("applies several actions of one event in turn, with one series of writes", () => {
+    arrancar();
+    ir("movs");
+    expect(
+      tras(() => {
+        p("Movs").addMov(gasto(1));
+        p("Movs").addMov(gasto(2));
+      }),
+    ).toEqual(["saldos", "movs"]);
+    expect(guardado("saldos").efectivo).toBe(117);
+    expect(guardado("movs").map((m: Movimiento) => m.monto).slice(0, 2)).toEqual([2, 1]);
+  });
+
+  it("never lets a balance stop being a finite number", () => {
+    arrancar();
+    ir("movs");
+    const enorme = { ...gasto(1.7e308), tipo: "ingreso" };
+    tras(() => p("Movs").addMov(enorme));
+    expect(tras(() => p("Movs").addMov(enorme))).toEqual([]);
+    expect(tras(() => p("Movs").addMov(gasto(NaN)))).toEqual([]);
+    expect(guardado("movs")).toHaveLength(9);
+    expect(guardado("saldos").efectivo).toBe(120 + 1.7e308);
+  });
+
+  it("addMov on an account missing from the balances starts it at 0", () => {
+    localStorage.setItem("kivoFin_saldos", '{"efectivo":5}');
+    arrancar();
+    ir("movs");
+    tras(() => p("Movs").addMov(gasto(3, "USD", "zelle")));
+    expect(guardado("saldos")).toEqual({ efectivo: 5, zelle: -3 });
+  });
+
+  it.each([
+    ["setBudget", "sobres", () => p("Sobres").setBudget("antojos", 50), () => expect(guardado("sobres")[3]).toEqual({ id: "antojos", budget: 50 })],
+    ["setBudget with an unknown id", "sobres", () => p("Sobres").setBudget("salud", 50), () => expect(guardado("sobres")).toEqual(D_SOBRES)],
+    ["abonar", "metas", () => p("Metas").abonar(2, 25.5), () => expect(guardado("metas")[1].saved).toBe(105.5)],
+    ["abonar past the target", "metas", () => p("Metas").abonar(3, 500), () => expect(guardado("metas")[2].saved).toBe(530)],
+    ["saldar", "vales", () => p("Vales").saldar(2), () => expect(guardado("vales").map((v: Props) => v.id)).toEqual([1, 3])],
+    ["saldar with an unknown id", "vales", () => p("Vales").saldar(99), () => expect(guardado("vales")).toEqual(D_VALES)],
+  ])("%s writes only its slice and leaves the balances", (_caso, slice, accion, comprobar) => {
+    arrancar();
+    ir(slice);
+    expect(tras(accion)).toEqual([slice]);
+    comprobar();
+    expect(guardado("saldos")).toEqual(D_SALDOS);
+  });
+
+  it("setTasa takes a new rate, ignores the same one and values that are no usable rate", () => {
+    arrancar();
+    ir("ajustes");
+    expect(tras(() => p("Ajustes").setTasa(36.5))).toEqual(["tasa"]);
+    expect(p("Ajustes").tasa).toBe(36.5);
+    for (const x of [36.5, 0, NaN, Infinity, -Infinity]) expect(tras(() => p("Ajustes").setTasa(x))).toEqual([]);
+    expect(tras(() => p("Ajustes").setTasa(-3))).toEqual(["tasa"]);
+  });
+
+  it("a new rate changes the bolívar figures and the advice", () => {
+    arrancar();
+    ir("asesor");
+    const antes = p("Asesor").consejos;
+    ir("ajustes");
+    act(() => p("Ajustes").setTasa(10));
+    ir("asesor");
+    expect(p("Asesor").consejos).not.toEqual(antes);
+    expect(p("Asesor").consejos[0].titulo).toBe("Mucho bolívar en el bolsillo");
+  });
+
+  it("toggleTheme flips dark and light, and any other value to dark", () => {
+    localStorage.setItem("kivoFin_theme", '"sepia"');
+    arrancar();
+    expect(document.documentElement.getAttribute("data-theme")).toBe("sepia");
+    expect(tras(() => frame().toggleTheme())).toEqual(["theme"]);
+    expect(guardado("theme")).toBe("dark");
+    tras(() => frame().toggleTheme());
+    expect(guardado("theme")).toBe("light");
+    expect(document.documentElement.getAttribute("data-theme")).toBe("light");
+    expect(frame().theme).toBe("light");
+  });
+
+  it("reset asks first; declined it changes and writes nothing", () => {
+    arrancar();
+    ir("ajustes");
+    const confirmar = vi.fn(() => false);
+    window.confirm = confirmar;
+    expect(tras(() => p("Ajustes").reset())).toEqual([]);
+    expect(confirmar).toHaveBeenCalledWith(CONFIRMA_RESET);
+    expect(guardado("movs")).toEqual(D_MOVS);
+  });
+
+  it("reset accepted empties the data, keeps rate, theme and screen, and writes five slices in order", () => {
+    arrancar();
+    ir("ajustes");
+    act(() => p("Ajustes").setTasa(40));
+    window.confirm = vi.fn(() => true);
+    expect(tras(() => p("Ajustes").reset())).toEqual(["saldos", "movs", "sobres", "metas", "vales"]);
+    expect(guardado("movs")).toEqual([]);
+    expect(guardado("vales")).toEqual([]);
+    expect(guardado("saldos")).toEqual({ efectivo: 0, zelle: 0, binance: 0, pm: 0, bsBanco: 0 });
+    expect(guardado("sobres")).toEqual(D_SOBRES.map((s) => ({ ...s, budget: 0 })));
+    expect(guardado("metas")).toEqual([{ id: 1, name: "Fondo de emergencia", emoji: "🛟", target: 300, saved: 0, fija: true }]);
+    expect(localStorage.getItem("kivoFin_tasa")).toBe("40");
+    expect(frame().screen).toBe("ajustes");
+    ir("asesor");
+    expect(p("Asesor").consejos.map((c: Props) => c.nivel)).toEqual(["alto"]);
+  });
+});
+
+describe("screens and layout", () => {
+  it.each([
+    ["movs", "Movs", ["movs", "addMov", "tasa"]],
+    ["sobres", "Sobres", ["sobresCalc", "setBudget"]],
+    ["metas", "Metas", ["metas", "abonar", "gastoMesUSD"]],
+    ["vales", "Vales", ["vales", "saldar"]],
+    ["asesor", "Asesor", ["consejos"]],
+    ["ajustes", "Ajustes", ["tasa", "setTasa", "reset"]],
+  ])("screen %s gets %s with its properties", (id, nombre, claves) => {
+    arrancar();
+    ir(id);
+    expect(frame().screen).toBe(id);
+    expect(Object.keys(p(nombre)).sort()).toEqual([...claves].sort());
+  });
+
+  it("creates a screen afresh when it is shown again", () => {
+    arrancar();
+    ir("movs");
+    ir("home");
+    ir("movs");
+    expect(cap.montajes).toEqual(["Home", "Movs", "Home", "Movs"]);
+  });
+
+  it.each([
+    [860, true],
+    [859, false],
+  ])("at %i px wide isDesktop is %s, and it follows resizing", (ancho, escritorio) => {
+    const r = arrancar(ancho);
+    expect(frame().isDesktop).toBe(escritorio);
+    act(() => {
+      (window as { innerWidth: number }).innerWidth = escritorio ? 500 : 1200;
+      window.dispatchEvent(new Event("resize"));
+    });
+    expect(frame().isDesktop).toBe(!escritorio);
+    const quitar = vi.spyOn(window, "removeEventListener");
+    r.unmount();
+    expect(quitar).toHaveBeenCalledWith("resize", expect.any(Function));
+  });
+
+  it("keeps the envelope figures and the advice when a drawing changes none of their inputs", () => {
+    arrancar();
+    ir("asesor");
+    const consejos = p("Asesor").consejos;
+    escritos = [];
+    act(() => {
+      (window as { innerWidth: number }).innerWidth = 500;
+      window.dispatchEvent(new Event("resize"));
+    });
+    expect(p("Asesor").consejos).toBe(consejos);
+    expect(escritos).toEqual([]);
+  });
+});

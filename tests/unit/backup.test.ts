@@ -1,0 +1,281 @@
+import {
+  _cancelarProgramado,
+  backupStamp,
+  doBackup,
+  instalarDisparadores,
+  listarCopias,
+  restaurarCopia,
+  scheduleBackup,
+  snapshotData,
+} from "../../src/app/platform/backup";
+import { asentar, conHost, FakeHost, sinHost } from "./fakeHost";
+
+const stamp = (i: number) => `kivo-finanzas-202401${String(i).padStart(2, "0")}-120000.json`;
+
+beforeEach(() => {
+  localStorage.clear();
+  vi.useFakeTimers();
+  vi.setSystemTime(new Date(2025, 0, 5, 9, 30, 7));
+});
+afterEach(() => {
+  _cancelarProgramado();
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+  sinHost();
+});
+
+describe("backup file", () => {
+  it.each([
+    [new Date(2025, 0, 5, 9, 30, 7), "20250105-093007"],
+    [new Date(2025, 11, 31, 23, 59, 59), "20251231-235959"],
+    [new Date(987, 9, 10, 0, 0, 0), "9871010-000000"],
+  ])("stamp of %s is %s", (d, s) => expect(backupStamp(d)).toBe(s));
+
+  it("holds every prefixed entry, as stored, in the exact member order", async () => {
+    const h = conHost(new FakeHost());
+    localStorage.setItem("kivoFin_theme", '"dark"');
+    localStorage.setItem("otra_app", "1");
+    localStorage.setItem("kivoFin_tasa", "92.47");
+    localStorage.setItem("kivoFin_metas", '[{"name":"Teléfono 📱"}]');
+    expect(await doBackup()).toBe(true);
+    const name = "kivo-finanzas-20250105-093007.json";
+    expect(h.names()).toEqual([name]);
+    const ts = new Date(2025, 0, 5, 9, 30, 7).getTime();
+    expect(h.files.get(name)).toBe(
+      `{"app":"vorediva","ver":1,"ts":${ts},"data":{"kivoFin_theme":"\\"dark\\"","kivoFin_tasa":"92.47","kivoFin_metas":"[{\\"name\\":\\"Teléfono 📱\\"}]"}}`,
+    );
+  });
+
+  it("fixes the content when called, not when the host writes", async () => {
+    const h = conHost(new FakeHost());
+    localStorage.setItem("kivoFin_tasa", "1");
+    const p = doBackup();
+    localStorage.setItem("kivoFin_tasa", "2");
+    await p;
+    expect(h.file(h.names()[0]).data).toEqual({ kivoFin_tasa: "1" });
+  });
+
+  it("snapshots what it could read when the storage fails part-way", () => {
+    localStorage.setItem("kivoFin_a", "1");
+    localStorage.setItem("kivoFin_b", "2");
+    const real = Storage.prototype.getItem;
+    vi.spyOn(Storage.prototype, "getItem").mockImplementation(function (this: Storage, k: string) {
+      if (k === "kivoFin_b") throw new Error("gone");
+      return real.call(this, k);
+    });
+    expect(snapshotData()).toEqual({ kivoFin_a: "1" });
+  });
+});
+
+describe("doBackup without the host", () => {
+  it("resolves false and leaves nothing pending", async () => {
+    expect(await doBackup()).toBe(false);
+    scheduleBackup();
+    expect(vi.getTimerCount()).toBe(0);
+  });
+});
+
+describe("debounce", () => {
+  it("turns a burst of changes into one file, four seconds after the last", async () => {
+    const h = conHost(new FakeHost());
+    scheduleBackup();
+    await vi.advanceTimersByTimeAsync(2000);
+    scheduleBackup();
+    await vi.advanceTimersByTimeAsync(2000);
+    scheduleBackup();
+    await vi.advanceTimersByTimeAsync(3999);
+    expect(h.writes()).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
+    await asentar();
+    expect(h.writes()).toEqual(["kivo-finanzas-20250105-093015.json"]);
+  });
+
+  it("restarts the wait when the page is hidden, backs up at once when it is left", async () => {
+    const h = conHost(new FakeHost());
+    const win = new EventTarget() as unknown as Window;
+    const doc = Object.assign(new EventTarget(), { visibilityState: "visible" }) as unknown as Document;
+    instalarDisparadores(win, doc);
+    scheduleBackup();
+    await vi.advanceTimersByTimeAsync(3000);
+    (doc as unknown as { visibilityState: string }).visibilityState = "hidden";
+    doc.dispatchEvent(new Event("visibilitychange"));
+    await vi.advanceTimersByTimeAsync(3999);
+    expect(h.writes()).toHaveLength(0);
+    await vi.advanceTimersByTimeAsync(1);
+    await asentar();
+    expect(h.writes()).toHaveLength(1);
+
+    win.dispatchEvent(new Event("beforeunload"));
+    await asentar();
+    expect(h.writes()).toHaveLength(2);
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it("ignores the page triggers without the host", async () => {
+    const win = new EventTarget() as unknown as Window;
+    const doc = Object.assign(new EventTarget(), { visibilityState: "hidden" }) as unknown as Document;
+    instalarDisparadores(win, doc);
+    doc.dispatchEvent(new Event("visibilitychange"));
+    win.dispatchEvent(new Event("beforeunload"));
+    expect(vi.getTimerCount()).toBe(0);
+  });
+});
+
+describe("rotation", () => {
+  const conArchivos = (n: number, extra: string[] = []) => {
+    const h = conHost(new FakeHost());
+    for (let i = 1; i <= n; i++) h.files.set(stamp(i), "{}");
+    for (const e of extra) h.files.set(e, "{}");
+    return h;
+  };
+  const nuevo = "kivo-finanzas-20250105-093007.json";
+
+  it.each([
+    ["15 existing: the oldest goes", 15, [], [stamp(1)]],
+    ["20 existing: the six oldest go", 20, [], [1, 2, 3, 4, 5, 6].map(stamp)],
+    ["14 existing: nothing goes", 14, [], []],
+    // "notes.json" is never counted; the manual file sorts after every stamp, so it counts as newest.
+    ["foreign and manual files", 15, ["notes.json", "kivo-finanzas-manual.json"], [stamp(1), stamp(2)]],
+  ])("%s", async (_caso, n, extra, borrados) => {
+    const h = conArchivos(n, extra);
+    expect(await doBackup()).toBe(true);
+    await asentar();
+    expect(h.deletes()).toEqual(borrados);
+    expect(h.files.has(nuevo)).toBe(true);
+    for (const e of extra) expect(h.files.has(e)).toBe(true);
+  });
+
+  it("deletes a new file whose stamp sorts below fifteen others (clock set back)", async () => {
+    const h = conHost(new FakeHost());
+    for (let i = 0; i < 15; i++) h.files.set(`kivo-finanzas-2030010${i % 10}-1${i}0000.json`, "{}");
+    expect(await doBackup()).toBe(true);
+    await asentar();
+    expect(h.deletes()).toEqual([nuevo]);
+    expect(h.names()).toHaveLength(15);
+  });
+
+  it("lists and deletes nothing when the write fails", async () => {
+    const h = conArchivos(20);
+    h.falla.backup_write = "nombre de copia inválido";
+    expect(await doBackup()).toBe(false);
+    expect(h.calls.map((c) => c[0])).toEqual(["backup_write"]);
+  });
+
+  it.each([
+    ["the listing fails", "Permission denied (os error 13)", undefined],
+    ["the listing is not a list of names", undefined, { names: [] }],
+    ["the listing holds something else than names", undefined, [stamp(1), 7]],
+  ])("deletes nothing when %s", async (_caso, falla, listado) => {
+    const h = conArchivos(20);
+    if (falla) h.falla.backup_list = falla;
+    h.listado = listado;
+    expect(await doBackup()).toBe(false);
+    await asentar();
+    expect(h.deletes()).toEqual([]);
+    expect(h.files.has(nuevo)).toBe(true);
+  });
+
+  it("takes an empty or null listing as no files", async () => {
+    const h = conHost(new FakeHost());
+    h.listado = null;
+    expect(await doBackup()).toBe(true);
+  });
+
+  it("never rejects, even when the bridge throws or a deletion fails", async () => {
+    const h = conArchivos(16);
+    h.falla.backup_delete = "Access is denied. (os error 5)";
+    expect(await doBackup()).toBe(true);
+    await asentar();
+    h.core.invoke = () => {
+      throw new Error("bridge gone");
+    };
+    expect(await doBackup()).toBe(false);
+  });
+});
+
+describe("listarCopias", () => {
+  it("keeps the backup names, newest first", async () => {
+    const h = conHost(new FakeHost());
+    for (const n of [stamp(3), "notes.json", stamp(10), "kivo-finanzas-manual.json", stamp(1)]) h.files.set(n, "");
+    expect(await listarCopias()).toEqual(["kivo-finanzas-manual.json", stamp(10), stamp(3), stamp(1)]);
+  });
+
+  it("rejects when the listing fails, and is empty without the host", async () => {
+    const h = conHost(new FakeHost());
+    h.falla.backup_list = "unknown path";
+    await expect(listarCopias()).rejects.toBe("unknown path");
+    sinHost();
+    expect(await listarCopias()).toEqual([]);
+  });
+});
+
+describe("restaurarCopia", () => {
+  let h: FakeHost;
+  const restaurar = async (contenido: string) => {
+    h = conHost(new FakeHost());
+    h.files.set("kivo-finanzas-x.json", contenido);
+    return restaurarCopia("kivo-finanzas-x.json");
+  };
+  const copia = (data: unknown) => JSON.stringify({ app: "vorediva", ver: 1, ts: 0, data });
+
+  beforeEach(() => {
+    localStorage.setItem("kivoFin_theme", '"light"');
+    localStorage.setItem("kivoFin_tasa", "50");
+  });
+
+  it("writes the members straight into the storage, keeping entries the file lacks", async () => {
+    expect(await restaurar(copia({ kivoFin_tasa: "36.5", kivoFin_movs: "[]" }))).toBe(true);
+    expect(localStorage.getItem("kivoFin_tasa")).toBe("36.5");
+    expect(localStorage.getItem("kivoFin_movs")).toBe("[]");
+    expect(localStorage.getItem("kivoFin_theme")).toBe('"light"');
+    // The restore bypasses the store: it schedules no backup of its own.
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(h.writes()).toEqual([]);
+  });
+
+  it.each([
+    ["no data member", JSON.stringify({ app: "vorediva" })],
+    ["data null", copia(null)],
+    ["data a list", copia(["kivoFin_tasa", "1"])],
+    ["data a text", copia("kivoFin_tasa")],
+    ["data a number", copia(7)],
+    ["a JSON text that is no object", "[1,2]"],
+  ])("with %s writes nothing but still reloads", async (_caso, contenido) => {
+    expect(await restaurar(contenido)).toBe(true);
+    expect(localStorage.getItem("kivoFin_tasa")).toBe("50");
+    expect(localStorage.length).toBe(2);
+  });
+
+  it.each([
+    ["a JSON text", "[1]", "[1]"],
+    ["a text that is not JSON", "hola", "50"],
+    ["a number", 36.5, "36.5"],
+    ["a boolean", false, "false"],
+    ["null", null, "null"],
+    ["a list", [1, 2], "50"],
+    ["an object", { a: 1 }, "50"],
+  ])("a member holding %s", async (_caso, valor, guardado) => {
+    expect(await restaurar(copia({ kivoFin_tasa: valor }))).toBe(true);
+    expect(localStorage.getItem("kivoFin_tasa")).toBe(guardado);
+  });
+
+  it("skips a member the storage refuses and writes the next", async () => {
+    const real = Storage.prototype.setItem;
+    vi.spyOn(Storage.prototype, "setItem").mockImplementation(function (this: Storage, k: string, v: string) {
+      if (k === "kivoFin_movs") throw new DOMException("full", "QuotaExceededError");
+      real.call(this, k, v);
+    });
+    expect(await restaurar(copia({ kivoFin_movs: "[]", kivoFin_tasa: "40" }))).toBe(true);
+    expect(localStorage.getItem("kivoFin_tasa")).toBe("40");
+  });
+
+  it.each([
+    ["the file cannot be read", null],
+    ["the text is not JSON", '{"app":"vorediva",'],
+  ])("resolves false and writes nothing when %s", async (_caso, contenido) => {
+    const h = conHost(new FakeHost());
+    if (contenido !== null) h.files.set("kivo-finanzas-x.json", contenido);
+    expect(await restaurarCopia("kivo-finanzas-x.json")).toBe(false);
+    expect(localStorage.getItem("kivoFin_tasa")).toBe("50");
+  });
+});
