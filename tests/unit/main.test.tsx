@@ -1,0 +1,44 @@
+// The UI script's start: host looked up once, page listeners installed, App mounted into #root.
+import { act } from "@testing-library/react";
+import { AVISO_LLENO } from "../../src/app/platform/store";
+import { FakeHost } from "./fakeHost";
+
+vi.mock("../../src/app/state/App", async () => {
+  const R = await import("react");
+  return { App: () => R.createElement("p", null, "montada") };
+});
+
+type ConHost = { __HOST__?: unknown };
+
+afterEach(() => {
+  delete (window as unknown as ConHost).__HOST__;
+  document.body.innerHTML = "";
+});
+
+it("finds the host once, installs the listeners and mounts App last", async () => {
+  vi.resetModules();
+  document.body.innerHTML = '<div id="root"></div>';
+  const h = new FakeHost();
+  (window as unknown as ConHost).__HOST__ = { core: h.core };
+  const alerta = vi.fn();
+  window.alert = alerta;
+
+  await act(async () => {
+    await import("../../src/app/main");
+  });
+  expect(document.getElementById("root")!.textContent).toBe("montada");
+
+  const backup = await import("../../src/app/platform/backup");
+  // The bridge going away later changes nothing: it was looked up at start.
+  delete (window as unknown as ConHost).__HOST__;
+  expect(backup.hayHost()).toBe(true);
+
+  window.dispatchEvent(new Event("beforeunload"));
+  await Promise.resolve();
+  expect(h.writes()).toHaveLength(1);
+
+  window.dispatchEvent(new CustomEvent("kivo-storage-full"));
+  window.dispatchEvent(new CustomEvent("kivo-storage-full"));
+  expect(alerta).toHaveBeenCalledTimes(1);
+  expect(alerta).toHaveBeenCalledWith(AVISO_LLENO);
+});
