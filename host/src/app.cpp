@@ -1,0 +1,38 @@
+#include "app.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bundle.hpp"
+#include "config.hpp"
+#include "dispatcher.hpp"
+#include "paths.hpp"
+#include "shell/shell.hpp"
+
+namespace kivo {
+namespace {
+
+[[noreturn]] void startup_failed(const std::string& reason) {
+  std::fprintf(stderr, "error al iniciar %.*s: %s\n", static_cast<int>(config::product_name.size()),
+               config::product_name.data(), reason.c_str());
+  std::exit(101);
+}
+
+}  // namespace
+
+void run() {
+  const Dispatcher dispatcher(default_app_handle());
+  const auto profile = profile_dirs(process_env());
+  if (!profile) {
+    startup_failed("no se puede determinar la carpeta de datos del usuario (ni XDG_DATA_HOME ni HOME)");
+  }
+  const shell::Options options{
+      .bundle = embedded_bundle(),
+      .dispatcher = &dispatcher,
+      .profile = *profile,
+  };
+  if (auto failure = shell::run(options)) startup_failed(*failure);
+}
+
+}  // namespace kivo

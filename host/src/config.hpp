@@ -1,0 +1,35 @@
+// The application's fixed configuration. Nothing here is read from a file, the command line or the
+// environment: it is decided when the executable is built.
+#pragma once
+
+#include <string_view>
+
+namespace kivo::config {
+
+inline constexpr std::string_view product_name = "KIVO Vorediva";
+inline constexpr std::string_view version = "1.0.0";
+// Names the per-user folders that hold the user's data: changing it hides earlier data. Never change it.
+inline constexpr std::string_view identifier = "ve.kivo.Vorediva";
+inline constexpr std::string_view package_name = "kivo-finanzas";
+inline constexpr std::string_view package_description = "KIVO Vorediva Personales";
+
+inline constexpr std::string_view window_label = "main";
+inline constexpr std::string_view window_title = "KIVO Vorediva";
+inline constexpr int window_width = 1100;
+inline constexpr int window_height = 720;
+inline constexpr int window_min_width = 380;
+inline constexpr int window_min_height = 600;
+
+// The bundle is served under an origin of our own; the page's stored data belongs to it, so it must
+// stay the same from one version to the next.
+inline constexpr std::string_view scheme = "kivo";
+inline constexpr std::string_view origin = "kivo://app/";
+inline constexpr std::string_view entry_url = "kivo://app/index.html";
+
+inline constexpr std::string_view backup_folder = "copias";
+inline constexpr std::string_view webview_folder = "webview";
+
+// Name of the script message channel between the page's bridge and the dispatcher.
+inline constexpr std::string_view bridge_channel = "kivo";
+
+}  // namespace kivo::config

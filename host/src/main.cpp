@@ -1,0 +1,6 @@
+#include "app.hpp"
+
+int main() {
+  kivo::run();
+  return 0;
+}

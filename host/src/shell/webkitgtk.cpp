@@ -1,0 +1,255 @@
+// The shell on GTK 4 + WebKitGTK 6.0. The only file of the host that sees the toolkit.
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <string>
+
+#include "../config.hpp"
+#include "shell.hpp"
+
+namespace kivo::shell {
+namespace {
+
+// Defines the page's __HOST__ before any script of the page runs. Calls travel as JSON text over a
+// script message channel with reply; the host answers {"ok": result} or {"error": text}, so the promise
+// rejects with the plain text. Everything the bridge uses is captured first, so a page script that
+// later replaces JSON or Promise cannot change what reaches the host.
+constexpr const char* kBridgeScript = R"JS((() => {
+  "use strict";
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const channel = handlers && handlers.kivo;
+  if (!channel) return;
+  const post = channel.postMessage.bind(channel);
+  const stringify = JSON.stringify, parse = JSON.parse, P = Promise;
+  const has = Object.prototype.hasOwnProperty;
+  const text = (e) => (e && typeof e.message === "string" ? e.message : String(e));
+  const invoke = (command, args) => new P((resolve, reject) => {
+    let message;
+    try { message = stringify({ command, args }); } catch (e) { reject(text(e)); return; }
+    post(message).then((answer) => {
+      let r;
+      try { r = parse(answer); } catch (e) { reject(text(e)); return; }
+      if (r !== null && typeof r === "object" && has.call(r, "ok")) resolve(r.ok);
+      else reject(r !== null && typeof r === "object" && typeof r.error === "string" ? r.error : "respuesta inválida del anfitrión");
+    }, (e) => reject(text(e)));
+  });
+  const host = Object.freeze({ core: Object.freeze({ invoke }) });
+  Object.defineProperty(window, "__HOST__", { value: host, writable: false, configurable: false, enumerable: false });
+})();)JS";
+
+struct Shell {
+  const Options* options = nullptr;
+  WebKitWebView* view = nullptr;
+  int crash_reloads = 0;
+};
+
+bool own(const char* uri) { return uri != nullptr && is_own_origin(uri); }
+
+void on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+  const auto* shell = static_cast<const Shell*>(data);
+  std::optional<Served> served;
+  if (own(webkit_uri_scheme_request_get_uri(request))) {
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    served = serve(shell->options->bundle, path != nullptr ? path : "/");
+  }
+  if (!served) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "asset not found");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  auto* body = new std::string(std::move(served->body));
+  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                             [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_status(response, 200, nullptr);
+  webkit_uri_scheme_response_set_content_type(response, served->content_type.c_str());
+  // The type as a header too, so the page sees it on fetch(). Nothing else: in particular no
+  // Content-Security-Policy.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", served->content_type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                           gpointer data) {
+  const auto* shell = static_cast<const Shell*>(data);
+  std::string text;
+  if (jsc_value_is_string(message)) {
+    char* s = jsc_value_to_string(message);
+    text = s;
+    g_free(s);
+  }
+  // Runs the command here, on the main thread, to completion before the answer goes back.
+  const char* shown = webkit_web_view_get_uri(shell->view);
+  const std::string answer = shell->options->dispatcher->handle(shown != nullptr ? shown : "", text);
+  JSCValue* value = jsc_value_new_string(jsc_value_get_context(message), answer.c_str());
+  webkit_script_message_reply_return_value(reply, value);
+  g_object_unref(value);
+  return TRUE;
+}
+
+// The view may only show our own origin; everything else, new windows included, is refused.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer) {
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      WebKitNavigationAction* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      if (own(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)))) {
+        webkit_policy_decision_use(decision);
+      } else {
+        webkit_policy_decision_ignore(decision);
+      }
+      return TRUE;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+// A crashed web process would leave the window blank; the page's data is already stored, so load the
+// document again (a few times at most, so a page that always crashes does not loop).
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto* shell = static_cast<Shell*>(data);
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || shell->crash_reloads >= 3) return;
+  ++shell->crash_reloads;
+  webkit_web_view_load_uri(view, std::string(config::entry_url).c_str());
+}
+
+// Zoom with the keyboard or the wheel is off: swallow Ctrl+wheel and the zoom keys, and hold the
+// zoom level at 1 whatever else tries to change it.
+gboolean on_scroll(GtkEventControllerScroll* controller, double, double, gpointer) {
+  const GdkModifierType state = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(controller));
+  return (state & GDK_CONTROL_MASK) != 0;
+}
+
+gboolean on_key(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer) {
+  if ((state & GDK_CONTROL_MASK) == 0) return FALSE;
+  switch (keyval) {
+    case GDK_KEY_plus:
+    case GDK_KEY_minus:
+    case GDK_KEY_equal:
+    case GDK_KEY_0:
+    case GDK_KEY_KP_Add:
+    case GDK_KEY_KP_Subtract:
+    case GDK_KEY_KP_0:
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void on_zoom_changed(WebKitWebView* view, GParamSpec*, gpointer) {
+  if (webkit_web_view_get_zoom_level(view) != 1.0) webkit_web_view_set_zoom_level(view, 1.0);
+}
+
+void disable_zoom(GtkWidget* view) {
+  GtkEventController* scroll = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
+  gtk_event_controller_set_propagation_phase(scroll, GTK_PHASE_CAPTURE);
+  g_signal_connect(scroll, "scroll", G_CALLBACK(on_scroll), nullptr);
+  gtk_widget_add_controller(view, scroll);
+
+  GtkEventController* keys = gtk_event_controller_key_new();
+  gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+  g_signal_connect(keys, "key-pressed", G_CALLBACK(on_key), nullptr);
+  gtk_widget_add_controller(view, keys);
+
+  g_signal_connect(view, "notify::zoom-level", G_CALLBACK(on_zoom_changed), nullptr);
+}
+
+}  // namespace
+
+std::optional<std::string> run(const Options& options) {
+  const std::string identifier(config::identifier);
+  const std::string title(config::window_title);
+  const std::string channel(config::bridge_channel);
+  // Before anything of GTK: the program name becomes the window's class / app id, matching the
+  // desktop entry named after the identifier.
+  g_set_prgname(identifier.c_str());
+  g_set_application_name(std::string(config::product_name).c_str());
+
+  if (!gtk_init_check()) return "no se pudo abrir la pantalla (¿DISPLAY o WAYLAND_DISPLAY?)";
+
+  Shell shell;
+  shell.options = &options;
+
+  WebKitWebContext* context = webkit_web_context_new();
+  if (context == nullptr) return "no se pudo crear el contexto de la vista web";
+  webkit_web_context_register_uri_scheme(context, std::string(config::scheme).c_str(), on_uri_scheme_request,
+                                         &shell, nullptr);
+  webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context),
+                                                        std::string(config::scheme).c_str());
+
+  // Persistent profile: the page's localStorage lives under the data folder and survives restarts.
+  WebKitNetworkSession* session =
+      webkit_network_session_new(options.profile.data.c_str(), options.profile.cache.c_str());
+  if (session == nullptr) return "no se pudo crear el perfil de la vista web";
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  g_signal_connect(content, ("script-message-with-reply-received::" + channel).c_str(),
+                   G_CALLBACK(on_bridge_message), &shell);
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, channel.c_str(),
+                                                                               nullptr)) {
+    return "no se pudo registrar el puente con la página";
+  }
+  const std::string own_pages = std::string(config::origin) + "*";
+  const char* const allow[] = {own_pages.c_str(), nullptr};
+  WebKitUserScript* bridge = webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(content, bridge);
+  webkit_user_script_unref(bridge);
+
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+
+  GObject* made = static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session",
+                                                     session, "user-content-manager", content, "settings", settings,
+                                                     nullptr));
+  g_object_unref(settings);
+  g_object_unref(content);
+  g_object_unref(session);
+  if (made == nullptr) {
+    g_object_unref(context);
+    return "no se pudo crear la vista web";
+  }
+  shell.view = WEBKIT_WEB_VIEW(made);
+  g_signal_connect(shell.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(shell.view, "create", G_CALLBACK(on_create), nullptr);
+  g_signal_connect(shell.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &shell);
+  disable_zoom(GTK_WIDGET(shell.view));
+
+  GtkWidget* window = gtk_window_new();
+  gtk_widget_set_name(window, std::string(config::window_label).c_str());
+  gtk_window_set_title(GTK_WINDOW(window), title.c_str());
+  gtk_window_set_icon_name(GTK_WINDOW(window), identifier.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), config::window_width, config::window_height);
+  gtk_widget_set_size_request(window, config::window_min_width, config::window_min_height);
+  gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
+  gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(shell.view));
+
+  webkit_web_view_load_uri(shell.view, std::string(config::entry_url).c_str());
+  gtk_window_present(GTK_WINDOW(window));
+
+  // The loop ends when no window is left: closing the window ends the program.
+  GListModel* toplevels = gtk_window_get_toplevels();
+  while (g_list_model_get_n_items(toplevels) > 0) g_main_context_iteration(nullptr, TRUE);
+
+  g_object_unref(context);
+  return std::nullopt;
+}
+
+}  // namespace kivo::shell

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "backup.hpp"
+#include "dispatcher.hpp"
+#include "temp_dir.hpp"
+
+namespace kivo {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class DispatcherTest : public ::testing::Test {
+ protected:
+  testing::TempDir home;
+  AppHandle app{"ve.kivo.Vorediva", [this] { return std::optional(home.path()); }};
+  Dispatcher dispatcher{app};
+  fs::path app_dir = home.path() / "ve.kivo.Vorediva";
+
+  json call(std::string_view message, std::string_view uri = "kivo://app/index.html") {
+    return json::parse(dispatcher.handle(uri, message));
+  }
+};
+
+// Refused before the command runs: not even the backup folder is made.
+TEST_F(DispatcherTest, ArgumentErrorsNameTheCommandAndTheArgument) {
+  const std::tuple<const char*, json, const char*> cases[] = {
+      {"backup_write", json::object(), "backup_write: falta el argumento \"name\""},
+      {"backup_write", {{"name", "a.json"}}, "backup_write: falta el argumento \"contents\""},
+      {"backup_write", {{"contents", "x"}}, "backup_write: falta el argumento \"name\""},
+      {"backup_write", {{"name", 1}, {"contents", "x"}}, "backup_write: el argumento \"name\" no es un texto"},
+      {"backup_write", {{"name", "a"}, {"contents", nullptr}}, "backup_write: el argumento \"contents\" no es un texto"},
+      {"backup_write", {{"name", "a"}, {"contents", {{"o", 1}}}}, "backup_write: el argumento \"contents\" no es un texto"},
+      {"backup_write", json::array({"a", "x"}), "backup_write: falta el argumento \"name\""},
+      {"backup_read", json::object(), "backup_read: falta el argumento \"name\""},
+      {"backup_read", {{"name", json::array({"a"})}}, "backup_read: el argumento \"name\" no es un texto"},
+      {"backup_delete", {{"name", true}}, "backup_delete: el argumento \"name\" no es un texto"},
+      {"Backup_list", json::object(), "comando desconocido: Backup_list"},
+      {"backup_list ", json::object(), "comando desconocido: backup_list "},
+      {"backup_writes", {{"name", "a"}, {"contents", "x"}}, "comando desconocido: backup_writes"},
+      {"", json::object(), "comando desconocido: "},
+  };
+  for (const auto& [command, args, error] : cases) {
+    const Reply r = dispatch(app, command, args);
+    EXPECT_FALSE(r.ok) << command << " " << args;
+    EXPECT_EQ(r.error, error) << command << " " << args;
+  }
+  EXPECT_FALSE(fs::exists(app_dir));
+}
+
+TEST_F(DispatcherTest, AnswersAreJsonTheBridgeTurnsIntoResultsOrRejections) {
+  EXPECT_EQ(call(R"({"command":"backup_write","args":{"name":"a.json","contents":"hola ñ","extra":1}})"),
+            json::parse(R"({"ok":null})"));
+  EXPECT_EQ(call(R"({"command":"backup_read","args":{"name":"a.json"}})"), json::parse(R"({"ok":"hola ñ"})"));
+  EXPECT_EQ(call(R"({"command":"backup_list"})"), json::parse(R"({"ok":["a.json"]})"));
+  EXPECT_EQ(call(R"({"command":"backup_list","args":null})"), json::parse(R"({"ok":["a.json"]})"));
+  EXPECT_EQ(call(R"({"command":"backup_delete","args":{"name":"a.json"}})"), json::parse(R"({"ok":null})"));
+  EXPECT_EQ(call(R"({"command":"backup_read","args":{"name":"../a"}})"),
+            json::parse(R"({"error":"nombre de copia inválido"})"));
+}
+
+TEST_F(DispatcherTest, MalformedCallsAreRejected) {
+  for (const char* message : {"", "no es json", "[]", "\"backup_list\"", R"({"args":{}})", R"({"command":5})"}) {
+    const json answer = call(message);
+    EXPECT_TRUE(answer.contains("error")) << message;
+    EXPECT_FALSE(answer.contains("ok")) << message;
+  }
+  EXPECT_FALSE(fs::exists(app_dir));
+}
+
+// The bridge writes files: a page of any other origin gets nothing, and nothing is touched.
+TEST_F(DispatcherTest, OnlyOurOwnOriginMayCall) {
+  const std::pair<const char*, bool> uris[] = {
+      {"kivo://app/index.html", true},
+      {"kivo://app/", true},
+      {"kivo://app/otra/ruta?x=1", true},
+      {"kivo://app", false},
+      {"kivo://app.evil/", false},
+      {"kivo://apps/", false},
+      {"kivo://other/index.html", false},
+      {"http://app/", false},
+      {"https://kivo://app/", false},
+      {"about:blank", false},
+      {"", false},
+  };
+  for (const auto& [uri, allowed] : uris) {
+    EXPECT_EQ(is_own_origin(uri), allowed) << uri;
+    if (allowed) continue;
+    EXPECT_EQ(call(R"({"command":"backup_list"})", uri), json::parse(R"({"error":"origen no permitido"})")) << uri;
+  }
+  EXPECT_FALSE(fs::exists(app_dir));
+}
+
+}  // namespace
+}  // namespace kivo

@@ -1,0 +1,1 @@
+window.spaced = 1;
