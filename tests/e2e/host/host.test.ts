@@ -178,13 +178,15 @@ describe("the app itself", () => {
     expect(run.stderr()).toMatch(/^error al iniciar KIVO Vorediva: \S/);
   });
 
-  // The window shows the UI document: its dark background replaces the toolkit's light one once the
-  // page has painted. The last screenshot stays in build/ to be looked at.
-  it("paints the UI document's dark page in its window", async () => {
+  // One window, titled and sized as configured, showing the UI document: its dark background replaces
+  // the toolkit's light one once the page has painted. The last screenshot stays in build/ to be looked at.
+  it("opens its window and paints the UI document's dark page", async () => {
     const homes = freshHomes();
     const run = launch(APP, homes.env);
     const shot = join(root, "build", "host-e2e-window.png");
     let pixel = "";
+    let tree = "";
+    let props = "";
     try {
       const deadline = Date.now() + 60_000;
       while (Date.now() < deadline) {
@@ -194,9 +196,15 @@ describe("the app itself", () => {
         pixel = execFileSync("convert", [shot, "-crop", "1x1+40+660", "-depth", "8", "txt:-"], { encoding: "utf8" });
         if (isThemeDark(pixel)) break;
       }
+      tree = execFileSync("xwininfo", ["-root", "-children"], { encoding: "utf8" });
+      const id = tree.split("\n").find((l) => l.includes('"KIVO Vorediva"') && l.includes("1100x720"))?.trim().split(" ")[0];
+      if (id) props = execFileSync("xprop", ["-id", id, "WM_NORMAL_HINTS", "WM_CLASS", "_NET_WM_NAME"], { encoding: "utf8" });
     } finally {
       await stop(run);
     }
     expect(isThemeDark(pixel), pixel).toBe(true);
+    expect(props, tree).toContain("minimum size: 380 by 600");
+    expect(props).toContain('WM_CLASS(STRING) = "ve.kivo.Vorediva", "ve.kivo.Vorediva"');
+    expect(props).toContain('_NET_WM_NAME(UTF8_STRING) = "KIVO Vorediva"');
   });
 });
