@@ -99,7 +99,7 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, go }: HomeProps) {
         </div>
       </Card>
 
-      <div style={{ display: "grid", gridTemplateColumns: "1fr 1fr", gap: 10, marginBottom: 12 }}>
+      <div style={{ display: "grid", gridTemplateColumns: "minmax(0,1fr) minmax(0,1fr)", gap: 10, marginBottom: 12 }}>
         <Card
           role="button"
           tabIndex={0}
@@ -128,7 +128,8 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, go }: HomeProps) {
               fontWeight: 800,
               lineHeight: 1.25,
               color: balance >= 0 ? "var(--green)" : "var(--red)",
-              whiteSpace: "nowrap",
+              // Equal columns stay equal: a figure too long for its half breaks instead of widening the page.
+              overflowWrap: "anywhere",
             }}
           >
             {balance >= 0 ? "+" : "\u2212"}${dinero(Math.abs(balance))}

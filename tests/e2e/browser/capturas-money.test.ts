@@ -1,0 +1,72 @@
+// Screenshots of the money screens in both themes and layouts, to be looked at, into build/test-shots/.
+// The check they carry: no screen is wider than the window (nothing scrolls sideways).
+import { afterAll, beforeAll, expect, it } from "vitest";
+import { mkdirSync } from "node:fs";
+import { openApp, SHOTS, startHarness, type Harness } from "./harness";
+
+let h: Harness;
+beforeAll(async () => {
+  h = await startHarness();
+  mkdirSync(SHOTS, { recursive: true });
+});
+afterAll(async () => {
+  await h?.close();
+});
+
+const LAYOUTS = [
+  ["desktop", 1100, 720],
+  ["mobile", 390, 844],
+] as const;
+
+it.each(["dark", "light"])("money screens in the %s theme fit the window in both layouts", async (theme) => {
+  for (const [layout, width, height] of LAYOUTS) {
+    const { ctx, page } = await openApp(h, { width, height, store: { kivoFin_theme: JSON.stringify(theme) } });
+    try {
+      const anchos: Record<string, number> = {};
+      for (const [id, boton] of [
+        ["home", "Mi dinero"],
+        ["movs", width < 860 ? "Movs" : "Movimientos"],
+        ["sobres", "Sobres"],
+      ]) {
+        await page.getByRole("button", { name: boton, exact: true }).click();
+        if (id === "movs") await page.getByRole("button", { name: "＋ Anotar movimiento" }).click();
+        await page.evaluate(() => document.fonts.ready);
+        anchos[id] = await page.evaluate(() => document.documentElement.scrollWidth);
+        await page.screenshot({ path: `${SHOTS}${id}-${theme}-${layout}.png`, fullPage: true });
+      }
+      expect(anchos).toEqual({ home: width, movs: width, sobres: width });
+    } finally {
+      await ctx.close();
+    }
+  }
+});
+
+it("large figures still fit a 390 px window", async () => {
+  const grande = 123456789.12;
+  const store = {
+    kivoFin_saldos: JSON.stringify({ efectivo: grande, zelle: grande, binance: grande, pm: grande * 100, bsBanco: -grande }),
+    kivoFin_movs: JSON.stringify([
+      { id: 1, tipo: "gasto", cat: "comida", desc: "Una descripción muy larga ".repeat(6), monto: grande, cur: "BS", cuenta: "pm", fecha: "1 jul" },
+      { id: 2, tipo: "ingreso", cat: "sueldo", desc: "x", monto: grande * 3, cur: "USD", cuenta: "zelle", fecha: "1 jul" },
+    ]),
+    kivoFin_sobres: JSON.stringify([{ id: "comida", budget: grande }, { id: "mascotas", budget: 0.5 }]),
+  };
+  const { ctx, page } = await openApp(h, { width: 390, height: 844, store });
+  try {
+    const anchos: Record<string, number> = {};
+    for (const [id, boton] of [
+      ["home", "Mi dinero"],
+      ["movs", "Movs"],
+      ["sobres", "Sobres"],
+    ]) {
+      await page.getByRole("button", { name: boton, exact: true }).click();
+      await page.evaluate(() => document.fonts.ready);
+      anchos[id] = await page.evaluate(() => document.documentElement.scrollWidth);
+      expect(await page.locator("#root").innerText()).not.toMatch(/NaN|Infinity/);
+      await page.screenshot({ path: `${SHOTS}${id}-grandes-mobile.png`, fullPage: true });
+    }
+    expect(anchos).toEqual({ home: 390, movs: 390, sobres: 390 });
+  } finally {
+    await ctx.close();
+  }
+});
