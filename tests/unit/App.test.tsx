@@ -6,7 +6,6 @@ import { App, CONFIRMA_RESET } from "../../src/app/state/App";
 import { sinHost } from "./fakeHost";
 
 // The screens and the frame are stood in for by components that only keep the properties they got.
-// eslint-disable-next-line @typescript-eslint/no-explicit-any
 type Props = Record<string, any>;
 const cap = vi.hoisted(() => ({ props: {} as Record<string, Record<string, unknown>>, montajes: [] as string[] }));
 vi.mock("../../src/app/ui/Frame", async () => {

@@ -156,7 +156,7 @@ export function App() {
   const { pctBs } = patrimonio(saldos, tasa);
   const consejos = useMemo(
     () => asesorar(pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD),
-    // eslint-disable-next-line react-hooks/exhaustive-deps -- recomputed when its inputs' slices change
+    // Keyed on the slices behind its inputs: the month totals alone do not refresh it.
     [movs, sobres, metas, saldos, tasa],
   );
 
