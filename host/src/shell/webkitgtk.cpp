@@ -169,6 +169,24 @@ void disable_zoom(GtkWidget* view) {
   g_signal_connect(view, "notify::zoom-level", G_CALLBACK(on_zoom_changed), nullptr);
 }
 
+#ifdef KIVO_AUTOMATION
+// Test build only (the target kivo-vorediva-automation; the shipped executable never has this code):
+// WebKitWebDriver may take over the app's own view, with its origin, bridge and policies unchanged, so
+// the user journeys run against the real page. The driver asks for a browsing context; it gets ours.
+WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer data) {
+  return static_cast<Shell*>(data)->view;
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, std::string(config::identifier).c_str());
+  webkit_application_info_set_version(info, 1, 0, 0);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), data);
+}
+#endif
+
 }  // namespace
 
 std::optional<std::string> run(const Options& options) {
@@ -191,6 +209,10 @@ std::optional<std::string> run(const Options& options) {
                                          &shell, nullptr);
   webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context),
                                                         std::string(config::scheme).c_str());
+#ifdef KIVO_AUTOMATION
+  webkit_web_context_set_automation_allowed(context, TRUE);
+  g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), &shell);
+#endif
 
   // Persistent profile: the page's localStorage lives under the data folder and survives restarts.
   WebKitNetworkSession* session =
@@ -218,6 +240,9 @@ std::optional<std::string> run(const Options& options) {
 
   GObject* made = static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session",
                                                      session, "user-content-manager", content, "settings", settings,
+#ifdef KIVO_AUTOMATION
+                                                     "is-controlled-by-automation", TRUE,
+#endif
                                                      nullptr));
   g_object_unref(settings);
   g_object_unref(content);
@@ -240,6 +265,10 @@ std::optional<std::string> run(const Options& options) {
   gtk_widget_set_size_request(window, config::window_min_width, config::window_min_height);
   gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(shell.view));
+#ifdef KIVO_AUTOMATION
+  // The driver's "close window" reaches the view as "close": close the window as the user would.
+  g_signal_connect_swapped(shell.view, "close", G_CALLBACK(gtk_window_close), window);
+#endif
 
   webkit_web_view_load_uri(shell.view, std::string(config::entry_url).c_str());
   gtk_window_present(GTK_WINDOW(window));
