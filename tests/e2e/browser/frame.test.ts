@@ -24,6 +24,12 @@ describe("frame in the browser", () => {
       await nav.getByRole("button", { name: "Movimientos" }).click();
       await page.getByRole("button", { name: "＋ Anotar movimiento" }).click();
       await page.getByLabel("Descripción").fill("pasaje");
+      await nav.getByRole("button", { name: "Sobres" }).click();
+      await nav.getByRole("button", { name: "Movimientos" }).click();
+      expect(await page.getByLabel("Descripción").count()).toBe(0);
+      await page.getByRole("button", { name: "＋ Anotar movimiento" }).click();
+      expect(await page.getByLabel("Descripción").inputValue()).toBe("");
+      await page.getByLabel("Descripción").fill("pasaje");
 
       await page.setViewportSize({ width: 859, height: 720 });
       await expect.poll(() => page.getByRole("complementary").count()).toBe(0);
