@@ -57,7 +57,7 @@ export function Metas({ metas, abonar, gastoMesUSD }: MetasProps) {
                 <div style={{ fontWeight: 700, fontSize: 14 }}>
                   {name}
                   {fija ? (
-                    <span style={{ fontSize: 10, color: "var(--gold)", marginLeft: 6, fontWeight: 700 }}>
+                    <span style={{ fontSize: 10, color: "var(--gold)", marginLeft: 6, fontWeight: 700, display: "inline-block", whiteSpace: "nowrap" }}>
                       ★ KIVO la calcula por ti
                     </span>
                   ) : null}

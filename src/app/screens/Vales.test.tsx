@@ -23,6 +23,9 @@ function secciones(container: HTMLElement): string[][] {
   return out;
 }
 
+/** The element whose whole text is `t` (the age sits in its own span inside the line). */
+const linea = (t: string) => screen.getByText((_, el) => el?.textContent === t && !!el.firstChild && el.firstChild.nodeType === 3);
+
 /** The row (card) that shows this person. */
 function fila(persona: string): HTMLElement {
   let el: HTMLElement | null = screen.getByText(persona);
@@ -42,7 +45,7 @@ describe("Vales", () => {
     ]);
     expect(screen.getByText("ME DEBEN (2)").style.color).toBe("var(--green)");
     expect(screen.getByText("YO DEBO (1)").style.color).toBe("var(--orange)");
-    screen.getByText("Le presté para el repuesto · hace 12 días");
+    linea("Le presté para el repuesto · hace 12 días");
     expect(screen.getByText("$25,00").style.color).toBe("var(--green)");
     expect(screen.getByText("Bs 1.500,00").style.color).toBe("var(--orange)");
     screen.getByText(TIP);
@@ -82,8 +85,8 @@ describe("Vales", () => {
       { id: 2, tipo: "me_deben", persona: "Beto", monto: 1234567.891, cur: "USD", nota: "Moto", dias: 400 },
     ];
     render(<Vales vales={vales} saldar={() => {}} />);
-    screen.getByText("Café · hace 1 días");
-    screen.getByText("Moto · hace 400 días");
+    linea("Café · hace 1 días");
+    linea("Moto · hace 400 días");
     screen.getByText("Bs 2,50");
     screen.getByText("$1.234.567,89");
     // The icon tells the direction.

@@ -30,7 +30,7 @@ function Fila({ v, saldar }: { v: Vale; saldar: (id: number) => void }) {
       <div style={{ flex: 1, minWidth: 0 }}>
         <div style={{ fontWeight: 700, fontSize: 14 }}>{persona}</div>
         <div style={{ fontSize: 11, color: "var(--text4)", marginTop: 2 }}>
-          {txt(v.nota)} · hace {num(v.dias)} días
+          {txt(v.nota)} · <span style={{ whiteSpace: "nowrap" }}>hace {num(v.dias)} días</span>
         </div>
       </div>
       <div style={{ textAlign: "right", flexShrink: 0 }}>
