@@ -66,14 +66,16 @@
       mo.observe(document, { childList: true, subtree: true, characterData: true });
     });
   }
-  function button(label) {
+  // The visible button whose text (after its icon) is one of `labels`.
+  function button() {
     var all = document.querySelectorAll("button");
-    for (var i = 0; i < all.length; i++) {
-      var b = all[i];
-      var t = (b.textContent || "").trim();
-      if ((t === label || t.endsWith(" " + label) || t.endsWith(label)) && b.offsetParent !== null) return b;
+    for (var l = 0; l < arguments.length; l++) {
+      for (var i = 0; i < all.length; i++) {
+        var t = (all[i].textContent || "").trim();
+        if (t.endsWith(arguments[l]) && all[i].offsetParent !== null) return all[i];
+      }
     }
-    throw new Error("no button " + label);
+    throw new Error("no button " + Array.prototype.join.call(arguments, " / "));
   }
   function type(el, value) {
     var proto = el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
@@ -161,10 +163,10 @@
       return !!findText("Escudo cambiario");
     };
     var onMovs = function () {
-      return !!findText("Movimientos");
+      return !!findText("Cada bolívar y cada dólar");
     };
     var onMetas = function () {
-      return !!findText("Metas") && !findText("Escudo cambiario");
+      return !findText("Escudo cambiario") && !findText("Cada bolívar y cada dólar");
     };
 
     r.home = [];
@@ -173,7 +175,7 @@
       await goTo("Metas", onMetas);
       r.home.push(await measure(function () { button("Mi dinero").click(); }, onHome));
       await sleep(150);
-      r.movs.push(await measure(function () { button("Movs").click(); }, onMovs));
+      r.movs.push(await measure(function () { button("Movimientos", "Movs").click(); }, onMovs));
       await sleep(150);
     }
     // Every movement is in the list (no paging): the oldest one's row is there.

@@ -1,0 +1,127 @@
+// The UI at scale (N movements in the store, 20,000 by default): the scenario of bench/scale.js run
+// in Chromium (playwright-core, a stand-in host bridge that keeps backup files in memory) and in the
+// real web view (the shipped executable with bench/hooks.so preloaded, real backups on a temporary
+// disk folder). Run through bench/run-scale.
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { chromium } from "playwright-core";
+import { BENCH_BUILD, CHROMIUM_FLAGS, ROOT, median, serveBundle, startSubject } from "./lib.mjs";
+import { machine } from "./machine.mjs";
+
+const N = Number(process.env.N ?? 20000);
+const REPEAT = Number(process.env.REPEAT ?? 7);
+const APP = process.env.KIVO_APP ?? join(ROOT, "build", "kivo-vorediva");
+const only = process.env.ONLY ? process.env.ONLY.split(",") : ["chromium", "webview"];
+const painted = join(ROOT, "bench", "painted.js");
+const scale = join(ROOT, "bench", "scale.js");
+const params = `window.__kivoScaleN = ${N}; window.__kivoScaleRepeat = ${REPEAT};`;
+
+// Backup files kept in memory; every backup_write is timed, as the host would receive it.
+const standInHost = `(() => {
+  const files = new Map();
+  window.__kivoBackupWrites = [];
+  const invoke = async (command, args) => {
+    if (command === "backup_write") {
+      window.__kivoBackupWrites.push({ at: performance.now(), chars: String(args.contents).length });
+      files.set(args.name, args.contents);
+      return null;
+    }
+    if (command === "backup_list") return [...files.keys()];
+    if (command === "backup_read") {
+      if (!files.has(args.name)) throw "No such file or directory (os error 2)";
+      return files.get(args.name);
+    }
+    if (command === "backup_delete") { files.delete(args.name); return null; }
+    throw "command " + command + " not found";
+  };
+  Object.defineProperty(window, "__HOST__", { value: Object.freeze({ core: Object.freeze({ invoke }) }) });
+})();`;
+
+async function inChromium() {
+  const server = await serveBundle();
+  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: true, args: CHROMIUM_FLAGS });
+  try {
+    const ctx = await browser.newContext({ viewport: { width: 1100, height: 720 }, locale: "es-VE", reducedMotion: "reduce" });
+    let resolve;
+    let reject;
+    const done = new Promise((ok, fail) => ((resolve = ok), (reject = fail)));
+    await ctx.exposeFunction("__kivoBenchSink", (text) => {
+      if (text.startsWith("scale ")) resolve(JSON.parse(text.slice(6)));
+      else if (text.startsWith("scale-error ")) reject(new Error(text));
+    });
+    for (const s of [params, standInHost, readFileSync(painted, "utf8"), readFileSync(scale, "utf8")]) await ctx.addInitScript(s);
+    const page = await ctx.newPage();
+    page.on("pageerror", (e) => process.stderr.write(`chromium page error: ${e.message}\n`));
+    await page.goto(server.url);
+    return await withTimeout(done, 300000, "chromium scenario");
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+async function inWebView() {
+  const scratch = mkdtempSync(join(tmpdir(), "kivo-scale-"));
+  const paramsFile = join(scratch, "params.js");
+  writeFileSync(paramsFile, params);
+  const s = startSubject(
+    APP,
+    [],
+    {
+      XDG_DATA_HOME: join(scratch, "data"),
+      XDG_CACHE_HOME: join(scratch, "cache"),
+      XDG_CONFIG_HOME: join(scratch, "config"),
+      LD_PRELOAD: join(BENCH_BUILD, "hooks.so"),
+      KIVO_BENCH_JS: [paramsFile, painted, scale].join(":"),
+    },
+    { timeoutMs: 300000 },
+  );
+  try {
+    const { line } = await s.waitLine(/^bench scale(-error)? /);
+    if (line.startsWith("bench scale-error ")) throw new Error(line);
+    return JSON.parse(line.slice("bench scale ".length));
+  } finally {
+    await s.stop();
+    rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+function withTimeout(p, ms, what) {
+  return Promise.race([p, new Promise((_, fail) => setTimeout(() => fail(new Error(`${what}: no result in ${ms} ms`)), ms))]);
+}
+
+const results = {};
+if (only.includes("chromium")) results.chromium = await inChromium();
+if (only.includes("webview")) results.webview = await inWebView();
+
+const engines = Object.keys(results);
+const ms = (x) => (x == null || Number.isNaN(x) ? "—" : `${x.toFixed(1)} ms`);
+const spread = (xs) => (xs && xs.length ? `${ms(median(xs))} (${ms(Math.min(...xs))}–${ms(Math.max(...xs))})` : "—");
+const rows = [
+  ["drawing the dashboard", "≤ 50 ms", (r) => r.home],
+  ["opening the Movements screen", "≤ 300 ms", (r) => r.movs],
+  ["saving one movement", "≤ 100 ms", (r) => r.save],
+  ["  of which: row in the DOM", "", (r) => r.saveRow],
+  ["  of which: store written", "", (r) => r.saveStore],
+  ["backup of the whole store", "≤ 200 ms", (r) => r.backup],
+  ["  of which: file handed to host", "", (r) => r.backupHost],
+];
+const engineName = { chromium: "Chromium (headless)", webview: "real web view" };
+
+console.log(machine());
+console.log(`\n${N} movements in the store; each figure the median of ${REPEAT} (min–max), click → painted\n`);
+const pad = (s, n) => String(s).padEnd(n);
+console.log(pad("", 34) + pad("target", 10) + engines.map((e) => pad(engineName[e], 34)).join(""));
+for (const [label, target, get] of rows) {
+  console.log(pad(label, 34) + pad(target, 10) + engines.map((e) => pad(spread(get(results[e])), 34)).join(""));
+}
+console.log("");
+for (const e of engines) {
+  const r = results[e];
+  console.log(
+    `${engineName[e]}: store ${(r.storeChars / 1e6).toFixed(2)} M chars of movements, first paint after load ${ms(r.startPaintedMs)}, ` +
+      `every movement listed: ${r.movsComplete ? "yes" : "NO"}` +
+      (r.backupBytes ? `, backup file ${(r.backupBytes / 1e6).toFixed(2)} M chars` : ""),
+  );
+}
