@@ -63,7 +63,21 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "kivo")
 # What the executable links against (tests/e2e/package checks each NEEDED library is covered),
 # at the versions of Debian 12 it is built on.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 12), libglib2.0-0 (>= 2.74), libgtk-4-1 (>= 4.8), libwebkitgtk-6.0-4 (>= 2.40), libjavascriptcoregtk-6.0-1 (>= 2.40), libbrotli1 (>= 1.0.9)")
+    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 12), libglib2.0-0 (>= 2.74), libgtk-4-1 (>= 4.8), libwebkitgtk-6.0-4 (>= 2.40), libjavascriptcoregtk-6.0-1 (>= 2.40), libsoup-3.0-0 (>= 3.0), libbrotli1 (>= 1.0.9)")
 # The interface's icons are emoji: without a colour emoji font they show as empty boxes.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji")
 include(CPack)
+
+# The package installed on this machine and its binary started (root only; skips itself otherwise).
+if(KIVO_TESTS AND TARGET ${KIVO_EXE_TARGET})
+  find_program(NPX npx REQUIRED)
+  find_program(XVFB_RUN xvfb-run REQUIRED)
+  add_test(NAME package-deb
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24"
+                   ${NPX} vitest run --config tests/e2e/package/vitest.config.ts
+           WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
+  set_tests_properties(package-deb PROPERTIES
+    TIMEOUT 600
+    RUN_SERIAL TRUE
+    ENVIRONMENT "KIVO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endif()
