@@ -209,10 +209,6 @@ std::optional<std::string> run(const Options& options) {
                                          &shell, nullptr);
   webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context),
                                                         std::string(config::scheme).c_str());
-#ifdef KIVO_AUTOMATION
-  webkit_web_context_set_automation_allowed(context, TRUE);
-  g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), &shell);
-#endif
 
   // Persistent profile: the page's localStorage lives under the data folder and survives restarts.
   WebKitNetworkSession* session =
@@ -238,6 +234,14 @@ std::optional<std::string> run(const Options& options) {
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
 
+#ifdef KIVO_AUTOMATION
+  // A view controlled by automation ignores "network-session": it takes WebKit's default session, whose
+  // folders are named after the program (or, once automation is allowed, an ephemeral one). So the
+  // program is named after our profile while the view is made, and automation is allowed only after:
+  // the test build keeps its data exactly where the shipped app does, and a restart finds it.
+  const std::string profile_name = identifier + "/" + std::string(config::webview_folder);
+  g_set_prgname(profile_name.c_str());
+#endif
   GObject* made = static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session",
                                                      session, "user-content-manager", content, "settings", settings,
 #ifdef KIVO_AUTOMATION
@@ -252,6 +256,11 @@ std::optional<std::string> run(const Options& options) {
     return "no se pudo crear la vista web";
   }
   shell.view = WEBKIT_WEB_VIEW(made);
+#ifdef KIVO_AUTOMATION
+  g_set_prgname(identifier.c_str());
+  webkit_web_context_set_automation_allowed(context, TRUE);
+  g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), &shell);
+#endif
   g_signal_connect(shell.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(shell.view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(shell.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &shell);

@@ -1,0 +1,345 @@
+// Drives the real app window (the test build kivo-vorediva-automation) under a virtual display.
+//
+// WebKitWebDriver finds elements, reads the page, runs scripts in it and answers the page's dialogs.
+// The pointer and the keyboard come from the X server itself (xdotool, XTEST): the GTK 4 build of WebKit
+// answers WebDriver's own click, keys and actions commands with "unsupported operation", and real X
+// input is what a user produces anyway. Screenshots are taken from the X server too (ImageMagick
+// `import`), so they show the window as the user sees it.
+import { spawn, execFileSync, type ChildProcess } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+export const ID = "ve.kivo.Vorediva";
+const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
+
+export const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+/** Polls `probe` until it gives something other than undefined/null/false, or fails with `what`. */
+export async function until<T>(what: string, probe: () => Promise<T | undefined | null | false>, ms = 20_000): Promise<T> {
+  const deadline = Date.now() + ms;
+  let last: unknown;
+  for (;;) {
+    try {
+      const v = await probe();
+      if (v !== undefined && v !== null && v !== false) return v as T;
+    } catch (e) {
+      last = e;
+    }
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}${last ? `: ${String(last)}` : ""}`);
+    await sleep(150);
+  }
+}
+
+// --- an installation: the per-user folders of one user ---------------------------------------------
+
+export interface Installation {
+  base: string;
+  env: NodeJS.ProcessEnv;
+  copias: string;
+}
+
+export function freshInstallation(): Installation {
+  const base = mkdtempSync(join(tmpdir(), "kivo-journeys-"));
+  const dirs = { HOME: join(base, "home"), XDG_DATA_HOME: join(base, "data"), XDG_CACHE_HOME: join(base, "cache") };
+  for (const d of Object.values(dirs)) mkdirSync(d);
+  return { base, env: { ...process.env, ...dirs }, copias: join(dirs.XDG_DATA_HOME, ID, "copias") };
+}
+
+/** The backup files of the installation, oldest first (their names sort by time). */
+export function backups(inst: Installation): string[] {
+  if (!existsSync(inst.copias)) return [];
+  return readdirSync(inst.copias)
+    .filter((n) => n.startsWith("kivo-finanzas-"))
+    .sort();
+}
+
+export interface BackupFile {
+  app: string;
+  ver: number;
+  ts: number;
+  data: Record<string, string>;
+}
+
+export function readBackup(inst: Installation, name: string): BackupFile {
+  return JSON.parse(readFileSync(join(inst.copias, name), "utf8")) as BackupFile;
+}
+
+// --- X input and screenshots -------------------------------------------------------------------------
+
+function xdotool(...args: (string | number)[]): string {
+  return execFileSync("xdotool", args.map(String), { encoding: "utf8" }).trim();
+}
+
+// --- WebDriver ---------------------------------------------------------------------------------------
+
+export class WebDriverError extends Error {
+  constructor(
+    readonly error: string,
+    message: string,
+  ) {
+    super(`${error}: ${message}`);
+  }
+}
+
+async function freePort(): Promise<number> {
+  return new Promise((ok, fail) => {
+    const s = createServer();
+    s.once("error", fail);
+    s.listen(0, "127.0.0.1", () => {
+      const addr = s.address();
+      const port = typeof addr === "object" && addr ? addr.port : 0;
+      s.close(() => ok(port));
+    });
+  });
+}
+
+/** One WebKitWebDriver process; the app it starts inherits the driver's environment (the installation). */
+export class Driver {
+  private constructor(
+    private readonly child: ChildProcess,
+    private readonly base: string,
+    private readonly log: () => string,
+  ) {}
+
+  static async start(exe: string, env: NodeJS.ProcessEnv): Promise<Driver> {
+    const port = await freePort();
+    const child = spawn(exe, [`--port=${port}`], { env, stdio: ["ignore", "pipe", "pipe"] });
+    let log = "";
+    child.stdout!.on("data", (d) => (log += d));
+    child.stderr!.on("data", (d) => (log += d));
+    const base = `http://127.0.0.1:${port}`;
+    const driver = new Driver(child, base, () => log);
+    await until("WebKitWebDriver to listen", async () => (await fetch(`${base}/status`)).ok, 10_000);
+    return driver;
+  }
+
+  async request(method: string, path: string, body?: unknown): Promise<any> {
+    const r = await fetch(this.base + path, {
+      method,
+      headers: { "content-type": "application/json; charset=utf-8" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = (await r.json().catch(() => null)) as { value?: any } | null;
+    const value = json?.value;
+    if (!r.ok) throw new WebDriverError(value?.error ?? `HTTP ${r.status}`, value?.message ?? "");
+    return value;
+  }
+
+  /** Starts the app and takes over its window. */
+  async open(binary: string): Promise<AppWindow> {
+    const value = await this.request("POST", "/session", {
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args: [] } } },
+    });
+    const win = new AppWindow(this, `/session/${value.sessionId}`);
+    await win.attach();
+    return win;
+  }
+
+  output(): string {
+    return this.log();
+  }
+
+  async stop(): Promise<void> {
+    if (this.child.exitCode !== null || this.child.signalCode !== null) return;
+    const gone = new Promise((r) => this.child.once("exit", r));
+    this.child.kill("SIGTERM");
+    await Promise.race([gone, sleep(5_000)]);
+    if (this.child.exitCode === null && this.child.signalCode === null) this.child.kill("SIGKILL");
+  }
+}
+
+function xpathLiteral(s: string): string {
+  if (!s.includes('"')) return `"${s}"`;
+  if (!s.includes("'")) return `'${s}'`;
+  return `concat(${s
+    .split('"')
+    .map((p) => `"${p}"`)
+    .join(`, '"', `)})`;
+}
+
+/** An element whose whole visible text is `text` (blanks normalised), innermost first. */
+export function byText(text: string, tag = "*"): string {
+  return `//${tag}[normalize-space(.)=${xpathLiteral(text)}][not(.//*[normalize-space(.)=${xpathLiteral(text)}])]`;
+}
+
+export type El = string;
+
+/** The app's window as the user sees it, plus WebDriver's view of its page. */
+export class AppWindow {
+  /** X window of the app, its process, and where its page's (0, 0) is on the screen. */
+  private xid = "";
+  pid = 0;
+  private origin = { x: 0, y: 0 };
+
+  constructor(
+    private readonly driver: Driver,
+    private readonly session: string,
+  ) {}
+
+  async attach(): Promise<void> {
+    this.xid = await until("the app window on the display", async () => {
+      try {
+        return xdotool("search", "--onlyvisible", "--name", "^KIVO Vorediva$").split("\n")[0] || null;
+      } catch {
+        return null; // xdotool exits 1 while nothing matches
+      }
+    });
+    this.pid = Number(xdotool("getwindowpid", this.xid));
+    await this.calibrate();
+  }
+
+  // Where the page sits on the screen: move the pointer and see where the page says it is.
+  private async calibrate(): Promise<void> {
+    const g = Object.fromEntries(
+      xdotool("getwindowgeometry", "--shell", this.xid)
+        .split("\n")
+        .map((l) => l.split("=")),
+    );
+    const wx = Number(g.X) + 40,
+      wy = Number(g.Y) + 40;
+    await this.exec(
+      `window.__kivoPointer = null;
+       addEventListener("mousemove", (e) => { window.__kivoPointer = [e.clientX, e.clientY]; }, { capture: true });`,
+    );
+    this.origin = await until("the page to see the pointer", async () => {
+      xdotool("mousemove", wx, wy);
+      await sleep(50);
+      xdotool("mousemove", wx + 1, wy + 1);
+      await sleep(100);
+      const p = await this.exec<[number, number] | null>("return window.__kivoPointer");
+      return p ? { x: wx + 1 - p[0], y: wy + 1 - p[1] } : null;
+    });
+  }
+
+  private cmd(method: string, path: string, body?: unknown): Promise<any> {
+    return this.driver.request(method, this.session + path, body);
+  }
+
+  exec<T = unknown>(script: string, ...args: unknown[]): Promise<T> {
+    return this.cmd("POST", "/execute/sync", { script, args });
+  }
+
+  ref(el: El): Record<string, string> {
+    return { [ELEMENT]: el };
+  }
+
+  async findAll(xpath: string): Promise<El[]> {
+    const found = (await this.cmd("POST", "/elements", { using: "xpath", value: xpath })) as Record<string, string>[];
+    return found.map((f) => f[ELEMENT]);
+  }
+
+  async find(xpath: string): Promise<El | null> {
+    return (await this.findAll(xpath))[0] ?? null;
+  }
+
+  /** Whether the element takes room on the page and is not hidden. (WebDriver's own "displayed" says
+   *  no to text in a box with overflow hidden, such as every movement's description.) */
+  async shown(el: El): Promise<boolean> {
+    return this.exec<boolean>(
+      `const el = arguments[0], r = el.getBoundingClientRect();
+       return r.width > 0 && r.height > 0 && getComputedStyle(el).visibility !== "hidden";`,
+      this.ref(el),
+    );
+  }
+
+  /** Waits until the element is in the page and shown. */
+  async waitFor(xpath: string, ms = 20_000): Promise<El> {
+    return until(
+      `${xpath} to be shown`,
+      async () => {
+        for (const el of await this.findAll(xpath)) if (await this.shown(el)) return el;
+        return null;
+      },
+      ms,
+    );
+  }
+
+  async waitGone(xpath: string, ms = 20_000): Promise<void> {
+    await until(`${xpath} to go away`, async () => (await this.findAll(xpath)).length === 0, ms);
+  }
+
+  /** The element's text as rendered (line breaks between blocks). */
+  async text(el: El): Promise<string> {
+    return this.exec<string>("return arguments[0].innerText", this.ref(el));
+  }
+
+  /** The visible text of the whole page. */
+  async pageText(): Promise<string> {
+    return this.exec<string>("return document.body.innerText");
+  }
+
+  /**
+   * Clicks the element with the real pointer: scrolls it into view as the user would have to, checks
+   * that nothing covers its centre, then moves there and clicks.
+   */
+  async click(el: El): Promise<void> {
+    const at = await until("a clickable point on the element", () =>
+      this.exec<{ x: number; y: number } | null>(
+        `const el = arguments[0];
+         el.scrollIntoView({ block: "center", inline: "center" });
+         const r = el.getBoundingClientRect();
+         const x = r.left + r.width / 2, y = r.top + r.height / 2;
+         const hit = document.elementFromPoint(x, y);
+         return hit && (hit === el || el.contains(hit)) ? { x, y } : null;`,
+        this.ref(el),
+      ),
+    );
+    xdotool("mousemove", Math.round(this.origin.x + at.x), Math.round(this.origin.y + at.y));
+    await sleep(50);
+    xdotool("click", 1);
+  }
+
+  async clickText(text: string, tag = "*"): Promise<void> {
+    await this.click(await this.waitFor(byText(text, tag)));
+  }
+
+  /** Types on the keyboard into whatever has the focus. */
+  async type(text: string): Promise<void> {
+    // A character that the keyboard map lacks (á, ñ) is typed by remapping a spare key; GTK must see
+    // the new map before the key comes, or the character is lost. So those go one at a time, slowly.
+    for (const run of text.match(/[\x20-\x7e]+|[^\x20-\x7e]/gu) ?? []) {
+      const plain = /^[\x20-\x7e]/.test(run);
+      xdotool("type", "--delay", plain ? 40 : 150, run);
+      await sleep(plain ? 50 : 200);
+    }
+  }
+
+  async alertText(): Promise<string | null> {
+    try {
+      return await this.cmd("GET", "/alert/text");
+    } catch (e) {
+      if (e instanceof WebDriverError && e.error === "no such alert") return null;
+      throw e;
+    }
+  }
+
+  /** Waits for the page's blocking dialog, answers it, and gives its text. */
+  async answerDialog(accept: boolean): Promise<string> {
+    const text = await until("the page's dialog", () => this.alertText());
+    await this.cmd("POST", accept ? "/alert/accept" : "/alert/dismiss", {});
+    return text;
+  }
+
+  /** Saves what the display shows of the window. */
+  screenshot(file: string): void {
+    execFileSync("import", ["-window", this.xid, file]);
+  }
+
+  processAlive(): boolean {
+    return existsSync(`/proc/${this.pid}`) && !readFileSync(`/proc/${this.pid}/stat`, "utf8").includes(") Z ");
+  }
+
+  /** Closes the window as the user does and waits for the program to end. */
+  async close(): Promise<void> {
+    await this.cmd("DELETE", "/window");
+    await until("the app to end after its window closed", async () => !this.processAlive(), 15_000);
+    await this.cmd("DELETE", "").catch(() => {});
+  }
+
+  /** Last resort at the end of a failed run. */
+  kill(): void {
+    if (this.pid && this.processAlive()) process.kill(this.pid, "SIGKILL");
+  }
+}

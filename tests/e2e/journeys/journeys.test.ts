@@ -1,0 +1,307 @@
+// A user's journeys through the real app: the GTK window and its WebKit view under a virtual display,
+// on a new installation (temporary HOME and XDG folders), clicked and typed into through the X server.
+// The steps build on one another, as one person's use of the app does; a failed step skips the rest.
+// Screenshots of every step land in build/journey-shots/.
+import { execFileSync, spawn } from "node:child_process";
+import { mkdirSync, rmSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import {
+  AppWindow,
+  Driver,
+  backups,
+  byText,
+  freshInstallation,
+  readBackup,
+  sleep,
+  until,
+  type BackupFile,
+  type Installation,
+} from "./harness";
+
+const root = fileURLToPath(new URL("../../..", import.meta.url));
+const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
+const SHIPPED = process.env.KIVO_APP ?? join(root, "build/kivo-vorediva");
+const WEBDRIVER = process.env.KIVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
+const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+
+const SEVEN_ENTRIES = ["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales"].map((s) => "kivoFin_" + s);
+const CONFIRM_RESTORE =
+  "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";
+const CONFIRM_RESET = "¿Seguro? Se borran todos los datos de este teléfono.";
+
+const p2 = (n: number) => String(n).padStart(2, "0");
+/** The backup name the UI gives a backup made at `ts`, in local time. */
+function expectedName(ts: number): string {
+  const d = new Date(ts);
+  const stamp = `${d.getFullYear()}${p2(d.getMonth() + 1)}${p2(d.getDate())}-${p2(d.getHours())}${p2(d.getMinutes())}${p2(d.getSeconds())}`;
+  return `kivo-finanzas-${stamp}.json`;
+}
+/** "kivo-finanzas-20250105-093007.json" → "05/01/2025 09:30", as the settings list shows it. */
+function shownDate(name: string): string {
+  const m = /(\d{4})(\d{2})(\d{2})-(\d{2})(\d{2})/.exec(name)!;
+  return `${m[3]}/${m[2]}/${m[1]} ${m[4]}:${m[5]}`;
+}
+const slice = (file: BackupFile, name: string) => JSON.parse(file.data["kivoFin_" + name]);
+
+describe("the shipped executable", () => {
+  it("has no automation in it: only the test build can be driven", () => {
+    const imports = (exe: string) => execFileSync("nm", ["-D", "--undefined-only", exe], { encoding: "utf8" });
+    expect(imports(APP)).toContain("webkit_web_context_set_automation_allowed");
+    expect(imports(SHIPPED)).not.toContain("automation");
+  });
+});
+
+describe.sequential("a user's journeys in the real window", () => {
+  let inst: Installation;
+  let driver: Driver;
+  let win: AppWindow | null = null;
+  let failed = false;
+  let shot = 0;
+
+  function screenshot(name: string) {
+    win!.screenshot(join(SHOTS, `${p2(++shot)}-${name}.png`));
+  }
+
+  /** A journey step; once one fails the later ones are skipped, since each starts where the last ended. */
+  function step(name: string, body: () => Promise<void>) {
+    it(name, async (ctx) => {
+      if (failed) ctx.skip();
+      try {
+        await body();
+      } catch (e) {
+        failed = true;
+        if (win) {
+          try {
+            screenshot("failed");
+          } catch {
+            // the window may be gone
+          }
+        }
+        throw e;
+      }
+    });
+  }
+
+  async function openApp(): Promise<AppWindow> {
+    win = await driver.open(APP);
+    return win;
+  }
+
+  async function waitForBackup(what: string, test: (f: BackupFile, name: string) => boolean): Promise<string> {
+    return until(
+      what,
+      async () => {
+        const all = backups(inst);
+        const newest = all[all.length - 1];
+        return newest && test(readBackup(inst, newest), newest) ? newest : null;
+      },
+      20_000,
+    );
+  }
+
+  async function dashboardShows(total: string): Promise<void> {
+    await win!.clickText("Mi dinero");
+    await win!.waitFor(byText(total));
+  }
+
+  /** The text of the account row on the dashboard, e.g. "Efectivo $ $120,00". */
+  async function accountRow(name: string): Promise<string> {
+    const row = await win!.waitFor(`${byText(name)}/..`);
+    return (await win!.text(row)).replace(/\s+/g, " ").trim();
+  }
+
+  async function backupRows(): Promise<string[]> {
+    const rows = await win!.findAll(`${byText("Restaurar", "button")}/..`);
+    return Promise.all(rows.map(async (r) => (await win!.text(r)).replace(/\s+/g, " ").trim()));
+  }
+
+  beforeAll(async () => {
+    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
+    rmSync(SHOTS, { recursive: true, force: true });
+    mkdirSync(SHOTS, { recursive: true });
+    inst = freshInstallation();
+    driver = await Driver.start(WEBDRIVER, inst.env);
+  });
+
+  afterAll(async () => {
+    win?.kill();
+    await driver?.stop();
+    if (failed) console.error(`journeys: installation kept in ${inst.base}; driver output:\n${driver?.output()}`);
+    else if (inst) rmSync(inst.base, { recursive: true, force: true });
+  });
+
+  let firstBackup = "";
+
+  step("a new installation opens on the dashboard with the example data", async () => {
+    await openApp();
+    await win!.waitFor(byText("$527,18"));
+    const page = await win!.pageText();
+    for (const seen of ["¡Épale! 👋", "= Bs 48.748,55", "+$114,29", "entró $230,00 · salió $115,71"]) {
+      expect(page).toContain(seen);
+    }
+    expect(await accountRow("Efectivo $")).toContain("$120,00");
+    expect(await accountRow("Pago Móvil")).toContain("Bs 3.900,00");
+    screenshot("primer-inicio");
+  });
+
+  step("four seconds after the start one backup file holds all seven entries, and no other follows", async () => {
+    const started = await win!.exec<number>("return performance.timeOrigin");
+    firstBackup = await until("the first backup", async () => backups(inst)[0], 20_000);
+    const file = readBackup(inst, firstBackup);
+    expect(file.ts - started).toBeGreaterThanOrEqual(4000);
+    expect(firstBackup).toBe(expectedName(file.ts));
+    expect(file.app).toBe("vorediva");
+    expect(file.ver).toBe(1);
+    expect(Object.keys(file.data).sort()).toEqual([...SEVEN_ENTRIES].sort());
+    expect(file.data.kivoFin_theme).toBe('"dark"');
+    expect(file.data.kivoFin_tasa).toBe("92.47");
+    expect(slice(file, "saldos")).toEqual({ efectivo: 120, zelle: 260, binance: 85, pm: 3900, bsBanco: 1850 });
+    expect(slice(file, "movs")).toHaveLength(8);
+    await sleep(5000);
+    expect(backups(inst)).toEqual([firstBackup]);
+  });
+
+  step("an expense recorded on the Movements screen is listed first and the dashboard follows", async () => {
+    await win!.clickText("Movimientos");
+    await win!.clickText("\uFF0B Anotar movimiento");
+    await win!.click(await win!.waitFor('//input[@placeholder="¿Qué fue? (ej: mercado, pasaje…)"]'));
+    await win!.type("Arepas del sábado");
+    await win!.click(await win!.waitFor('//input[@placeholder="Monto en $"]'));
+    await win!.type("12,5");
+    screenshot("gasto-anotado");
+    await win!.clickText("Guardar");
+
+    await win!.waitFor(byText("\u2212$12,50"));
+    const list = await win!.pageText();
+    expect(list.indexOf("Arepas del sábado")).toBeGreaterThan(-1);
+    expect(list.indexOf("Arepas del sábado")).toBeLessThan(list.indexOf("Quincena"));
+    expect(await win!.find(byText("Guardar"))).toBeNull(); // the form folded after saving
+    screenshot("gasto-en-la-lista");
+
+    await dashboardShows("$514,68");
+    const page = await win!.pageText();
+    expect(page).toContain("+$101,79");
+    expect(page).toContain("entró $230,00 · salió $128,21");
+    expect(await accountRow("Efectivo $")).toContain("$107,50");
+    screenshot("tablero-tras-el-gasto");
+
+    const name = await waitForBackup("the backup with the expense", (f) => slice(f, "movs")[0]?.desc === "Arepas del sábado");
+    const file = readBackup(inst, name);
+    expect(slice(file, "movs")[0]).toMatchObject({ tipo: "gasto", cat: "comida", monto: 12.5, cur: "USD", cuenta: "efectivo" });
+    expect(slice(file, "saldos").efectivo).toBe(107.5);
+  });
+
+  step("closing the window ends the app; reopened, it shows the same data from its profile", async () => {
+    const closed = win!;
+    await closed.close();
+    expect(closed.processAlive()).toBe(false);
+
+    await openApp();
+    const reopenedAt = await win!.exec<number>("return performance.timeOrigin");
+    await win!.waitFor(byText("$514,68"));
+    expect(await accountRow("Efectivo $")).toContain("$107,50");
+    screenshot("reabierta");
+    await win!.clickText("Movimientos");
+    const list = await win!.pageText();
+    expect(list.indexOf("Arepas del sábado")).toBeGreaterThan(-1);
+    expect(list.indexOf("Arepas del sábado")).toBeLessThan(list.indexOf("Quincena"));
+    // Every start writes the store back, so a backup follows this start too.
+    await waitForBackup("the backup after the restart", (f) => f.ts >= reopenedAt + 4000);
+  });
+
+  step("a backup forced in Settings is written and shown first in the list", async () => {
+    await win!.clickText("Ajustes");
+    await win!.waitFor(byText("COPIAS GUARDADAS"));
+    const before = backups(inst);
+    await sleep(1100); // a backup in the same second as the last would take its name
+    await win!.clickText("Respaldar ahora");
+    await win!.waitFor(byText("Copia guardada en disco ✓"));
+    const after = backups(inst);
+    expect(after).toHaveLength(before.length + 1);
+    const forced = after[after.length - 1];
+    expect(before).not.toContain(forced);
+
+    const rows = await until("the list to show the new backup", async () => {
+      const r = await backupRows();
+      return r.length === after.length ? r : null;
+    });
+    expect(rows.map((r) => r.replace(/\s*Restaurar$/, ""))).toEqual([...after].reverse().map(shownDate));
+    screenshot("copia-forzada");
+  });
+
+  step("declining a restore changes nothing; accepting one brings back that backup's data", async () => {
+    const oldest = backups(inst)[0];
+    expect(oldest).toBe(firstBackup);
+    await win!.exec("window.__kivoSamePage = true");
+    let rows = await win!.findAll(byText("Restaurar", "button"));
+    await win!.click(rows[rows.length - 1]);
+    expect(await win!.answerDialog(false)).toBe(CONFIRM_RESTORE);
+    await sleep(500);
+    expect(await win!.exec("return window.__kivoSamePage === true")).toBe(true);
+    expect(await win!.find(byText("COPIAS GUARDADAS"))).not.toBeNull();
+
+    rows = await win!.findAll(byText("Restaurar", "button"));
+    expect((await backupRows()).at(-1)).toContain(shownDate(oldest));
+    await win!.click(rows[rows.length - 1]);
+    expect(await win!.answerDialog(true)).toBe(CONFIRM_RESTORE);
+    // The page reloads and starts again on the dashboard, from the restored store.
+    await until("the page to reload", async () => (await win!.exec("return window.__kivoSamePage !== true")) === true);
+    await win!.waitFor(byText("$527,18"));
+    expect(await accountRow("Efectivo $")).toContain("$120,00");
+    screenshot("copia-restaurada");
+    await win!.clickText("Movimientos");
+    await win!.waitFor(byText("Quincena"));
+    expect(await win!.pageText()).not.toContain("Arepas del sábado");
+    await waitForBackup("a backup of the restored data", (f) => slice(f, "saldos").efectivo === 120);
+  });
+
+  step("resetting everything, confirmed, leaves empty data that a restart keeps", async () => {
+    await win!.clickText("Ajustes");
+    await win!.clickText("Borrar todo");
+    expect(await win!.answerDialog(true)).toBe(CONFIRM_RESET);
+    await win!.waitFor(byText("🗑️ Empezar de cero")); // the settings screen stays
+    screenshot("borrado-ajustes");
+
+    await dashboardShows("= Bs 0,00");
+    const page = await win!.pageText();
+    expect(page).toContain("+$0,00");
+    expect(page).toContain("entró $0,00 · salió $0,00");
+    expect(await accountRow("Efectivo $")).toContain("$0,00");
+    expect(await accountRow("Cuenta en Bs")).toContain("Bs 0,00");
+    screenshot("borrado-tablero");
+    const name = await waitForBackup("the backup after the reset", (f) => slice(f, "movs").length === 0);
+    const file = readBackup(inst, name);
+    expect(slice(file, "vales")).toEqual([]);
+    expect(slice(file, "saldos")).toEqual({ efectivo: 0, zelle: 0, binance: 0, pm: 0, bsBanco: 0 });
+
+    await win!.close();
+    await openApp();
+    await win!.waitFor(byText("= Bs 0,00"));
+    await win!.clickText("Movimientos");
+    await win!.waitFor(byText("\uFF0B Anotar movimiento"));
+    const list = await win!.pageText();
+    for (const seed of ["Quincena", "Mercado semanal", "Arepas del sábado"]) expect(list).not.toContain(seed);
+    screenshot("borrado-reabierta");
+    await win!.close();
+    win = null;
+  });
+
+  step("the shipped app, started on the same folders, finds the same data in its profile", async () => {
+    const before = backups(inst);
+    await sleep(1100); // a new backup must not take the name of the last one
+    const shipped = spawn(SHIPPED, [], { env: inst.env, stdio: "ignore" });
+    const ended = new Promise((r) => shipped.once("exit", r));
+    try {
+      // It starts by writing its store back, which a backup follows: that backup shows what it read.
+      const name = await until("the shipped app's start-up backup", async () => backups(inst).find((n) => !before.includes(n)), 30_000);
+      const file = readBackup(inst, name);
+      expect(slice(file, "movs")).toEqual([]);
+      expect(slice(file, "saldos")).toEqual({ efectivo: 0, zelle: 0, binance: 0, pm: 0, bsBanco: 0 });
+    } finally {
+      shipped.kill("SIGTERM");
+      await Promise.race([ended, sleep(10_000)]);
+    }
+  });
+});
