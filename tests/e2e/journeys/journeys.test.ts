@@ -268,6 +268,7 @@ describe.sequential("a user's journeys in the real window", () => {
     const page = await win!.pageText();
     expect(page).toContain("+$0,00");
     expect(page).toContain("entró $0,00 · salió $0,00");
+    expect(page).toMatch(/\b45\s*\/100/);
     expect(await accountRow("Efectivo $")).toContain("$0,00");
     expect(await accountRow("Cuenta en Bs")).toContain("Bs 0,00");
     screenshot("borrado-tablero");
