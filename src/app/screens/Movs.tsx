@@ -171,18 +171,38 @@ export function Movs({ movs, addMov, tasa }: MovsProps) {
             onChange={(e) => setForm({ ...form, desc: e.target.value })}
             style={campo}
           />
-          <select
-            aria-label="Cuenta"
-            value={form.cuenta}
-            onChange={(e) => setForm({ ...form, cuenta: e.target.value as CuentaKey })}
-            style={campo}
-          >
-            {CUENTA_KEYS.map((k) => (
-              <option key={k} value={k}>
-                {`${CUENTAS[k].icon} ${CUENTAS[k].name} (${CUENTAS[k].cur === "USD" ? "$" : "Bs"})`}
-              </option>
-            ))}
-          </select>
+          {/* The native look is dropped: WebKitGTK would paint the closed list with the light system
+              theme, leaving the theme's light text unreadable. The arrow is drawn instead. */}
+          <div style={{ position: "relative" }}>
+            <select
+              aria-label="Cuenta"
+              value={form.cuenta}
+              onChange={(e) => setForm({ ...form, cuenta: e.target.value as CuentaKey })}
+              style={{ ...campo, appearance: "none", WebkitAppearance: "none", paddingRight: 36 }}
+            >
+              {CUENTA_KEYS.map((k) => (
+                <option key={k} value={k} style={{ background: "var(--surface2)", color: "var(--text)" }}>
+                  {`${CUENTAS[k].icon} ${CUENTAS[k].name} (${CUENTAS[k].cur === "USD" ? "$" : "Bs"})`}
+                </option>
+              ))}
+            </select>
+            <span
+              aria-hidden="true"
+              style={{
+                position: "absolute",
+                right: 14,
+                top: 0,
+                bottom: 10,
+                display: "flex",
+                alignItems: "center",
+                fontSize: 12,
+                color: "var(--text3)",
+                pointerEvents: "none",
+              }}
+            >
+              ▼
+            </span>
+          </div>
           {/* A text field, not type="number": the typed text reaches the reading as is, so "12,5" is 12.5. */}
           <input
             type="text"
