@@ -12,7 +12,10 @@
 static const char *PAGE =
     "<!doctype html><html><body><p>KIVO Vorediva</p>"
     "<script>requestAnimationFrame(function(){setTimeout(function(){"
-    "window.webkit.messageHandlers.kivoBench.postMessage('painted');},0);});</script>"
+    "var h=window.webkit.messageHandlers.kivoBench,t=performance.now(),"
+    "n=performance.getEntriesByType('navigation')[0]||{};h.postMessage('painted');"
+    "h.postMessage('timing '+JSON.stringify({origin:performance.timeOrigin,response:n.responseEnd||0,"
+    "dcl:n.domContentLoadedEventEnd||0,painted:t}));},0);});</script>"
     "</body></html>";
 
 static void on_message(WebKitUserContentManager *ucm, JSCValue *value, gpointer data) {

@@ -34,6 +34,23 @@ export function fmtMiB(kib) {
   return `${(kib / 1024).toFixed(1)} MiB`;
 }
 
+const ENGINES = /^(WebKitWebProces|WebKitNetworkPr|WebKitGPUProces|chromium|chrome)$/;
+
+/** Web engine processes on the machine outside `mine`: they share library pages and so lower PSS. */
+export function foreignEngines(mine) {
+  const own = new Set(mine);
+  let n = 0;
+  for (const d of readdirSync("/proc")) {
+    if (!/^\d+$/.test(d) || own.has(Number(d))) continue;
+    try {
+      if (ENGINES.test(readFileSync(`/proc/${d}/comm`, "utf8").trim())) n++;
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return n;
+}
+
 /** All processes descending from `root` (itself included), from /proc. */
 export function treePids(root) {
   const children = new Map();
@@ -60,22 +77,30 @@ export function treePids(root) {
   return out;
 }
 
-/** Sum of Pss (KiB) over the given processes, with each process's name and share. */
+/**
+ * Sum of Pss (KiB) over the given processes, with each process's name and share. Pss splits shared
+ * pages among all their users, so other WebKit or Chromium processes on the machine lower it; the
+ * private part (pages only this process maps) does not move with them and is summed beside it.
+ */
 export function pssOf(pids) {
   let total = 0;
+  let priv = 0;
   const parts = [];
   for (const p of pids) {
     try {
       const roll = readFileSync(`/proc/${p}/smaps_rollup`, "utf8");
-      const kib = Number(/^Pss:\s+(\d+) kB/m.exec(roll)?.[1] ?? 0);
+      const field = (f) => Number(new RegExp(`^${f}:\\s+(\\d+) kB`, "m").exec(roll)?.[1] ?? 0);
+      const kib = field("Pss");
+      const own = field("Private_Clean") + field("Private_Dirty");
       const name = readFileSync(`/proc/${p}/comm`, "utf8").trim();
       total += kib;
-      parts.push({ pid: p, name, kib });
+      priv += own;
+      parts.push({ pid: p, name, kib, own });
     } catch {
       // gone meanwhile, or a kernel thread without maps
     }
   }
-  return { total, parts };
+  return { total, priv, parts };
 }
 
 /**
@@ -84,6 +109,7 @@ export function pssOf(pids) {
  */
 export function startSubject(cmd, args, env, { timeoutMs = 30000 } = {}) {
   const t0 = now();
+  const wall0 = performance.timeOrigin + performance.now();
   const child = spawn(cmd, args, {
     env: { ...process.env, ...SUBJECT_ENV, ...env },
     stdio: ["ignore", "pipe", "pipe"],
@@ -147,7 +173,7 @@ export function startSubject(cmd, args, env, { timeoutMs = 30000 } = {}) {
     }
   }
 
-  return { child, t0, waitLine, stop, stderr: () => stderr };
+  return { child, t0, wall0, waitLine, stop, stderr: () => stderr };
 }
 
 function isZombie(pid) {
@@ -190,17 +216,17 @@ export async function serveBundle(headScript = "") {
   const port = server.address().port;
   return {
     url: `http://127.0.0.1:${port}/`,
-    /** Resolves with the time of the first beacon `text` after `since`. */
+    /** Resolves with the first beacon whose text starts with `text` after `since`: { text, at }. */
     waitBeacon(text, since, ms = 30000) {
-      const seen = beacons.find((b) => b.text === text && b.at >= since);
-      if (seen) return Promise.resolve(seen.at);
+      const seen = beacons.find((b) => b.text.startsWith(text) && b.at >= since);
+      if (seen) return Promise.resolve(seen);
       return new Promise((ok, fail) => {
         const timer = setTimeout(() => fail(new Error(`no beacon ${text} in ${ms} ms`)), ms);
         const l = (b) => {
-          if (b.text !== text || b.at < since) return;
+          if (!b.text.startsWith(text) || b.at < since) return;
           clearTimeout(timer);
           listeners.splice(listeners.indexOf(l), 1);
-          ok(b.at);
+          ok(b);
         };
         listeners.push(l);
       });

@@ -16,9 +16,26 @@
     if (done || !root || !root.firstElementChild) return;
     done = true;
     mo.disconnect();
+    var mounted = performance.now();
     requestAnimationFrame(function () {
       setTimeout(function () {
         report("painted");
+        // Where the time went, relative to the navigation's start (performance.timeOrigin, epoch ms).
+        var t = performance.now();
+        var nav = performance.getEntriesByType("navigation")[0] || {};
+        report(
+          "timing " +
+            JSON.stringify({
+              origin: performance.timeOrigin,
+              response: nav.responseEnd || 0,
+              dcl: nav.domContentLoadedEventEnd || 0,
+              mounted: mounted,
+              painted: t,
+              resources: performance.getEntriesByType("resource").map(function (e) {
+                return [e.name.replace(/^.*\//, ""), Math.round(e.startTime), Math.round(e.responseEnd)];
+              }),
+            }),
+        );
       }, 0);
     });
   });

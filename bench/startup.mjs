@@ -12,6 +12,7 @@ import {
   fmtMs,
   median,
   now,
+  foreignEngines,
   pssOf,
   serveBundle,
   sleep,
@@ -33,26 +34,33 @@ const xdg = (name) => ({
 
 const server = await serveBundle(painted);
 
+// Each start resolves once the subject has painted: { s, ms, timing } where timing is what the page
+// measured itself (relative to its navigation start), when it told.
+async function viaStdout(s) {
+  const { ms } = await s.waitLine(/^bench painted$/);
+  const t = await s.waitLine(/^bench timing /, 2000).catch(() => null);
+  return { s, ms, timing: t ? JSON.parse(t.line.slice("bench timing ".length)) : null };
+}
+
 const subjects = [
   {
     name: "app",
     label: "KIVO Vorediva",
-    start: () => {
-      const s = startSubject(APP, [], {
-        ...xdg("app"),
-        LD_PRELOAD: join(BENCH_BUILD, "hooks.so"),
-        KIVO_BENCH_JS: join(ROOT, "bench", "painted.js"),
-      });
-      return s.waitLine(/^bench painted$/).then((r) => ({ s, ms: r.ms }));
-    },
+    start: () =>
+      viaStdout(
+        startSubject(APP, [], {
+          ...xdg("app"),
+          LD_PRELOAD: join(BENCH_BUILD, "hooks.so"),
+          // EXTRA_JS: more scripts for the page (colon-separated), e.g. a style that turns one
+          // feature off, to see what it costs.
+          KIVO_BENCH_JS: [join(ROOT, "bench", "painted.js"), process.env.EXTRA_JS].filter(Boolean).join(":"),
+        }),
+      ),
   },
   {
     name: "floor",
     label: "floor: GTK 4 + WebKitGTK 6.0, one line",
-    start: () => {
-      const s = startSubject(join(BENCH_BUILD, "floor"), [], xdg("floor"));
-      return s.waitLine(/^bench painted$/).then((r) => ({ s, ms: r.ms }));
-    },
+    start: () => viaStdout(startSubject(join(BENCH_BUILD, "floor"), [], xdg("floor"))),
   },
   {
     name: "chromium",
@@ -65,25 +73,44 @@ const subjects = [
         xdg("chromium"),
       );
       const exit = new Promise((_, fail) => s.child.once("exit", (c) => fail(new Error(`chromium exited (${c})\n${s.stderr()}`))));
-      const at = await Promise.race([server.waitBeacon("painted", since), exit]);
-      return { s, ms: at - s.t0 };
+      const b = await Promise.race([server.waitBeacon("painted", since), exit]);
+      const t = await server.waitBeacon("timing ", since, 2000).catch(() => null);
+      return { s, ms: b.at - s.t0, timing: t ? JSON.parse(t.text.slice("timing ".length)) : null };
     },
   },
 ];
 
 const only = process.env.ONLY ? process.env.ONLY.split(",") : null;
 const active = subjects.filter((x) => !only || only.includes(x.name));
-const results = Object.fromEntries(active.map((x) => [x.name, { ms: [], pss: [], parts: null }]));
+const results = Object.fromEntries(
+  active.map((x) => [x.name, { ms: [], pss: [], priv: [], toNav: [], toDcl: [], toMount: [], toPaint: [], parts: null }]),
+);
+
+let noisy = 0;
 
 async function once(subject, record) {
-  const { s, ms } = await subject.start();
+  const { s, ms, timing } = await subject.start();
   try {
     await sleep(settleMs);
-    const { total, parts } = pssOf(treePids(s.child.pid));
+    const tree = treePids(s.child.pid);
+    const { total, priv, parts } = pssOf(tree);
     if (record) {
-      results[subject.name].ms.push(ms);
-      results[subject.name].pss.push(total);
-      results[subject.name].parts = parts;
+      if (foreignEngines(tree) > 0) noisy++;
+      const r = results[subject.name];
+      r.ms.push(ms);
+      r.pss.push(total);
+      r.priv.push(priv);
+      r.parts = parts;
+      if (process.env.VERBOSE) {
+        const who = parts.map((p) => `${p.name}:${Math.round(p.kib / 1024)}`).join(" ");
+        console.error(subject.name, Math.round(ms), fmtMiB(total), fmtMiB(priv), who, JSON.stringify(timing));
+      }
+      if (timing) {
+        r.toNav.push(timing.origin - s.wall0);
+        r.toDcl.push(timing.dcl);
+        if (timing.mounted != null) r.toMount.push(timing.mounted - timing.dcl);
+        r.toPaint.push(timing.painted - (timing.mounted ?? timing.dcl));
+      }
     }
   } finally {
     await s.stop();
@@ -92,7 +119,7 @@ async function once(subject, record) {
 
 try {
   console.log(machine());
-  console.log(`\n${runs} runs each after one warm-up run, interleaved; PSS ${settleMs / 1000} s after painting\n`);
+  console.log(`\n${runs} runs each after one warm-up run, interleaved; memory ${settleMs / 1000} s after painting\n`);
   for (const x of active) await once(x, false);
   for (let i = 0; i < runs; i++) {
     for (const x of active) await once(x, true);
@@ -100,26 +127,46 @@ try {
   }
   process.stderr.write("\n");
 
-  const row = (cells) => console.log(cells.map((c, i) => (i ? String(c).padStart(14) : String(c).padEnd(40))).join(""));
-  row(["subject", "start median", "start min", "start max", "PSS median"]);
+  const row = (cells) => console.log(cells.map((c, i) => (i ? String(c).padStart(13) : String(c).padEnd(40))).join(""));
+  const m = (xs) => (xs.length ? fmtMs(median(xs)) : "—");
+  row(["subject", "start median", "min", "max", "PSS median", "private"]);
   for (const x of active) {
     const r = results[x.name];
-    row([x.label, fmtMs(median(r.ms)), fmtMs(Math.min(...r.ms)), fmtMs(Math.max(...r.ms)), fmtMiB(median(r.pss))]);
+    row([x.label, m(r.ms), fmtMs(Math.min(...r.ms)), fmtMs(Math.max(...r.ms)), fmtMiB(median(r.pss)), fmtMiB(median(r.priv))]);
   }
   const ratio = (a, b, what) => {
     if (!results[a] || !results[b]) return;
     const t = median(results[a].ms) / median(results[b].ms);
-    const m = median(results[a].pss) / median(results[b].pss);
-    console.log(`app / ${what}: start-up ${t.toFixed(2)}×, memory ${m.toFixed(2)}×`);
+    const p = median(results[a].pss) / median(results[b].pss);
+    const u = median(results[a].priv) / median(results[b].priv);
+    console.log(`app / ${what}: start-up ${t.toFixed(2)}×, memory ${p.toFixed(2)}× (private ${u.toFixed(2)}×)`);
   };
+  if (noisy) {
+    console.log(`\n!! ${noisy} of ${runs * active.length} measurements had other WebKit/Chromium processes on the machine:`);
+    console.log("!! they share library pages with the subject and lower its PSS; measure on a quiet machine.");
+  }
   console.log("");
   ratio("app", "floor", "floor   ");
   ratio("app", "chromium", "chromium");
-  console.log("\nwhere the memory is (last run, PSS by process):");
+
+  console.log("\nwhere the start-up goes (medians; the page's own clock from its navigation start):");
+  console.log("(exec→nav: process, toolkit and web process start; →DOM ready: document and scripts loaded")
+  console.log(" and run; →mounted: the app's first render; →painted: style, layout and the first paint)");
+  row(["subject", "exec→nav", "→DOM ready", "→mounted", "→painted"]);
+  for (const x of active) {
+    const r = results[x.name];
+    row([x.label, m(r.toNav), m(r.toDcl), m(r.toMount), m(r.toPaint)]);
+  }
+  console.log("\nwhere the memory is (last run, by process: PSS / private):");
   for (const x of active) {
     const byName = new Map();
-    for (const p of results[x.name].parts ?? []) byName.set(p.name, (byName.get(p.name) ?? 0) + p.kib);
-    const list = [...byName].sort((a, b) => b[1] - a[1]).map(([n, k]) => `${n} ${fmtMiB(k)}`);
+    for (const p of results[x.name].parts ?? []) {
+      const v = byName.get(p.name) ?? { kib: 0, own: 0, n: 0 };
+      byName.set(p.name, { kib: v.kib + p.kib, own: v.own + p.own, n: v.n + 1 });
+    }
+    const list = [...byName]
+      .sort((a, b) => b[1].kib - a[1].kib)
+      .map(([n, v]) => `${n}${v.n > 1 ? ` ×${v.n}` : ""} ${fmtMiB(v.kib)} / ${fmtMiB(v.own)}`);
     console.log(`  ${x.name}: ${list.join(", ")}`);
   }
 } finally {
