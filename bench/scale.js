@@ -13,12 +13,24 @@
   var report = window.__kivoBenchReport;
   var SEEDED = "kivoBenchSeeded";
 
-  // The store's writes, seen from outside: the moment each setItem returns, per key.
+  // The store's writes, seen from outside: the moment each setItem returns, per key, and the
+  // writes that the storage refused (quota).
   var written = {};
+  var refused = [];
   var setItem = Storage.prototype.setItem;
   Storage.prototype.setItem = function (k, v) {
-    setItem.call(this, k, v);
+    try {
+      setItem.call(this, k, v);
+    } catch (e) {
+      refused.push(k + " (" + String(v).length + " chars)");
+      throw e;
+    }
     written[k] = performance.now();
+  };
+  // The storage-full warning is a blocking alert; nobody is there to close it.
+  var alerts = [];
+  window.alert = function (m) {
+    alerts.push(String(m));
   };
 
   function sleep(ms) {
@@ -125,17 +137,19 @@
     return out;
   }
 
-  async function measure(action, pred) {
+  async function measure(action, pred, step) {
     var t0 = performance.now();
     action();
-    await waitFor(pred);
+    await waitFor(pred, 300000);
     await nextPaint();
-    return performance.now() - t0;
+    var ms = performance.now() - t0;
+    report("scale-step " + step + " " + ms.toFixed(1));
+    return ms;
   }
 
   async function goTo(label, pred) {
     button(label).click();
-    await waitFor(pred);
+    await waitFor(pred, 300000);
     await nextPaint();
     await sleep(150);
   }
@@ -173,9 +187,9 @@
     r.movs = [];
     for (var i = 0; i < REPEAT; i++) {
       await goTo("Metas", onMetas);
-      r.home.push(await measure(function () { button("Mi dinero").click(); }, onHome));
+      r.home.push(await measure(function () { button("Mi dinero").click(); }, onHome, "home"));
       await sleep(150);
-      r.movs.push(await measure(function () { button("Movimientos", "Movs").click(); }, onMovs));
+      r.movs.push(await measure(function () { button("Movimientos", "Movs").click(); }, onMovs, "movs"));
       await sleep(150);
     }
     // Every movement is in the list (no paging): the oldest one's row is there.
@@ -206,7 +220,7 @@
       button("Guardar").click();
       await waitFor(function () {
         return !!findText(label);
-      });
+      }, 300000);
       var rowAt = performance.now();
       await nextPaint();
       var paintedAt = performance.now();
@@ -215,6 +229,7 @@
       }).catch(function () {});
       var storeAt = written.kivoFin_movs > before ? written.kivoFin_movs : NaN;
       r.save.push(Math.max(paintedAt, storeAt) - t0);
+      report("scale-step save " + (Math.max(paintedAt, storeAt) - t0).toFixed(1));
       r.saveRow.push(rowAt - t0);
       r.saveStore.push(storeAt - t0);
       await sleep(300);
@@ -246,6 +261,7 @@
         });
         await nextPaint();
         r.backup.push(performance.now() - tb);
+        report("scale-step backup " + (performance.now() - tb).toFixed(1));
         var w = window.__kivoBackupWrites || [];
         if (w.length > hostBefore) {
           r.backupHost.push(w[hostBefore].at - tb);
@@ -255,6 +271,8 @@
       }
     }
 
+    r.refused = refused;
+    r.alerts = alerts;
     r.median = {
       home: median(r.home),
       movs: median(r.movs),

@@ -10,11 +10,14 @@ import { BENCH_BUILD, CHROMIUM_FLAGS, ROOT, median, serveBundle, startSubject } 
 import { machine } from "./machine.mjs";
 
 const N = Number(process.env.N ?? 20000);
-const REPEAT = Number(process.env.REPEAT ?? 7);
+const REPEAT = Number(process.env.REPEAT ?? 5);
+const LIMIT_MS = Number(process.env.LIMIT_S ?? 1800) * 1000;
 const APP = process.env.KIVO_APP ?? join(ROOT, "build", "kivo-vorediva");
 const only = process.env.ONLY ? process.env.ONLY.split(",") : ["chromium", "webview"];
 const painted = join(ROOT, "bench", "painted.js");
 const scale = join(ROOT, "bench", "scale.js");
+// EXTRA_JS: more scripts for the page (colon-separated), e.g. a style to try before changing the UI.
+const extra = (process.env.EXTRA_JS ?? "").split(":").filter(Boolean);
 const params = `window.__kivoScaleN = ${N}; window.__kivoScaleRepeat = ${REPEAT};`;
 
 // Backup files kept in memory; every backup_write is timed, as the host would receive it.
@@ -47,14 +50,16 @@ async function inChromium() {
     let reject;
     const done = new Promise((ok, fail) => ((resolve = ok), (reject = fail)));
     await ctx.exposeFunction("__kivoBenchSink", (text) => {
-      if (text.startsWith("scale ")) resolve(JSON.parse(text.slice(6)));
+      if (text.startsWith("scale-step ")) process.stderr.write(`chromium ${text.slice(11)}\n`);
+      else if (text.startsWith("scale ")) resolve(JSON.parse(text.slice(6)));
       else if (text.startsWith("scale-error ")) reject(new Error(text));
     });
-    for (const s of [params, standInHost, readFileSync(painted, "utf8"), readFileSync(scale, "utf8")]) await ctx.addInitScript(s);
+    const scripts = [params, standInHost, ...[painted, scale, ...extra].map((f) => readFileSync(f, "utf8"))];
+    for (const s of scripts) await ctx.addInitScript(s);
     const page = await ctx.newPage();
     page.on("pageerror", (e) => process.stderr.write(`chromium page error: ${e.message}\n`));
     await page.goto(server.url);
-    return await withTimeout(done, 300000, "chromium scenario");
+    return await withTimeout(done, LIMIT_MS, "chromium scenario");
   } finally {
     await browser.close();
     await server.close();
@@ -73,10 +78,13 @@ async function inWebView() {
       XDG_CACHE_HOME: join(scratch, "cache"),
       XDG_CONFIG_HOME: join(scratch, "config"),
       LD_PRELOAD: join(BENCH_BUILD, "hooks.so"),
-      KIVO_BENCH_JS: [paramsFile, painted, scale].join(":"),
+      KIVO_BENCH_JS: [paramsFile, painted, scale, ...extra].join(":"),
     },
-    { timeoutMs: 300000 },
+    { timeoutMs: LIMIT_MS },
   );
+  s.child.stdout.on("data", (d) => {
+    for (const l of String(d).split("\n")) if (l.startsWith("bench scale-step ")) process.stderr.write(`webview ${l.slice(17)}\n`);
+  });
   try {
     const { line } = await s.waitLine(/^bench scale(-error)? /);
     if (line.startsWith("bench scale-error ")) throw new Error(line);
@@ -92,36 +100,53 @@ function withTimeout(p, ms, what) {
 }
 
 const results = {};
-if (only.includes("chromium")) results.chromium = await inChromium();
-if (only.includes("webview")) results.webview = await inWebView();
-
-const engines = Object.keys(results);
-const ms = (x) => (x == null || Number.isNaN(x) ? "—" : `${x.toFixed(1)} ms`);
-const spread = (xs) => (xs && xs.length ? `${ms(median(xs))} (${ms(Math.min(...xs))}–${ms(Math.max(...xs))})` : "—");
-const rows = [
-  ["drawing the dashboard", "≤ 50 ms", (r) => r.home],
-  ["opening the Movements screen", "≤ 300 ms", (r) => r.movs],
-  ["saving one movement", "≤ 100 ms", (r) => r.save],
-  ["  of which: row in the DOM", "", (r) => r.saveRow],
-  ["  of which: store written", "", (r) => r.saveStore],
-  ["backup of the whole store", "≤ 200 ms", (r) => r.backup],
-  ["  of which: file handed to host", "", (r) => r.backupHost],
-];
-const engineName = { chromium: "Chromium (headless)", webview: "real web view" };
-
 console.log(machine());
-console.log(`\n${N} movements in the store; each figure the median of ${REPEAT} (min–max), click → painted\n`);
-const pad = (s, n) => String(s).padEnd(n);
-console.log(pad("", 34) + pad("target", 10) + engines.map((e) => pad(engineName[e], 34)).join(""));
-for (const [label, target, get] of rows) {
-  console.log(pad(label, 34) + pad(target, 10) + engines.map((e) => pad(spread(get(results[e])), 34)).join(""));
+console.log(`\n${N} movements in the store; each figure the median of ${REPEAT} (min–max), click → painted`);
+for (const e of only) {
+  try {
+    results[e] = e === "chromium" ? await inChromium() : await inWebView();
+    table({ [e]: results[e] });
+  } catch (err) {
+    console.log(`\n${e}: ${err.message.split("\n")[0]}`);
+  }
 }
-console.log("");
-for (const e of engines) {
-  const r = results[e];
-  console.log(
-    `${engineName[e]}: store ${(r.storeChars / 1e6).toFixed(2)} M chars of movements, first paint after load ${ms(r.startPaintedMs)}, ` +
-      `every movement listed: ${r.movsComplete ? "yes" : "NO"}` +
-      (r.backupBytes ? `, backup file ${(r.backupBytes / 1e6).toFixed(2)} M chars` : ""),
-  );
+if (Object.keys(results).length > 1) table(results);
+
+function table(results) {
+  const engines = Object.keys(results);
+  const ms = (x) => (x == null || Number.isNaN(x) ? "—" : `${x.toFixed(1)} ms`);
+  // A step whose store write was refused has no figure (NaN, null once through JSON).
+  const spread = (all) => {
+    const xs = (all ?? []).filter((x) => typeof x === "number" && !Number.isNaN(x));
+    if (!xs.length) return all?.length ? "— (no store write)" : "—";
+    return `${ms(median(xs))} (${ms(Math.min(...xs))}–${ms(Math.max(...xs))})`;
+  };
+  const rows = [
+    ["drawing the dashboard", "≤ 50 ms", (r) => r.home],
+    ["opening the Movements screen", "≤ 300 ms", (r) => r.movs],
+    ["saving one movement", "≤ 100 ms", (r) => r.save],
+    ["  of which: row in the DOM", "", (r) => r.saveRow],
+    ["  of which: store written", "", (r) => r.saveStore],
+    ["backup of the whole store", "≤ 200 ms", (r) => r.backup],
+    ["  of which: file handed to host", "", (r) => r.backupHost],
+  ];
+  const engineName = { chromium: "Chromium (headless)", webview: "real web view" };
+
+  console.log("");
+  const pad = (s, n) => String(s).padEnd(n);
+  console.log(pad("", 34) + pad("target", 10) + engines.map((e) => pad(engineName[e], 34)).join(""));
+  for (const [label, target, get] of rows) {
+    console.log(pad(label, 34) + pad(target, 10) + engines.map((e) => pad(spread(get(results[e])), 34)).join(""));
+  }
+  console.log("");
+  for (const e of engines) {
+    const r = results[e];
+    console.log(
+      `${engineName[e]}: store ${(r.storeChars / 1e6).toFixed(2)} M chars of movements, first paint after load ${ms(r.startPaintedMs)}, ` +
+        `every movement listed: ${r.movsComplete ? "yes" : "NO"}` +
+        (r.backupBytes ? `, backup file ${(r.backupBytes / 1e6).toFixed(2)} M chars` : ""),
+    );
+    if (r.refused?.length) console.log(`  !! the store refused ${r.refused.length} writes, e.g. ${r.refused[0]}`);
+    for (const a of new Set(r.alerts ?? [])) console.log(`  !! alert: ${a}`);
+  }
 }
