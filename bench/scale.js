@@ -27,6 +27,30 @@
     }
     written[k] = performance.now();
   };
+  // In the real web view: every bridge call as the page hands it to the host, and when the answer
+  // came back (this script runs before the bridge takes its reference to postMessage).
+  var calls = [];
+  try {
+    var channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kivo;
+    if (channel) {
+      var proto = Object.getPrototypeOf(channel);
+      var post = proto.postMessage;
+      proto.postMessage = function (m) {
+        var c = { cmd: (/"command":"(\w+)"/.exec(String(m).slice(0, 60)) || [])[1], sent: performance.now() };
+        calls.push(c);
+        var p = post.apply(this, arguments);
+        var end = function () {
+          c.done = performance.now();
+        };
+        if (p && p.then) p.then(end, end);
+        return p;
+      };
+    }
+  } catch (e) {
+    // no bridge to watch
+  }
+  var STEPS = String(window.__kivoScaleSteps || "home,movs,save,backup").split(",");
+
   // The storage-full warning is a blocking alert; nobody is there to close it.
   var alerts = [];
   window.alert = function (m) {
@@ -185,7 +209,7 @@
 
     r.home = [];
     r.movs = [];
-    for (var i = 0; i < REPEAT; i++) {
+    for (var i = 0; i < REPEAT && (STEPS.indexOf("home") >= 0 || STEPS.indexOf("movs") >= 0); i++) {
       await goTo("Metas", onMetas);
       r.home.push(await measure(function () { button("Mi dinero").click(); }, onHome, "home"));
       await sleep(150);
@@ -193,12 +217,13 @@
       await sleep(150);
     }
     // Every movement is in the list (no paging): the oldest one's row is there.
-    r.movsComplete = !!findText(" " + N);
+    if (r.movs.length) r.movsComplete = !!findText(" " + N);
 
     r.save = [];
     r.saveRow = [];
     r.saveStore = [];
-    for (var j = 0; j < REPEAT; j++) {
+    if (STEPS.indexOf("save") >= 0 && !onMovs()) await goTo("Movimientos", onMovs);
+    for (var j = 0; j < REPEAT && STEPS.indexOf("save") >= 0; j++) {
       button("Anotar movimiento").click();
       await nextPaint();
       var inputs = document.querySelectorAll("#root input");
@@ -237,7 +262,8 @@
 
     r.backup = [];
     r.backupHost = [];
-    if (window.__HOST__) {
+    r.backupWrite = [];
+    if (window.__HOST__ && STEPS.indexOf("backup") >= 0) {
       // Past the automatic backup that the saves scheduled (4 s after the last write).
       await sleep(4800);
       var gear = null;
@@ -254,6 +280,7 @@
       await sleep(300);
       for (var b = 0; b < REPEAT; b++) {
         var hostBefore = (window.__kivoBackupWrites || []).length;
+        var callsBefore = calls.length;
         var tb = performance.now();
         button("Respaldar ahora").click();
         await waitFor(function () {
@@ -262,6 +289,12 @@
         await nextPaint();
         r.backup.push(performance.now() - tb);
         report("scale-step backup " + (performance.now() - tb).toFixed(1));
+        for (var c = callsBefore; c < calls.length; c++) {
+          if (calls[c].cmd !== "backup_write") continue;
+          r.backupHost.push(calls[c].sent - tb);
+          r.backupWrite.push(calls[c].done - calls[c].sent);
+          break;
+        }
         var w = window.__kivoBackupWrites || [];
         if (w.length > hostBefore) {
           r.backupHost.push(w[hostBefore].at - tb);

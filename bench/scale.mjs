@@ -18,7 +18,8 @@ const painted = join(ROOT, "bench", "painted.js");
 const scale = join(ROOT, "bench", "scale.js");
 // EXTRA_JS: more scripts for the page (colon-separated), e.g. a style to try before changing the UI.
 const extra = (process.env.EXTRA_JS ?? "").split(":").filter(Boolean);
-const params = `window.__kivoScaleN = ${N}; window.__kivoScaleRepeat = ${REPEAT};`;
+const STEPS = process.env.STEPS ?? "home,movs,save,backup";
+const params = `window.__kivoScaleN = ${N}; window.__kivoScaleRepeat = ${REPEAT}; window.__kivoScaleSteps = ${JSON.stringify(STEPS)};`;
 
 // Backup files kept in memory; every backup_write is timed, as the host would receive it.
 const standInHost = `(() => {
@@ -129,6 +130,7 @@ function table(results) {
     ["  of which: store written", "", (r) => r.saveStore],
     ["backup of the whole store", "≤ 200 ms", (r) => r.backup],
     ["  of which: file handed to host", "", (r) => r.backupHost],
+    ["  host's answer to backup_write", "", (r) => r.backupWrite],
   ];
   const engineName = { chromium: "Chromium (headless)", webview: "real web view" };
 
@@ -143,7 +145,7 @@ function table(results) {
     const r = results[e];
     console.log(
       `${engineName[e]}: store ${(r.storeChars / 1e6).toFixed(2)} M chars of movements, first paint after load ${ms(r.startPaintedMs)}, ` +
-        `every movement listed: ${r.movsComplete ? "yes" : "NO"}` +
+        (r.movsComplete === undefined ? "" : `every movement listed: ${r.movsComplete ? "yes" : "NO"}`) +
         (r.backupBytes ? `, backup file ${(r.backupBytes / 1e6).toFixed(2)} M chars` : ""),
     );
     if (r.refused?.length) console.log(`  !! the store refused ${r.refused.length} writes, e.g. ${r.refused[0]}`);
