@@ -108,7 +108,7 @@ async function once(subject, record) {
       if (timing) {
         r.toNav.push(timing.origin - s.wall0);
         r.toDcl.push(timing.dcl);
-        if (timing.mounted != null) r.toMount.push(timing.mounted - timing.dcl);
+        if (timing.mounted != null) r.toMount.push(timing.mounted);
         r.toPaint.push(timing.painted - (timing.mounted ?? timing.dcl));
       }
     }
@@ -127,7 +127,7 @@ try {
   }
   process.stderr.write("\n");
 
-  const row = (cells) => console.log(cells.map((c, i) => (i ? String(c).padStart(13) : String(c).padEnd(40))).join(""));
+  const row = (cells) => console.log(cells.map((c, i) => (i ? String(c).padStart(15) : String(c).padEnd(40))).join(""));
   const m = (xs) => (xs.length ? fmtMs(median(xs)) : "—");
   row(["subject", "start median", "min", "max", "PSS median", "private"]);
   for (const x of active) {
@@ -150,9 +150,9 @@ try {
   ratio("app", "chromium", "chromium");
 
   console.log("\nwhere the start-up goes (medians; the page's own clock from its navigation start):");
-  console.log("(exec→nav: process, toolkit and web process start; →DOM ready: document and scripts loaded")
-  console.log(" and run; →mounted: the app's first render; →painted: style, layout and the first paint)");
-  row(["subject", "exec→nav", "→DOM ready", "→mounted", "→painted"]);
+  console.log("(exec→nav: process, toolkit and web process start; nav→DOM ready: document and scripts loaded")
+  console.log(" and run; nav→mounted: up to the app's first render; mounted→painted: style, layout, first paint)");
+  row(["subject", "exec→nav", "nav→DOM ready", "nav→mounted", "mounted→paint"]);
   for (const x of active) {
     const r = results[x.name];
     row([x.label, m(r.toNav), m(r.toDcl), m(r.toMount), m(r.toPaint)]);
