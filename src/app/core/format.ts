@@ -60,7 +60,10 @@ const fechaCorta = new Intl.DateTimeFormat("es-VE", { day: "numeric", month: "sh
 
 /** Today's short label, e.g. "5 ene.", as the platform's es-VE formatting writes it. */
 export function hoy(now: Date = new Date()): string {
-  return fechaCorta.format(now);
+  // Re-joined character by character: Intl hands back a 16-bit string even for plain ASCII, and
+  // WebKit counts a stored value at two bytes per character as soon as one piece of it is 16-bit,
+  // which would halve how many movements fit in the 5 MiB store.
+  return Array.from(fechaCorta.format(now)).join("");
 }
 
 /** True when the movement counts in the current local calendar month; no `ts` counts in every month. */

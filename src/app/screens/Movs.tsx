@@ -1,5 +1,5 @@
 // Movements: a fold-out form to record an expense or an income, and the full list, newest first.
-import React, { useState } from "react";
+import React, { useLayoutEffect, useRef, useState } from "react";
 import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS, categoriaDe, tiene, type CuentaKey, type Movimiento } from "../core/catalog";
 import { hoy } from "../core/format";
 import { leerMonto } from "../core/numero";
@@ -103,7 +103,6 @@ export function Movs({ movs, addMov, tasa }: MovsProps) {
   };
 
   // Restored lists may repeat an id; keep row keys unique without giving up stable keys.
-  const vistos = new Set<string>();
 
   return (
     <div style={{ animation: "fadeUp .4s ease both" }}>
@@ -237,62 +236,148 @@ export function Movs({ movs, addMov, tasa }: MovsProps) {
         </Card>
       )}
 
-      {(movs ?? []).length > 0 && (
-        <ul style={{ listStyle: "none", margin: 0, padding: 0 }}>
-          {movs.map((fila, i) => {
-            const m = (fila ?? {}) as Movimiento;
-            let key = String(m.id);
-            if (vistos.has(key)) key = `${key}#${i}`;
-            vistos.add(key);
-            const cat = categoriaDe(m);
-            const gasto = m.tipo === "gasto";
-            return (
-              <li
-                key={key}
-                style={{ display: "flex", alignItems: "center", gap: 12, padding: "11px 0", borderBottom: "1px solid var(--border)" }}
-              >
-                <div
-                  aria-hidden="true"
-                  style={{
-                    width: 38,
-                    height: 38,
-                    borderRadius: 11,
-                    flexShrink: 0,
-                    display: "flex",
-                    alignItems: "center",
-                    justifyContent: "center",
-                    fontSize: 18,
-                    background: cat.color + "18",
-                  }}
-                >
-                  {cat.icon}
-                </div>
-                <div style={{ flex: 1, minWidth: 0 }}>
-                  <div style={{ fontSize: 14, fontWeight: 600, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>
-                    {String(m.desc ?? "")}
-                  </div>
-                  <div style={{ fontSize: 11, color: "var(--text4)", marginTop: 2, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>
-                    {cat.label} · {nombreCuenta(m.cuenta)} · {String(m.fecha ?? "")}
-                  </div>
-                </div>
-                <div
-                  style={{
-                    fontFamily: "Outfit",
-                    fontWeight: 800,
-                    fontSize: 15,
-                    whiteSpace: "nowrap",
-                    color: gasto ? "var(--red)" : "var(--green)",
-                  }}
-                >
-                  {gasto ? "\u2212" : "\uFF0B"}
-                  {m.cur === "USD" ? "$" : "Bs "}
-                  {typeof m.monto === "number" ? dinero(m.monto) : "\u2014"}
-                </div>
-              </li>
-            );
-          })}
-        </ul>
-      )}
+      <ListaMovs movs={movs ?? []} />
     </div>
   );
 }
+
+/** Height of one row: padding 11 + tile 38 + padding 11 + border 1. Fixed, so long lists can be windowed. */
+export const ALTO_FILA = 61;
+/** From this many movements on, only the rows near the viewport are in the document. */
+export const VENTANA_DESDE = 300;
+const MARGEN_FILAS = 20;
+
+function Fila({ m, pos, total }: { m: Movimiento; pos?: number; total?: number }) {
+  const cat = categoriaDe(m);
+  const gasto = m.tipo === "gasto";
+  return (
+    <li
+      aria-posinset={pos}
+      aria-setsize={total}
+      style={{
+        display: "flex",
+        alignItems: "center",
+        gap: 12,
+        height: ALTO_FILA,
+        padding: "11px 0",
+        borderBottom: "1px solid var(--border)",
+      }}
+    >
+      <div
+        aria-hidden="true"
+        style={{
+          width: 38,
+          height: 38,
+          borderRadius: 11,
+          flexShrink: 0,
+          display: "flex",
+          alignItems: "center",
+          justifyContent: "center",
+          fontSize: 18,
+          background: cat.color + "18",
+        }}
+      >
+        {cat.icon}
+      </div>
+      <div style={{ flex: 1, minWidth: 0 }}>
+        <div style={{ fontSize: 14, fontWeight: 600, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>
+          {String(m.desc ?? "")}
+        </div>
+        <div style={{ fontSize: 11, color: "var(--text4)", marginTop: 2, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>
+          {cat.label} · {nombreCuenta(m.cuenta)} · {String(m.fecha ?? "")}
+        </div>
+      </div>
+      <div
+        style={{
+          fontFamily: "Outfit",
+          fontWeight: 800,
+          fontSize: 15,
+          whiteSpace: "nowrap",
+          color: gasto ? "var(--red)" : "var(--green)",
+        }}
+      >
+        {gasto ? "\u2212" : "\uFF0B"}
+        {m.cur === "USD" ? "$" : "Bs "}
+        {typeof m.monto === "number" ? dinero(m.monto) : "\u2014"}
+      </div>
+    </li>
+  );
+}
+
+/** Keys from the ids, made unique where restored data repeats an id. */
+function claves(movs: Movimiento[], desde: number, hasta: number): string[] {
+  const vistos = new Set<string>();
+  const out: string[] = [];
+  for (let i = desde; i < hasta; i++) {
+    let key = String((movs[i] ?? ({} as Movimiento)).id);
+    if (vistos.has(key)) key = `${key}#${i}`;
+    vistos.add(key);
+    out.push(key);
+  }
+  return out;
+}
+
+/**
+ * Every movement, newest first. A long history (years of a busy household) would put hundreds of
+ * thousands of elements in the page and freeze it for seconds on opening and on every save, so from
+ * VENTANA_DESDE movements on the list keeps its full height but holds only the rows near the viewport;
+ * scrolling brings any movement in.
+ */
+// Memoised: typing in the form re-renders the screen, never the list.
+const ListaMovs = React.memo(function ListaMovs({ movs }: { movs: Movimiento[] }) {
+  const ul = useRef<HTMLUListElement>(null);
+  const largo = movs.length >= VENTANA_DESDE;
+  const [rango, setRango] = useState<[number, number]>(() => [0, Math.min(movs.length, MARGEN_FILAS * 3)]);
+
+  useLayoutEffect(() => {
+    if (!largo) return;
+    let pedido = 0;
+    const medir = () => {
+      pedido = 0;
+      const el = ul.current;
+      if (!el) return;
+      const arriba = -el.getBoundingClientRect().top;
+      const desde = Math.max(0, Math.floor(arriba / ALTO_FILA) - MARGEN_FILAS);
+      const hasta = Math.min(movs.length, Math.ceil((arriba + window.innerHeight) / ALTO_FILA) + MARGEN_FILAS);
+      setRango((r) => (r[0] === desde && r[1] === hasta ? r : [desde, hasta]));
+    };
+    const pedir = () => {
+      if (!pedido) pedido = requestAnimationFrame(medir);
+    };
+    medir();
+    window.addEventListener("scroll", pedir, { passive: true });
+    window.addEventListener("resize", pedir);
+    return () => {
+      window.removeEventListener("scroll", pedir);
+      window.removeEventListener("resize", pedir);
+      if (pedido) cancelAnimationFrame(pedido);
+    };
+  }, [largo, movs.length]);
+
+  if (movs.length === 0) return null;
+  if (!largo) {
+    const keys = claves(movs, 0, movs.length);
+    return (
+      <ul style={{ listStyle: "none", margin: 0, padding: 0 }}>
+        {movs.map((m, i) => (
+          <Fila key={keys[i]} m={(m ?? {}) as Movimiento} />
+        ))}
+      </ul>
+    );
+  }
+  const desde = Math.min(rango[0], movs.length);
+  const hasta = Math.min(rango[1], movs.length);
+  const keys = claves(movs, desde, hasta);
+  const filas: React.ReactElement[] = [];
+  for (let i = desde; i < hasta; i++) {
+    filas.push(<Fila key={keys[i - desde]} m={(movs[i] ?? {}) as Movimiento} pos={i + 1} total={movs.length} />);
+  }
+  return (
+    <ul
+      ref={ul}
+      style={{ listStyle: "none", margin: 0, padding: 0, paddingTop: desde * ALTO_FILA, height: movs.length * ALTO_FILA }}
+    >
+      {filas}
+    </ul>
+  );
+});
