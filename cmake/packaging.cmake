@@ -70,14 +70,5 @@ include(CPack)
 
 # The package installed on this machine and its binary started (root only; skips itself otherwise).
 if(KIVO_TESTS AND TARGET ${KIVO_EXE_TARGET})
-  find_program(NPX npx REQUIRED)
-  find_program(XVFB_RUN xvfb-run REQUIRED)
-  add_test(NAME package-deb
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24"
-                   ${NPX} vitest run --config tests/e2e/package/vitest.config.ts
-           WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
-  set_tests_properties(package-deb PROPERTIES
-    TIMEOUT 600
-    RUN_SERIAL TRUE
-    ENVIRONMENT "KIVO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  kivo_add_display_test(package-deb tests/e2e/package/vitest.config.ts 600 "KIVO_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endif()
