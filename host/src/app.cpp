@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "backup.hpp"
 #include "bundle.hpp"
 #include "config.hpp"
 #include "dispatcher.hpp"
@@ -22,7 +23,10 @@ namespace {
 }  // namespace
 
 void run() {
-  const Dispatcher dispatcher(default_app_handle());
+  const AppHandle app = default_app_handle();
+  // Writes that died with an earlier run (a crash, a power cut) left their temporary files.
+  backup_sweep(app);
+  const Dispatcher dispatcher(app);
   const auto profile = profile_dirs(process_env());
   if (!profile) {
     startup_failed("no se puede determinar la carpeta de datos del usuario (ni XDG_DATA_HOME ni HOME)");

@@ -1,8 +1,9 @@
 // The four backup file commands: plain file operations on the folder "copias" of the application data
-// directory. Stateless: nothing is kept between calls.
+// directory, through the file interface of os/. Stateless: nothing is kept between calls.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,15 +18,19 @@ namespace kivo {
 inline constexpr std::string_view kInvalidName = "nombre de copia inválido";
 inline constexpr std::string_view kUnknownPath = "unknown path";
 inline constexpr std::string_view kInvalidUtf8 = "stream did not contain valid UTF-8";
+inline constexpr std::string_view kLinkRefused = "la copia es un enlace, no un archivo";
+inline constexpr std::string_view kNotAFile = "la copia no es un archivo normal";
+inline constexpr std::string_view kTooLarge = "la copia es demasiado grande (más de 512 MiB)";
+
+// Far above any real backup (200,000 movements take about 40 MB), low enough that a read never
+// exhausts memory.
+inline constexpr std::uint64_t kMaxBackupSize = 512ull << 20;
 
 // A write goes to a temporary file first, named with this prefix (the name check can never produce a
 // leading dot), and is renamed over the target once complete.
 inline constexpr std::string_view kTempPrefix = ".kivo-tmp-";
-// A temporary file this old belongs to a write that died; the next write removes it.
+// A temporary file this old, or whose writer no longer runs, belongs to a write that died.
 inline constexpr std::chrono::minutes kStaleTempAge{10};
-
-// The system's description of errno `err`, then " (os error N)".
-std::string os_error_text(int err);
 
 // Keeps only A-Z, a-z, 0-9, "-", "_" and "."; refuses what is left if it is empty or begins with ".".
 std::optional<std::string> check_backup_name(std::string_view name);
@@ -34,9 +39,20 @@ std::optional<std::string> check_backup_name(std::string_view name);
 Result<std::filesystem::path> backup_dir(const AppHandle& app);
 
 Done backup_write(const AppHandle& app, std::string_view name, std::string_view contents);
+// Reads only a regular file, never through a link, up to kMaxBackupSize.
 Result<std::string> backup_read(const AppHandle& app, std::string_view name);
-// Names of the folder's entries in byte order; our own temporary files are left out.
+// Names of the folder's entries in byte order, only those the name check leaves unchanged (so a
+// listed name always reaches that very entry); our own temporary files are left out.
 Result<std::vector<std::string>> backup_list(const AppHandle& app);
 Done backup_delete(const AppHandle& app, std::string_view name);
+
+// At start: removes the temporary files of writes that died with their process.
+void backup_sweep(const AppHandle& app);
+
+// A backup file chosen by the person, anywhere: links are followed (they chose it), the other
+// limits of backup_read hold.
+Result<std::string> backup_read_path(const std::filesystem::path& path);
+// Writes `contents` to the chosen path, whole or not at all.
+Done backup_write_path(const std::filesystem::path& path, std::string_view contents);
 
 }  // namespace kivo

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
+
+#include <algorithm>
 
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "backup.hpp"
 #include "temp_dir.hpp"
@@ -103,11 +108,53 @@ TEST_F(BackupCommands, ReadingBytesThatAreNotUtf8Fails) {
   EXPECT_EQ(read.error(), kInvalidUtf8);
 }
 
-TEST_F(BackupCommands, ReadingAFolderFailsWithTheSystemText) {
-  fs::create_directories(dir / "carpeta");
-  auto read = backup_read(app, "carpeta");
-  ASSERT_FALSE(read.ok());
-  EXPECT_EQ(read.error(), os_text(EISDIR));
+// Whatever sits in the folder under a backup's name, the reader takes only a regular file of a sane
+// size, never through a link, and answers at once: nothing here may block or eat memory.
+TEST_F(BackupCommands, TheReaderRefusesWhatIsNotABackupFile) {
+  ASSERT_TRUE(backup_list(app).ok());
+  put(home.path() / "secreto.txt", "text from outside the folder");
+  fs::create_symlink("/dev/zero", dir / "cero.json");
+  fs::create_symlink(home.path() / "secreto.txt", dir / "fuera.json");
+  ASSERT_EQ(::mkfifo((dir / "tubo.json").c_str(), 0600), 0);
+  fs::create_directories(dir / "carpeta.json");
+  {
+    std::ofstream(dir / "enorme.json");
+    fs::resize_file(dir / "enorme.json", kMaxBackupSize + 1);  // sparse: takes no disk
+  }
+  put(dir / "kivo-finanzas-20260101-000000.json", "the real one");
+  const std::pair<const char*, std::string_view> cases[] = {
+      {"cero.json", kLinkRefused},
+      {"fuera.json", kLinkRefused},
+      {"tubo.json", kNotAFile},
+      {"carpeta.json", kNotAFile},
+      {"enorme.json", kTooLarge},
+  };
+  for (const auto& [name, error] : cases) {
+    auto read = backup_read(app, name);
+    ASSERT_FALSE(read.ok()) << name;
+    EXPECT_EQ(read.error(), error) << name;
+  }
+  // A name the check would change is never listed, so nothing can act on the entry it shortens to.
+  put(dir / "kivo-finanzas-20260101-000000 .json", "a look-alike");
+  auto listed = backup_list(app);
+  ASSERT_TRUE(listed.ok());
+  EXPECT_EQ(std::count(listed.value().begin(), listed.value().end(), "kivo-finanzas-20260101-000000 .json"), 0);
+  EXPECT_EQ(std::count(listed.value().begin(), listed.value().end(), "kivo-finanzas-20260101-000000.json"), 1);
+  // The same file, once back under the limit, reads.
+  fs::resize_file(dir / "enorme.json", 1 << 20);
+  EXPECT_TRUE(backup_read(app, "enorme.json").ok());
+}
+
+TEST_F(BackupCommands, AChosenFileIsWrittenWholeAndReadBackThroughALink) {
+  const fs::path chosen = home.path() / "usb" / "mi copia.json";
+  fs::create_directories(chosen.parent_path());
+  ASSERT_TRUE(backup_write_path(chosen, "{\"app\":\"vorediva\"}").ok());
+  fs::create_symlink(chosen, home.path() / "enlace.json");
+  auto read = backup_read_path(home.path() / "enlace.json");
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read.value(), "{\"app\":\"vorediva\"}");
+  EXPECT_EQ(backup_read_path(home.path() / "usb").error(), kNotAFile);
+  EXPECT_EQ(backup_read_path(home.path() / "nada.json").error(), os_text(ENOENT));
 }
 
 TEST_F(BackupCommands, DeletingNothingSucceedsEveryTime) {
@@ -140,7 +187,8 @@ TEST_F(BackupCommands, ListIsInByteOrderAndShowsFoldersAndAnyExtension) {
   put(dir / ".kivo-tmp-99-abc", "x");    // a write in progress: not a backup
   auto listed = backup_list(app);
   ASSERT_TRUE(listed.ok());
-  const std::vector<std::string> expected{".oculto", "0.txt", "Z.json", "a", "a.json", "ab", "carpeta", "é.bak"};
+  // ".oculto" and "é.bak" are not names the check leaves as they are.
+  const std::vector<std::string> expected{"0.txt", "Z.json", "a", "a.json", "ab", "carpeta"};
   EXPECT_EQ(listed.value(), expected);
 }
 
@@ -185,16 +233,30 @@ TEST_F(BackupCommands, WritingOverAFolderFailsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(raw_entries(), std::vector<std::string>{"carpeta"});
 }
 
-TEST_F(BackupCommands, AWriteClearsStaleTemporaryFilesButNotFreshOnes) {
+// A process that has ended; its id is not reused within the test.
+int ended_pid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(BackupCommands, StaleTemporaryFilesGoAtStartAndAtEveryWriteButNotFreshOnes) {
   ASSERT_TRUE(backup_list(app).ok());
-  put(dir / ".kivo-tmp-1-crashed", "half a backup");
-  put(dir / ".kivo-tmp-2-writing", "another instance, right now");
+  const std::string live = std::to_string(::getpid());
+  const std::string dead = std::to_string(ended_pid());
+  put(dir / (".kivo-tmp-" + live + "-old"), "half a backup, an hour old");
+  put(dir / (".kivo-tmp-" + live + "-writing"), "being written right now");
+  put(dir / (".kivo-tmp-" + dead + "-crashed"), "its writer died a moment ago");
   const auto hour_ago = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - std::chrono::hours(1));
   const struct utimbuf times{hour_ago, hour_ago};
-  ASSERT_EQ(::utime((dir / ".kivo-tmp-1-crashed").c_str(), &times), 0);
+  ASSERT_EQ(::utime((dir / (".kivo-tmp-" + live + "-old")).c_str(), &times), 0);
 
+  backup_sweep(app);
+  EXPECT_EQ(raw_entries(), (std::vector<std::string>{".kivo-tmp-" + live + "-writing"}));
+  put(dir / (".kivo-tmp-" + dead + "-again"), "x");
   ASSERT_TRUE(backup_write(app, "a.json", "x").ok());
-  EXPECT_EQ(raw_entries(), (std::vector<std::string>{".kivo-tmp-2-writing", "a.json"}));
+  EXPECT_EQ(raw_entries(), (std::vector<std::string>{".kivo-tmp-" + live + "-writing", "a.json"}));
 }
 
 TEST(Utf8, StrictValidation) {

@@ -1,0 +1,183 @@
+// The file interface on POSIX systems (Linux).
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <utility>
+
+#include "../utf8.hpp"
+#include "files.hpp"
+
+namespace kivo::os {
+namespace {
+
+Done failure(int err) { return Done::failure(error_text(err)); }
+
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  int release() { return std::exchange(fd, -1); }
+};
+
+// Opens a fresh temporary file in `dir`, named prefix + pid + "-" + random; on success `path` names it.
+int open_temp(const fs::path& dir, std::string_view prefix, fs::path& path) {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, "%d-%016llx", static_cast<int>(::getpid()),
+                  static_cast<unsigned long long>(rng()));
+    path = dir / (std::string(prefix) + suffix);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
+
+int sync_dir(const fs::path& dir) {
+  Fd d{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (d.fd < 0) return errno;
+  // Some file systems cannot sync a folder (EINVAL): the rename itself is done.
+  if (::fsync(d.fd) != 0 && errno != EINVAL) return errno;
+  return 0;
+}
+
+// The writer's process id in a temporary name made by open_temp; 0 when the name has none.
+pid_t writer_of(std::string_view name, std::string_view prefix) {
+  name.remove_prefix(prefix.size());
+  int pid = 0;
+  const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
+  if (ec != std::errc() || end == name.data() + name.size() || *end != '-' || pid <= 0) return 0;
+  return pid;
+}
+
+bool runs(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+std::string error_text(int code) {
+  return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
+}
+
+Done make_dirs(const fs::path& dir) {
+  fs::path partial;
+  for (const auto& part : dir) {
+    partial /= part;
+    if (partial == partial.root_path()) continue;
+    if (::mkdir(partial.c_str(), 0700) == 0) continue;
+    const int err = errno;
+    struct stat st{};
+    if (err == EEXIST && ::stat(partial.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) continue;
+      return failure(ENOTDIR);
+    }
+    return failure(err);
+  }
+  return done();
+}
+
+Done replace_file(const fs::path& dir, std::string_view name, std::string_view bytes, std::string_view temp_prefix) {
+  fs::path temp;
+  Fd file{open_temp(dir, temp_prefix, temp)};
+  if (file.fd < 0) return failure(errno);
+  int err = write_all(file.fd, bytes);
+  if (err == 0 && ::fdatasync(file.fd) != 0) err = errno;
+  if (::close(file.release()) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temp.c_str(), (dir / name).c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    return failure(err);
+  }
+  if (const int sync_err = sync_dir(dir)) return failure(sync_err);
+  return done();
+}
+
+Result<std::string> read_file(const fs::path& path, const ReadRules& rules) {
+  using R = Result<std::string>;
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (rules.follow_links ? 0 : O_NOFOLLOW);
+  Fd file{::open(path.c_str(), flags)};
+  if (file.fd < 0) {
+    if (errno == ELOOP && !rules.follow_links) return R::failure(std::string(rules.refused_link));
+    return R::failure(error_text(errno));
+  }
+  struct stat st{};
+  if (::fstat(file.fd, &st) != 0) return R::failure(error_text(errno));
+  if (!S_ISREG(st.st_mode)) return R::failure(std::string(rules.refused_kind));
+  if (static_cast<std::uint64_t>(st.st_size) > rules.max_size) return R::failure(std::string(rules.refused_size));
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(file.fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return R::failure(error_text(errno));
+    }
+    bytes.append(buf, static_cast<size_t>(n));
+    // A file that grows while it is read is held to the same limit.
+    if (bytes.size() > rules.max_size) return R::failure(std::string(rules.refused_size));
+  }
+  return R::success(std::move(bytes));
+}
+
+Result<std::vector<std::string>> list_names(const fs::path& dir) {
+  using R = Result<std::vector<std::string>>;
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return R::failure(error_text(errno));
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name == "." || name == ".." || !is_valid_utf8(name)) continue;
+    names.emplace_back(name);
+  }
+  ::closedir(d);
+  return R::success(std::move(names));
+}
+
+Done remove_file(const fs::path& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) return done();
+  // unlink refuses a folder (EISDIR); a read-only file goes all the same.
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return failure(errno);
+  return done();
+}
+
+void remove_stale_temps(const fs::path& dir, std::string_view temp_prefix, std::chrono::seconds max_age) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  const auto now = std::chrono::system_clock::now();
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (!name.starts_with(temp_prefix)) continue;
+    struct stat st{};
+    if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    const auto mtime = std::chrono::system_clock::time_point(std::chrono::seconds(st.st_mtim.tv_sec));
+    if (!runs(writer_of(name, temp_prefix)) || now - mtime > max_age) ::unlinkat(::dirfd(d), e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
+}  // namespace kivo::os
