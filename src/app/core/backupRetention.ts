@@ -1,0 +1,70 @@
+// Which backup files stay: the 15 newest, and the newest of each of the last 7 days, of each of the
+// last 8 weeks and of each of the last 12 months, so the history reaches back a year however often
+// the person saves. Pure: file names and the clock in, names out. Only names of the app's own form
+// are ever given up; any other file in the folder is not ours to delete.
+
+export const KEEP_NEWEST = 15;
+export const KEEP_DAYS = 7;
+export const KEEP_WEEKS = 8;
+export const KEEP_MONTHS = 12;
+
+const STAMPED = /^kivo-finanzas-(\d{4})(\d{2})(\d{2})-(\d{2})(\d{2})(\d{2})\.json$/;
+
+/** The local moment a name of the form "kivo-finanzas-YYYYMMDD-HHMMSS.json" stands for, or null. */
+export function backupMoment(name: string): Date | null {
+  const m = STAMPED.exec(name);
+  if (!m) return null;
+  const [y, mo, d, h, mi, s] = m.slice(1).map(Number) as [number, number, number, number, number, number];
+  const t = new Date(y, mo - 1, d, h, mi, s);
+  // A stamp that names no real moment (month 13, 31 February) is not one the app wrote.
+  const back = [t.getFullYear(), t.getMonth() + 1, t.getDate(), t.getHours(), t.getMinutes(), t.getSeconds()];
+  if (back.some((v, i) => v !== [y, mo, d, h, mi, s][i])) return null;
+  return t;
+}
+
+function dayStart(t: Date): number {
+  return new Date(t.getFullYear(), t.getMonth(), t.getDate()).getTime();
+}
+
+/** Whole calendar days from `b` to `a` (local midnights, so a summer-time change is still one day). */
+function daysBetween(a: Date, b: Date): number {
+  return Math.round((dayStart(a) - dayStart(b)) / 86_400_000);
+}
+
+/** Monday of the week of `t`, as a local midnight. */
+function weekStart(t: Date): Date {
+  const back = (t.getDay() + 6) % 7;
+  return new Date(t.getFullYear(), t.getMonth(), t.getDate() - back);
+}
+
+/**
+ * The stamped names to delete from `names` at `now`: every stamped name that none of the rules
+ * keeps. Names not of the stamped form never appear in the result.
+ */
+export function prunableBackups(names: readonly string[], now: Date): string[] {
+  const stamped: { name: string; at: Date }[] = [];
+  for (const name of names) {
+    const at = backupMoment(name);
+    if (at) stamped.push({ name, at });
+  }
+  // Newest first; the stamp's form makes name order the order in time.
+  stamped.sort((a, b) => (a.name < b.name ? 1 : a.name > b.name ? -1 : 0));
+
+  const kept = new Set<string>(stamped.slice(0, KEEP_NEWEST).map((s) => s.name));
+  const taken = new Set<string>();
+  const keepNewestOf = (bucket: string) => (name: string) => {
+    if (taken.has(bucket)) return;
+    taken.add(bucket);
+    kept.add(name);
+  };
+  const thisWeek = weekStart(now);
+  for (const { name, at } of stamped) {
+    const days = daysBetween(now, at);
+    if (days >= 0 && days < KEEP_DAYS) keepNewestOf("d" + days)(name);
+    const weeks = Math.round(daysBetween(thisWeek, weekStart(at)) / 7);
+    if (weeks >= 0 && weeks < KEEP_WEEKS) keepNewestOf("w" + weeks)(name);
+    const months = (now.getFullYear() - at.getFullYear()) * 12 + now.getMonth() - at.getMonth();
+    if (months >= 0 && months < KEEP_MONTHS) keepNewestOf("m" + months)(name);
+  }
+  return stamped.filter((s) => !kept.has(s.name)).map((s) => s.name);
+}
