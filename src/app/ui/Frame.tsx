@@ -1,6 +1,6 @@
 // The frame around the current screen: a side bar on wide windows, a top bar and a bottom
 // navigation bar on narrow ones. It holds no data; it only places the screen element.
-import React from "react";
+import React, { useLayoutEffect } from "react";
 import { KMark } from "./primitives";
 import { AJUSTES, BtnTema, NAV, type NavEntry, type ScreenId } from "./nav";
 
@@ -15,6 +15,10 @@ export interface FrameProps {
 }
 
 export function Frame(p: FrameProps) {
+  // Each screen opens at its top: the page's scroll offset belongs to the screen that was left.
+  useLayoutEffect(() => {
+    (document.scrollingElement ?? document.documentElement).scrollTop = 0;
+  }, [p.screen]);
   // The two layouts are separate trees under different keys, so crossing 860 px always mounts the
   // screen element anew (its entry animation replays and its form state is dropped), never reuses it.
   return p.isDesktop ? <Escritorio key="escritorio" {...p} /> : <Movil key="movil" {...p} />;

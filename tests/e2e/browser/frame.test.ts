@@ -104,4 +104,21 @@ describe("frame in the browser", () => {
       await ctx.close();
     }
   });
+
+  it.each([
+    { width: 1100, to: "Movimientos" },
+    { width: 390, to: "Movs" },
+  ])("a screen opens at its top after the last one was scrolled (width $width)", async ({ width, to }) => {
+    const { ctx, page } = await openApp(h, { width, height: 600 });
+    try {
+      await page.getByRole("heading", { level: 1 }).waitFor();
+      await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+      await expect.poll(() => page.evaluate(() => window.scrollY)).toBeGreaterThan(100);
+      await page.getByRole("navigation", { name: "Navegación" }).getByRole("button", { name: to }).click();
+      await expect.poll(() => page.getByRole("heading", { level: 1 }).innerText()).toBe("💸 Movimientos");
+      expect(await page.evaluate(() => window.scrollY)).toBe(0);
+    } finally {
+      await ctx.close();
+    }
+  });
 });
