@@ -54,6 +54,8 @@ export interface Vale {
   cur: Moneda | string;
   nota: string;
   dias: number;
+  /** The day it was made (IOUs written by this version); its age is counted from it. */
+  ts?: number | null;
 }
 
 export type Saldos = Record<CuentaKey, number>;

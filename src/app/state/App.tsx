@@ -9,14 +9,14 @@ import {
   D_SOBRES,
   D_VALES,
   TASA_INICIAL,
-  type Meta,
+  type CuentaKey,
   type Movimiento,
   type Saldos,
-  type Sobre,
-  type Vale,
 } from "../core/catalog";
+import { hoy } from "../core/format";
+import type { CamposMeta } from "../core/metas";
+import type { CamposVale } from "../core/vales";
 import { calcSobres, patrimonio, totalesMes } from "../core/figuras";
-import { num } from "../core/format";
 import { store } from "../platform/store";
 import { Ajustes } from "../screens/Ajustes";
 import { Asesor } from "../screens/Asesor";
@@ -26,7 +26,10 @@ import { Movs } from "../screens/Movs";
 import { Sobres } from "../screens/Sobres";
 import { Vales } from "../screens/Vales";
 import { Frame } from "../ui/Frame";
+import { estadoInicial, reducirConDeshacer, tasaValida, type Datos } from "./reducir";
 import type { ScreenId } from "../ui/nav";
+
+export type { Datos } from "./reducir";
 
 export const DESKTOP_MIN = 860;
 export const CONFIRMA_RESET = "¿Seguro? Se borran todos los datos de este teléfono.";
@@ -35,24 +38,9 @@ export const CONFIRMA_RESET = "¿Seguro? Se borran todos los datos de este telé
 export const ORDEN_ESCRITURA = ["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales"] as const;
 type Slice = (typeof ORDEN_ESCRITURA)[number];
 
-export interface Datos {
-  theme: string;
-  tasa: number;
-  saldos: Saldos;
-  movs: Movimiento[];
-  sobres: Sobre[];
-  metas: Meta[];
-  vales: Vale[];
-}
-
 // ---- Start: each slice from the store, falling back on its own to a fresh copy of its seed ----
 
 const esObjeto = (v: unknown): v is Record<string, unknown> => typeof v === "object" && v !== null;
-
-/** A usable rate: a finite number other than 0 (anything else would put NaN or Infinity on screen). */
-export function tasaValida(x: unknown): x is number {
-  return typeof x === "number" && Number.isFinite(x) && x !== 0;
-}
 
 function lista<T>(k: Slice, seed: T[]): T[] {
   const v = store.get(k, null);
@@ -75,58 +63,9 @@ export function leerDatos(): Datos {
   };
 }
 
-// ---- Actions: each computes its slice from the latest value, so several in one event chain ----
-
-type Accion =
-  | { t: "addMov"; m: Movimiento }
-  | { t: "setBudget"; id: string; b: number }
-  | { t: "abonar"; id: number; v: number }
-  | { t: "saldar"; id: number }
-  | { t: "reset" }
-  | { t: "setTasa"; x: number }
-  | { t: "toggleTheme" };
-
-export function reducir(d: Datos, a: Accion): Datos {
-  switch (a.t) {
-    case "addMov": {
-      const viejo = num((d.saldos as Record<string, unknown>)[a.m.cuenta]);
-      const nuevo = a.m.tipo === "ingreso" ? viejo + a.m.monto : viejo - a.m.monto;
-      // A balance that would stop being a finite number is never taken in.
-      if (typeof nuevo !== "number" || !Number.isFinite(nuevo)) return d;
-      return { ...d, movs: [a.m, ...d.movs], saldos: { ...d.saldos, [a.m.cuenta]: nuevo } };
-    }
-    case "setBudget":
-      if (!Number.isFinite(a.b)) return d;
-      return { ...d, sobres: d.sobres.map((s) => (s.id === a.id ? { ...s, budget: a.b } : s)) };
-    case "abonar": {
-      if (!Number.isFinite(a.v)) return d;
-      const metas = d.metas.map((m) => {
-        if (m.id !== a.id) return m;
-        const saved = num(m.saved) + a.v;
-        return Number.isFinite(saved) ? { ...m, saved } : m;
-      });
-      return { ...d, metas };
-    }
-    case "saldar":
-      return { ...d, vales: d.vales.filter((v) => v.id !== a.id) };
-    case "reset":
-      return {
-        ...d,
-        movs: [],
-        saldos: { efectivo: 0, zelle: 0, binance: 0, pm: 0, bsBanco: 0 },
-        metas: [{ id: 1, name: "Fondo de emergencia", emoji: "\u{1F6DF}", target: 300, saved: 0, fija: true }],
-        vales: [],
-        sobres: D_SOBRES.map((s) => ({ ...s, budget: 0 })),
-      };
-    case "setTasa":
-      return tasaValida(a.x) && a.x !== d.tasa ? { ...d, tasa: a.x } : d;
-    case "toggleTheme":
-      return { ...d, theme: d.theme === "dark" ? "light" : "dark" };
-  }
-}
-
 export function App() {
-  const [d, dispatch] = useReducer(reducir, undefined, leerDatos);
+  const [estado, dispatch] = useReducer(reducirConDeshacer, undefined, () => estadoInicial(leerDatos()));
+  const d = estado.d;
   const [screen, setScreenState] = useState<ScreenId>("home");
   const [isDesktop, setIsDesktop] = useState(() => window.innerWidth >= DESKTOP_MIN);
 
@@ -163,9 +102,25 @@ export function App() {
   const acciones = useMemo(
     () => ({
       addMov: (m: Movimiento) => dispatch({ t: "addMov", m }),
+      editMov: (id: number, m: Movimiento, pos?: number) => dispatch({ t: "editMov", id, m, pos }),
+      delMov: (id: number, pos?: number) => dispatch({ t: "delMov", id, pos }),
+      ajustar: (cuenta: CuentaKey, real: number) => {
+        const ahora = Date.now();
+        dispatch({ t: "ajustar", cuenta, real, ts: ahora, fecha: hoy(new Date(ahora)) });
+      },
       setBudget: (id: string, b: number) => dispatch({ t: "setBudget", id, b }),
       abonar: (id: number, v: number) => dispatch({ t: "abonar", id, v }),
+      retirar: (id: number, v: number) => dispatch({ t: "retirar", id, v }),
+      addMeta: (c: CamposMeta) => dispatch({ t: "addMeta", c }),
+      editMeta: (id: number, c: CamposMeta) => dispatch({ t: "editMeta", id, c }),
+      delMeta: (id: number) => dispatch({ t: "delMeta", id }),
       saldar: (id: number) => dispatch({ t: "saldar", id }),
+      delVale: (id: number) => dispatch({ t: "delVale", id }),
+      addVale: (c: CamposVale) => dispatch({ t: "addVale", c, now: Date.now() }),
+      editVale: (id: number, c: CamposVale) => dispatch({ t: "editVale", id, c, now: Date.now() }),
+      abonarVale: (id: number, v: number) => dispatch({ t: "abonarVale", id, v }),
+      deshacer: () => dispatch({ t: "deshacer" }),
+      olvidar: (n: number) => dispatch({ t: "olvidar", n }),
       reset: () => {
         if (window.confirm(CONFIRMA_RESET)) dispatch({ t: "reset" });
       },

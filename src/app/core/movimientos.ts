@@ -1,0 +1,155 @@
+// What a movement does to the balances, and the list operations that keep the balances in step:
+// add, edit and delete, transfers between accounts and balance adjustments.
+import { CUENTAS, tiene, type CuentaKey, type Movimiento, type Saldos } from "./catalog";
+import { num } from "./format";
+
+/** A movement between two of the user's accounts: neither income nor spending. */
+export const TRANSFERENCIA = "transferencia";
+/** A correction that brings an account to what is really in it: neither income nor spending. */
+export const AJUSTE = "ajuste";
+
+/** A transfer carries its destination side beside the usual (source) fields. */
+export interface Transferencia extends Movimiento {
+  tipo: typeof TRANSFERENCIA;
+  destino: CuentaKey | string;
+  montoDestino: number;
+  curDestino: string;
+}
+
+export function esTransferencia(m: Movimiento): m is Transferencia {
+  return m.tipo === TRANSFERENCIA;
+}
+
+/** Neither income nor spending: the month's figures, envelopes, score and advice leave it out. */
+export function esMovimientoInterno(m: Movimiento): boolean {
+  return m.tipo === TRANSFERENCIA || m.tipo === AJUSTE;
+}
+
+type Efecto = [cuenta: string, delta: number];
+
+// Anything but a number is no amount: applying it is refused (below), reversing it moves nothing.
+const cantidad = (x: unknown): number => (typeof x === "number" ? x : NaN);
+
+/**
+ * The change a movement makes to the balances, each in its account's own currency. An income adds,
+ * an adjustment adds its signed difference, a transfer takes from one account and adds to another,
+ * and anything else takes off (as every earlier version did).
+ */
+export function efectos(m: Movimiento): Efecto[] {
+  if (typeof m !== "object" || m === null) return [];
+  const cuenta = String(m.cuenta);
+  const monto = cantidad(m.monto);
+  if (esTransferencia(m)) return [[cuenta, -monto], [String(m.destino), cantidad(m.montoDestino)]];
+  if (m.tipo === "ingreso" || m.tipo === AJUSTE) return [[cuenta, monto]];
+  return [[cuenta, -monto]];
+}
+
+/** The balances with `lista` applied (`signo` -1 reverses them); null if one would stop being finite. */
+export function mover(saldos: Saldos, lista: Efecto[], signo: 1 | -1 = 1): Saldos | null {
+  const out: Record<string, number> = { ...saldos };
+  for (const [k, delta] of lista) {
+    // A stored record with no usable amount never moved a balance, so reversing it moves none.
+    if (signo === -1 && !Number.isFinite(delta)) continue;
+    const v = num(out[k]) + signo * delta;
+    if (!Number.isFinite(v)) return null;
+    out[k] = v;
+  }
+  return out as Saldos;
+}
+
+function tsDe(m: Movimiento): number | null {
+  return typeof m === "object" && m !== null && typeof m.ts === "number" ? m.ts : null;
+}
+
+/**
+ * `m` put where its date belongs, newest first by `ts`: before the first dated movement that is not
+ * newer, or else just after the last one that is. Undated movements (the example data) keep their
+ * place, and a movement of the present moment goes first, as it always did.
+ */
+export function insertar(movs: Movimiento[], m: Movimiento): Movimiento[] {
+  const ts = tsDe(m);
+  let pos = 0;
+  if (ts !== null) {
+    pos = -1;
+    let trasNuevo = 0;
+    for (let i = 0; i < movs.length; i++) {
+      const t = tsDe(movs[i]);
+      if (t === null) continue;
+      if (t <= ts) {
+        pos = i;
+        break;
+      }
+      trasNuevo = i + 1;
+    }
+    if (pos < 0) pos = trasNuevo;
+  }
+  return [...movs.slice(0, pos), m, ...movs.slice(pos)];
+}
+
+export interface Cuentas {
+  movs: Movimiento[];
+  saldos: Saldos;
+}
+
+/** `m` recorded: listed at its date and applied to the balances; null when a balance would overflow. */
+export function agregar(c: Cuentas, m: Movimiento): Cuentas | null {
+  const saldos = mover(c.saldos, efectos(m));
+  return saldos && { movs: insertar(c.movs, m), saldos };
+}
+
+/** Index of the movement shown at `pos` with `id`; the first with that id if the list has moved. */
+export function indiceDe(movs: Movimiento[], id: unknown, pos?: number): number {
+  if (pos !== undefined && movs[pos] && movs[pos].id === id) return pos;
+  return movs.findIndex((m) => typeof m === "object" && m !== null && m.id === id);
+}
+
+/**
+ * The movement at `i` replaced by `nuevo`, which keeps the old one's id: the old effect reversed, the
+ * new one applied. It stays in its row unless its date changed.
+ */
+export function editar(c: Cuentas, i: number, nuevo: Movimiento): Cuentas | null {
+  const viejo = c.movs[i];
+  if (!viejo) return null;
+  const m = { ...nuevo, id: viejo.id };
+  const revertido = mover(c.saldos, efectos(viejo), -1);
+  const saldos = revertido && mover(revertido, efectos(m));
+  if (!saldos) return null;
+  if (tsDe(viejo) === tsDe(m)) return { movs: c.movs.map((x, j) => (j === i ? m : x)), saldos };
+  return { movs: insertar([...c.movs.slice(0, i), ...c.movs.slice(i + 1)], m), saldos };
+}
+
+/** The movement at `i` removed and its effect on the balances reversed. */
+export function borrar(c: Cuentas, i: number): Cuentas | null {
+  const viejo = c.movs[i];
+  if (!viejo) return null;
+  const saldos = mover(c.saldos, efectos(viejo), -1);
+  return saldos && { movs: [...c.movs.slice(0, i), ...c.movs.slice(i + 1)], saldos };
+}
+
+/**
+ * The adjustment that brings `cuenta` to `real`: a row for the difference, the balance set to the
+ * typed figure exactly. null when there is no difference or the figure is not a finite number.
+ */
+export function ajustar(c: Cuentas, cuenta: CuentaKey, real: number, ts: number, fecha: string): Cuentas | null {
+  if (!Number.isFinite(real) || !tiene(CUENTAS, cuenta)) return null;
+  const diferencia = real - num((c.saldos as Record<string, unknown>)[cuenta]);
+  if (diferencia === 0 || !Number.isFinite(diferencia)) return null;
+  const m: Movimiento = {
+    id: ts,
+    tipo: AJUSTE,
+    cat: AJUSTE,
+    desc: "Ajuste de saldo",
+    monto: diferencia,
+    cur: CUENTAS[cuenta].cur,
+    cuenta,
+    fecha,
+    ts,
+  };
+  return { movs: insertar(c.movs, m), saldos: { ...c.saldos, [cuenta]: real } };
+}
+
+/** Bolívares per dollar of an exchange between a dollar and a bolívar amount; null if undefined. */
+export function tasaDeOperacion(usd: number, bs: number): number | null {
+  const t = bs / usd;
+  return Number.isFinite(t) && t > 0 ? t : null;
+}

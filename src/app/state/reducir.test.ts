@@ -1,0 +1,214 @@
+import { asesorar, saludScore } from "../core/advisor";
+import { D_METAS, D_MOVS, D_SALDOS, D_SOBRES, D_VALES, type Movimiento, type Vale } from "../core/catalog";
+import { calcSobres, patrimonio, totalesMes } from "../core/figuras";
+import { reducir, reducirConDeshacer, estadoInicial, type Accion, type Datos, type Estado } from "./reducir";
+
+const semilla = (): Datos => ({
+  theme: "dark",
+  tasa: 92.47,
+  saldos: { ...D_SALDOS },
+  movs: D_MOVS.map((m) => ({ ...m })),
+  sobres: D_SOBRES.map((s) => ({ ...s })),
+  metas: D_METAS.map((m) => ({ ...m })),
+  vales: D_VALES.map((v) => ({ ...v })),
+});
+
+const HOY = new Date(2026, 11, 16, 10).getTime();
+const mov = (extra: Partial<Movimiento>): Movimiento => ({
+  id: 500, tipo: "gasto", cat: "comida", desc: "Pan", monto: 10, cur: "USD", cuenta: "efectivo", fecha: "16 dic", ts: HOY, ...extra,
+});
+const transfer = (cuenta: string, monto: number, destino: string, montoDestino: number, extra: Partial<Movimiento> = {}) =>
+  mov({ tipo: "transferencia", cat: "transferencia", desc: "Cambio", cuenta, monto, cur: cuenta === "pm" || cuenta === "bsBanco" ? "BS" : "USD",
+    destino, montoDestino, curDestino: destino === "pm" || destino === "bsBanco" ? "BS" : "USD", ...extra } as Partial<Movimiento>);
+
+describe("movements and balances", () => {
+  it.each<[string, Accion[], Partial<Record<keyof typeof D_SALDOS, number>>, (movs: Movimiento[]) => void]>([
+    ["edit the amount of the seed's Mercado semanal", [{ t: "editMov", id: 2, m: { ...D_MOVS[1], monto: 24 } }], { efectivo: 138 },
+      (movs) => expect(movs[1]).toEqual({ ...D_MOVS[1], monto: 24 })],
+    ["edit an expense into an income on another account", [{ t: "editMov", id: 2, m: { ...D_MOVS[1], tipo: "ingreso", cat: "extra", cuenta: "zelle", monto: 5 } }],
+      { efectivo: 162, zelle: 265 }, (movs) => expect(movs[1].id).toBe(2)],
+    ["edit a dollar expense into a bolívar one", [{ t: "editMov", id: 2, m: { ...D_MOVS[1], cuenta: "pm", cur: "BS", monto: 3650 } }],
+      { efectivo: 162, pm: 250 }, (movs) => expect(movs[1]).toMatchObject({ id: 2, cur: "BS", cuenta: "pm" })],
+    ["edit keeps the id whatever the form sent", [{ t: "editMov", id: 3, m: { ...D_MOVS[2], id: 999 } }], {},
+      (movs) => expect(movs.map((m) => m.id)).toEqual([1, 2, 3, 4, 5, 6, 7, 8])],
+    ["delete the seed's Mercado semanal", [{ t: "delMov", id: 2 }], { efectivo: 162 },
+      (movs) => expect(movs.map((m) => m.id)).toEqual([1, 3, 4, 5, 6, 7, 8])],
+    ["delete an income", [{ t: "delMov", id: 1 }], { zelle: 80 }, (movs) => expect(movs).toHaveLength(7)],
+    ["delete an unknown id", [{ t: "delMov", id: 77 }], {}, (movs) => expect(movs).toHaveLength(8)],
+    ["transfer USD→BS", [{ t: "addMov", m: transfer("zelle", 20, "pm", 7300) }], { zelle: 240, pm: 11200 },
+      (movs) => expect(movs[0].tipo).toBe("transferencia")],
+    ["transfer BS→USD", [{ t: "addMov", m: transfer("bsBanco", 1850, "efectivo", 5) }], { bsBanco: 0, efectivo: 125 },
+      (movs) => expect(movs).toHaveLength(9)],
+    ["transfer of one currency", [{ t: "addMov", m: transfer("efectivo", 20, "binance", 20) }], { efectivo: 100, binance: 105 }, () => {}],
+    ["edit a transfer's destination and amounts", [
+      { t: "addMov", m: transfer("zelle", 20, "pm", 7300) },
+      { t: "editMov", id: 500, pos: 0, m: transfer("zelle", 10, "bsBanco", 3700) },
+    ], { zelle: 250, bsBanco: 5550 }, (movs) => expect(movs[0]).toMatchObject({ destino: "bsBanco", montoDestino: 3700 })],
+    ["delete a transfer", [{ t: "addMov", m: transfer("zelle", 20, "pm", 7300) }, { t: "delMov", id: 500 }], {}, (movs) => expect(movs).toEqual(D_MOVS)],
+    ["adjust an account down", [{ t: "ajustar", cuenta: "efectivo", real: 100.5, ts: HOY, fecha: "16 dic" }], { efectivo: 100.5 },
+      (movs) => expect(movs[0]).toEqual({ id: HOY, tipo: "ajuste", cat: "ajuste", desc: "Ajuste de saldo", monto: -19.5, cur: "USD", cuenta: "efectivo", fecha: "16 dic", ts: HOY })],
+    ["adjust a bolívar account up", [{ t: "ajustar", cuenta: "pm", real: 4000.1, ts: HOY, fecha: "16 dic" }], { pm: 4000.1 },
+      (movs) => expect(movs[0]).toMatchObject({ monto: 4000.1 - 3900, cur: "BS" })],
+    ["adjust to the same balance records nothing", [{ t: "ajustar", cuenta: "pm", real: 3900, ts: HOY, fecha: "16 dic" }], {}, (movs) => expect(movs).toHaveLength(8)],
+    ["delete an adjustment", [{ t: "ajustar", cuenta: "efectivo", real: 100, ts: HOY, fecha: "x" }, { t: "delMov", id: HOY }], {}, (movs) => expect(movs).toHaveLength(8)],
+  ])("%s", (_caso, acciones, cambios, comprobar) => {
+    const d = acciones.reduce(reducir, semilla());
+    expect(d.saldos).toEqual({ ...D_SALDOS, ...cambios });
+    comprobar(d.movs);
+  });
+
+  it("refuses an edit that would overflow a balance, and leaves everything as it was", () => {
+    const d = semilla();
+    expect(reducir(d, { t: "editMov", id: 1, m: { ...D_MOVS[0], monto: Infinity } })).toBe(d);
+    expect(reducir(d, { t: "ajustar", cuenta: "pm", real: NaN, ts: HOY, fecha: "" })).toBe(d);
+  });
+
+  it("addresses the row that was clicked when restored data repeats an id", () => {
+    const d = { ...semilla(), movs: [mov({ id: 7, monto: 1 }), mov({ id: 7, monto: 2 })], saldos: { ...D_SALDOS, efectivo: 0 } };
+    const r = reducir(d, { t: "delMov", id: 7, pos: 1 });
+    expect(r.movs.map((m) => m.monto)).toEqual([1]);
+    expect(r.saldos.efectivo).toBe(2);
+  });
+});
+
+describe("dated movements", () => {
+  const dia = (d: number) => new Date(2026, 11, d, 12).getTime();
+  const fechadas = [mov({ id: 10, ts: dia(10) }), ...D_MOVS.slice(0, 2), mov({ id: 5, ts: dia(5) })];
+
+  it.each([
+    ["today's goes first", dia(16), [99, 10, 1, 2, 5]],
+    ["between two dated ones", dia(7), [10, 1, 2, 99, 5]],
+    ["older than every dated one", dia(1), [10, 1, 2, 5, 99]],
+    ["the same day goes before", dia(10), [99, 10, 1, 2, 5]],
+  ])("%s; undated ones keep their place", (_c, ts, orden) => {
+    const d = reducir({ ...semilla(), movs: fechadas }, { t: "addMov", m: mov({ id: 99, ts }) });
+    expect(d.movs.map((m) => m.id)).toEqual(orden);
+  });
+
+  it("an edit that changes the date moves the row; one that keeps it does not", () => {
+    const d0 = { ...semilla(), movs: fechadas };
+    expect(reducir(d0, { t: "editMov", id: 10, m: { ...fechadas[0], ts: dia(3) } }).movs.map((m) => m.id)).toEqual([1, 2, 5, 10]);
+    expect(reducir(d0, { t: "editMov", id: 5, m: { ...fechadas[3], monto: 1 } }).movs.map((m) => m.id)).toEqual([10, 1, 2, 5]);
+  });
+
+  it("an undated seed movement edited without a date stays undated and in every month", () => {
+    const d = reducir(semilla(), { t: "editMov", id: 2, m: { ...D_MOVS[1], monto: 50 } });
+    expect(d.movs[1]).not.toHaveProperty("ts");
+    expect(totalesMes(d.movs, 92.47).gastoMesUSD).toBeCloseTo(93 + 2840 / 92.47, 10);
+  });
+});
+
+describe("figures leave transfers and adjustments out", () => {
+  const figuras = (d: Datos) => {
+    const { gastoMesUSD, ingresoMesUSD } = totalesMes(d.movs, d.tasa);
+    const sobresCalc = calcSobres(d.sobres, d.movs, d.tasa);
+    const { pctBs } = patrimonio(d.saldos, d.tasa);
+    const ahorro = ingresoMesUSD > 0 ? ((ingresoMesUSD - gastoMesUSD) / ingresoMesUSD) * 100 : 0;
+    const ok = sobresCalc.filter((s) => s.spent <= s.budget).length / sobresCalc.length;
+    return {
+      gastoMesUSD, ingresoMesUSD, sobresCalc,
+      consejos: asesorar(pctBs, sobresCalc, d.metas, gastoMesUSD, ingresoMesUSD),
+      score: saludScore(pctBs, ahorro, (145 / Math.max(100, Math.round(gastoMesUSD * 3))) * 100, ok),
+    };
+  };
+
+  it.each<[string, Accion]>([
+    ["a transfer of one currency", { t: "addMov", m: transfer("efectivo", 50, "zelle", 50) }],
+    ["a transfer USD→BS", { t: "addMov", m: transfer("zelle", 20, "pm", 7300) }],
+    ["a transfer BS→USD", { t: "addMov", m: transfer("pm", 3650, "efectivo", 10) }],
+    ["an adjustment", { t: "ajustar", cuenta: "binance", real: 0, ts: HOY, fecha: "16 dic" }],
+  ])("%s: the month, envelopes, score and advice are those of its balances alone", (_c, a) => {
+    const d = reducir(semilla(), a);
+    expect(d.movs).toHaveLength(9);
+    // The same balances without the new row give the same figures: the row itself counts for nothing.
+    expect(figuras(d)).toEqual(figuras({ ...d, movs: D_MOVS }));
+    expect(totalesMes(d.movs, d.tasa)).toEqual(totalesMes(D_MOVS, d.tasa));
+  });
+
+  it("a transfer of one currency changes no figure at all", () => {
+    const d = reducir(semilla(), { t: "addMov", m: transfer("efectivo", 50, "zelle", 50) });
+    expect(figuras(d)).toEqual(figuras(semilla()));
+    expect(patrimonio(d.saldos, d.tasa)).toEqual(patrimonio(D_SALDOS, 92.47));
+  });
+});
+
+describe("goals and IOUs", () => {
+  const ahora = new Date(2026, 11, 16, 10);
+  it.each<[string, Accion[], (d: Datos) => void]>([
+    ["add a goal", [{ t: "addMeta", c: { name: "Moto", emoji: "🏍️", target: 900 } }],
+      (d) => expect(d.metas[3]).toEqual({ id: 4, name: "Moto", emoji: "🏍️", target: 900, saved: 0 })],
+    ["rename the fund; its target stays as stored", [{ t: "editMeta", id: 1, c: { name: "Colchón", emoji: "🧯", target: 5 } }],
+      (d) => expect(d.metas[0]).toEqual({ ...D_METAS[0], name: "Colchón", emoji: "🧯" })],
+    ["change a goal's target", [{ t: "editMeta", id: 2, c: { name: "Teléfono", emoji: "📱", target: 300 } }],
+      (d) => expect(d.metas[1]).toEqual({ ...D_METAS[1], name: "Teléfono", target: 300 })],
+    ["take money out", [{ t: "retirar", id: 2, v: 30 }], (d) => expect(d.metas[1].saved).toBe(50)],
+    ["take out more than saved stops at 0", [{ t: "retirar", id: 3, v: 31 }], (d) => expect(d.metas[2].saved).toBe(0)],
+    ["delete a goal", [{ t: "delMeta", id: 2 }], (d) => expect(d.metas.map((m) => m.id)).toEqual([1, 3])],
+    ["the fund is never deleted", [{ t: "delMeta", id: 1 }], (d) => expect(d.metas).toEqual(D_METAS)],
+    ["after a reset a goal can be added", [{ t: "reset" }, { t: "addMeta", c: { name: "Moto", emoji: "🏍️", target: 900 } }],
+      (d) => expect(d.metas.map((m) => m.id)).toEqual([1, 2])],
+    ["add an IOU with its date", [{ t: "addVale", c: { tipo: "debo", persona: "Ana", monto: 12.5, cur: "USD", nota: "Taxi", ts: new Date(2026, 11, 1, 12).getTime() }, now: ahora.getTime() }],
+      (d) => expect(d.vales[3]).toEqual({ id: 4, tipo: "debo", persona: "Ana", monto: 12.5, cur: "USD", nota: "Taxi", dias: 15, ts: new Date(2026, 11, 1, 12).getTime() })],
+    ["edit an undated IOU without a date keeps its dias", [{ t: "editVale", id: 1, c: { tipo: "me_deben", persona: "Luis", monto: 30, cur: "USD", nota: "", ts: null }, now: ahora.getTime() }],
+      (d) => expect(d.vales[0]).toEqual({ id: 1, tipo: "me_deben", persona: "Luis", monto: 30, cur: "USD", nota: "", dias: 12 })],
+    ["a partial payment", [{ t: "abonarVale", id: 2, v: 750 }], (d) => expect(d.vales[1]).toEqual({ ...D_VALES[1], monto: 750 })],
+    ["a payment of the whole settles it", [{ t: "abonarVale", id: 3, v: 10 }], (d) => expect(d.vales.map((v: Vale) => v.id)).toEqual([1, 2])],
+    ["delete an IOU", [{ t: "delVale", id: 1 }], (d) => expect(d.vales.map((v: Vale) => v.id)).toEqual([2, 3])],
+  ])("%s", (_c, acciones, comprobar) => {
+    const d = acciones.reduce(reducir, semilla());
+    comprobar(d);
+    if (acciones[0].t !== "reset") expect(d.saldos).toEqual(D_SALDOS);
+  });
+});
+
+describe("undo", () => {
+  const hacer = (e: Estado, ...as: Accion[]) => as.reduce(reducirConDeshacer, e);
+  const ACCIONES: [string, Accion][] = [
+    ["a new movement", { t: "addMov", m: mov({}) }],
+    ["an edit", { t: "editMov", id: 2, m: { ...D_MOVS[1], monto: 24 } }],
+    ["a delete", { t: "delMov", id: 2 }],
+    ["a transfer", { t: "addMov", m: transfer("zelle", 20, "pm", 7300) }],
+    ["an adjustment", { t: "ajustar", cuenta: "efectivo", real: 1, ts: HOY, fecha: "x" }],
+    ["a budget", { t: "setBudget", id: "comida", b: 10 }],
+    ["a top-up", { t: "abonar", id: 2, v: 5 }],
+    ["a withdrawal", { t: "retirar", id: 2, v: 5 }],
+    ["a new goal", { t: "addMeta", c: { name: "x", emoji: "x", target: 1 } }],
+    ["a goal edit", { t: "editMeta", id: 2, c: { name: "x", emoji: "x", target: 1 } }],
+    ["a goal delete", { t: "delMeta", id: 2 }],
+    ["a settle", { t: "saldar", id: 1 }],
+    ["a new IOU", { t: "addVale", c: { tipo: "debo", persona: "x", monto: 1, cur: "BS", nota: "", ts: null }, now: HOY }],
+    ["an IOU edit", { t: "editVale", id: 1, c: { tipo: "debo", persona: "x", monto: 1, cur: "BS", nota: "", ts: HOY }, now: HOY }],
+    ["an IOU payment", { t: "abonarVale", id: 1, v: 5 }],
+    ["an IOU delete", { t: "delVale", id: 2 }],
+    ["a rate", { t: "setTasa", x: 40 }],
+    ["a reset", { t: "reset" }],
+  ];
+
+  it.each(ACCIONES)("of %s gives back the data exactly as before", (_c, a) => {
+    const e0 = estadoInicial(semilla());
+    const e1 = hacer(e0, a);
+    expect(e1.d).not.toEqual(e0.d);
+    expect(e1.cambio?.texto).toEqual(expect.any(String));
+    const e2 = hacer(e1, { t: "toggleTheme" });
+    expect(e2.cambio).toBe(e1.cambio); // the theme is no change of data and keeps the message
+    const e3 = reducirConDeshacer(e2, { t: "deshacer" });
+    // Each slice is the very value it was, so only the changed ones are written again.
+    for (const k of ["tasa", "saldos", "movs", "sobres", "metas", "vales"] as const) expect(e3.d[k]).toBe(e0.d[k]);
+    expect(e3.d.theme).toBe("light");
+    expect(e3.cambio).toBeNull();
+    expect(reducirConDeshacer(e3, { t: "deshacer" })).toBe(e3);
+  });
+
+  it("undoes only the last change, and a timed-out message forgets only itself", () => {
+    const e1 = hacer(estadoInicial(semilla()), { t: "abonar", id: 2, v: 5 });
+    const e2 = hacer(e1, { t: "abonar", id: 2, v: 7 });
+    expect(reducirConDeshacer(e2, { t: "olvidar", n: e1.cambio!.n })).toBe(e2);
+    expect(reducirConDeshacer(e2, { t: "deshacer" }).d.metas[1].saved).toBe(85);
+    expect(reducirConDeshacer(e2, { t: "olvidar", n: e2.cambio!.n }).cambio).toBeNull();
+  });
+
+  it("a refused change leaves the last message in place", () => {
+    const e1 = hacer(estadoInicial(semilla()), { t: "abonar", id: 2, v: 5 });
+    expect(hacer(e1, { t: "setTasa", x: 92.47 }, { t: "editMov", id: 1, m: { ...D_MOVS[0], monto: Infinity } })).toBe(e1);
+  });
+});

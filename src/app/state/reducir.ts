@@ -1,0 +1,180 @@
+// The actions on the user's data, as one pure reducer, and the undo of the last change.
+import { D_SOBRES, type CuentaKey, type Meta, type Movimiento, type Saldos, type Sobre, type Vale } from "../core/catalog";
+import { num } from "../core/format";
+import { borrarMeta, editarMeta, nuevaMeta, retirar, type CamposMeta } from "../core/metas";
+import { agregar, ajustar, borrar, editar, esTransferencia, indiceDe, type Cuentas } from "../core/movimientos";
+import { abonarVale, editarVale, nuevoVale, type CamposVale } from "../core/vales";
+
+export interface Datos {
+  theme: string;
+  tasa: number;
+  saldos: Saldos;
+  movs: Movimiento[];
+  sobres: Sobre[];
+  metas: Meta[];
+  vales: Vale[];
+}
+
+/** A usable rate: a finite number other than 0 (anything else would put NaN or Infinity on screen). */
+export function tasaValida(x: unknown): x is number {
+  return typeof x === "number" && Number.isFinite(x) && x !== 0;
+}
+
+export type Accion =
+  | { t: "addMov"; m: Movimiento }
+  | { t: "editMov"; id: number; pos?: number; m: Movimiento }
+  | { t: "delMov"; id: number; pos?: number }
+  | { t: "ajustar"; cuenta: CuentaKey; real: number; ts: number; fecha: string }
+  | { t: "setBudget"; id: string; b: number }
+  | { t: "abonar"; id: number; v: number }
+  | { t: "retirar"; id: number; v: number }
+  | { t: "addMeta"; c: CamposMeta }
+  | { t: "editMeta"; id: number; c: CamposMeta }
+  | { t: "delMeta"; id: number }
+  | { t: "saldar"; id: number }
+  | { t: "delVale"; id: number }
+  | { t: "addVale"; c: CamposVale; now: number }
+  | { t: "editVale"; id: number; c: CamposVale; now: number }
+  | { t: "abonarVale"; id: number; v: number }
+  | { t: "reset" }
+  | { t: "setTasa"; x: number }
+  | { t: "toggleTheme" };
+
+const conCuentas = (d: Datos, c: Cuentas | null): Datos => (c ? { ...d, movs: c.movs, saldos: c.saldos } : d);
+
+export function reducir(d: Datos, a: Accion): Datos {
+  switch (a.t) {
+    case "addMov":
+      // A balance that would stop being a finite number is never taken in.
+      return conCuentas(d, agregar(d, a.m));
+    case "editMov": {
+      const i = indiceDe(d.movs, a.id, a.pos);
+      return i < 0 ? d : conCuentas(d, editar(d, i, a.m));
+    }
+    case "delMov": {
+      const i = indiceDe(d.movs, a.id, a.pos);
+      return i < 0 ? d : conCuentas(d, borrar(d, i));
+    }
+    case "ajustar":
+      return conCuentas(d, ajustar(d, a.cuenta, a.real, a.ts, a.fecha));
+    case "setBudget":
+      if (!Number.isFinite(a.b)) return d;
+      return { ...d, sobres: d.sobres.map((s) => (s.id === a.id ? { ...s, budget: a.b } : s)) };
+    case "abonar": {
+      if (!Number.isFinite(a.v)) return d;
+      const metas = d.metas.map((m) => {
+        if (m.id !== a.id) return m;
+        const saved = num(m.saved) + a.v;
+        return Number.isFinite(saved) ? { ...m, saved } : m;
+      });
+      return { ...d, metas };
+    }
+    case "retirar":
+      return Number.isFinite(a.v) && a.v > 0 ? { ...d, metas: retirar(d.metas, a.id, a.v) } : d;
+    case "addMeta":
+      return Number.isFinite(a.c.target) ? { ...d, metas: nuevaMeta(d.metas, a.c) } : d;
+    case "editMeta":
+      return Number.isFinite(a.c.target) ? { ...d, metas: editarMeta(d.metas, a.id, a.c) } : d;
+    case "delMeta":
+      return { ...d, metas: borrarMeta(d.metas, a.id) };
+    case "saldar":
+    case "delVale":
+      return { ...d, vales: d.vales.filter((v) => v.id !== a.id) };
+    case "addVale":
+      return Number.isFinite(a.c.monto) ? { ...d, vales: nuevoVale(d.vales, a.c, new Date(a.now)) } : d;
+    case "editVale":
+      return Number.isFinite(a.c.monto) ? { ...d, vales: editarVale(d.vales, a.id, a.c, new Date(a.now)) } : d;
+    case "abonarVale":
+      return Number.isFinite(a.v) && a.v > 0 ? { ...d, vales: abonarVale(d.vales, a.id, a.v) } : d;
+    case "reset":
+      return {
+        ...d,
+        movs: [],
+        saldos: { efectivo: 0, zelle: 0, binance: 0, pm: 0, bsBanco: 0 },
+        metas: [{ id: 1, name: "Fondo de emergencia", emoji: "\u{1F6DF}", target: 300, saved: 0, fija: true }],
+        vales: [],
+        sobres: D_SOBRES.map((s) => ({ ...s, budget: 0 })),
+      };
+    case "setTasa":
+      return tasaValida(a.x) && a.x !== d.tasa ? { ...d, tasa: a.x } : d;
+    case "toggleTheme":
+      return { ...d, theme: d.theme === "dark" ? "light" : "dark" };
+  }
+}
+
+// ---- Undo: the data as it was before the last change, for as long as its message shows ----
+
+export interface Cambio {
+  /** The data just before the change. */
+  antes: Datos;
+  /** What the message says was done. */
+  texto: string;
+  /** Tells one change from the next, so that a message that timed out forgets only itself. */
+  n: number;
+}
+
+export interface Estado {
+  d: Datos;
+  cambio: Cambio | null;
+  n: number;
+}
+
+export type AccionDeshacer = Accion | { t: "deshacer" } | { t: "olvidar"; n: number };
+
+/** The message of each change. The theme is a preference, not data: it has none and is never undone. */
+export function textoDe(a: Accion): string | null {
+  switch (a.t) {
+    case "addMov":
+      return esTransferencia(a.m) ? "Transferencia anotada" : "Movimiento anotado";
+    case "editMov":
+      return "Movimiento corregido";
+    case "delMov":
+      return "Movimiento eliminado";
+    case "ajustar":
+      return "Saldo ajustado";
+    case "setBudget":
+      return "Presupuesto cambiado";
+    case "abonar":
+      return "Abono a la meta";
+    case "retirar":
+      return "Retiro de la meta";
+    case "addMeta":
+      return "Meta creada";
+    case "editMeta":
+      return "Meta cambiada";
+    case "delMeta":
+      return "Meta eliminada";
+    case "saldar":
+      return "Vale saldado";
+    case "delVale":
+      return "Vale eliminado";
+    case "addVale":
+      return "Vale anotado";
+    case "editVale":
+      return "Vale cambiado";
+    case "abonarVale":
+      return "Abono al vale";
+    case "reset":
+      return "Datos borrados";
+    case "setTasa":
+      return "Tasa cambiada";
+    case "toggleTheme":
+      return null;
+  }
+}
+
+export const estadoInicial = (d: Datos): Estado => ({ d, cambio: null, n: 0 });
+
+export function reducirConDeshacer(e: Estado, a: AccionDeshacer): Estado {
+  if (a.t === "deshacer") {
+    // The slices come back as the very values they were, so only those that changed are written again.
+    return e.cambio ? { ...e, d: { ...e.cambio.antes, theme: e.d.theme }, cambio: null } : e;
+  }
+  if (a.t === "olvidar") return e.cambio && e.cambio.n === a.n ? { ...e, cambio: null } : e;
+  const d = reducir(e.d, a);
+  if (d === e.d) return e;
+  const texto = textoDe(a);
+  if (texto === null) return { ...e, d };
+  const n = e.n + 1;
+  return { d, cambio: { antes: e.d, texto, n }, n };
+}
