@@ -1,6 +1,7 @@
-// Assembles build/bundle/: the twelve files the host serves, under their served paths.
+// Assembles build/bundle/: the thirteen files the host serves, under their served paths.
 import { build } from "esbuild";
-import { copyFileSync, mkdirSync, rmSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { copyFileSync, existsSync, mkdirSync, rmSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -23,6 +24,11 @@ for (const w of [400, 500, 600, 700]) {
   const f = `dm-sans-latin-${w}-normal.woff2`;
   copyFileSync(join(nm, "@fontsource", "dm-sans", "files", f), join(out, "fonts", f));
 }
+
+// The signs that neither text face has ("＋", "✕", "✓"...), drawn by our own script. Debian's
+// python3-fonttools lives in the system interpreter, whatever python3 comes first on the PATH.
+const python = existsSync("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+execFileSync(python, [join(root, "scripts", "signos.py"), join(out, "fonts", "kivo-signos.woff2")], { stdio: "inherit" });
 
 // React and ReactDOM are the page's globals, loaded by the document before app.js.
 const globals = {

@@ -11,7 +11,7 @@ namespace kivo {
 namespace {
 namespace fs = std::filesystem;
 
-TEST(AppBundle, HoldsTheTwelveServedFilesWithTheirTypes) {
+TEST(AppBundle, HoldsTheThirteenServedFilesWithTheirTypes) {
   const std::pair<const char*, const char*> served[] = {
       {"/index.html", "text/html"},
       {"/app.js", "text/javascript"},
@@ -25,6 +25,7 @@ TEST(AppBundle, HoldsTheTwelveServedFilesWithTheirTypes) {
       {"/fonts/dm-sans-latin-500-normal.woff2", "application/font-woff"},
       {"/fonts/dm-sans-latin-600-normal.woff2", "application/font-woff"},
       {"/fonts/dm-sans-latin-700-normal.woff2", "application/font-woff"},
+      {"/fonts/kivo-signos.woff2", "application/font-woff"},
   };
   std::set<std::string> expected;
   for (const auto& [path, type] : served) {
