@@ -1,4 +1,4 @@
-import { digitos, enMesActual, fmt, fmtDecimal1, fmtEntero, hoy } from "./format";
+import { digitos, enMesActual, fmt, fmtDecimal1, fmtEntero, hoy, txt } from "./format";
 
 describe("fmt", () => {
   it.each([
@@ -126,3 +126,12 @@ describe("enMesActual", () => {
     expect(enMesActual({ ts: ultimaHoraJunio })).toBe(false);
   });
 });
+
+// A stored name or note may be anything a restored file carried.
+it.each([
+  ["Ana", "Ana"],
+  [12, "12"],
+  [null, ""],
+  [{ a: 1 }, ""],
+  [undefined, ""],
+])("txt(%o) is %j", (x, t) => expect(txt(x)).toBe(t));

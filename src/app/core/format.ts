@@ -51,9 +51,9 @@ export function num(x: unknown): number {
   return typeof x === "number" && Number.isFinite(x) ? x : 0;
 }
 
-/** Nearest integer, an exact half upwards (towards +infinity). */
-export function redondear(n: number): number {
-  return Math.round(n);
+/** A stored name or note as text: a number shows as its digits, anything else as nothing. */
+export function txt(t: unknown): string {
+  return typeof t === "string" ? t : typeof t === "number" ? String(t) : "";
 }
 
 const fechaCorta = new Intl.DateTimeFormat("es-VE", { day: "numeric", month: "short" });

@@ -14,6 +14,11 @@ export function leerDecimal(text: string): number | null {
   return Number(m[0]);
 }
 
+/** A usable exchange rate: a finite number other than 0 (anything else would put NaN or Infinity on screen). */
+export function tasaValida(x: unknown): x is number {
+  return typeof x === "number" && Number.isFinite(x) && x !== 0;
+}
+
 /** The amount as the movement form reads it: the first comma becomes a point, then `leerDecimal`. */
 export function leerMonto(text: string): number | null {
   return leerDecimal(text.replace(",", "."));

@@ -1,6 +1,7 @@
 import React, { useEffect, useState } from "react";
-import { leerDecimal } from "../core/numero";
-import { Card, H } from "../ui/primitives";
+import { leerDecimal, tasaValida } from "../core/numero";
+import { campo, notaCard, outfit, pantalla, tituloCard } from "../ui/estilos";
+import { Boton, Card, H } from "../ui/primitives";
 import { RespaldoDisco } from "./RespaldoDisco";
 
 export interface AjustesProps {
@@ -9,13 +10,10 @@ export interface AjustesProps {
   reset: () => void;
 }
 
-const titulo: React.CSSProperties = { fontWeight: 700, fontSize: 14, margin: "0 0 6px" };
-const nota: React.CSSProperties = { fontSize: 12, color: "var(--text3)", margin: "0 0 10px" };
-
-/** A usable rate: a finite number other than 0 (negatives are taken as they come). */
+/** The rate a text gives, or null when it gives no usable rate (negatives are taken as they come). */
 function tasaDe(texto: string): number | null {
   const n = leerDecimal(texto);
-  return n !== null && n !== 0 && Number.isFinite(n) ? n : null;
+  return tasaValida(n) ? n : null;
 }
 
 export function Ajustes({ tasa, setTasa, reset }: AjustesProps) {
@@ -41,10 +39,10 @@ export function Ajustes({ tasa, setTasa, reset }: AjustesProps) {
   }
 
   return (
-    <div style={{ animation: "fadeUp .4s ease both" }}>
+    <div style={pantalla}>
       <H sub="Actualiza la tasa BCV del día para que todo cuadre.">⚙️ Ajustes</H>
       <Card style={{ marginBottom: 10 }}>
-        <h2 id="kivo-tasa-titulo" style={{ ...titulo, marginBottom: 8 }}>
+        <h2 id="kivo-tasa-titulo" style={{ ...tituloCard, marginBottom: 8 }}>
           💱 Tasa BCV (Bs por $)
         </h2>
         <input
@@ -54,40 +52,17 @@ export function Ajustes({ tasa, setTasa, reset }: AjustesProps) {
           aria-labelledby="kivo-tasa-titulo"
           value={texto}
           onChange={cambiar}
-          style={{
-            width: "100%",
-            padding: "12px 14px",
-            borderRadius: 12,
-            border: "1px solid var(--border)",
-            background: "var(--surface2)",
-            color: "var(--gold)",
-            fontFamily: "Outfit",
-            fontWeight: 800,
-            fontSize: 18,
-            outline: "none",
-          }}
+          style={{ ...campo, ...outfit, color: "var(--gold)", fontWeight: 800, fontSize: 18 }}
         />
         <p style={{ fontSize: 12, color: "var(--text4)", margin: "6px 0 0" }}>Todos tus Bs se convierten a $ con esta tasa.</p>
       </Card>
       <RespaldoDisco />
       <Card>
-        <h2 style={titulo}>🗑️ Empezar de cero</h2>
-        <p style={nota}>Borra los datos de ejemplo y arranca con tus números reales.</p>
-        <button
-          type="button"
-          onClick={() => reset()}
-          style={{
-            padding: "10px 16px",
-            borderRadius: 10,
-            border: "1px solid var(--red)",
-            background: "transparent",
-            color: "var(--red)",
-            fontWeight: 700,
-            cursor: "pointer",
-          }}
-        >
+        <h2 style={tituloCard}>🗑️ Empezar de cero</h2>
+        <p style={notaCard}>Borra los datos de ejemplo y arranca con tus números reales.</p>
+        <Boton variante="contorno" color="var(--red)" onClick={() => reset()}>
           Borrar todo
-        </button>
+        </Boton>
       </Card>
     </div>
   );

@@ -1,5 +1,6 @@
 import React from "react";
 import type { Consejo, Nivel } from "../core/advisor";
+import { pantalla } from "../ui/estilos";
 import { Card, Chip, H } from "../ui/primitives";
 
 export interface AsesorProps {
@@ -14,7 +15,7 @@ export const nivelCfg: Record<Nivel, { color: string; chip: string }> = {
 
 export function Asesor({ consejos }: AsesorProps) {
   return (
-    <div style={{ animation: "fadeUp .4s ease both" }}>
+    <div style={pantalla}>
       <H sub="Consejos generados con tus propios números. Sin sermones, pura práctica.">🧠 Tu asesor KIVO</H>
       {consejos.map((c, i) => {
         const cfg = nivelCfg[c.nivel] ?? nivelCfg.ok;

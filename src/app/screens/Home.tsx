@@ -5,6 +5,7 @@ import { CUENTAS, CUENTA_KEYS, type Meta, type Movimiento, type Saldos, type Sob
 import { fmt, num } from "../core/format";
 import { patrimonio, totalesMes } from "../core/figuras";
 import { fondoDe, fondoObjetivo, saludScore } from "../core/advisor";
+import { cifra, outfit, pantalla } from "../ui/estilos";
 import { Card, Chip, H } from "../ui/primitives";
 import { dinero, dividir, entero } from "../ui/cifras";
 import type { ScreenId } from "../ui/nav";
@@ -26,6 +27,9 @@ const etiqueta: React.CSSProperties = {
   letterSpacing: "0.5px",
 };
 
+/** The two figures side by side: the health score and the month's balance. */
+const figuraMedia: React.CSSProperties = { ...outfit, fontSize: 30, fontWeight: 800, lineHeight: 1.25 };
+
 export function Home({ saldos, tasa, movs, sobresCalc, metas, go }: HomeProps) {
   // The same figures App derives, from the same functions, so the two always agree.
   const s = saldos ?? ({} as Saldos);
@@ -46,14 +50,14 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, go }: HomeProps) {
   const abrirAsesor = () => go("asesor");
 
   return (
-    <div style={{ animation: "fadeUp .4s ease both" }}>
+    <div style={pantalla}>
       <H sub={`${fecha} \u2022 Tasa BCV: Bs ${dinero(tasa)}`}>¡Épale! 👋</H>
 
       <Card style={{ padding: 20, marginBottom: 12 }}>
         <div style={etiqueta}>Todo tu dinero hoy</div>
         <div
           style={{
-            fontFamily: "Outfit",
+            ...outfit,
             fontSize: 38,
             fontWeight: 900,
             color: "var(--green)",
@@ -113,7 +117,7 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, go }: HomeProps) {
           style={{ cursor: "pointer" }}
         >
           <div style={{ fontSize: 12, color: "var(--text3)" }}>Salud financiera</div>
-          <div style={{ fontFamily: "Outfit", fontSize: 30, fontWeight: 800, color: scoreColor, lineHeight: 1.25 }}>
+          <div style={{ ...figuraMedia, color: scoreColor }}>
             {Number.isFinite(score) ? String(score) : "\u2014"}
             <span style={{ fontSize: 14, color: "var(--text4)" }}>/100</span>
           </div>
@@ -123,10 +127,7 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, go }: HomeProps) {
           <div style={{ fontSize: 12, color: "var(--text3)" }}>Balance del mes</div>
           <div
             style={{
-              fontFamily: "Outfit",
-              fontSize: 30,
-              fontWeight: 800,
-              lineHeight: 1.25,
+              ...figuraMedia,
               color: balance >= 0 ? "var(--green)" : "var(--red)",
               // Equal columns stay equal: a figure too long for its half breaks instead of widening the page.
               overflowWrap: "anywhere",
@@ -153,7 +154,7 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, go }: HomeProps) {
               {c.icon}
             </span>
             <span style={{ flex: 1, minWidth: 0, fontSize: 14, fontWeight: 500 }}>{c.name}</span>
-            <span style={{ fontFamily: "Outfit", fontWeight: 700, fontSize: 15, color: c.color, whiteSpace: "nowrap" }}>
+            <span style={cifra(15, c.color, 700)}>
               {c.cur === "USD" ? "$" : "Bs "}
               {fmt(v)}
             </span>

@@ -1,8 +1,9 @@
 import React from "react";
 import type { Meta } from "../core/catalog";
 import { fondoObjetivo } from "../core/advisor";
-import { fmt } from "../core/format";
-import { Bar, Card, H } from "../ui/primitives";
+import { fmt, num, txt } from "../core/format";
+import { cifra, detalleFila, pantalla } from "../ui/estilos";
+import { Bar, Boton, Card, H } from "../ui/primitives";
 
 export interface MetasProps {
   metas: Meta[];
@@ -12,14 +13,8 @@ export interface MetasProps {
 
 const ABONOS = [5, 10, 20];
 
-// Goals come from the store, and a restored file may carry anything: a non-number reads as 0 and
-// a name that is not text shows as nothing, rather than "NaN" or a crashed screen.
-function num(n: unknown): number {
-  return typeof n === "number" && Number.isFinite(n) ? n : 0;
-}
-function txt(t: unknown): string {
-  return typeof t === "string" ? t : typeof t === "number" ? String(t) : "";
-}
+// Goals come from the store, and a restored file may carry anything: `num` and `txt` read a
+// non-number as 0 and a name that is not text as nothing, rather than "NaN" or a crashed screen.
 
 /**
  * Share of the target reached, in percent: always a finite number, 0 or more.
@@ -39,7 +34,7 @@ export function Metas({ metas, abonar, gastoMesUSD }: MetasProps) {
   // A month figure that is not a number (a stored rate of 0) leaves the fund at its floor.
   const objetivoFondo = fondoObjetivo(num(gastoMesUSD));
   return (
-    <div style={{ animation: "fadeUp .4s ease both" }}>
+    <div style={pantalla}>
       <H sub="Págate a ti primero: apenas cobres, abónale a una meta antes de gastar.">🎯 Metas de ahorro</H>
       {metas.map((m, i) => {
         if (!m || typeof m !== "object") return null;
@@ -62,11 +57,11 @@ export function Metas({ metas, abonar, gastoMesUSD }: MetasProps) {
                     </span>
                   ) : null}
                 </div>
-                <div style={{ fontSize: 11, color: "var(--text4)", marginTop: 2 }}>
+                <div style={detalleFila}>
                   {fija ? `3 meses de tus gastos = $${fmt(target)}` : `Meta: $${fmt(target)}`}
                 </div>
               </div>
-              <div style={{ fontFamily: "Outfit", fontWeight: 800, fontSize: 18, color: "var(--green)", whiteSpace: "nowrap" }}>
+              <div style={cifra(18, "var(--green)")}>
                 ${fmt(num(m.saved))}
               </div>
             </div>
@@ -75,25 +70,15 @@ export function Metas({ metas, abonar, gastoMesUSD }: MetasProps) {
             </div>
             <div style={{ display: "flex", alignItems: "center", gap: 8 }}>
               {ABONOS.map((v) => (
-                <button
+                <Boton
                   key={v}
-                  type="button"
+                  variante="suave"
                   onClick={() => abonar(m.id, v)}
                   aria-label={`+$${v} a ${name}`}
-                  style={{
-                    flex: 1,
-                    padding: "8px 0",
-                    border: "1px solid var(--border)",
-                    background: "var(--surface2)",
-                    color: "var(--green)",
-                    fontWeight: 700,
-                    fontSize: 13,
-                    borderRadius: 9,
-                    cursor: "pointer",
-                  }}
+                  style={{ flex: 1, padding: "8px 0", color: "var(--green)", fontWeight: 700, fontSize: 13, borderRadius: 9 }}
                 >
                   +${v}
-                </button>
+                </Boton>
               ))}
               <span style={{ fontSize: 12, color: "var(--text4)", minWidth: 44, textAlign: "right" }}>
                 {Math.round(Math.min(pct, 100))}%

@@ -3,7 +3,8 @@ import React, { useLayoutEffect, useRef, useState } from "react";
 import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS, categoriaDe, tiene, type CuentaKey, type Movimiento } from "../core/catalog";
 import { hoy } from "../core/format";
 import { leerMonto } from "../core/numero";
-import { Card, H } from "../ui/primitives";
+import { campo as campoBase, cifra, detalleFila, pantalla } from "../ui/estilos";
+import { Boton, Card, H } from "../ui/primitives";
 import { dinero } from "../ui/cifras";
 
 export interface MovsProps {
@@ -25,17 +26,7 @@ interface Form {
 const INICIAL: Form = { tipo: "gasto", cat: "comida", desc: "", monto: "", cuenta: "efectivo" };
 const DEFECTO: Record<Tipo, string> = { gasto: "comida", ingreso: "sueldo" };
 
-const campo: React.CSSProperties = {
-  width: "100%",
-  borderRadius: 12,
-  border: "1px solid var(--border)",
-  background: "var(--surface2)",
-  color: "var(--text)",
-  outline: "none",
-  padding: "12px 14px",
-  fontSize: 16,
-  marginBottom: 10,
-};
+const campo: React.CSSProperties = { ...campoBase, marginBottom: 10 };
 
 /** The amount as a usable positive number, or null (nothing, zero, negative, or too large to hold). */
 export function montoValido(texto: string): number | null {
@@ -81,52 +72,31 @@ export function Movs({ movs, addMov, tasa }: MovsProps) {
   const tipoBtn = (t: Tipo, texto: string) => {
     const elegido = form.tipo === t;
     return (
-      <button
-        type="button"
-        aria-pressed={elegido}
+      <Boton
+        variante="segmento"
+        elegido={elegido}
+        color={t === "gasto" ? "var(--red)" : "var(--green)"}
         onClick={() => setForm({ ...form, tipo: t, cat: DEFECTO[t] })}
-        style={{
-          flex: 1,
-          padding: 11,
-          borderRadius: 10,
-          border: "none",
-          fontWeight: 700,
-          fontSize: 14,
-          cursor: "pointer",
-          background: elegido ? (t === "gasto" ? "var(--red)" : "var(--green)") : "var(--surface2)",
-          color: elegido ? "#0B1018" : "var(--text3)",
-        }}
       >
         {texto}
-      </button>
+      </Boton>
     );
   };
 
   // Restored lists may repeat an id; keep row keys unique without giving up stable keys.
 
   return (
-    <div style={{ animation: "fadeUp .4s ease both" }}>
+    <div style={pantalla}>
       <H sub="Cada bolívar y cada dólar, anotado. Eso ya te pone por delante del 90%.">💸 Movimientos</H>
 
-      <button
-        type="button"
+      <Boton
+        variante="primario"
         aria-expanded={open}
         onClick={() => setOpen(!open)}
-        style={{
-          width: "100%",
-          padding: 14,
-          borderRadius: 14,
-          border: "none",
-          fontWeight: 800,
-          fontSize: 15,
-          cursor: "pointer",
-          marginBottom: 14,
-          background: open ? "var(--surface2)" : "linear-gradient(135deg,#2ED8A3,#26b98b)",
-          color: open ? "var(--text2)" : "#0B1018",
-        }}
+        style={{ marginBottom: 14, ...(open ? { background: "var(--surface2)", color: "var(--text2)" } : null) }}
       >
         {open ? "\u2715 Cancelar" : "\uFF0B Anotar movimiento"}
-      </button>
+      </Boton>
 
       {open && (
         <Card style={{ marginBottom: 16, animation: "fadeUp .3s ease both" }}>
@@ -140,24 +110,9 @@ export function Movs({ movs, addMov, tasa }: MovsProps) {
               const c = cats[k];
               const elegida = form.cat === k;
               return (
-                <button
-                  key={k}
-                  type="button"
-                  aria-pressed={elegida}
-                  onClick={() => setForm({ ...form, cat: k })}
-                  style={{
-                    padding: "7px 11px",
-                    borderRadius: 9,
-                    border: `1px solid ${elegida ? c.color : "var(--border)"}`,
-                    background: elegida ? c.color + "22" : "none",
-                    color: elegida ? c.color : "var(--text3)",
-                    fontSize: 12,
-                    fontWeight: 600,
-                    cursor: "pointer",
-                  }}
-                >
+                <Boton key={k} variante="chip" elegido={elegida} color={c.color} onClick={() => setForm({ ...form, cat: k })}>
                   {c.icon} {c.label}
-                </button>
+                </Boton>
               );
             })}
           </div>
@@ -216,23 +171,9 @@ export function Movs({ movs, addMov, tasa }: MovsProps) {
           {conversion !== null && Number.isFinite(conversion) && (
             <div style={{ fontSize: 12, color: "var(--text3)", margin: "-2px 0 10px" }}>≈ ${dinero(conversion)} a tasa BCV</div>
           )}
-          <button
-            type="button"
-            onClick={guardar}
-            style={{
-              width: "100%",
-              padding: 13,
-              borderRadius: 12,
-              border: "none",
-              fontWeight: 800,
-              fontSize: 15,
-              cursor: "pointer",
-              background: "linear-gradient(135deg,#F5C64F,#F5A623)",
-              color: "#0B1018",
-            }}
-          >
+          <Boton variante="guardar" onClick={guardar}>
             Guardar
-          </button>
+          </Boton>
         </Card>
       )}
 
@@ -283,19 +224,11 @@ function Fila({ m, pos, total }: { m: Movimiento; pos?: number; total?: number }
         <div style={{ fontSize: 14, fontWeight: 600, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>
           {String(m.desc ?? "")}
         </div>
-        <div style={{ fontSize: 11, color: "var(--text4)", marginTop: 2, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>
+        <div style={{ ...detalleFila, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>
           {cat.label} · {nombreCuenta(m.cuenta)} · {String(m.fecha ?? "")}
         </div>
       </div>
-      <div
-        style={{
-          fontFamily: "Outfit",
-          fontWeight: 800,
-          fontSize: 15,
-          whiteSpace: "nowrap",
-          color: gasto ? "var(--red)" : "var(--green)",
-        }}
-      >
+      <div style={cifra(15, gasto ? "var(--red)" : "var(--green)")}>
         {gasto ? "\u2212" : "\uFF0B"}
         {m.cur === "USD" ? "$" : "Bs "}
         {typeof m.monto === "number" ? dinero(m.monto) : "\u2014"}

@@ -1,6 +1,7 @@
 import React, { useEffect, useState } from "react";
 import { doBackup, hayHost, listarCopias, restaurarCopia } from "../platform/backup";
-import { Card } from "../ui/primitives";
+import { notaCard, tituloCard } from "../ui/estilos";
+import { Boton, Card } from "../ui/primitives";
 
 export const CONFIRMA_RESTAURAR =
   "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";
@@ -14,8 +15,6 @@ export function legible(name: string): string {
   const [, y, mo, d, h, mi] = m;
   return `${d}/${mo}/${y} ${h}:${mi}`;
 }
-
-const titulo: React.CSSProperties = { fontWeight: 700, fontSize: 14, margin: "0 0 6px" };
 
 export interface RespaldoDiscoProps {
   /** What a successful restore does; the page reload brings the app back on the restored store. */
@@ -58,30 +57,16 @@ export function RespaldoDisco({ recargar = () => window.location.reload() }: Res
 
   return (
     <Card style={{ marginBottom: 10 }}>
-      <h2 style={titulo}>🛟 Copias de seguridad</h2>
-      <p style={{ fontSize: 12, color: "var(--text3)", margin: "0 0 10px" }}>
+      <h2 style={tituloCard}>🛟 Copias de seguridad</h2>
+      <p style={notaCard}>
         {host
           ? "Se guardan solas en tu equipo cada vez que registras algo. Aquí puedes forzar una copia o volver a una anterior."
           : "Abre la app de escritorio KIVO para tener copias de seguridad en tu equipo."}
       </p>
       {host ? (
-        <button
-          type="button"
-          onClick={respaldarYa}
-          disabled={ocupado}
-          style={{
-            padding: "10px 16px",
-            borderRadius: 10,
-            border: "1px solid var(--green)",
-            background: "transparent",
-            color: "var(--green)",
-            fontWeight: 700,
-            opacity: ocupado ? 0.6 : 1,
-            cursor: ocupado ? "default" : "pointer",
-          }}
-        >
+        <Boton variante="contorno" color="var(--green)" onClick={respaldarYa} disabled={ocupado}>
           {ocupado ? "Guardando…" : "Respaldar ahora"}
-        </button>
+        </Boton>
       ) : null}
       {msg ? (
         <div role="status" style={{ fontSize: 12, color: "var(--text3)", marginTop: 8 }}>
@@ -96,24 +81,14 @@ export function RespaldoDisco({ recargar = () => window.location.reload() }: Res
             return (
               <div key={name} style={{ display: "flex", alignItems: "center", justifyContent: "space-between", gap: 10, padding: "6px 0" }}>
                 <span style={{ fontSize: 13, color: "var(--text2)", minWidth: 0, overflowWrap: "anywhere" }}>{fecha}</span>
-                <button
-                  type="button"
+                <Boton
+                  variante="suave"
                   onClick={() => restaurar(name)}
                   aria-label={`Restaurar copia del ${fecha}`}
-                  style={{
-                    padding: "5px 12px",
-                    borderRadius: 8,
-                    border: "1px solid var(--border)",
-                    background: "var(--surface2)",
-                    color: "var(--text)",
-                    fontWeight: 600,
-                    fontSize: 12,
-                    cursor: "pointer",
-                    flexShrink: 0,
-                  }}
+                  style={{ flexShrink: 0 }}
                 >
                   Restaurar
-                </button>
+                </Boton>
               </div>
             );
           })}

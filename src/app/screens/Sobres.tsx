@@ -2,9 +2,10 @@
 import React, { useState } from "react";
 import { CATS_GASTO, tiene, type Categoria, type SobreCalc } from "../core/catalog";
 import { leerDecimal } from "../core/numero";
+import { num } from "../core/format";
+import { campo, cifra, consejo, pantalla } from "../ui/estilos";
 import { Bar, Card, Chip, H } from "../ui/primitives";
 import { dinero } from "../ui/cifras";
-import { num } from "../core/format";
 
 export interface SobresProps {
   sobresCalc: SobreCalc[];
@@ -56,24 +57,14 @@ function CampoPresupuesto({ id, budget, nombre, setBudget }: { id: string; budge
         // A number too large to hold is refused: the stored budget stays as it was.
         if (Number.isFinite(n)) setBudget(id, n === 0 ? 0 : n);
       }}
-      style={{
-        width: 64,
-        background: "var(--surface2)",
-        border: "1px solid var(--border)",
-        borderRadius: 7,
-        color: "var(--gold)",
-        fontWeight: 700,
-        fontSize: 13,
-        padding: "3px 6px",
-        outline: "none",
-      }}
+      style={{ ...campo, width: 64, borderRadius: 7, color: "var(--gold)", fontWeight: 700, fontSize: 13, padding: "3px 6px" }}
     />
   );
 }
 
 export function Sobres({ sobresCalc, setBudget }: SobresProps) {
   return (
-    <div style={{ animation: "fadeUp .4s ease both" }}>
+    <div style={pantalla}>
       <H sub="Reparte la quincena en sobres. Cuando un sobre se vacía, se acabó — así de simple.">✉️ Sobres del mes</H>
 
       {(sobresCalc ?? []).map((s, i) => {
@@ -104,15 +95,7 @@ export function Sobres({ sobresCalc, setBudget }: SobresProps) {
                 Gastado ${dinero(spent)} de{"\u00A0"}
                 <CampoPresupuesto id={e.id} budget={budget} nombre={cat.label} setBudget={setBudget} /> $
               </span>
-              <span
-                style={{
-                  fontFamily: "Outfit",
-                  fontWeight: 800,
-                  fontSize: 15,
-                  whiteSpace: "nowrap",
-                  color: resta >= 0 ? "var(--green)" : "var(--red)",
-                }}
-              >
+              <span style={cifra(15, resta >= 0 ? "var(--green)" : "var(--red)")}>
                 {resta >= 0 ? `quedan $${dinero(resta)}` : `\u2212$${dinero(-resta)} de más`}
               </span>
             </div>
@@ -120,18 +103,7 @@ export function Sobres({ sobresCalc, setBudget }: SobresProps) {
         );
       })}
 
-      <div
-        style={{
-          marginTop: 6,
-          padding: 14,
-          borderRadius: 12,
-          background: "rgba(245,198,79,0.07)",
-          border: "1px solid rgba(245,198,79,0.15)",
-          fontSize: 13,
-          color: "var(--text2)",
-          lineHeight: 1.5,
-        }}
-      >
+      <div style={{ ...consejo("245,198,79", 0.07, 0.15), marginTop: 6, padding: 14 }}>
         💡 Consejo KIVO: define los sobres el día que cobras, en dólares, para que la tasa no te dañe el plan a mitad de quincena.
       </div>
     </div>

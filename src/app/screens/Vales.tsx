@@ -1,20 +1,16 @@
 import React from "react";
 import type { Vale } from "../core/catalog";
-import { fmt } from "../core/format";
-import { Card, H } from "../ui/primitives";
+import { fmt, num, txt } from "../core/format";
+import { cifra, consejo, detalleFila, pantalla } from "../ui/estilos";
+import { Boton, Card, H } from "../ui/primitives";
 
 export interface ValesProps {
   vales: Vale[];
   saldar: (id: number) => void;
 }
 
-// IOUs come from the store (or a restored file): show a non-number as 0 and non-text as nothing.
-function num(n: unknown): number {
-  return typeof n === "number" && Number.isFinite(n) ? n : 0;
-}
-function txt(t: unknown): string {
-  return typeof t === "string" ? t : typeof t === "number" ? String(t) : "";
-}
+// IOUs come from the store (or a restored file): `num` and `txt` show a non-number as 0 and
+// non-text as nothing.
 
 const etiqueta: React.CSSProperties = { fontSize: 12, fontWeight: 700, margin: 0 };
 const vacio: React.CSSProperties = { fontSize: 13, color: "var(--text4)" };
@@ -29,32 +25,18 @@ function Fila({ v, saldar }: { v: Vale; saldar: (id: number) => void }) {
       </span>
       <div style={{ flex: 1, minWidth: 0 }}>
         <div style={{ fontWeight: 700, fontSize: 14 }}>{persona}</div>
-        <div style={{ fontSize: 11, color: "var(--text4)", marginTop: 2 }}>
+        <div style={detalleFila}>
           {txt(v.nota)} · <span style={{ whiteSpace: "nowrap" }}>hace {num(v.dias)} días</span>
         </div>
       </div>
       <div style={{ textAlign: "right", flexShrink: 0 }}>
-        <div style={{ fontFamily: "Outfit", fontWeight: 800, fontSize: 16, color: meDeben ? "var(--green)" : "var(--orange)", whiteSpace: "nowrap" }}>
+        <div style={cifra(16, meDeben ? "var(--green)" : "var(--orange)")}>
           {v.cur === "USD" ? "$" : "Bs "}
           {fmt(num(v.monto))}
         </div>
-        <button
-          type="button"
-          onClick={() => saldar(v.id)}
-          aria-label={`marcar saldado: ${persona}`}
-          style={{
-            fontSize: 11,
-            color: "var(--text3)",
-            textDecoration: "underline",
-            border: "none",
-            background: "none",
-            padding: 0,
-            marginTop: 2,
-            cursor: "pointer",
-          }}
-        >
+        <Boton variante="enlace" onClick={() => saldar(v.id)} aria-label={`marcar saldado: ${persona}`} style={{ marginTop: 2 }}>
           marcar saldado
-        </button>
+        </Boton>
       </div>
     </Card>
   );
@@ -65,24 +47,13 @@ export function Vales({ vales, saldar }: ValesProps) {
   const meDeben = lista.filter((v) => v.tipo === "me_deben");
   const debo = lista.filter((v) => v.tipo === "debo");
   return (
-    <div style={{ animation: "fadeUp .4s ease both" }}>
+    <div style={pantalla}>
       <H sub="Los préstamos entre kivos se olvidan… KIVO no. Anótalos y cóbralos sin pena.">🧾 Vales</H>
       <h2 style={{ ...etiqueta, color: "var(--green)", margin: "4px 0 8px" }}>ME DEBEN ({meDeben.length})</h2>
       {meDeben.length ? meDeben.map((v, i) => <Fila key={`${v.id}-${i}`} v={v} saldar={saldar} />) : <div style={vacio}>Nadie te debe. 🎉</div>}
       <h2 style={{ ...etiqueta, color: "var(--orange)", margin: "14px 0 8px" }}>YO DEBO ({debo.length})</h2>
       {debo.length ? debo.map((v, i) => <Fila key={`${v.id}-${i}`} v={v} saldar={saldar} />) : <div style={vacio}>No debes nada. Respira tranquilo. 😌</div>}
-      <div
-        style={{
-          marginTop: 14,
-          padding: "12px 14px",
-          borderRadius: 12,
-          background: "rgba(255,107,157,0.06)",
-          border: "1px solid rgba(255,107,157,0.12)",
-          fontSize: 13,
-          color: "var(--text2)",
-          lineHeight: 1.5,
-        }}
-      >
+      <div style={{ ...consejo("255,107,157", 0.06, 0.12), marginTop: 14, padding: "12px 14px" }}>
         💡 Regla KIVO: si un vale pasa de 30 días, mándale un mensajito amable. Cobrar lo tuyo no es ser mala gente.
       </div>
     </div>

@@ -1,6 +1,7 @@
 // The actions on the user's data, as one pure reducer, and the undo of the last change.
 import { D_SOBRES, type CuentaKey, type Meta, type Movimiento, type Saldos, type Sobre, type Vale } from "../core/catalog";
 import { num } from "../core/format";
+import { tasaValida } from "../core/numero";
 import { borrarMeta, editarMeta, nuevaMeta, retirar, type CamposMeta } from "../core/metas";
 import { agregar, ajustar, borrar, editar, esTransferencia, indiceDe, type Cuentas } from "../core/movimientos";
 import { abonarVale, editarVale, nuevoVale, type CamposVale } from "../core/vales";
@@ -15,10 +16,8 @@ export interface Datos {
   vales: Vale[];
 }
 
-/** A usable rate: a finite number other than 0 (anything else would put NaN or Infinity on screen). */
-export function tasaValida(x: unknown): x is number {
-  return typeof x === "number" && Number.isFinite(x) && x !== 0;
-}
+// The rate check is shared with the settings screen's field.
+export { tasaValida };
 
 export type Accion =
   | { t: "addMov"; m: Movimiento }

@@ -1,7 +1,8 @@
 // The frame around the current screen: a side bar on wide windows, a top bar and a bottom
 // navigation bar on narrow ones. It holds no data; it only places the screen element.
 import React, { useLayoutEffect } from "react";
-import { KMark } from "./primitives";
+import { outfit } from "./estilos";
+import { Boton, KMark } from "./primitives";
 import { AJUSTES, BtnTema, NAV, type NavEntry, type ScreenId } from "./nav";
 
 export interface FrameProps {
@@ -45,7 +46,7 @@ function Escritorio({ screen, theme, setScreen, toggleTheme, children }: FramePr
         <div style={{ display: "flex", alignItems: "center", gap: 10, padding: "0 6px", marginBottom: 20 }}>
           <KMark size={36} />
           <div>
-            <div style={{ fontFamily: "Outfit", fontWeight: 900, fontSize: 16, letterSpacing: "-0.4px" }}>KIVO</div>
+            <div style={{ ...outfit, fontWeight: 900, fontSize: 16, letterSpacing: "-0.4px" }}>KIVO</div>
             <div style={{ fontSize: 9, color: "var(--green)", fontWeight: 700, letterSpacing: "0.5px", marginTop: -2 }}>
               VOREDIVA
             </div>
@@ -55,9 +56,8 @@ function Escritorio({ screen, theme, setScreen, toggleTheme, children }: FramePr
           {entradas.map((e) => {
             const actual = e.id === screen;
             return (
-              <button
+              <Boton
                 key={e.id}
-                type="button"
                 aria-current={actual ? "page" : undefined}
                 onClick={() => setScreen(e.id)}
                 style={{
@@ -67,9 +67,7 @@ function Escritorio({ screen, theme, setScreen, toggleTheme, children }: FramePr
                   width: "100%",
                   padding: "10px 12px",
                   borderRadius: 11,
-                  border: "none",
                   textAlign: "left",
-                  cursor: "pointer",
                   background: actual ? "var(--surface2)" : "transparent",
                   color: actual ? "var(--green)" : "var(--text3)",
                 }}
@@ -78,7 +76,7 @@ function Escritorio({ screen, theme, setScreen, toggleTheme, children }: FramePr
                   {e.icon}
                 </span>
                 <span style={{ fontWeight: 700, fontSize: 13.5 }}>{e.id === "movs" ? "Movimientos" : e.label}</span>
-              </button>
+              </Boton>
             );
           })}
         </nav>
@@ -98,28 +96,19 @@ function Movil({ screen, theme, setScreen, toggleTheme, children }: FrameProps) 
     <div style={{ maxWidth: 560, margin: "0 auto", minHeight: "100dvh", display: "flex", flexDirection: "column" }}>
       <header style={{ display: "flex", alignItems: "center", gap: 10, padding: "14px 18px 6px" }}>
         <KMark size={32} />
-        <div style={{ fontFamily: "Outfit", fontWeight: 900, fontSize: 18, letterSpacing: "-0.5px", whiteSpace: "nowrap" }}>
+        <div style={{ ...outfit, fontWeight: 900, fontSize: 18, letterSpacing: "-0.5px", whiteSpace: "nowrap" }}>
           KIVO <span style={{ color: "var(--green)" }}>Vorediva</span>
         </div>
         <div style={{ marginLeft: "auto", display: "flex", alignItems: "center", gap: 4 }}>
           <BtnTema theme={theme} toggleTheme={toggleTheme} />
-          <button
-            type="button"
+          <Boton
             aria-label="Ajustes"
             aria-current={screen === "ajustes" ? "page" : undefined}
             onClick={() => setScreen("ajustes")}
-            style={{
-              background: "none",
-              border: "none",
-              fontSize: 18,
-              lineHeight: 1,
-              padding: 4,
-              cursor: "pointer",
-              opacity: screen === "ajustes" ? 1 : 0.55,
-            }}
+            style={{ fontSize: 18, lineHeight: 1, padding: 4, opacity: screen === "ajustes" ? 1 : 0.55 }}
           >
             {AJUSTES.icon}
-          </button>
+          </Boton>
         </div>
       </header>
       <main style={{ flex: 1, minWidth: 0, padding: "10px 18px 96px" }}>{children}</main>
@@ -145,23 +134,11 @@ function Movil({ screen, theme, setScreen, toggleTheme, children }: FrameProps) 
         {NAV.map((e) => {
           const actual = e.id === screen;
           return (
-            <button
+            <Boton
               key={e.id}
-              type="button"
               aria-current={actual ? "page" : undefined}
               onClick={() => setScreen(e.id)}
-              style={{
-                flex: 1,
-                minWidth: 0,
-                display: "flex",
-                flexDirection: "column",
-                alignItems: "center",
-                gap: 3,
-                background: "none",
-                border: "none",
-                padding: "2px 0",
-                cursor: "pointer",
-              }}
+              style={{ flex: 1, minWidth: 0, display: "flex", flexDirection: "column", alignItems: "center", gap: 3, padding: "2px 0" }}
             >
               <span
                 aria-hidden="true"
@@ -172,7 +149,7 @@ function Movil({ screen, theme, setScreen, toggleTheme, children }: FrameProps) 
               <span style={{ fontSize: 9.5, fontWeight: 700, color: actual ? "var(--green)" : "var(--text4)" }}>
                 {e.label}
               </span>
-            </button>
+            </Boton>
           );
         })}
       </nav>

@@ -1,5 +1,6 @@
 // Navigation table of the six main screens and the frame's theme button.
 import React from "react";
+import { Boton } from "./primitives";
 
 export type ScreenId = "home" | "movs" | "sobres" | "metas" | "vales" | "asesor" | "ajustes";
 
@@ -24,13 +25,8 @@ export const AJUSTES: NavEntry = { id: "ajustes", icon: "\u{2699}\u{FE0F}", labe
 
 export function BtnTema({ theme, toggleTheme }: { theme: string; toggleTheme: () => void }) {
   return React.createElement(
-    "button",
-    {
-      type: "button",
-      "aria-label": "Cambiar tema",
-      onClick: toggleTheme,
-      style: { background: "none", border: "none", fontSize: 16, cursor: "pointer", padding: 4, lineHeight: 1 },
-    },
+    Boton,
+    { "aria-label": "Cambiar tema", onClick: toggleTheme, style: { fontSize: 16, padding: 4, lineHeight: 1 } },
     // Dark shows the sun (what a click brings), light shows the moon; any other stored value looks dark.
     theme === "light" ? "\u{1F319}" : "\u{2600}\u{FE0F}",
   );

@@ -1,6 +1,6 @@
 import React from "react";
-import { render } from "@testing-library/react";
-import { Bar, Card, H, KMark } from "./primitives";
+import { fireEvent, render, screen } from "@testing-library/react";
+import { Bar, Boton, Card, H, KMark } from "./primitives";
 
 describe("Bar", () => {
   it.each([
@@ -44,4 +44,38 @@ it("KMark scales radius, letter and shadow with its size", () => {
   expect(el.style.fontSize).toBe("20.88px");
   expect(el.style.boxShadow).toContain("0 5.4px 18px");
   expect(el.textContent).toBe("K");
+});
+
+describe("Boton", () => {
+  it.each([
+    // [props, type, aria-pressed, opacity, cursor]
+    [{}, "button", null, "", "pointer"],
+    [{ type: "submit" as const }, "submit", null, "", "pointer"],
+    [{ variante: "chip" as const }, "button", "false", "", "pointer"],
+    [{ variante: "segmento" as const, elegido: true }, "button", "true", "", "pointer"],
+    [{ disabled: false }, "button", null, "1", "pointer"],
+    [{ disabled: true }, "button", null, "0.6", "default"],
+  ])("%o is a %s button, pressed %s, opacity %j, cursor %s", (props, type, pressed, opacity, cursor) => {
+    render(<Boton {...props}>b</Boton>);
+    const b = screen.getByRole("button");
+    expect([b.getAttribute("type"), b.getAttribute("aria-pressed"), b.style.opacity, b.style.cursor]).toEqual([
+      type,
+      pressed,
+      opacity,
+      cursor,
+    ]);
+  });
+
+  it("lets the caller's style win over its variant and passes clicks and names through", () => {
+    const click = vi.fn();
+    render(
+      <Boton variante="contorno" color="var(--red)" aria-label="Borrar" onClick={click} style={{ padding: 2 }}>
+        x
+      </Boton>,
+    );
+    const b = screen.getByRole("button", { name: "Borrar" });
+    expect([b.style.padding, b.style.border, b.style.color]).toEqual(["2px", "1px solid var(--red)", "var(--red)"]);
+    fireEvent.click(b);
+    expect(click).toHaveBeenCalledTimes(1);
+  });
 });

@@ -1,6 +1,7 @@
-// The five presentational pieces every screen is drawn with. They hold no state and take their
+// The presentational pieces every screen is drawn with. They hold no state and take their
 // colours from the document's theme variables, so they follow the theme without knowing it.
 import React from "react";
+import { boton, botonChip, botonContorno, botonSegmento, outfit } from "./estilos";
 
 type Kids = { children?: React.ReactNode };
 
@@ -30,7 +31,7 @@ export function Card({ children, style, onClick, ...rest }: CardProps) {
 export function H({ children, sub }: Kids & { sub?: React.ReactNode }) {
   return (
     <div style={{ marginBottom: 18 }}>
-      <h1 style={{ fontFamily: "Outfit", fontSize: 24, fontWeight: 800, margin: 0, letterSpacing: "-0.5px" }}>{children}</h1>
+      <h1 style={{ ...outfit, fontSize: 24, fontWeight: 800, margin: 0, letterSpacing: "-0.5px" }}>{children}</h1>
       {sub ? <p style={{ color: "var(--text3)", fontSize: 13, margin: "4px 0 0" }}>{sub}</p> : null}
     </div>
   );
@@ -88,7 +89,7 @@ export function KMark({ size = 34 }: { size?: number }) {
         alignItems: "center",
         justifyContent: "center",
         boxShadow: `0 ${(size * 15) / 100}px ${size / 2}px rgba(46,216,163,.35)`,
-        fontFamily: "Outfit",
+        ...outfit,
         fontWeight: 900,
         fontSize: (size * 58) / 100,
         color: "#0B1018",
@@ -96,5 +97,46 @@ export function KMark({ size = 34 }: { size?: number }) {
     >
       K
     </div>
+  );
+}
+
+type BotonProps = Omit<React.ButtonHTMLAttributes<HTMLButtonElement>, "style" | "color"> & {
+  /** The look; "plano" draws no box, for buttons that are only an icon or a navigation entry. */
+  variante?: keyof typeof boton | "contorno" | "segmento" | "chip";
+  /** The colour of a "contorno", and of a "segmento" or "chip" once chosen. */
+  color?: string;
+  /** A chosen "segmento" or "chip" (announced as pressed). */
+  elegido?: boolean;
+  /** Placement and the few looks a variant leaves open; wins over the variant. */
+  style?: React.CSSProperties;
+};
+
+/**
+ * A button (type "button" unless told). A `disabled` that is given also dims it while true, and
+ * the pointer shows a hand only where a click does something.
+ */
+export function Boton({ variante = "plano", color = "var(--green)", elegido, style, disabled, ...rest }: BotonProps) {
+  const eleccion = variante === "segmento" || variante === "chip";
+  const aspecto =
+    variante === "contorno"
+      ? botonContorno(color)
+      : variante === "segmento"
+        ? botonSegmento(elegido === true, color)
+        : variante === "chip"
+          ? botonChip(elegido === true, color)
+          : boton[variante];
+  return (
+    <button
+      type="button"
+      aria-pressed={eleccion ? elegido === true : undefined}
+      disabled={disabled}
+      {...rest}
+      style={{
+        ...aspecto,
+        ...(disabled === undefined ? null : { opacity: disabled ? 0.6 : 1 }),
+        cursor: disabled ? "default" : "pointer",
+        ...style,
+      }}
+    />
   );
 }
