@@ -1,9 +1,11 @@
 import {
   _cancelarProgramado,
   backupStamp,
+  CIERRE_GLOBAL,
   doBackup,
   instalarDisparadores,
   listarCopias,
+  respaldarAntes,
   restaurarCopia,
   scheduleBackup,
   snapshotData,
@@ -105,10 +107,75 @@ describe("debounce", () => {
     await asentar();
     expect(h.writes()).toHaveLength(1);
 
+    // Leaving with the data as backed up writes nothing; after a change it writes at once.
+    win.dispatchEvent(new Event("beforeunload"));
+    await asentar();
+    expect(h.writes()).toHaveLength(1);
+    localStorage.setItem("kivoFin_tasa", "40");
     win.dispatchEvent(new Event("beforeunload"));
     await asentar();
     expect(h.writes()).toHaveLength(2);
-    expect(vi.getTimerCount()).toBe(0);
+    await vi.advanceTimersByTimeAsync(5000); // nothing was left pending
+    expect(h.writes()).toHaveLength(2);
+  });
+
+  const conCopia = (data: Record<string, string>, name = "kivo-finanzas-20250104-080000.json") => {
+    const h = conHost(new FakeHost());
+    h.files.set("kivo-finanzas-20250101-080000.json", JSON.stringify({ app: "vorediva", ver: 1, ts: 0, data: {} }));
+    h.files.set(name, JSON.stringify({ app: "vorediva", ver: 1, ts: 0, data }));
+    h.files.set("notes.json", "not a backup");
+    return h;
+  };
+
+  it.each([
+    ["the same data, in another key order: nothing", { kivoFin_b: "2", kivoFin_a: "1" }, 0],
+    ["other data: one backup", { kivoFin_a: "1", kivoFin_b: "3" }, 1],
+    ["an entry more: one backup", { kivoFin_a: "1" }, 1],
+  ])("a start compares with the newest backup: %s", async (_caso, data, escritos) => {
+    localStorage.setItem("kivoFin_a", "1");
+    localStorage.setItem("kivoFin_b", "2");
+    const h = conCopia(data);
+    scheduleBackup();
+    await vi.advanceTimersByTimeAsync(4000);
+    await asentar();
+    expect(h.writes()).toHaveLength(escritos);
+  });
+
+  it("an unreadable newest backup counts as different", async () => {
+    localStorage.setItem("kivoFin_a", "1");
+    const h = conCopia({ kivoFin_a: "1" });
+    h.files.set("kivo-finanzas-20250104-080000.json", "{cut sh");
+    scheduleBackup();
+    await vi.advanceTimersByTimeAsync(4000);
+    await asentar();
+    expect(h.writes()).toHaveLength(1);
+  });
+
+  it("the window's close runs the pending backup at once, and only when something changed", async () => {
+    localStorage.setItem("kivoFin_a", "1");
+    const h = conCopia({ kivoFin_a: "1" });
+    const win = new EventTarget() as unknown as Window;
+    instalarDisparadores(win, Object.assign(new EventTarget(), { visibilityState: "visible" }) as unknown as Document);
+    const alCerrar = (win as unknown as Record<string, () => Promise<boolean>>)[CIERRE_GLOBAL];
+    scheduleBackup();
+    expect(await alCerrar()).toBe(true);
+    expect(h.writes()).toEqual([]);
+    localStorage.setItem("kivoFin_a", "2");
+    scheduleBackup();
+    expect(await alCerrar()).toBe(true);
+    expect(h.writes()).toHaveLength(1);
+    expect(h.file(h.writes()[0]).data).toEqual({ kivoFin_a: "2" });
+    await vi.advanceTimersByTimeAsync(5000); // the pending backup was taken, not left for later
+    expect(h.writes()).toHaveLength(1);
+  });
+
+  it("before a restore or reset, writes the data as it is even when the newest holds the same", async () => {
+    localStorage.setItem("kivoFin_a", "1");
+    const h = conCopia({ kivoFin_a: "1" });
+    expect(await respaldarAntes()).toBe("kivo-finanzas-20250105-093007.json");
+    expect(h.writes()).toEqual(["kivo-finanzas-20250105-093007.json"]);
+    h.falla.backup_write = "No space left on device (os error 28)";
+    expect(await respaldarAntes()).toBeNull();
   });
 
   it("ignores the page triggers without the host", async () => {
@@ -132,10 +199,10 @@ describe("rotation", () => {
 
   it.each([
     ["15 existing: the oldest goes", 15, [], [stamp(1)]],
-    ["20 existing: the six oldest go", 20, [], [1, 2, 3, 4, 5, 6].map(stamp)],
+    ["20 existing: the six oldest go", 20, [], [6, 5, 4, 3, 2, 1].map(stamp)],
     ["14 existing: nothing goes", 14, [], []],
-    // "notes.json" is never counted; the manual file sorts after every stamp, so it counts as newest.
-    ["foreign and manual files", 15, ["notes.json", "kivo-finanzas-manual.json"], [stamp(1), stamp(2)]],
+    // Only stamped names count and go; "notes.json" and the manual file are never touched.
+    ["foreign and manual files", 15, ["notes.json", "kivo-finanzas-manual.json"], [stamp(1)]],
   ])("%s", async (_caso, n, extra, borrados) => {
     const h = conArchivos(n, extra);
     expect(await doBackup()).toBe(true);
@@ -145,13 +212,14 @@ describe("rotation", () => {
     for (const e of extra) expect(h.files.has(e)).toBe(true);
   });
 
-  it("deletes a new file whose stamp sorts below fifteen others (clock set back)", async () => {
+  it("keeps a new file whose stamp sorts below fifteen others (clock set back): it is today's newest", async () => {
     const h = conHost(new FakeHost());
-    for (let i = 0; i < 15; i++) h.files.set(`kivo-finanzas-2030010${i % 10}-1${i}0000.json`, "{}");
+    for (let i = 1; i <= 16; i++) h.files.set(`kivo-finanzas-203001${String(i).padStart(2, "0")}-120000.json`, "{}");
     expect(await doBackup()).toBe(true);
     await asentar();
-    expect(h.deletes()).toEqual([nuevo]);
-    expect(h.names()).toHaveLength(15);
+    expect(h.deletes()).toEqual(["kivo-finanzas-20300101-120000.json"]);
+    expect(h.files.has(nuevo)).toBe(true);
+    expect(h.names()).toHaveLength(16);
   });
 
   it("lists and deletes nothing when the write fails", async () => {
@@ -259,14 +327,16 @@ describe("restaurarCopia", () => {
     expect(localStorage.getItem("kivoFin_tasa")).toBe(guardado);
   });
 
-  it("skips a member the storage refuses and writes the next", async () => {
+  it("restores all or nothing: a member the storage refuses puts the earlier values back", async () => {
     const real = Storage.prototype.setItem;
     vi.spyOn(Storage.prototype, "setItem").mockImplementation(function (this: Storage, k: string, v: string) {
-      if (k === "kivoFin_movs") throw new DOMException("full", "QuotaExceededError");
+      if (k === "kivoFin_movs" && v === "[1]") throw new DOMException("full", "QuotaExceededError");
       real.call(this, k, v);
     });
-    expect(await restaurar(copia({ kivoFin_movs: "[]", kivoFin_tasa: "40" }))).toBe(true);
-    expect(localStorage.getItem("kivoFin_tasa")).toBe("40");
+    expect(await restaurar(copia({ kivoFin_tasa: "40", kivoFin_nuevo: "1", kivoFin_movs: "[1]" }))).toBe(false);
+    expect(localStorage.getItem("kivoFin_tasa")).toBe("50");
+    expect(localStorage.getItem("kivoFin_nuevo")).toBeNull();
+    expect(localStorage.length).toBe(2);
   });
 
   it.each([

@@ -1,6 +1,8 @@
 // Disk backups through the host bridge: a snapshot of every store entry of ours in one JSON file,
-// written four seconds after the last change (or at once when the store refuses a write or the page
-// goes away), then the oldest files beyond fifteen are deleted. Without the host all of it is off.
+// written four seconds after the last change (or at once when the store refuses a write), when the
+// page goes away or the window closes, but only when the data differs from the newest backup's;
+// then the files the retention rules no longer keep are deleted. Without the host all of it is off.
+import { prunableBackups } from "../core/backupRetention";
 import { host, invocar, type HostCore } from "./host";
 
 export const KIVO_PREFIX = "kivoFin_";
@@ -8,10 +10,14 @@ export const KIVO_PREFIX = "kivoFin_";
 export const BACKUP_APP = "vorediva";
 /** Every backup file name starts with this; the rotation counts only such names. */
 export const BACKUP_NAME_PREFIX = "kivo-finanzas-";
-export const BACKUP_KEEP = 15;
 export const BACKUP_DELAY_MS = 4000;
 
 let _bkTimer: ReturnType<typeof setTimeout> | null = null;
+/**
+ * The data of the newest backup this page knows of, in a form that ignores key order; null until it
+ * has been read or written. Equal data means no new backup is needed.
+ */
+let _ultimaFirma: string | null = null;
 
 /** True when the host bridge is present (the desktop app); false in an ordinary browser. */
 export function hayHost(): boolean {
@@ -60,6 +66,11 @@ export function doBackup(): Promise<boolean> {
   return doBackupCon(new Map());
 }
 
+/** The data's entries in key order, as one text: equal texts mean equal data. */
+function firma(data: Record<string, unknown>): string {
+  return JSON.stringify(Object.keys(data).sort().map((k) => [k, data[k]]));
+}
+
 /**
  * doBackup with `encima` replacing (or adding) entries of the snapshot: the store uses it to put
  * in the values that it could not write itself.
@@ -67,30 +78,82 @@ export function doBackup(): Promise<boolean> {
 export function doBackupCon(encima: ReadonlyMap<string, string>): Promise<boolean> {
   const h = host();
   if (!h) return Promise.resolve(false);
+  return escribirSnapshot(h, encima).then((name) => name !== null);
+}
+
+/** Writes the snapshot (with `encima` over it) and rotates; the file's name, or null on failure. */
+function escribirSnapshot(h: HostCore, encima: ReadonlyMap<string, string> = new Map()): Promise<string | null> {
   let name: string;
   let contents: string;
+  let f: string;
+  let now: Date;
   try {
     const data = snapshotData();
     for (const [k, v] of encima) data[k] = v;
-    const now = new Date();
+    now = new Date();
     name = BACKUP_NAME_PREFIX + backupStamp(now) + ".json";
     contents = JSON.stringify({ app: BACKUP_APP, ver: 1, ts: now.getTime(), data });
+    f = firma(data);
   } catch {
-    return Promise.resolve(false);
+    return Promise.resolve(null);
   }
-  return escribirYRotar(h, name, contents).catch(() => false);
+  return escribirYRotar(h, name, contents, f, now).catch(() => null);
 }
 
-async function escribirYRotar(h: HostCore, name: string, contents: string): Promise<boolean> {
+async function escribirYRotar(h: HostCore, name: string, contents: string, f: string, now: Date): Promise<string | null> {
   await invocar(h, "backup_write", { name, contents });
+  _ultimaFirma = f;
   const lista = nombresDeCopias(await invocar(h, "backup_list"));
-  if (lista === null) return false;
-  lista.sort();
-  for (const viejo of lista.slice(0, Math.max(0, lista.length - BACKUP_KEEP))) {
+  if (lista === null) return null;
+  for (const viejo of prunableBackups(lista, now)) {
     // All at once, results ignored: a file left behind goes at the next rotation.
     invocar(h, "backup_delete", { name: viejo }).catch(() => undefined);
   }
-  return true;
+  return name;
+}
+
+/**
+ * A backup only when the data differs from the newest backup's (read once per page life, then
+ * followed in memory). Resolves true when nothing needed writing or the file was written.
+ */
+export async function respaldarSiCambio(): Promise<boolean> {
+  const h = host();
+  if (!h) return false;
+  if (_ultimaFirma === null) _ultimaFirma = await firmaDeLaUltima(h);
+  try {
+    if (firma(snapshotData()) === _ultimaFirma) return true;
+  } catch {
+    // Compared as different: a backup too many is harmless.
+  }
+  return (await escribirSnapshot(h)) !== null;
+}
+
+/** The data of the newest stamped backup on disk, or null when there is none or it cannot be read. */
+async function firmaDeLaUltima(h: HostCore): Promise<string | null> {
+  try {
+    const lista = nombresDeCopias(await invocar(h, "backup_list"));
+    const ultima = lista?.sort().reverse().find((n) => /^kivo-finanzas-\d{8}-\d{6}\.json$/.test(n));
+    if (!ultima) return null;
+    const data = dataDe(JSON.parse(String(await invocar(h, "backup_read", { name: ultima }))));
+    return data ? firma(data) : null;
+  } catch {
+    return null;
+  }
+}
+
+/** The "data" object of a parsed backup file, or null when it has none. */
+function dataDe(copia: unknown): Record<string, unknown> | null {
+  const data = copia !== null && typeof copia === "object" ? (copia as { data?: unknown }).data : undefined;
+  return data !== null && typeof data === "object" && !Array.isArray(data) ? (data as Record<string, unknown>) : null;
+}
+
+/**
+ * Before a restore or a reset: a backup of the data as it is now, written whatever the newest holds.
+ * The name of the file, or null when it could not be written.
+ */
+export function respaldarAntes(): Promise<string | null> {
+  const h = host();
+  return h ? escribirSnapshot(h) : Promise.resolve(null);
 }
 
 /** The backup names of a listing; null when the listing is not a list of names. */
@@ -106,7 +169,7 @@ export function scheduleBackup(): void {
   if (_bkTimer !== null) clearTimeout(_bkTimer);
   _bkTimer = setTimeout(() => {
     _bkTimer = null;
-    void doBackup();
+    void respaldarSiCambio();
   }, BACKUP_DELAY_MS);
 }
 
@@ -135,18 +198,39 @@ export async function restaurarCopia(name: string): Promise<boolean> {
   } catch {
     return false;
   }
-  const data = copia !== null && typeof copia === "object" ? (copia as { data?: unknown }).data : undefined;
-  // Only an object's members are entries; a "data" of another kind restores nothing.
-  if (data === null || typeof data !== "object" || Array.isArray(data)) return true;
-  for (const [k, v] of Object.entries(data as Record<string, unknown>)) {
-    const texto = textoDeEntrada(v);
-    if (texto === null) continue;
-    try {
-      window.localStorage.setItem(k, texto);
-    } catch {
-      // A refused entry is skipped; the others still go in.
+  return escribirEntradas(copia);
+}
+
+/**
+ * Writes a parsed backup's "data" members into the storage, all or nothing: when the storage refuses
+ * one, the entries already written get their earlier values back and the result is false. A "data"
+ * that is no object restores nothing (and is no failure).
+ */
+export function escribirEntradas(copia: unknown): boolean {
+  const data = dataDe(copia);
+  if (!data) return true;
+  const ls = window.localStorage;
+  const antes: [string, string | null][] = [];
+  try {
+    for (const [k, v] of Object.entries(data)) {
+      const texto = textoDeEntrada(v);
+      if (texto === null) continue;
+      antes.push([k, ls.getItem(k)]);
+      ls.setItem(k, texto);
     }
+  } catch {
+    for (const [k, v] of antes.reverse()) {
+      try {
+        if (v === null) ls.removeItem(k);
+        else ls.setItem(k, v);
+      } catch {
+        // The earlier value was stored before: putting it back fits unless the storage broke.
+      }
+    }
+    return false;
   }
+  // The restored data is in a backup already (the one it came from): leaving the page need not copy it.
+  _ultimaFirma = firma(snapshotData());
   return true;
 }
 
@@ -168,20 +252,36 @@ function textoDeEntrada(v: unknown): string | null {
   return null;
 }
 
-/** For tests: drops a pending scheduled backup. */
+/** For tests: drops a pending scheduled backup and forgets the newest backup's data. */
 export function _cancelarProgramado(): void {
   if (_bkTimer !== null) clearTimeout(_bkTimer);
   _bkTimer = null;
+  _ultimaFirma = null;
 }
 
 /**
+ * What the host runs when the window is closing: the pending backup at once, if the data changed.
+ * The host waits for the promise (a few seconds at most) before it exits.
+ */
+export function alCerrar(): Promise<boolean> {
+  if (_bkTimer !== null) clearTimeout(_bkTimer);
+  _bkTimer = null;
+  return respaldarSiCambio().catch(() => false);
+}
+
+/** The page's global through which the host runs `alCerrar` when the window closes. */
+export const CIERRE_GLOBAL = "__kivoAlCerrar";
+
+/**
  * The page-level triggers, installed once at start with or without the host (each checks it when
- * it fires): leaving the page backs up at once; hiding it restarts the wait.
+ * it fires): leaving the page or closing the window backs up at once if anything changed; hiding it
+ * restarts the wait.
  */
 export function instalarDisparadores(win: Window = window, doc: Document = document): void {
   win.addEventListener("beforeunload", () => {
-    if (host()) void doBackup();
+    if (host()) void alCerrar();
   });
+  Object.defineProperty(win, CIERRE_GLOBAL, { value: alCerrar, configurable: true });
   doc.addEventListener("visibilitychange", () => {
     if (doc.visibilityState === "hidden") scheduleBackup();
   });

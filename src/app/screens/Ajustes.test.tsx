@@ -9,13 +9,24 @@ vi.mock("../platform/backup", () => ({
   scheduleBackup: vi.fn(),
   listarCopias: vi.fn(async () => []),
   restaurarCopia: vi.fn(async () => false),
+  respaldarAntes: vi.fn(async () => null),
+  escribirEntradas: vi.fn(() => true),
+  backupStamp: (d: Date) => `20250120-${String(d.getHours()).padStart(2, "0")}0000`,
+}));
+vi.mock("../platform/backupCopies", () => ({
+  resumenDeCopia: vi.fn(async () => null),
+  exportarCopia: vi.fn(async () => false),
+  elegirCopia: vi.fn(async () => null),
 }));
 
 import * as backup from "../platform/backup";
+import * as copias from "../platform/backupCopies";
 import { Ajustes } from "./Ajustes";
-import { CONFIRMA_RESTAURAR, RespaldoDisco, legible } from "./RespaldoDisco";
+import { CONFIRMA_RESTAURAR, RespaldoDisco, SIN_COPIA_PREVIA, avisoRestaurada, legible } from "./RespaldoDisco";
 
 const api = vi.mocked(backup);
+const apiCopias = vi.mocked(copias);
+const ANTES = "kivo-finanzas-20250120-101500.json";
 
 afterEach(() => {
   cleanup();
@@ -26,6 +37,13 @@ beforeEach(() => {
   api.doBackup.mockResolvedValue(false);
   api.listarCopias.mockResolvedValue([]);
   api.restaurarCopia.mockResolvedValue(false);
+  api.respaldarAntes.mockResolvedValue(ANTES);
+  api.escribirEntradas.mockReturnValue(true);
+  apiCopias.resumenDeCopia.mockResolvedValue(null);
+  apiCopias.elegirCopia.mockResolvedValue(null);
+  apiCopias.exportarCopia.mockResolvedValue(false);
+  api.respaldarAntes.mockClear();
+  api.escribirEntradas.mockClear();
   api.listarCopias.mockClear();
   api.doBackup.mockClear();
   api.restaurarCopia.mockClear();
@@ -186,15 +204,18 @@ describe("RespaldoDisco", () => {
   });
 
   it.each([
-    // confirm answer, restore result, read?, reload?, message
-    [false, true, false, false, null],
-    [true, true, true, true, null],
-    [true, false, true, false, "No se pudo leer la copia"],
-  ])("restore with confirm %s and read %s", async (acepta, lee, leido, recarga, texto) => {
+    // confirm answer, pre-restore backup, restore result, read?, reload?, message
+    [false, ANTES, true, false, false, null],
+    [true, ANTES, true, true, true, avisoRestaurada(ANTES)],
+    [true, ANTES, false, true, false, "No se pudo leer la copia"],
+    [true, null, true, false, false, SIN_COPIA_PREVIA],
+  ])("restore with confirm %s, backup before %s and read %s", async (acepta, antes, lee, leido, recarga, texto) => {
     api.hayHost.mockReturnValue(true);
     api.listarCopias.mockResolvedValue(NOMBRES.slice(0, 3));
     api.restaurarCopia.mockResolvedValue(lee);
+    api.respaldarAntes.mockResolvedValue(antes);
     const confirmar = vi.spyOn(window, "confirm").mockReturnValue(acepta);
+    const avisar = vi.spyOn(window, "alert").mockImplementation(() => {});
     const recargar = vi.fn();
     render(<RespaldoDisco recargar={recargar} />);
     const segundo = (await screen.findAllByRole("button", { name: /^Restaurar/ }))[1];
@@ -202,8 +223,71 @@ describe("RespaldoDisco", () => {
       fireEvent.click(segundo);
     });
     expect(confirmar).toHaveBeenCalledWith(CONFIRMA_RESTAURAR);
+    // Declined: not even the backup of before is written.
+    expect(api.respaldarAntes).toHaveBeenCalledTimes(acepta ? 1 : 0);
     expect(api.restaurarCopia.mock.calls).toEqual(leido ? [[NOMBRES[1]]] : []);
     expect(recargar).toHaveBeenCalledTimes(recarga ? 1 : 0);
+    if (recarga) expect(avisar).toHaveBeenCalledWith(texto);
+    else if (texto) screen.getByText(texto);
+    else expect(screen.queryByRole("status")).toBeNull();
+  });
+
+  it("shows what each copy holds and every kept copy on request", async () => {
+    api.hayHost.mockReturnValue(true);
+    api.listarCopias.mockResolvedValue(NOMBRES);
+    apiCopias.resumenDeCopia.mockImplementation(async (n) =>
+      n === NOMBRES[0] ? { movimientos: 1, totalUSD: 1234.5 } : { movimientos: 20000, totalUSD: -3 },
+    );
+    render(<RespaldoDisco />);
+    await screen.findByText("· 1 movimiento · $1.234,50", { exact: false });
+    expect(screen.getAllByRole("button", { name: /^Restaurar/ })).toHaveLength(8);
+    fireEvent.click(screen.getByRole("button", { name: "Ver todas (15)" }));
+    expect(screen.getAllByRole("button", { name: /^Restaurar/ })).toHaveLength(15);
+    expect(screen.queryByRole("button", { name: /^Ver todas/ })).toBeNull();
+    await waitFor(() => expect(screen.getAllByText("· 20000 movimientos · $-3,00", { exact: false })).toHaveLength(14));
+  });
+
+  it.each([
+    // chosen file, confirm, message or reload
+    [null, true, null],
+    ["no backup", true, "No se pudo abrir la copia: Ese archivo no es una copia de KIVO"],
+    ["a backup", false, null],
+    ["a backup", true, "reload"],
+  ])("opening a copy: %s, confirm %s", async (elegido, acepta, final) => {
+    api.hayHost.mockReturnValue(true);
+    const copia = { app: "vorediva", data: {} };
+    if (elegido === "no backup") apiCopias.elegirCopia.mockRejectedValue("Ese archivo no es una copia de KIVO");
+    if (elegido === "a backup") {
+      apiCopias.elegirCopia.mockResolvedValue({ copia, resumen: { movimientos: 3, totalUSD: 10 }, ts: new Date(2025, 0, 20, 8).getTime() });
+    }
+    const confirmar = vi.spyOn(window, "confirm").mockReturnValue(acepta);
+    vi.spyOn(window, "alert").mockImplementation(() => {});
+    const recargar = vi.fn();
+    render(<RespaldoDisco recargar={recargar} />);
+    await act(async () => {
+      fireEvent.click(screen.getByRole("button", { name: "Abrir una copia…" }));
+    });
+    if (elegido === "a backup") {
+      expect(confirmar).toHaveBeenCalledWith(
+        "¿Restaurar la copia del 20/01/2025 08:00? Tiene 3 movimientos · $10,00. Se reemplazan los datos actuales por los de la copia y la app se reinicia.",
+      );
+    } else expect(confirmar).not.toHaveBeenCalled();
+    expect(api.escribirEntradas.mock.calls).toEqual(final === "reload" ? [[copia]] : []);
+    expect(api.respaldarAntes).toHaveBeenCalledTimes(final === "reload" ? 1 : 0);
+    expect(recargar).toHaveBeenCalledTimes(final === "reload" ? 1 : 0);
+    if (final && final !== "reload") screen.getByText(final);
+  });
+
+  it.each([
+    [true, "Copia guardada ✓"],
+    [false, null],
+  ])("saving a copy elsewhere that answers %s", async (ok, texto) => {
+    api.hayHost.mockReturnValue(true);
+    apiCopias.exportarCopia.mockResolvedValue(ok);
+    render(<RespaldoDisco />);
+    await act(async () => {
+      fireEvent.click(screen.getByRole("button", { name: "Guardar una copia en…" }));
+    });
     if (texto) screen.getByText(texto);
     else expect(screen.queryByRole("status")).toBeNull();
   });

@@ -17,6 +17,7 @@ import { hoy } from "../core/format";
 import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { calcSobres, patrimonio, totalesMes } from "../core/figuras";
+import { hayHost, respaldarAntes } from "../platform/backup";
 import { store } from "../platform/store";
 import { Ajustes } from "../screens/Ajustes";
 import { Asesor } from "../screens/Asesor";
@@ -33,6 +34,7 @@ export type { Datos } from "./reducir";
 
 export const DESKTOP_MIN = 860;
 export const CONFIRMA_RESET = "¿Seguro? Se borran todos los datos de este teléfono.";
+export const SIN_COPIA_RESET = "No se pudo guardar una copia de tus datos actuales, así que no se borró nada.";
 
 /** The stored slices, in the order in which they are written. */
 export const ORDEN_ESCRITURA = ["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales"] as const;
@@ -122,7 +124,13 @@ export function App() {
       deshacer: () => dispatch({ t: "deshacer" }),
       olvidar: (n: number) => dispatch({ t: "olvidar", n }),
       reset: () => {
-        if (window.confirm(CONFIRMA_RESET)) dispatch({ t: "reset" });
+        if (!window.confirm(CONFIRMA_RESET)) return;
+        // The data as it was goes into a backup first, so the reset can be undone from the list.
+        if (!hayHost()) return dispatch({ t: "reset" });
+        void respaldarAntes().then((antes) => {
+          if (antes !== null) dispatch({ t: "reset" });
+          else window.alert(SIN_COPIA_RESET);
+        });
       },
       setTasa: (x: number) => dispatch({ t: "setTasa", x }),
       setScreen: (id: ScreenId) => setScreenState(id),

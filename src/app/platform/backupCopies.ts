@@ -1,0 +1,106 @@
+// What a backup holds, for the person choosing one, and copies taken out of or brought into the
+// backup folder through the system's file dialogs. The host shows the dialogs and touches the
+// files: the page never names or sees a path.
+import { TASA_INICIAL, type Saldos } from "../core/catalog";
+import { patrimonio } from "../core/figuras";
+import { BACKUP_APP, BACKUP_NAME_PREFIX, backupStamp, snapshotData } from "./backup";
+import { host, invocar } from "./host";
+
+/** The figures that tell one backup from another. */
+export interface ResumenCopia {
+  movimientos: number;
+  /** Every balance in dollars, bolívares at the backup's own rate. */
+  totalUSD: number;
+}
+
+const resumenes = new Map<string, Promise<ResumenCopia | null>>();
+
+function leer(data: Record<string, unknown>, key: string): unknown {
+  const v = data[key];
+  if (typeof v !== "string") return undefined;
+  try {
+    return JSON.parse(v);
+  } catch {
+    return undefined;
+  }
+}
+
+/** The summary of a parsed backup file; null when it is no backup of ours (no "data" object). */
+export function resumirCopia(copia: unknown): ResumenCopia | null {
+  const data = copia !== null && typeof copia === "object" ? (copia as { data?: unknown }).data : undefined;
+  if (data === null || typeof data !== "object" || Array.isArray(data)) return null;
+  const d = data as Record<string, unknown>;
+  const movs = leer(d, "kivoFin_movs");
+  const saldos = leer(d, "kivoFin_saldos");
+  const tasa = leer(d, "kivoFin_tasa");
+  const t = typeof tasa === "number" && Number.isFinite(tasa) && tasa !== 0 ? tasa : TASA_INICIAL;
+  const s = saldos !== null && typeof saldos === "object" && !Array.isArray(saldos) ? (saldos as Saldos) : null;
+  const p = s ? patrimonio(s, t) : { usd: 0, bsUSD: 0 };
+  return { movimientos: Array.isArray(movs) ? movs.length : 0, totalUSD: p.usd + p.bsUSD };
+}
+
+/**
+ * The summary of backup `name` in the folder, read once per page life (a stamped file never changes
+ * but by a save within the same second). Null when it cannot be read.
+ */
+export function resumenDeCopia(name: string): Promise<ResumenCopia | null> {
+  const h = host();
+  if (!h) return Promise.resolve(null);
+  let r = resumenes.get(name);
+  if (!r) {
+    r = invocar(h, "backup_read", { name }).then(
+      (txt) => (typeof txt === "string" ? resumirCopia(JSON.parse(txt)) : null),
+      () => null,
+    );
+    r = r.catch(() => null);
+    resumenes.set(name, r);
+  }
+  return r;
+}
+
+/**
+ * Asks where to save, then writes a backup of the current data there. True when saved, false when
+ * the person cancelled; rejects with the host's text when the file could not be written.
+ */
+export async function exportarCopia(): Promise<boolean> {
+  const h = host();
+  if (!h) return false;
+  const now = new Date();
+  const contents = JSON.stringify({ app: BACKUP_APP, ver: 1, ts: now.getTime(), data: snapshotData() });
+  const name = BACKUP_NAME_PREFIX + backupStamp(now) + ".json";
+  return (await invocar(h, "backup_export", { name, contents })) === true;
+}
+
+/** A backup file the person chose, parsed, with what it holds. */
+export interface CopiaElegida {
+  copia: unknown;
+  resumen: ResumenCopia;
+  /** The moment it was made, from its "ts"; null when it has none. */
+  ts: number | null;
+}
+
+/**
+ * Asks for a backup file and reads it. Null when the person cancelled; rejects with a text to show
+ * when the file cannot be read or is not a backup of this app.
+ */
+export async function elegirCopia(): Promise<CopiaElegida | null> {
+  const h = host();
+  if (!h) return null;
+  const txt = await invocar(h, "backup_import");
+  if (txt === null || txt === undefined) return null;
+  let copia: unknown;
+  try {
+    copia = JSON.parse(String(txt));
+  } catch {
+    throw "Ese archivo no es una copia de KIVO";
+  }
+  const resumen = resumirCopia(copia);
+  if (!resumen || (copia as { app?: unknown }).app !== BACKUP_APP) throw "Ese archivo no es una copia de KIVO";
+  const ts = (copia as { ts?: unknown }).ts;
+  return { copia, resumen, ts: typeof ts === "number" && Number.isFinite(ts) ? ts : null };
+}
+
+/** For tests: a fresh page life. */
+export function _olvidarResumenes(): void {
+  resumenes.clear();
+}
