@@ -31,5 +31,7 @@ inline constexpr std::string_view webview_folder = "webview";
 
 // Name of the script message channel between the page's bridge and the dispatcher.
 inline constexpr std::string_view bridge_channel = "kivo";
+// The page's function the window's close awaits: it writes the last backup if anything changed.
+inline constexpr std::string_view close_hook = "__kivoAlCerrar";
 
 }  // namespace kivo::config

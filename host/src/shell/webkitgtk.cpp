@@ -5,6 +5,9 @@
 #include <string>
 
 #include "../config.hpp"
+#include "../transfer.hpp"
+#include "../worker.hpp"
+#include "file_dialogs.hpp"
 #include "shell.hpp"
 
 namespace kivo::shell {
@@ -40,8 +43,21 @@ constexpr const char* kBridgeScript = R"JS((() => {
 struct Shell {
   const Options* options = nullptr;
   WebKitWebView* view = nullptr;
+  GtkWindow* window = nullptr;
+  // Runs the bridge's commands off the window's thread; its answers come back through the main loop.
+  Worker* worker = nullptr;
   int crash_reloads = 0;
+  // Closing waits for the page's last backup, a few seconds at most.
+  bool closing = false;
+  bool close_now = false;
+  guint close_timeout = 0;
 };
+
+// Only our own origin, for everything the document loads; inline styles stay allowed (the UI sets
+// them on elements). A request anywhere else is refused by the web view itself.
+constexpr const char* kContentPolicy =
+    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; font-src 'self'; img-src 'self' data:; "
+    "connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
 bool own(const char* uri) { return uri != nullptr && is_own_origin(uri); }
 
@@ -66,10 +82,10 @@ void on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
   webkit_uri_scheme_response_set_status(response, 200, nullptr);
   webkit_uri_scheme_response_set_content_type(response, served->content_type.c_str());
-  // The type as a header too, so the page sees it on fetch(). Nothing else: in particular no
-  // Content-Security-Policy.
+  // The type as a header too, so the page sees it on fetch(); and the content policy.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", served->content_type.c_str());
+  soup_message_headers_append(headers, "Content-Security-Policy", kContentPolicy);
   webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
@@ -77,21 +93,54 @@ void on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   g_bytes_unref(bytes);
 }
 
+// An answer made on the worker, handed to the page on the main thread.
+struct Answer {
+  WebKitScriptMessageReply* reply;
+  JSCContext* context;
+  std::string text;
+};
+
+gboolean deliver(gpointer data) {
+  auto* a = static_cast<Answer*>(data);
+  JSCValue* value = jsc_value_new_string(a->context, a->text.c_str());
+  webkit_script_message_reply_return_value(a->reply, value);
+  g_object_unref(value);
+  g_object_unref(a->context);
+  webkit_script_message_reply_unref(a->reply);
+  delete a;
+  return G_SOURCE_REMOVE;
+}
+
 gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                            gpointer data) {
-  const auto* shell = static_cast<const Shell*>(data);
+  auto* shell = static_cast<Shell*>(data);
   std::string text;
   if (jsc_value_is_string(message)) {
     char* s = jsc_value_to_string(message);
     text = s;
     g_free(s);
   }
-  // Runs the command here, on the main thread, to completion before the answer goes back.
   const char* shown = webkit_web_view_get_uri(shell->view);
-  const std::string answer = shell->options->dispatcher->handle(shown != nullptr ? shown : "", text);
-  JSCValue* value = jsc_value_new_string(jsc_value_get_context(message), answer.c_str());
-  webkit_script_message_reply_return_value(reply, value);
-  g_object_unref(value);
+  std::string page = shown != nullptr ? shown : "";
+  auto* pending = new Answer{webkit_script_message_reply_ref(reply),
+                             JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), {}};
+  // The command runs on the worker, in order with the others; the window keeps drawing meanwhile.
+  auto run = [shell, pending](std::function<std::string()> work) {
+    shell->worker->post([pending, work = std::move(work)] {
+      pending->text = work();
+      g_idle_add(deliver, pending);
+    });
+  };
+  if (auto call = own(page.c_str()) ? transfer_call(text) : std::nullopt) {
+    const bool save = call->kind == TransferCall::Kind::save;
+    choose_backup_file(shell->window, save, call->dark, call->suggested_name,
+                       [run, call = std::move(*call)](std::optional<std::filesystem::path> chosen) mutable {
+                         run([call = std::move(call), chosen = std::move(chosen)] { return transfer_answer(call, chosen); });
+                       });
+    return TRUE;
+  }
+  const Dispatcher* dispatcher = shell->options->dispatcher;
+  run([dispatcher, page = std::move(page), text = std::move(text)] { return dispatcher->handle(page, text); });
   return TRUE;
 }
 
@@ -169,6 +218,46 @@ void disable_zoom(GtkWidget* view) {
   g_signal_connect(view, "notify::zoom-level", G_CALLBACK(on_zoom_changed), nullptr);
 }
 
+// Closing the window: the page backs up what changed since its last backup (its answer comes once
+// the file is written), then the window goes. A page that does not answer in a few seconds does not
+// hold the window; a write already on the worker still finishes before the program ends.
+constexpr guint kCloseWaitMs = 3000;
+
+void close_for_good(Shell* shell) {
+  if (shell->close_now) return;
+  shell->close_now = true;
+  if (shell->close_timeout != 0) g_source_remove(shell->close_timeout);
+  shell->close_timeout = 0;
+  gtk_window_close(shell->window);
+}
+
+void on_last_backup_done(GObject* view, GAsyncResult* result, gpointer data) {
+  if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
+    g_object_unref(value);
+  }
+  close_for_good(static_cast<Shell*>(data));
+}
+
+gboolean on_close_timeout(gpointer data) {
+  auto* shell = static_cast<Shell*>(data);
+  shell->close_timeout = 0;
+  close_for_good(shell);
+  return G_SOURCE_REMOVE;
+}
+
+gboolean on_close_request(GtkWindow*, gpointer data) {
+  auto* shell = static_cast<Shell*>(data);
+  if (shell->close_now) return FALSE;
+  if (shell->closing) return TRUE;
+  shell->closing = true;
+  const std::string body = std::string("const f = window.") + std::string(config::close_hook) +
+                           "; if (typeof f === \"function\") await f(); return true;";
+  webkit_web_view_call_async_javascript_function(shell->view, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                                 on_last_backup_done, shell);
+  shell->close_timeout = g_timeout_add(kCloseWaitMs, on_close_timeout, shell);
+  return TRUE;
+}
+
 #ifdef KIVO_AUTOMATION
 // Test build only (the target kivo-vorediva-automation; the shipped executable never has this code):
 // WebKitWebDriver may take over the app's own view, with its origin, bridge and policies unchanged, so
@@ -200,8 +289,10 @@ std::optional<std::string> run(const Options& options) {
 
   if (!gtk_init_check()) return "no se pudo abrir la pantalla (¿DISPLAY o WAYLAND_DISPLAY?)";
 
+  Worker worker;  // declared before the shell: it outlives every callback that posts to it
   Shell shell;
   shell.options = &options;
+  shell.worker = &worker;
 
   WebKitWebContext* context = webkit_web_context_new();
   if (context == nullptr) return "no se pudo crear el contexto de la vista web";
@@ -274,6 +365,8 @@ std::optional<std::string> run(const Options& options) {
   gtk_widget_set_size_request(window, config::window_min_width, config::window_min_height);
   gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(shell.view));
+  shell.window = GTK_WINDOW(window);
+  g_signal_connect(window, "close-request", G_CALLBACK(on_close_request), &shell);
 #ifdef KIVO_AUTOMATION
   // The driver's "close window" reaches the view as "close": close the window as the user would.
   g_signal_connect_swapped(shell.view, "close", G_CALLBACK(gtk_window_close), window);

@@ -68,7 +68,7 @@ export async function exportarCopia(): Promise<boolean> {
   const now = new Date();
   const contents = JSON.stringify({ app: BACKUP_APP, ver: 1, ts: now.getTime(), data: snapshotData() });
   const name = BACKUP_NAME_PREFIX + backupStamp(now) + ".json";
-  return (await invocar(h, "backup_export", { name, contents })) === true;
+  return (await invocar(h, "backup_export", { name, contents, tema: tema() })) === true;
 }
 
 /** A backup file the person chose, parsed, with what it holds. */
@@ -86,7 +86,7 @@ export interface CopiaElegida {
 export async function elegirCopia(): Promise<CopiaElegida | null> {
   const h = host();
   if (!h) return null;
-  const txt = await invocar(h, "backup_import");
+  const txt = await invocar(h, "backup_import", { tema: tema() });
   if (txt === null || txt === undefined) return null;
   let copia: unknown;
   try {
@@ -98,6 +98,11 @@ export async function elegirCopia(): Promise<CopiaElegida | null> {
   if (!resumen || (copia as { app?: unknown }).app !== BACKUP_APP) throw "Ese archivo no es una copia de KIVO";
   const ts = (copia as { ts?: unknown }).ts;
   return { copia, resumen, ts: typeof ts === "number" && Number.isFinite(ts) ? ts : null };
+}
+
+/** The page's theme, which the host's dialogs follow. */
+function tema(): string {
+  return document.documentElement.getAttribute("data-theme") === "light" ? "light" : "dark";
 }
 
 /** For tests: a fresh page life. */

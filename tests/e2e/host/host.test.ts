@@ -131,7 +131,7 @@ describe("the probe page in the real web view", () => {
     expect(names.sort()).toEqual(["kivo-finanzas-20240315-101500.json", "probe-1.json", "probe-2.json", "probe-3.json"]);
   });
 
-  it("serves the bundle with its content types, the entry document as fallback and no CSP", () => {
+  it("serves the bundle with its content types and our content policy, the entry document as fallback", () => {
     const page = readFileSync(join(root, "tests/e2e/host/page/index.html"), "utf8");
     const served = first.fetched;
     const expected: [string, string][] = [
@@ -142,10 +142,17 @@ describe("the probe page in the real web view", () => {
       ["./no/such/thing", "text/html"],
     ];
     for (const [path, type] of expected) {
-      expect(served[path], path).toMatchObject({ status: 200, type, csp: null });
+      expect(served[path], path).toMatchObject({ status: 200, type });
+      expect(served[path].csp, path).toContain("default-src 'self'");
+      expect(served[path].csp, path).toContain("connect-src 'self'");
     }
     expect(served["./index.html"].body).toBe(page);
     expect(served["./no/such/thing"].body).toBe(page);
+  });
+
+  it("refuses a request to another host", () => {
+    expect(first.requestOut.outside).toBe("refused: TypeError");
+    expect(first.requestOut.violations).toEqual(["connect-src http://127.0.0.1:9/fuera"]);
   });
 
   it("stays on its own origin and opens no other window", () => {

@@ -207,8 +207,11 @@ describe.sequential("a user's journeys in the real window", () => {
     const list = await win!.pageText();
     expect(list.indexOf("Arepas del sábado")).toBeGreaterThan(-1);
     expect(list.indexOf("Arepas del sábado")).toBeLessThan(list.indexOf("Quincena"));
-    // Every start writes the store back, so a backup follows this start too.
-    await waitForBackup("the backup after the restart", (f) => f.ts >= reopenedAt + 4000);
+    // The data equals the newest backup's: neither the close nor this start writes another.
+    const before = backups(inst);
+    await sleep(5000);
+    expect(backups(inst)).toEqual(before);
+    expect(readBackup(inst, before[before.length - 1]).ts).toBeLessThan(reopenedAt);
   });
 
   step("a backup forced in Settings is written and shown first in the list", async () => {
@@ -227,7 +230,8 @@ describe.sequential("a user's journeys in the real window", () => {
       const r = await backupRows();
       return r.length === after.length ? r : null;
     });
-    expect(rows.map((r) => r.replace(/\s*Restaurar$/, ""))).toEqual([...after].reverse().map(shownDate));
+    // Each row: the date, then what the copy holds once it has been read.
+    expect(rows.map((r) => r.replace(/\s*Restaurar$/, "").split(" · ")[0])).toEqual([...after].reverse().map(shownDate));
     screenshot("copia-forzada");
   });
 
@@ -244,8 +248,15 @@ describe.sequential("a user's journeys in the real window", () => {
 
     rows = await win!.findAll(byText("Restaurar", "button"));
     expect((await backupRows()).at(-1)).toContain(shownDate(oldest));
+    const beforeRestore = backups(inst);
     await win!.click(rows[rows.length - 1]);
     expect(await win!.answerDialog(true)).toBe(CONFIRM_RESTORE);
+    // The data as it was went into a backup first, and the message says which.
+    const saved = await until("the backup of the data before the restore", async () =>
+      backups(inst).find((n) => !beforeRestore.includes(n)),
+    );
+    expect(slice(readBackup(inst, saved), "movs")[0]?.desc).toBe("Arepas del sábado");
+    expect(await win!.answerDialog(true)).toContain(`quedaron guardados en la copia del ${shownDate(saved)}`);
     // The page reloads and starts again on the dashboard, from the restored store.
     await until("the page to reload", async () => (await win!.exec("return window.__kivoSamePage !== true")) === true);
     await win!.waitFor(byText("$527,18"));
@@ -259,8 +270,12 @@ describe.sequential("a user's journeys in the real window", () => {
 
   step("resetting everything, confirmed, leaves empty data that a restart keeps", async () => {
     await win!.clickText("Ajustes");
+    const beforeReset = backups(inst);
     await win!.clickText("Borrar todo");
     expect(await win!.answerDialog(true)).toBe(CONFIRM_RESET);
+    // First a backup of the data as it was, so the reset can be undone.
+    const saved = await until("the backup before the reset", async () => backups(inst).find((n) => !beforeReset.includes(n)));
+    expect(slice(readBackup(inst, saved), "saldos").efectivo).toBe(120);
     await win!.waitFor(byText("🗑️ Empezar de cero")); // the settings screen stays
     screenshot("borrado-ajustes");
 
@@ -290,13 +305,12 @@ describe.sequential("a user's journeys in the real window", () => {
   });
 
   step("the shipped app, started on the same folders, finds the same data in its profile", async () => {
-    const before = backups(inst);
-    await sleep(1100); // a new backup must not take the name of the last one
+    // With no backup left to compare with, its start writes one, which shows what it read.
+    for (const n of backups(inst)) rmSync(join(inst.copias, n));
     const shipped = spawn(SHIPPED, [], { env: inst.env, stdio: "ignore" });
     const ended = new Promise((r) => shipped.once("exit", r));
     try {
-      // It starts by writing its store back, which a backup follows: that backup shows what it read.
-      const name = await until("the shipped app's start-up backup", async () => backups(inst).find((n) => !before.includes(n)), 30_000);
+      const name = await until("the shipped app's start-up backup", async () => backups(inst)[0], 30_000);
       const file = readBackup(inst, name);
       expect(slice(file, "movs")).toEqual([]);
       expect(slice(file, "saldos")).toEqual({ efectivo: 0, zelle: 0, binance: 0, pm: 0, bsBanco: 0 });

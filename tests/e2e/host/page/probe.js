@@ -55,6 +55,13 @@
     };
   }
 
+  // A request to any other host is refused by the content policy, before anything leaves.
+  const violations = [];
+  document.addEventListener("securitypolicyviolation", (e) => violations.push(e.effectiveDirective + " " + e.blockedURI));
+  const outside = await fetch("http://127.0.0.1:9/fuera").then((r) => "answered " + r.status, (e) => "refused: " + e.name);
+  await sleep(100);
+  const requestOut = { outside, violations };
+
   let replaced = true;
   try { window.__HOST__ = null; } catch (e) { /* strict assignments throw: still not replaced */ }
   try { window.__HOST__.core.invoke = null; } catch (e) { /* frozen */ }
@@ -71,6 +78,7 @@
     text,
     calls,
     fetched,
+    requestOut,
     replaced,
     openedWindow: opened !== null,
     size: [window.innerWidth, window.innerHeight],

@@ -1,0 +1,20 @@
+// The system's save and open dialogs for a backup file (GtkFileChooserNative: the desktop portal's
+// dialog where there is one, GTK's own otherwise).
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kivo::shell {
+
+using Chosen = std::function<void(std::optional<std::filesystem::path>)>;
+
+// Shows the dialog over `parent`, dark or light as the page is, and calls `done` on the main thread
+// with the chosen path, or with nothing when the person cancels.
+void choose_backup_file(GtkWindow* parent, bool save, bool dark, const std::string& suggested_name, Chosen done);
+
+}  // namespace kivo::shell
