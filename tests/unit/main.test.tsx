@@ -1,7 +1,7 @@
 // The UI script's start: host looked up once, page listeners installed, App mounted into #root.
 import { act } from "@testing-library/react";
 import { AVISO_LLENO } from "../../src/app/platform/store";
-import { FakeHost } from "./fakeHost";
+import { asentar, FakeHost } from "./fakeHost";
 
 vi.mock("../../src/app/state/App", async () => {
   const R = await import("react");
@@ -33,9 +33,12 @@ it("finds the host once, installs the listeners and mounts App last", async () =
   delete (window as unknown as ConHost).__HOST__;
   expect(backup.hayHost()).toBe(true);
 
+  // Leaving the page with data that no backup holds yet writes one; the window's close runs the same.
+  localStorage.setItem("kivoFin_tasa", "40");
   window.dispatchEvent(new Event("beforeunload"));
-  await Promise.resolve();
+  await asentar();
   expect(h.writes()).toHaveLength(1);
+  expect(typeof (window as unknown as Record<string, unknown>).__kivoAlCerrar).toBe("function");
 
   window.dispatchEvent(new CustomEvent("kivo-storage-full"));
   window.dispatchEvent(new CustomEvent("kivo-storage-full"));
