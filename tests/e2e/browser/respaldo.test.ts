@@ -32,8 +32,11 @@ async function abrir(host: HostFalsoOpciones | null, extra: OpenOptions = {}): P
   return r;
 }
 
+// Each row's date; what the copy holds follows it after " · " once read.
 const fechas = (page: Page) =>
-  page.getByRole("button", { name: /^Restaurar copia del / }).evaluateAll((bs) => bs.map((b) => b.previousElementSibling?.textContent ?? ""));
+  page
+    .getByRole("button", { name: /^Restaurar copia del / })
+    .evaluateAll((bs) => bs.map((b) => (b.previousElementSibling?.textContent ?? "").split(" · ")[0]));
 
 const panel = (page: Page) => page.locator("#root").innerText();
 
@@ -94,11 +97,16 @@ describe("backup panel in the browser", () => {
         textos.push(d.message());
         void d.dismiss();
       });
+      // The row has read the file once, for what it holds; a declined restore reads nothing more.
+      await page.getByText("· 0 movimientos · $0,00", { exact: false }).waitFor();
+      const lecturas = async () => (await llamadas(page)).filter((c) => c.startsWith("backup_read")).length;
+      const leidas = await lecturas();
       await page.getByRole("button", { name: "Restaurar copia del 04/01/2025 08:00" }).click();
       await expect.poll(() => textos).toEqual([
         "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.",
       ]);
-      expect((await llamadas(page)).some((c) => c.startsWith("backup_read"))).toBe(false);
+      expect(await lecturas()).toBe(leidas);
+      expect((await llamadas(page)).some((c) => c.startsWith("backup_write"))).toBe(false);
       expect(await tienda(page)).toEqual(antes);
       expect(await panel(page)).toContain("COPIAS GUARDADAS");
     } finally {
