@@ -8,6 +8,9 @@ export default defineConfig({
   test: {
     globals: true,
     environment: "jsdom",
+    // Component tests render whole screens in jsdom; on a loaded two-core machine one can take
+    // several seconds, which is no fault of the code under test.
+    testTimeout: 30_000,
     include: ["src/app/**/*.test.ts", "src/app/**/*.test.tsx", "tests/unit/**/*.test.ts", "tests/unit/**/*.test.tsx"],
   },
 });
