@@ -2,14 +2,13 @@
 # build time), the .desktop entry, the AppStream metainfo, install rules, and CPack's .deb.
 #
 #   cmake --install build/cmake --prefix /usr --strip     # install by hand
-#   (cd build/cmake && cpack)                              # build/cmake/kivo-finanzas_1.0.0_amd64.deb
+#   (cd build/cmake && cpack)                              # build/cmake/kivo-finanzas_<version>_amd64.deb
 
 include(GNUInstallDirs)
 
-set(KIVO_APP_ID "ve.kivo.Vorediva")
-set(KIVO_EXE_TARGET "kivo-vorediva" CACHE STRING "The application's executable target")
+# Names, version and identifier come from CMakeLists.txt; installed files are named by the identifier.
 set(KIVO_ICON_DIR "${CMAKE_SOURCE_DIR}/host/icons")
-set(KIVO_ICON_SVG "${KIVO_ICON_DIR}/${KIVO_APP_ID}.svg")
+set(KIVO_ICON_SVG "${KIVO_ICON_DIR}/app.svg")
 set(KIVO_ICON_SIZES 16 32 48 64 128 256)
 
 # rsvg-convert (librsvg2-bin) renders the paths of the SVG; the K is a path, so no font is involved.
@@ -35,31 +34,51 @@ foreach(size IN LISTS KIVO_ICON_SIZES)
 endforeach()
 add_custom_target(kivo-icons ALL DEPENDS ${_kivo_pngs})
 
-if(TARGET ${KIVO_EXE_TARGET})
-  install(TARGETS ${KIVO_EXE_TARGET} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-else()
-  message(WARNING "packaging: no target '${KIVO_EXE_TARGET}'; the package will lack the executable")
-endif()
-install(FILES "${KIVO_ICON_SVG}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
-install(FILES "${KIVO_ICON_DIR}/${KIVO_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
-install(FILES "${KIVO_ICON_DIR}/${KIVO_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+set(_kivo_desktop "${CMAKE_BINARY_DIR}/share/${KIVO_APP_ID}.desktop")
+set(_kivo_metainfo "${CMAKE_BINARY_DIR}/share/${KIVO_APP_ID}.metainfo.xml")
+configure_file("${KIVO_ICON_DIR}/app.desktop.in" "${_kivo_desktop}" @ONLY)
+configure_file("${KIVO_ICON_DIR}/app.metainfo.xml.in" "${_kivo_metainfo}" @ONLY)
+
+install(TARGETS ${KIVO_EXE_NAME} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(FILES "${KIVO_ICON_SVG}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
+        RENAME "${KIVO_APP_ID}.svg")
+install(FILES "${_kivo_desktop}" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES "${_kivo_metainfo}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+
+# What Debian asks of every package: the copyright of all it ships (our code, and the React and
+# fonts the bundle embeds), the changelog and a manual page, compressed as dpkg tools do (-9n).
+find_program(GZIP gzip REQUIRED)
+set(_kivo_man "${CMAKE_BINARY_DIR}/share/${KIVO_EXE_NAME}.1")
+configure_file("${CMAKE_SOURCE_DIR}/packaging/app.1.in" "${_kivo_man}" @ONLY)
+add_custom_command(
+  OUTPUT "${CMAKE_BINARY_DIR}/share/changelog.gz" "${_kivo_man}.gz"
+  COMMAND "${GZIP}" -9n -c "${CMAKE_SOURCE_DIR}/packaging/changelog" > "${CMAKE_BINARY_DIR}/share/changelog.gz"
+  COMMAND "${GZIP}" -9n -c "${_kivo_man}" > "${_kivo_man}.gz"
+  DEPENDS "${CMAKE_SOURCE_DIR}/packaging/changelog" "${_kivo_man}"
+  COMMENT "Compressing the changelog and the manual page")
+add_custom_target(kivo-docs ALL DEPENDS "${CMAKE_BINARY_DIR}/share/changelog.gz" "${_kivo_man}.gz")
+set(_kivo_doc "${CMAKE_INSTALL_DATADIR}/doc/${KIVO_PACKAGE_NAME}")
+install(FILES "${CMAKE_SOURCE_DIR}/packaging/copyright" "${CMAKE_BINARY_DIR}/share/changelog.gz"
+        DESTINATION "${_kivo_doc}")
+install(FILES "${_kivo_man}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 
 # The .deb. hicolor's icon cache and the desktop database are refreshed by Debian's own triggers
 # on these folders, so the package needs no maintainer scripts.
 set(CPACK_GENERATOR "DEB")
-set(CPACK_PACKAGE_NAME "kivo-finanzas")
-set(CPACK_PACKAGE_VERSION "1.0.0")
-set(CPACK_PACKAGE_VENDOR "kivo")
-set(CPACK_PACKAGE_CONTACT "kivo")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "KIVO Vorediva Personales")
+set(CPACK_PACKAGE_NAME "${KIVO_PACKAGE_NAME}")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(KIVO_MAINTAINER "KIVO <desarrollo@kivo.ve>")
+set(CPACK_PACKAGE_VENDOR "KIVO")
+set(CPACK_PACKAGE_CONTACT "${KIVO_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Personal finances in dollars and bolívares: movements, monthly envelopes, savings goals,\nIOUs and a hand-set exchange rate, with automatic backups on disk.")
+    "Personal finances in dollars and bolívares: movements, monthly envelopes,\nsavings goals, IOUs and a hand-set exchange rate, with automatic backups\non disk.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "kivo")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KIVO_MAINTAINER}")
 # What the executable links against (tests/e2e/package checks each NEEDED library is covered),
 # at the versions of Debian 12 it is built on.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
@@ -69,6 +88,6 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji")
 include(CPack)
 
 # The package installed on this machine and its binary started (root only; skips itself otherwise).
-if(KIVO_TESTS AND TARGET ${KIVO_EXE_TARGET})
+if(KIVO_TESTS)
   kivo_add_display_test(package-deb tests/e2e/package/vitest.config.ts 600 "KIVO_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endif()

@@ -4,17 +4,13 @@
 
 #include <string_view>
 
+// product_name, version, identifier, package_name, package_description: generated from CMakeLists.txt.
+#include "identity.hpp"
+
 namespace kivo::config {
 
-inline constexpr std::string_view product_name = "KIVO Vorediva";
-inline constexpr std::string_view version = "1.0.0";
-// Names the per-user folders that hold the user's data: changing it hides earlier data. Never change it.
-inline constexpr std::string_view identifier = "ve.kivo.Vorediva";
-inline constexpr std::string_view package_name = "kivo-finanzas";
-inline constexpr std::string_view package_description = "KIVO Vorediva Personales";
-
 inline constexpr std::string_view window_label = "main";
-inline constexpr std::string_view window_title = "KIVO Vorediva";
+inline constexpr std::string_view window_title = product_name;
 inline constexpr int window_width = 1100;
 inline constexpr int window_height = 720;
 inline constexpr int window_min_width = 380;

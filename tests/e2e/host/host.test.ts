@@ -7,11 +7,12 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { identity } from "../identity";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
 const APP = process.env.KIVO_APP ?? join(root, "build/kivo-vorediva");
 const PROBE_APP = process.env.KIVO_E2E_APP ?? join(root, "build/cmake/kivo-vorediva-e2e");
-const ID = "ve.kivo.Vorediva";
+const ID = identity.id;
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
@@ -211,7 +212,7 @@ describe("the app itself", () => {
     }
     expect(isThemeDark(pixel), pixel).toBe(true);
     expect(props, tree).toContain("minimum size: 380 by 600");
-    expect(props).toContain('WM_CLASS(STRING) = "ve.kivo.Vorediva", "ve.kivo.Vorediva"');
+    expect(props).toContain(`WM_CLASS(STRING) = "${ID}", "${ID}"`);
     expect(props).toContain('_NET_WM_NAME(UTF8_STRING) = "KIVO Vorediva"');
   });
 });

@@ -10,8 +10,9 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync } from "n
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { identity } from "../identity";
 
-export const ID = "ve.kivo.Vorediva";
+export const ID = identity.id;
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
 export const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));

@@ -1,20 +1,24 @@
 // The .deb as a user gets it: built by CPack, installed with dpkg on this machine, its binary started
 // from /usr/bin under a virtual display. Removed again with dpkg -r at the end. Runs only as root, and
 // leaves alone a machine where the package is already installed.
-import { execFileSync, spawn, type ChildProcess } from "node:child_process";
+import { execFile, execFileSync, spawn, type ChildProcess } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, realpathSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { identity } from "../identity";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
 const BUILD = process.env.KIVO_BUILD_DIR ?? join(root, "build/cmake");
 const SHOTS = join(root, "build/package-shots");
-const PKG = "kivo-finanzas";
-const ID = "ve.kivo.Vorediva";
-const BIN = "/usr/bin/kivo-vorediva";
+const PKG = identity.pkg;
+const ID = identity.id;
+const BIN = `/usr/bin/${identity.exe}`;
 const SIZES = [16, 32, 48, 64, 128, 256];
+// lintian tags of severity error or warning this package may carry (none today).
+const ACCEPTED_LINTIAN = new Set<string>([]);
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 const run = (cmd: string, args: string[], opts: { cwd?: string } = {}) =>
@@ -67,11 +71,31 @@ describe.skipIf(whyNot !== "")(".deb installed on this machine", () => {
     if (work) rmSync(work, { recursive: true, force: true });
   });
 
+  it("passes lintian --pedantic with no error or warning", async () => {
+    expect(has("lintian"), "lintian is missing: run scripts/deps").toBe(true);
+    // Exit status aside (--fail-on none): the tags decide, and information-level ones are only listed.
+    // Run without blocking: lintian takes a while, and the test worker must keep answering vitest.
+    const lintian = ["--pedantic", "--fail-on", "none", "--tag-display-limit", "0", deb];
+    const { stdout: report } = await promisify(execFile)("lintian", lintian, { encoding: "utf8" });
+    const tags = [...report.matchAll(/^([EWIPXO]): \S+: (\S+)(.*)$/gm)].map(([, level, tag, rest]) => ({ level, tag, rest }));
+    const failing = tags.filter((t) => (t.level === "E" || t.level === "W") && !ACCEPTED_LINTIAN.has(t.tag));
+    expect(failing.map((t) => `${t.level}: ${t.tag}${t.rest}`), report).toEqual([]);
+  });
+
+  it("ships a binary hardened as Debian builds them: PIE, full RELRO, stack protector, fortified calls", () => {
+    expect(run("readelf", ["-h", BIN])).toMatch(/Type:\s+DYN/);
+    expect(run("readelf", ["-lW", BIN])).toContain("GNU_RELRO");
+    expect(run("readelf", ["-dW", BIN])).toMatch(/\(FLAGS(_1)?\)\s+Flags:.*\bNOW\b/);
+    const symbols = run("readelf", ["--dyn-syms", "-W", BIN]);
+    expect(symbols).toContain("__stack_chk_fail");
+    expect(symbols).toMatch(/\b__\w+_chk\b/);
+  });
+
   it("names itself and recommends the emoji font", () => {
     const field = (f: string) => run("dpkg-deb", ["-f", deb, f]).trim();
     expect(field("Package")).toBe(PKG);
-    expect(field("Version")).toBe("1.0.0");
-    expect(field("Description").split("\n")[0]).toBe("KIVO Vorediva Personales");
+    expect(field("Version")).toBe(identity.version);
+    expect(field("Description").split("\n")[0]).toBe(identity.description);
     expect(field("Recommends")).toContain("fonts-noto-color-emoji");
   });
 
@@ -121,16 +145,16 @@ describe.skipIf(whyNot !== "")(".deb installed on this machine", () => {
     );
     expect(entry).toMatchObject({
       Type: "Application",
-      Name: "KIVO Vorediva",
-      Comment: "KIVO Vorediva Personales",
-      Exec: "kivo-vorediva",
+      Name: identity.product,
+      Comment: identity.description,
+      Exec: identity.exe,
       Icon: ID,
       Categories: "Office;Finance;",
       StartupWMClass: ID,
     });
     const metainfo = readFileSync(`/usr/share/metainfo/${ID}.metainfo.xml`, "utf8");
     expect(metainfo).toContain(`<id>${ID}</id>`);
-    expect(metainfo).toMatch(/<release version="1\.0\.0"/);
+    expect(metainfo).toContain(`<release version="${identity.version}"`);
     expect(metainfo).toContain(`<launchable type="desktop-id">${ID}.desktop</launchable>`);
 
     if (has("desktop-file-validate")) run("desktop-file-validate", [desktop]);
@@ -148,7 +172,7 @@ describe.skipIf(whyNot !== "")(".deb installed on this machine", () => {
       WEBKIT_DISABLE_COMPOSITING_MODE: "1",
       GTK_A11Y: "none",
     };
-    const child: ChildProcess = spawn("kivo-vorediva", [], { env, stdio: ["ignore", "ignore", "pipe"] });
+    const child: ChildProcess = spawn(identity.exe, [], { env, stdio: ["ignore", "ignore", "pipe"] });
     let stderr = "";
     child.stderr!.on("data", (d) => (stderr += d));
     try {
@@ -164,11 +188,11 @@ describe.skipIf(whyNot !== "")(".deb installed on this machine", () => {
       expect(props).toMatch(/_NET_WM_ICON\(CARDINAL\) =\s+Icon \(16 x 16\)/);
 
       // The page ran with the bridge: four seconds after the first drawing a backup file lands.
-      const copias = join(dirs.XDG_DATA_HOME, ID, "copias");
+      const backups = join(dirs.XDG_DATA_HOME, ID, "copias");
       const first = await poll(30_000, child, () =>
-        existsSync(copias) ? readdirSync(copias).find((f) => /^kivo-finanzas-\d{8}-\d{6}\.json$/.test(f)) : undefined,
+        existsSync(backups) ? readdirSync(backups).find((f) => /^kivo-finanzas-\d{8}-\d{6}\.json$/.test(f)) : undefined,
       );
-      expect(JSON.parse(readFileSync(join(copias, first), "utf8")).app).toBeTruthy();
+      expect(JSON.parse(readFileSync(join(backups, first), "utf8")).app).toBeTruthy();
 
       mkdirSync(SHOTS, { recursive: true });
       const shot = join(SHOTS, "installed.png");
@@ -188,7 +212,7 @@ describe.skipIf(whyNot !== "")(".deb installed on this machine", () => {
 async function poll<T>(ms: number, child: ChildProcess, probe: () => T | undefined): Promise<T> {
   const deadline = Date.now() + ms;
   while (Date.now() < deadline) {
-    if (child.exitCode !== null) throw new Error(`kivo-vorediva ended with status ${child.exitCode}`);
+    if (child.exitCode !== null) throw new Error(`${identity.exe} ended with status ${child.exitCode}`);
     const v = probe();
     if (v !== undefined) return v;
     await sleep(250);
