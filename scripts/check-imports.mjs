@@ -1,0 +1,36 @@
+// Fails when a UI file imports against the rooms' direction, or when a host file outside
+// host/src/shell/ includes a GTK, WebKit or GLib header. Run by ctest as `imports`.
+import { readFileSync, readdirSync } from "node:fs";
+import { join, relative, sep } from "node:path";
+import { fileURLToPath } from "node:url";
+import { importViolation, includeViolations, specifiers } from "./import-rules.mjs";
+
+const root = fileURLToPath(new URL("..", import.meta.url));
+
+function* walk(dir) {
+  for (const e of readdirSync(dir, { withFileTypes: true })) {
+    const p = join(dir, e.name);
+    if (e.isDirectory()) yield* walk(p);
+    else yield relative(root, p).split(sep).join("/");
+  }
+}
+
+const problems = [];
+for (const file of walk(join(root, "src", "app"))) {
+  // Tests may reach into any room to set up what they check.
+  if (!/\.(ts|tsx)$/.test(file) || /\.test\.tsx?$/.test(file)) continue;
+  for (const spec of specifiers(readFileSync(join(root, file), "utf8"))) {
+    const why = importViolation(file, spec);
+    if (why) problems.push(why);
+  }
+}
+for (const file of walk(join(root, "host"))) {
+  if (!/\.(c|cc|cpp|h|hh|hpp|in)$/.test(file)) continue;
+  problems.push(...includeViolations(file, readFileSync(join(root, file), "utf8")));
+}
+
+if (problems.length) {
+  console.error(problems.join("\n"));
+  process.exit(1);
+}
+console.log("imports: every UI import follows the rooms' direction; only host/src/shell/ includes the toolkit");

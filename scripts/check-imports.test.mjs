@@ -1,0 +1,72 @@
+// The import rules on a table of cases: node --test scripts/check-imports.test.mjs (ctest: imports-rules).
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { importViolation, includeViolations, specifiers } from "./import-rules.mjs";
+
+test("UI imports: allowed and refused by room", () => {
+  const cases = [
+    // [file, specifier, allowed]
+    ["src/app/core/figuras.ts", "./catalog", true],
+    ["src/app/core/figuras.ts", "react", true],
+    ["src/app/core/figuras.ts", "../platform/store", false],
+    ["src/app/core/figuras.ts", "../ui/cifras", false],
+    ["src/app/platform/store.ts", "../core/catalog", true],
+    ["src/app/platform/store.ts", "../state/App", false],
+    ["src/app/platform/store.ts", "../screens/Home", false],
+    ["src/app/state/App.tsx", "../platform/store", true],
+    ["src/app/state/App.tsx", "../screens/Home", true],
+    ["src/app/state/App.tsx", "../ui/Frame", true],
+    ["src/app/ui/Frame.tsx", "../core/format", true],
+    ["src/app/ui/Frame.tsx", "./nav", true],
+    ["src/app/ui/Frame.tsx", "../platform/host", false],
+    ["src/app/ui/Frame.tsx", "../screens/Home", false],
+    ["src/app/ui/Frame.tsx", "../state/App", false],
+    ["src/app/screens/Home.tsx", "../ui/primitives", true],
+    ["src/app/screens/Ajustes.tsx", "./RespaldoDisco", true],
+    ["src/app/screens/Home.tsx", "../platform/store", false],
+    ["src/app/screens/Home.tsx", "../state/App", false],
+    ["src/app/screens/Home.tsx", "../../../tests/unit/fakeHost", false],
+    ["src/app/main.tsx", "./state/App", true],
+    ["src/app/main.tsx", "./platform/host", true],
+    ["src/app/helpers.ts", "./core/format", false], // a file in no room
+    ["src/app/screens/RespaldoDisco.tsx", "../platform/backup", true], // known, listed in KNOWN
+    ["src/app/screens/RespaldoDisco.tsx", "../platform/store", false],
+  ];
+  for (const [file, spec, allowed] of cases) {
+    assert.equal(importViolation(file, spec) === null, allowed, `${file} -> ${spec}`);
+  }
+});
+
+test("every form of import is seen; comments are not imports", () => {
+  const source = [
+    'import { a } from "./a";',
+    'import type { B } from "./b";',
+    "import {\n  c,\n  d,\n} from './c';",
+    'import "./d.css";',
+    'export { e } from "./e";',
+    'export * from "./f";',
+    'const g = await import("./g");',
+    'const h = require("./h");',
+    '// import { x } from "./commented";',
+    '/* import { y } from "./blocked"; */',
+  ].join("\n");
+  assert.deepEqual(specifiers(source).sort(), ["./a", "./b", "./c", "./d.css", "./e", "./f", "./g", "./h"]);
+});
+
+test("toolkit headers only in host/src/shell/", () => {
+  const cases = [
+    // [file, line, refused]
+    ["host/src/backup.cpp", "#include <gtk/gtk.h>", true],
+    ["host/src/paths.cpp", "#include <glib.h>", true],
+    ["host/src/os/posix.cpp", "#  include <gio/gio.h>", true],
+    ["host/src/app.cpp", '#include "webkit/webkit.h"', true],
+    ["host/src/app.cpp", "#include <jsc/jsc.h>", true],
+    ["host/src/bundle.cpp", "#include <brotli/decode.h>", false],
+    ["host/src/bundle.cpp", "#include <string>", false],
+    ["host/src/shell/webkitgtk.cpp", "#include <gtk/gtk.h>", false],
+    ["host/src/shell/webkitgtk.cpp", "#include <webkit/webkit.h>", false],
+  ];
+  for (const [file, line, refused] of cases) {
+    assert.equal(includeViolations(file, line).length > 0, refused, `${file}: ${line}`);
+  }
+});
