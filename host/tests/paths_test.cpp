@@ -32,6 +32,7 @@ TEST(Paths, DataHomeFollowsXdgThenHome) {
 TEST(Paths, ProfileLivesUnderTheIdentifier) {
   const auto dirs = profile_dirs(env_of({{"HOME", "/home/u"}, {"XDG_CACHE_HOME", "/cache"}}));
   ASSERT_TRUE(dirs);
+  // Written out, not taken from the generated config: a changed identifier would hide the user's data.
   EXPECT_EQ(dirs->data, "/home/u/.local/share/ve.kivo.Vorediva/webview");
   EXPECT_EQ(dirs->cache, "/cache/ve.kivo.Vorediva/webview");
   EXPECT_FALSE(profile_dirs(env_of({})));
