@@ -56,18 +56,18 @@ describe.skipIf(whyNot !== "")(".deb installed on this machine", () => {
   let deb = "";
   let weInstalled = false;
 
-  beforeAll(() => {
+  beforeAll(async () => {
     work = mkdtempSync(join(tmpdir(), "kivo-deb-"));
     run("cpack", ["-G", "DEB", "-B", join(work, "out")], { cwd: BUILD });
     const found = readdirSync(join(work, "out")).filter((f) => f.endsWith(".deb"));
     expect(found).toHaveLength(1);
     deb = join(work, "out", found[0]);
     weInstalled = true;
-    execFileSync("dpkg", ["-i", deb], { stdio: "pipe", env: { ...process.env, DEBIAN_FRONTEND: "noninteractive" } });
+    await dpkg(["-i", deb]);
   });
 
-  afterAll(() => {
-    if (weInstalled && installed()) execFileSync("dpkg", ["-r", PKG], { stdio: "pipe" });
+  afterAll(async () => {
+    if (weInstalled && installed()) await dpkg(["-r", PKG]);
     if (work) rmSync(work, { recursive: true, force: true });
   });
 
@@ -208,6 +208,21 @@ describe.skipIf(whyNot !== "")(".deb installed on this machine", () => {
     }
   });
 });
+
+/** dpkg, waiting while another install on this machine holds dpkg's lock (up to four minutes). */
+async function dpkg(args: string[]): Promise<void> {
+  const env = { ...process.env, DEBIAN_FRONTEND: "noninteractive" };
+  for (let waited = 0; ; waited += 2_000) {
+    try {
+      await promisify(execFile)("dpkg", args, { env });
+      return;
+    } catch (e) {
+      const stderr = String((e as { stderr?: string }).stderr ?? "");
+      if (!/lock/i.test(stderr) || waited >= 240_000) throw e;
+      await sleep(2_000);
+    }
+  }
+}
 
 async function poll<T>(ms: number, child: ChildProcess, probe: () => T | undefined): Promise<T> {
   const deadline = Date.now() + ms;
