@@ -73,6 +73,46 @@ function xdotool(...args: (string | number)[]): string {
   return execFileSync("xdotool", args.map(String), { encoding: "utf8" }).trim();
 }
 
+/** Characters beyond ASCII that journeys type; `bindKeys` gives each a key of its own. */
+export const TYPED_CHARACTERS = "áéíóúñü¿ÁÉÍÓÚÑÜ¡";
+
+// Characters typed through a key of their own, on the display as it is now.
+const boundCharacters = new Set<string>();
+
+/** The keysym name of a character ("U00E1": Xlib reads it as the Latin-1 keysym aacute). */
+function keysymOf(c: string): string {
+  const cp = c.codePointAt(0)!;
+  return "U" + cp.toString(16).toUpperCase().padStart(4, "0");
+}
+
+/**
+ * Puts `chars` on spare keycodes of the display's keyboard map, a lower-case letter and its capital
+ * on one key (with Shift). Without this xdotool maps a scratch key for each such character and takes
+ * the mapping back at once, and the character is lost whenever GTK reads the map after the undo: a
+ * timing race. Bound once, before the first key, every key press finds its character in the map.
+ * Xvfb resets the map when its last client goes, so this is done again for every window.
+ */
+export function bindKeys(chars: string): void {
+  boundCharacters.clear();
+  const spare = execFileSync("xmodmap", ["-pke"], { encoding: "utf8" })
+    .split("\n")
+    .map((l) => /^keycode\s+(\d+)\s*=\s*$/.exec(l))
+    .filter((m): m is RegExpExecArray => m !== null && Number(m[1]) > 8)
+    .map((m) => Number(m[1]));
+  const left = [...new Set(chars)];
+  const keys: string[][] = [];
+  while (left.length > 0) {
+    const c = left.shift()!;
+    const upper = c.toUpperCase();
+    const pair = upper !== c && left.includes(upper) ? [c, left.splice(left.indexOf(upper), 1)[0]] : [c];
+    keys.push(pair);
+  }
+  if (keys.length > spare.length) throw new Error(`only ${spare.length} spare keys for ${keys.length} characters`);
+  const exprs = keys.flatMap((k, i) => ["-e", `keycode ${spare[i]} = ${k.map(keysymOf).join(" ")}`]);
+  execFileSync("xmodmap", exprs);
+  for (const k of keys) for (const c of k) boundCharacters.add(c);
+}
+
 // --- WebDriver ---------------------------------------------------------------------------------------
 
 export class WebDriverError extends Error {
@@ -188,6 +228,7 @@ export class AppWindow {
       }
     });
     this.pid = Number(xdotool("getwindowpid", this.xid));
+    bindKeys(TYPED_CHARACTERS);
     await this.calibrate();
   }
 
@@ -292,19 +333,42 @@ export class AppWindow {
     xdotool("click", 1);
   }
 
+  /**
+   * Turns the mouse wheel over the page point (x, y), `notches` clicks down (up when negative), and
+   * gives the page's vertical scroll offset once it has settled.
+   */
+  async wheel(notches: number, x: number, y: number): Promise<number> {
+    xdotool("mousemove", Math.round(this.origin.x + x), Math.round(this.origin.y + y));
+    await sleep(50);
+    xdotool("click", "--repeat", Math.abs(notches), "--delay", 60, notches > 0 ? 5 : 4);
+    let last = -1;
+    return until("the scroll offset to settle", async () => {
+      await sleep(150);
+      const now = await this.exec<number>("return window.scrollY");
+      const settled = now === last;
+      last = now;
+      return settled ? { now } : null;
+    }).then((r) => r.now);
+  }
+
+  /** Resizes the window as a window manager would, and waits until the page has the new width. */
+  async resize(width: number, height: number): Promise<void> {
+    xdotool("windowsize", this.xid, width, height);
+    await until(`the page to be ${width} px wide`, async () => (await this.exec<number>("return innerWidth")) === width);
+    await this.calibrate();
+  }
+
   async clickText(text: string, tag = "*"): Promise<void> {
     await this.click(await this.waitFor(byText(text, tag)));
   }
 
   /** Types on the keyboard into whatever has the focus. */
   async type(text: string): Promise<void> {
-    // A character that the keyboard map lacks (á, ñ) is typed by remapping a spare key; GTK must see
-    // the new map before the key comes, or the character is lost. So those go one at a time, slowly.
-    for (const run of text.match(/[\x20-\x7e]+|[^\x20-\x7e]/gu) ?? []) {
-      const plain = /^[\x20-\x7e]/.test(run);
-      xdotool("type", "--delay", plain ? 40 : 150, run);
-      await sleep(plain ? 50 : 200);
-    }
+    // Every character must already be on a key (see bindKeys): none may depend on a scratch mapping.
+    const unbound = [...text].filter((c) => !/[\x20-\x7e]/.test(c) && !boundCharacters.has(c));
+    if (unbound.length > 0) throw new Error(`no key for ${JSON.stringify(unbound.join(""))}: add it to TYPED_CHARACTERS`);
+    xdotool("type", "--delay", 40, text);
+    await sleep(50);
   }
 
   async alertText(): Promise<string | null> {
