@@ -1,4 +1,4 @@
-import { leerNumero, tasaValida } from "./numero";
+import { escribirNumero, leerNumero, tasaValida } from "./numero";
 
 describe("leerNumero", () => {
   it.each<[string, number | null]>([
@@ -79,3 +79,31 @@ it.each([
   ["36", false],
   [null, false],
 ])("tasaValida(%o) is %s", (x, ok) => expect(tasaValida(x)).toBe(ok));
+
+describe("escribirNumero", () => {
+  it.each<[number, string]>([
+    [0, "0,00"],
+    [12, "12,00"],
+    [12.5, "12,50"],
+    [36.5123, "36,5123"],
+    [0.125, "0,125"],
+    [2200, "2.200,00"],
+    [1234.56, "1.234,56"],
+    [1234567.891, "1.234.567,891"],
+    [-1234.5, "-1.234,50"],
+    [1e21, "1.000.000.000.000.000.000.000,00"],
+    [1.5e-7, "0,00000015"],
+    [NaN, ""],
+    [Infinity, ""],
+  ])("%s → %j", (n, texto) => {
+    expect(escribirNumero(n)).toBe(texto);
+  });
+
+  it.each([0.1, 0.125, 2.675, 36.5, 92.47, 2200, 1234.56, 1e-7, 123456789.123, 2 ** 60, 1.7976931348623157e308])(
+    "what it writes reads back as the same number: %s",
+    (n) => {
+      expect(leerNumero(escribirNumero(n))).toBe(n);
+      expect(leerNumero(escribirNumero(-n))).toBe(-n);
+    },
+  );
+});

@@ -1,27 +1,8 @@
-// Reading numbers out of what a person typed.
-
-const DECIMAL_INICIAL = /^[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?/;
-
-/**
- * The longest leading decimal number of `text` (leading white space skipped): an optional sign,
- * digits with at most one point, an optional exponent. Anything after it is ignored. null when the
- * text does not start with a number. Words such as "Infinity" are not numbers here.
- */
-export function leerDecimal(text: string): number | null {
-  const m = DECIMAL_INICIAL.exec(text.replace(/^\s+/, ""));
-  if (!m) return null;
-  // An exponent without digits ("1e") is not part of the number: the regex already leaves it out.
-  return Number(m[0]);
-}
+// Reading numbers out of what a person typed, and writing them back the same way.
 
 /** A usable exchange rate: a finite number other than 0 (anything else would put NaN or Infinity on screen). */
 export function tasaValida(x: unknown): x is number {
   return typeof x === "number" && Number.isFinite(x) && x !== 0;
-}
-
-/** The amount as the movement form reads it: the first comma becomes a point, then `leerDecimal`. */
-export function leerMonto(text: string): number | null {
-  return leerDecimal(text.replace(",", "."));
 }
 
 /**
@@ -74,4 +55,27 @@ function agrupado(t: string, marca: string): boolean {
   const [primero, ...grupos] = t.split(marca);
   if (grupos.length === 0) return /^\d+$/.test(primero);
   return /^[1-9]\d{0,2}$/.test(primero) && grupos.every((g) => /^\d{3}$/.test(g));
+}
+
+/**
+ * A number written back the way `leerNumero` reads it and the app writes amounts: "." between
+ * thousands, "," before the decimals, at least two decimals and every further one the number has,
+ * so that reading the text gives the very same number ("2.200,00", "36,5123", "0,125").
+ */
+export function escribirNumero(n: number): string {
+  if (!Number.isFinite(n)) return "";
+  const [entero, fraccion] = sinExponente(Math.abs(n)).split(".");
+  const grupos = entero.replace(/\B(?=(\d{3})+$)/g, ".");
+  return (n < 0 ? "-" : "") + grupos + "," + (fraccion ?? "").padEnd(2, "0");
+}
+
+/** The shortest decimal text of a non-negative finite number that reads back as it, never in exponent form. */
+function sinExponente(x: number): string {
+  const txt = String(x);
+  const m = /^(\d+)(?:\.(\d+))?e([+-]\d+)$/.exec(txt);
+  if (!m) return txt;
+  const digitos = m[1] + (m[2] ?? "");
+  const punto = m[1].length + Number(m[3]);
+  if (punto <= 0) return "0." + "0".repeat(-punto) + digitos;
+  return digitos.padEnd(punto, "0");
 }

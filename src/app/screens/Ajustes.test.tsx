@@ -64,7 +64,7 @@ function ConTasa({ inicial, onTasa }: { inicial: number; onTasa: (x: number) => 
   );
 }
 
-const campo = () => screen.getByRole("spinbutton", { name: "💱 Tasa BCV (Bs por $)" }) as HTMLInputElement;
+const campo = () => screen.getByRole("textbox", { name: "💱 Tasa BCV (Bs por $)" }) as HTMLInputElement;
 
 describe("Ajustes", () => {
   it("shows the three cards", () => {
@@ -72,7 +72,8 @@ describe("Ajustes", () => {
     render(<Ajustes tasa={92.47} setTasa={() => {}} reset={reset} />);
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("⚙️ Ajustes");
     screen.getByText("Actualiza la tasa BCV del día para que todo cuadre.");
-    expect(campo().value).toBe("92.47");
+    expect(campo().value).toBe("92,47");
+    expect(campo().getAttribute("inputmode")).toBe("decimal");
     screen.getByText("Todos tus Bs se convierten a $ con esta tasa.");
     screen.getByText("🛟 Copias de seguridad");
     screen.getByText("🗑️ Empezar de cero");
@@ -82,25 +83,35 @@ describe("Ajustes", () => {
   });
 
   it.each([
-    // typed, rate handed to setTasa, field afterwards
-    ["", 92.47, "92.47"],
-    ["0", 92.47, "92.47"],
-    ["0.0", 92.47, "92.47"],
-    ["36.5", 36.5, "36.5"],
-    ["-4", -4, "-4"],
-    ["1e400", 92.47, "92.47"],
-  ])("typing %j sets the rate to %s and leaves %j in the field", (typed, rate, shown) => {
+    // typed, rate handed to setTasa (null: refused, the rate stays), field after leaving it
+    ["36,5", 36.5, "36,50"],
+    ["36.5", 36.5, "36,50"],
+    ["1.234,56", 1234.56, "1.234,56"],
+    ["2.200", 2200, "2.200,00"],
+    ["92,4712", 92.4712, "92,4712"],
+    ["", null, "92,47"],
+    ["0", null, "92,47"],
+    ["0,0", null, "92,47"],
+    ["-4", null, "92,47"],
+    ["abc", null, "92,47"],
+    ["36,5 Bs", null, "92,47"],
+    ["1e400", null, "92,47"],
+  ])("typing %j sets the rate to %s; the field keeps the text, then shows %j", (typed, rate, shown) => {
     const onTasa = vi.fn();
     render(<ConTasa inicial={92.47} onTasa={onTasa} />);
+    fireEvent.focus(campo());
     fireEvent.change(campo(), { target: { value: typed } });
-    expect(onTasa).toHaveBeenLastCalledWith(rate);
+    if (rate === null) expect(onTasa).not.toHaveBeenCalled();
+    else expect(onTasa).toHaveBeenLastCalledWith(rate);
+    expect(campo().value).toBe(typed);
+    fireEvent.blur(campo());
     expect(campo().value).toBe(shown);
   });
 
   it("follows a rate that changes from elsewhere", () => {
     const { rerender } = render(<Ajustes tasa={92.47} setTasa={() => {}} reset={() => {}} />);
     rerender(<Ajustes tasa={40} setTasa={() => {}} reset={() => {}} />);
-    expect(campo().value).toBe("40");
+    expect(campo().value).toBe("40,00");
   });
 });
 

@@ -47,6 +47,8 @@ describe("saving", () => {
     ["zero with decimals", "pan", "0,00"],
     ["negative", "pan", "-5"],
     ["no number", "pan", "abc"],
+    ["a number followed by text", "pan", "12abc"],
+    ["a thousands group of two digits", "pan", "1.23.456"],
     ["too large to hold", "pan", "1e400"],
     ["blank description", "   ", "5"],
   ])("does nothing for %s and keeps the form open with its text", (_c, desc, monto) => {
@@ -97,6 +99,41 @@ describe("the form", () => {
     expect(sueldo.style.background).toMatch(/#2ED8A322|rgba\(46, 216, 163, 0\.13/i);
   });
 
+  it.each([
+    // typed, amount saved, field once it lost the focus
+    ["36,5", 36.5, "36,50"],
+    ["1.234,56", 1234.56, "1.234,56"],
+    ["2.200", 2200, "2.200,00"],
+    ["12,5", 12.5, "12,50"],
+    ["12.5", 12.5, "12,50"],
+    [" 0,125 ", 0.125, "0,125"],
+  ])("reads %j as %s, and shows %j when the field loses the focus", (typed, monto, shown) => {
+    const { addMov } = movs();
+    abrir();
+    escribir("Descripción", "pan");
+    const campo = screen.getByLabelText("Monto") as HTMLInputElement;
+    fireEvent.focus(campo);
+    escribir("Monto", typed);
+    expect(campo.value).toBe(typed); // kept as typed while it has the focus
+    fireEvent.blur(campo);
+    expect(campo.value).toBe(shown);
+    expect(campo.getAttribute("aria-invalid")).toBeNull();
+    guardar();
+    expect(addMov.mock.calls[0][0]).toMatchObject({ monto });
+  });
+
+  it("keeps refused text as typed, marked invalid, through the loss of focus", () => {
+    movs();
+    abrir();
+    const campo = screen.getByLabelText("Monto") as HTMLInputElement;
+    escribir("Monto", "12,");
+    expect(campo.value).toBe("12,");
+    escribir("Monto", "abc");
+    fireEvent.blur(campo);
+    expect(campo.value).toBe("abc");
+    expect(campo.getAttribute("aria-invalid")).toBe("true");
+  });
+
   it("a bolívar account changes the placeholder and shows the conversion", () => {
     movs();
     abrir();
@@ -106,6 +143,8 @@ describe("the form", () => {
     fireEvent.change(screen.getByLabelText("Cuenta"), { target: { value: "bsBanco" } });
     expect(screen.getByLabelText("Monto").getAttribute("placeholder")).toBe("Monto en Bs");
     expect(screen.getByText("≈ $10,00 a tasa BCV")).toBeTruthy();
+    escribir("Monto", "9.247");
+    expect(screen.getByText("≈ $100,00 a tasa BCV")).toBeTruthy();
     escribir("Monto", "0");
     expect(screen.queryByText(/a tasa BCV/)).toBeNull();
   });

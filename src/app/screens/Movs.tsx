@@ -2,7 +2,7 @@
 import React, { useLayoutEffect, useRef, useState } from "react";
 import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS, categoriaDe, tiene, type CuentaKey, type Movimiento } from "../core/catalog";
 import { hoy } from "../core/format";
-import { leerMonto } from "../core/numero";
+import { escribirNumero, leerNumero } from "../core/numero";
 import { campo as campoBase, cifra, detalleFila, pantalla } from "../ui/estilos";
 import { Boton, Card, H } from "../ui/primitives";
 import { dinero } from "../ui/cifras";
@@ -28,10 +28,10 @@ const DEFECTO: Record<Tipo, string> = { gasto: "comida", ingreso: "sueldo" };
 
 const campo: React.CSSProperties = { ...campoBase, marginBottom: 10 };
 
-/** The amount as a usable positive number, or null (nothing, zero, negative, or too large to hold). */
+/** The amount as a usable positive number, or null (nothing, unreadable, zero, negative, or too large to hold). */
 export function montoValido(texto: string): number | null {
-  const n = leerMonto(texto);
-  return n !== null && Number.isFinite(n) && n > 0 ? n : null;
+  const n = leerNumero(texto);
+  return n !== null && n > 0 ? n : null;
 }
 
 /** Name of the account of a row; data restored from elsewhere may carry a key we do not know. */
@@ -46,8 +46,9 @@ export function Movs({ movs, addMov, tasa }: MovsProps) {
 
   const cats = form.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO;
   const cuenta = CUENTAS[form.cuenta];
-  const leido = leerMonto(form.monto);
-  const conversion = cuenta.cur === "BS" && leido !== null && leido > 0 ? leido / tasa : null;
+  const leido = montoValido(form.monto);
+  const rechazado = form.monto.trim() !== "" && leido === null;
+  const conversion = cuenta.cur === "BS" && leido !== null ? leido / tasa : null;
 
   const guardar = () => {
     const monto = montoValido(form.monto);
@@ -157,16 +158,19 @@ export function Movs({ movs, addMov, tasa }: MovsProps) {
               ▼
             </span>
           </div>
-          {/* A text field, not type="number": the typed text reaches the reading as is, so "12,5" is 12.5. */}
+          {/* A text field, not type="number": the typed text reaches the reading as is, so "12,5" is 12.5.
+              It keeps what is typed; leaving it shows the amount that will be saved, in the app's format. */}
           <input
             type="text"
             inputMode="decimal"
             autoComplete="off"
             aria-label="Monto"
+            aria-invalid={rechazado || undefined}
             placeholder={`Monto en ${cuenta.cur === "USD" ? "$" : "Bs"}`}
             value={form.monto}
             onChange={(e) => setForm({ ...form, monto: e.target.value })}
-            style={campo}
+            onBlur={() => leido !== null && setForm((f) => ({ ...f, monto: escribirNumero(leido) }))}
+            style={{ ...campo, ...(rechazado ? { borderColor: "var(--red)" } : null) }}
           />
           {conversion !== null && Number.isFinite(conversion) && (
             <div style={{ fontSize: 12, color: "var(--text3)", margin: "-2px 0 10px" }}>≈ ${dinero(conversion)} a tasa BCV</div>

@@ -39,11 +39,11 @@ it.each([
   if (budget <= 0) expect(fill.style.width).toBe("0%");
 });
 
-it("reads the transport example: Gastado $6,92 de 25 $ and quedan $18,08", () => {
+it("reads the transport example: Gastado $6,92 de 25,00 $ and quedan $18,08", () => {
   render(<Sobres sobresCalc={[{ id: "transporte", budget: 25, spent: 640 / 92.47 }]} setBudget={() => {}} />);
   const c = card("Transporte");
   expect(c.textContent).toContain("Gastado $6,92 de\u00A0 $");
-  expect(campo("Transporte").value).toBe("25");
+  expect(campo("Transporte").value).toBe("25,00");
   expect(c.textContent).toContain("quedan $18,08");
 });
 
@@ -54,59 +54,48 @@ it("an envelope that is no expense category still gets a card", () => {
 });
 
 describe("the budget field", () => {
-  it("takes 12.5 key by key, writing each step", () => {
+  it("takes 35,5 key by key, storing each readable step, and shows it in the app's format on leaving", () => {
     const onSet = vi.fn();
     render(<ConEstado inicial={[{ id: "comida", budget: 0, spent: 0 }]} onSet={onSet} />);
     const f = campo("Comida y mercado");
+    expect(f.value).toBe("0,00");
     fireEvent.focus(f);
-    // The first key replaces the selected "0", the others are appended to what the field shows.
-    fireEvent.change(f, { target: { value: "1" } });
-    for (const k of ["2", ".", "5"]) fireEvent.change(f, { target: { value: f.value + k } });
-    expect(f.value).toBe("12.5");
-    expect(onSet.mock.calls.map((c) => c[1])).toEqual([1, 12, 12, 12.5]);
+    // The first key replaces the selected text, the others are appended to what the field shows.
+    fireEvent.change(f, { target: { value: "3" } });
+    for (const k of ["5", ",", "5"]) fireEvent.change(f, { target: { value: f.value + k } });
+    expect(f.value).toBe("35,5");
+    expect(onSet.mock.calls.map((c) => c[1])).toEqual([3, 35, 35.5]);
     fireEvent.blur(f);
-    expect(f.value).toBe("12.5");
-  });
-
-  it("an emptied field stores 0 and shows 0 at once", () => {
-    const onSet = vi.fn();
-    render(<ConEstado inicial={[{ id: "comida", budget: 120, spent: 42 }]} onSet={onSet} />);
-    const f = campo("Comida y mercado");
-    fireEvent.focus(f);
-    fireEvent.change(f, { target: { value: "" } });
-    expect(onSet).toHaveBeenLastCalledWith("comida", 0);
-    expect(f.value).toBe("0");
-    expect(screen.getByText("\u2212$42,00 de más")).toBeTruthy();
-    fireEvent.change(f, { target: { value: f.value + "5" } });
-    expect(f.value).toBe("5");
-    expect(onSet).toHaveBeenLastCalledWith("comida", 5);
+    expect(f.value).toBe("35,50");
   });
 
   it.each([
-    ["7abc", 7, "7"],
-    ["  8", 8, "  8"],
-    ["-3", -3, "-3"],
-    ["-0", 0, "-0"], // on its way to "-0.5"; stored as plain 0
-    ["x", 0, "0"],
-  ])("text %j stores %s and shows %j", (texto, b, mostrado) => {
+    // typed, budget stored (null: refused, the 120 stays), field while typing, field after leaving it
+    ["36,5", 36.5, "36,5", "36,50"],
+    ["1.234,56", 1234.56, "1.234,56", "1.234,56"],
+    ["2.200", 2200, "2.200", "2.200,00"],
+    ["12,", 12, "12,", "12,00"],
+    ["0", 0, "0", "0,00"],
+    ["-0", 0, "-0", "0,00"],
+    ["", null, "", "120,00"],
+    ["abc", null, "abc", "120,00"],
+    ["7abc", null, "7abc", "120,00"],
+    ["-3", null, "-3", "120,00"],
+    ["1e400", null, "1e400", "120,00"],
+    ["9".repeat(400), null, "9".repeat(400), "120,00"],
+  ])("text %j stores %s, stays %j while typing and shows %j after", (texto, b, mientras, despues) => {
     const onSet = vi.fn();
-    render(<ConEstado inicial={[{ id: "comida", budget: 1, spent: 0 }]} onSet={onSet} />);
+    render(<ConEstado inicial={[{ id: "comida", budget: 120, spent: 0 }]} onSet={onSet} />);
     const f = campo("Comida y mercado");
     fireEvent.focus(f);
     fireEvent.change(f, { target: { value: texto } });
-    expect(onSet).toHaveBeenLastCalledWith("comida", b);
-    expect(Object.is(onSet.mock.lastCall![1], -0)).toBe(false);
-    expect(f.value).toBe(mostrado);
-  });
-
-  it("refuses a number too large to hold and keeps the budget", () => {
-    const onSet = vi.fn();
-    render(<ConEstado inicial={[{ id: "comida", budget: 50, spent: 0 }]} onSet={onSet} />);
-    const f = campo("Comida y mercado");
-    fireEvent.focus(f);
-    fireEvent.change(f, { target: { value: "1e400" } });
-    expect(onSet).not.toHaveBeenCalled();
-    expect(f.value).toBe("50");
+    if (b === null) expect(onSet).not.toHaveBeenCalled();
+    else expect(onSet).toHaveBeenLastCalledWith("comida", b);
+    expect(Object.is(onSet.mock.lastCall?.[1], -0)).toBe(false);
+    expect(f.value).toBe(mientras);
+    expect(f.getAttribute("aria-invalid")).toBe(b === null && texto !== "" ? "true" : null);
+    fireEvent.blur(f);
+    expect(f.value).toBe(despues);
     expect(document.body.textContent).not.toMatch(/NaN|Infinity/);
   });
 });

@@ -1,9 +1,9 @@
 // Envelopes: the month's spending per category against its budget, the budget edited in place.
-import React, { useState } from "react";
+import React from "react";
 import { CATS_GASTO, tiene, type Categoria, type SobreCalc } from "../core/catalog";
-import { leerDecimal } from "../core/numero";
 import { num } from "../core/format";
 import { campo, cifra, consejo, pantalla } from "../ui/estilos";
+import { CampoNumero } from "../ui/CampoNumero";
 import { Bar, Card, Chip, H } from "../ui/primitives";
 import { dinero } from "../ui/cifras";
 
@@ -26,38 +26,15 @@ export function porcentaje(spent: number, budget: number): number {
   return Number.isNaN(p) ? 0 : p;
 }
 
-// What a text could still grow into a number from: "", "-", "12.", "1e" are all on their way.
-const NUMERO_EN_CURSO = /^\s*[+-]?\d*\.?\d*(?:[eE][+-]?\d*)?$/;
-
-/**
- * The budget field. It shows the stored budget, but while the person types it keeps the typed text
- * as long as that text still reads as the stored budget: so "12." stays "12." on its way to "12.5",
- * while an emptied field shows 0 at once, as the budget has become 0.
- */
+/** The budget field: a budget is any number from 0 up, typed as people here type it. */
 function CampoPresupuesto({ id, budget, nombre, setBudget }: { id: string; budget: number; nombre: string; setBudget: SobresProps["setBudget"] }) {
-  const [borrador, setBorrador] = useState<string | null>(null);
-  const mostrar =
-    borrador !== null && borrador.trim() !== "" && NUMERO_EN_CURSO.test(borrador) && (leerDecimal(borrador) ?? 0) === budget
-      ? borrador
-      : String(budget);
   return (
-    <input
-      type="text"
-      inputMode="decimal"
-      autoComplete="off"
+    <CampoNumero
       aria-label={`Presupuesto de ${nombre}`}
-      value={mostrar}
-      onFocus={() => setBorrador(String(budget))}
-      onBlur={() => setBorrador(null)}
-      onChange={(e) => {
-        // Typing after the "0" an emptied field shows gives "05": same number, drop the zero.
-        const texto = e.target.value.replace(/^(\s*[+-]?)0+(?=\d)/, "$1");
-        const n = leerDecimal(texto) ?? 0;
-        setBorrador(texto);
-        // A number too large to hold is refused: the stored budget stays as it was.
-        if (Number.isFinite(n)) setBudget(id, n === 0 ? 0 : n);
-      }}
-      style={{ ...campo, width: 64, borderRadius: 7, color: "var(--gold)", fontWeight: 700, fontSize: 13, padding: "3px 6px" }}
+      valor={budget}
+      acepta={(n) => n >= 0}
+      alCambiar={(n) => setBudget(id, n)}
+      style={{ ...campo, width: 84, borderRadius: 7, color: "var(--gold)", fontWeight: 700, fontSize: 13, padding: "3px 6px" }}
     />
   );
 }

@@ -11,33 +11,37 @@ afterAll(async () => {
   await h?.close();
 });
 
-const campo = (page: Page) => page.getByRole("spinbutton", { name: "💱 Tasa BCV (Bs por $)" });
+const campo = (page: Page) => page.getByRole("textbox", { name: "💱 Tasa BCV (Bs por $)" });
 const tasaGuardada = async (page: Page) => (await tienda(page)).kivoFin_tasa;
 
 describe("settings screen in the browser", () => {
-  it("puts the current rate back for an empty field or 0, and takes 36.5 typed key by key", async () => {
+  it("keeps what is typed, stores only rates above 0, and shows the stored rate on leaving the field", async () => {
     const { ctx, page } = await openApp(h);
     try {
       await page.getByRole("button", { name: "Ajustes", exact: true }).click();
       const f = campo(page);
-      await expect.poll(() => f.inputValue()).toBe("92.47");
+      await expect.poll(() => f.inputValue()).toBe("92,47");
+      expect(await f.getAttribute("inputmode")).toBe("decimal");
 
-      await f.fill("");
-      expect(await f.inputValue()).toBe("92.47");
-      expect(await tasaGuardada(page)).toBe("92.47");
+      // Refused while typing: the text stays as typed, the stored rate does not move.
+      for (const refused of ["", "0", "-4", "abc"]) {
+        await f.fill(refused);
+        expect(await f.inputValue()).toBe(refused);
+        expect(await tasaGuardada(page)).toBe("92.47");
+      }
+      await f.blur();
+      expect(await f.inputValue()).toBe("92,47");
 
       await f.selectText();
-      await page.keyboard.type("0");
-      expect(await f.inputValue()).toBe("92.47");
-      expect(await tasaGuardada(page)).toBe("92.47");
-
-      await f.selectText();
-      await page.keyboard.type("36.", { delay: 20 });
+      await page.keyboard.type("36,", { delay: 20 });
       await expect.poll(() => tasaGuardada(page)).toBe("36");
-      // Had the field put "36" back over the half-typed "36.", this would read 365.
+      // Had the field put "36" back over the half-typed "36,", this would read 365.
+      expect(await f.inputValue()).toBe("36,");
       await page.keyboard.type("5");
-      expect(await f.inputValue()).toBe("36.5");
+      expect(await f.inputValue()).toBe("36,5");
       await expect.poll(() => tasaGuardada(page)).toBe("36.5");
+      await f.blur();
+      expect(await f.inputValue()).toBe("36,50");
 
       // The dashboard follows the new rate.
       await page.getByRole("button", { name: "Mi dinero", exact: true }).click();

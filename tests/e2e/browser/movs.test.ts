@@ -56,10 +56,13 @@ describe("movements in the browser", () => {
   // What the amount field reads, as typed into the real field; null = nothing is saved.
   const LECTURAS: [string, number | null][] = [
     ["12,5", 12.5],
-    ["1,5,3", 1.5],
-    ["1.234,56", 1.234],
-    ["7 dólares", 7],
-    ["1e3", 1000],
+    ["36,5", 36.5],
+    ["1.234,56", 1234.56],
+    ["2.200", 2200],
+    ["12.5", 12.5],
+    ["1,5,3", null],
+    ["7 dólares", null],
+    ["1e3", null],
     ["", null],
     ["0", null],
     ["0,00", null],
@@ -90,7 +93,7 @@ describe("movements in the browser", () => {
         }
       }
       expect(leidos).toEqual(LECTURAS);
-      expect(JSON.parse((await tienda(page)).kivoFin_saldos).efectivo).toBeCloseTo(120 - 12.5 - 1.5 - 1.234 - 7 - 1000, 9);
+      expect(JSON.parse((await tienda(page)).kivoFin_saldos).efectivo).toBeCloseTo(120 - 12.5 - 36.5 - 1234.56 - 2200 - 12.5, 9);
     } finally {
       await ctx.close();
     }

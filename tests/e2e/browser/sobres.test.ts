@@ -57,22 +57,21 @@ describe("envelopes in the browser", () => {
     }
   });
 
-  it("a cleared budget field stores 0 and shows 0; 12.5 can be typed key by key", async () => {
+  it("a cleared budget field keeps the budget; 35,5 typed key by key is 35.5, shown as 35,50 on leaving", async () => {
     const { ctx, page } = await openApp(h);
     try {
       await page.getByRole("button", { name: "Sobres" }).click();
-      expect(await comida(page).inputValue()).toBe("120");
+      expect(await comida(page).inputValue()).toBe("120,00");
       await teclear(page, "");
-      await expect.poll(() => comida(page).inputValue()).toBe("0");
-      await expect.poll(() => presupuesto(page)).toBe(0);
-      expect((await tarjeta(page).innerText()).replace(/\s+/g, " ")).toContain("−$42,00 de más");
-      // Typing after the 0 the cleared field shows.
-      await comida(page).press("End");
-      await comida(page).pressSequentially("12.5");
-      expect(await comida(page).inputValue()).toBe("12.5");
-      await expect.poll(() => presupuesto(page)).toBe(12.5);
+      expect(await comida(page).inputValue()).toBe("");
+      expect(await presupuesto(page)).toBe(120);
+      // Had the comma been dropped, this would read 355.
+      await comida(page).pressSequentially("35,5", { delay: 20 });
+      expect(await comida(page).inputValue()).toBe("35,5");
+      await expect.poll(() => presupuesto(page)).toBe(35.5);
+      expect((await tarjeta(page).innerText()).replace(/\s+/g, " ")).toContain("−$6,50 de más");
       await page.getByRole("heading", { level: 1 }).click(); // leave the field
-      expect(await comida(page).inputValue()).toBe("12.5");
+      expect(await comida(page).inputValue()).toBe("35,50");
     } finally {
       await ctx.close();
     }
