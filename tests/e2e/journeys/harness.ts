@@ -367,8 +367,22 @@ export class AppWindow {
     // Every character must already be on a key (see bindKeys): none may depend on a scratch mapping.
     const unbound = [...text].filter((c) => !/[\x20-\x7e]/.test(c) && !boundCharacters.has(c));
     if (unbound.length > 0) throw new Error(`no key for ${JSON.stringify(unbound.join(""))}: add it to TYPED_CHARACTERS`);
+    // The page gets the keys some time after xdotool sent them, and a click may overtake keys still on
+    // their way: wait until the page has seen a key press for every character.
+    const counted = `if (window.__kivoKeys === undefined) {
+         window.__kivoKeys = 0;
+         addEventListener("keydown", (e) => { if (e.key.length === 1 || e.key === "Enter") window.__kivoKeys++; }, { capture: true });
+       }
+       return window.__kivoKeys;`;
+    const before = await this.exec<number>(counted);
     xdotool("type", "--delay", 40, text);
-    await sleep(50);
+    const keys = [...text].length;
+    await until(`the page to get the ${keys} keys of ${JSON.stringify(text)}`, async () => (await this.exec<number>(counted)) >= before + keys);
+  }
+
+  /** Presses keys by their X names, e.g. "ctrl+a". */
+  press(keys: string): void {
+    xdotool("key", keys);
   }
 
   async alertText(): Promise<string | null> {
