@@ -1,13 +1,12 @@
 // Shared pieces of the benchmarks: starting a subject and seeing it paint, the PSS of a process
 // tree, a bundle server for Chromium, and small statistics.
 import { spawn } from "node:child_process";
-import { createServer } from "node:http";
 import { readFileSync, readdirSync, existsSync } from "node:fs";
-import { extname, join, normalize } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
+import { ROOT } from "../tests/e2e/comun/navegador.mjs";
 
-export const ROOT = fileURLToPath(new URL("..", import.meta.url));
-export const BUNDLE = join(ROOT, "build", "bundle");
+// The bundle server and Chromium's flags are the browser tests' own.
+export { BUNDLE, CHROMIUM, CHROMIUM_FLAGS, ROOT, launchChromium, serveBundle } from "../tests/e2e/comun/navegador.mjs";
 export const BENCH_BUILD = join(ROOT, "build", "bench");
 
 /** The environment of every subject: software rendering without compositing, as under Xvfb in tests. */
@@ -185,64 +184,3 @@ function isZombie(pid) {
   }
 }
 
-const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".woff2": "font/woff2" };
-
-/**
- * Serves build/bundle/ on 127.0.0.1 the way the host does (unknown paths give the document), with
- * `headScript` put first into the document's head, and takes beacons on /__bench/<text>.
- */
-export async function serveBundle(headScript = "") {
-  const beacons = [];
-  const listeners = [];
-  const server = createServer((req, res) => {
-    const path = decodeURIComponent(new URL(req.url ?? "/", "http://x").pathname);
-    if (path.startsWith("/__bench/")) {
-      const b = { text: path.slice(9), at: now() };
-      beacons.push(b);
-      for (const l of [...listeners]) l(b);
-      res.writeHead(204).end();
-      return;
-    }
-    let rel = normalize(path === "/" ? "index.html" : path.slice(1));
-    if (rel.startsWith("..") || !existsSync(join(BUNDLE, rel))) rel = "index.html";
-    let body = readFileSync(join(BUNDLE, rel));
-    if (rel === "index.html" && headScript) {
-      body = Buffer.from(body.toString("utf8").replace(/<head>/i, `<head><script>${headScript}</script>`));
-    }
-    res.writeHead(200, { "content-type": TYPES[extname(rel)] ?? "application/octet-stream", "cache-control": "max-age=3600" });
-    res.end(body);
-  });
-  await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-  const port = server.address().port;
-  return {
-    url: `http://127.0.0.1:${port}/`,
-    /** Resolves with the first beacon whose text starts with `text` after `since`: { text, at }. */
-    waitBeacon(text, since, ms = 30000) {
-      const seen = beacons.find((b) => b.text.startsWith(text) && b.at >= since);
-      if (seen) return Promise.resolve(seen);
-      return new Promise((ok, fail) => {
-        const timer = setTimeout(() => fail(new Error(`no beacon ${text} in ${ms} ms`)), ms);
-        const l = (b) => {
-          if (!b.text.startsWith(text) || b.at < since) return;
-          clearTimeout(timer);
-          listeners.splice(listeners.indexOf(l), 1);
-          ok(b);
-        };
-        listeners.push(l);
-      });
-    },
-    close: () => new Promise((ok) => server.close(ok)),
-  };
-}
-
-export const CHROMIUM_FLAGS = [
-  "--no-sandbox",
-  "--disable-gpu",
-  "--disable-quic",
-  "--no-first-run",
-  "--no-default-browser-check",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-sync",
-  "--password-store=basic",
-];

@@ -5,8 +5,7 @@
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { chromium } from "playwright-core";
-import { BENCH_BUILD, CHROMIUM_FLAGS, ROOT, median, serveBundle, startSubject } from "./lib.mjs";
+import { BENCH_BUILD, ROOT, launchChromium, median, serveBundle, startSubject } from "./lib.mjs";
 import { machine } from "./machine.mjs";
 
 const N = Number(process.env.N ?? 20000);
@@ -44,7 +43,7 @@ const standInHost = `(() => {
 
 async function inChromium() {
   const server = await serveBundle();
-  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: true, args: CHROMIUM_FLAGS });
+  const browser = await launchChromium();
   try {
     const ctx = await browser.newContext({ viewport: { width: 1100, height: 720 }, locale: "es-VE", reducedMotion: "reduce" });
     let resolve;

@@ -6,6 +6,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
   BENCH_BUILD,
+  CHROMIUM,
   CHROMIUM_FLAGS,
   ROOT,
   fmtMiB,
@@ -68,7 +69,7 @@ const subjects = [
     start: async () => {
       const since = now();
       const s = startSubject(
-        "/usr/bin/chromium",
+        CHROMIUM,
         [...CHROMIUM_FLAGS, `--user-data-dir=${join(scratch, "chromium")}`, "--window-size=1100,720", `--app=${server.url}`],
         xdg("chromium"),
       );

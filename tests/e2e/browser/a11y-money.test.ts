@@ -1,17 +1,9 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect } from "vitest";
 import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
-import { openApp, startHarness, type Harness } from "./harness";
+import { test } from "./harness";
 
 const AXE = fileURLToPath(new URL("../../../node_modules/axe-core/axe.min.js", import.meta.url));
-
-let h: Harness;
-beforeAll(async () => {
-  h = await startHarness();
-});
-afterAll(async () => {
-  await h?.close();
-});
 
 interface Fallo {
   id: string;
@@ -42,21 +34,17 @@ describe("accessibility of the frame and the money screens", () => {
     [1100, "desktop"],
     [390, "mobile"],
   ] as const) {
-    it(`has no violations on ${nombre}`, async () => {
-      const { ctx, page } = await openApp(h, { width: ancho, height: 800 });
-      try {
-        const resultados: Record<string, Fallo[]> = {};
-        for (const [id, boton, antes] of PANTALLAS) {
-          // On mobile the movements entry reads "Movs".
-          const nombreBoton = ancho < 860 && id === "movs" ? "Movs" : boton;
-          await page.getByRole("button", { name: nombreBoton, exact: true }).click();
-          if (antes) await antes(page);
-          resultados[id] = await axe(page);
-        }
-        expect(resultados).toEqual({ home: [], movs: [], sobres: [] });
-      } finally {
-        await ctx.close();
+    test(`has no violations on ${nombre}`, async ({ openPage }) => {
+      const { page } = await openPage({ width: ancho, height: 800 });
+      const resultados: Record<string, Fallo[]> = {};
+      for (const [id, boton, antes] of PANTALLAS) {
+        // On mobile the movements entry reads "Movs".
+        const nombreBoton = ancho < 860 && id === "movs" ? "Movs" : boton;
+        await page.getByRole("button", { name: nombreBoton, exact: true }).click();
+        if (antes) await antes(page);
+        resultados[id] = await axe(page);
       }
+      expect(resultados).toEqual({ home: [], movs: [], sobres: [] });
     });
   }
 });

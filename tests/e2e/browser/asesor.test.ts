@@ -1,14 +1,6 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect } from "vitest";
 import type { Page } from "playwright-core";
-import { openApp, startHarness, type Harness } from "./harness";
-
-let h: Harness;
-beforeAll(async () => {
-  h = await startHarness();
-});
-afterAll(async () => {
-  await h?.close();
-});
+import { test } from "./harness";
 
 /** Title and chip of every advice card, in screen order. */
 async function tarjetas(page: Page): Promise<string[][]> {
@@ -19,54 +11,46 @@ async function tarjetas(page: Page): Promise<string[][]> {
 }
 
 describe("advisor screen in the browser", () => {
-  it("lists the example advice in order, and one urgent card after a reset", async () => {
-    const { ctx, page } = await openApp(h);
-    try {
-      await page.getByRole("button", { name: "Asesor", exact: true }).click();
-      expect(await tarjetas(page)).toEqual([
-        ["Tu colchón todavía está flaco", "Ojo con esto"],
-        ["Gasto hormiga detectado", "Ojo con esto"],
-        ["Escudo cambiario sano", "Vas bien"],
-        ["Estás guardando el 50% de tus ingresos", "Vas bien"],
-      ]);
+  test("lists the example advice in order, and one urgent card after a reset", async ({ openPage }) => {
+    const { page } = await openPage();
+    await page.getByRole("button", { name: "Asesor", exact: true }).click();
+    expect(await tarjetas(page)).toEqual([
+      ["Tu colchón todavía está flaco", "Ojo con esto"],
+      ["Gasto hormiga detectado", "Ojo con esto"],
+      ["Escudo cambiario sano", "Vas bien"],
+      ["Estás guardando el 50% de tus ingresos", "Vas bien"],
+    ]);
 
-      await page.getByRole("button", { name: "Ajustes", exact: true }).click();
-      page.once("dialog", (d) => void d.accept());
-      await page.getByRole("button", { name: "Borrar todo" }).click();
-      await page.getByRole("button", { name: "Asesor", exact: true }).click();
-      expect(await tarjetas(page)).toEqual([["Tu colchón todavía está flaco", "Atiende ya"]]);
-      const borde = await page.locator("#root h2").evaluate((el) => getComputedStyle(el.closest('div[style*="border-left"]')!).borderLeft);
-      expect(borde).toBe("3px solid rgb(255, 107, 107)");
-    } finally {
-      await ctx.close();
-    }
+    await page.getByRole("button", { name: "Ajustes", exact: true }).click();
+    page.once("dialog", (d) => void d.accept());
+    await page.getByRole("button", { name: "Borrar todo" }).click();
+    await page.getByRole("button", { name: "Asesor", exact: true }).click();
+    expect(await tarjetas(page)).toEqual([["Tu colchón todavía está flaco", "Atiende ya"]]);
+    const borde = await page.locator("#root h2").evaluate((el) => getComputedStyle(el.closest('div[style*="border-left"]')!).borderLeft);
+    expect(borde).toBe("3px solid rgb(255, 107, 107)");
   });
 
-  it("keeps each card invisible until its turn in the staggered entry", async () => {
-    const { ctx, page } = await openApp(h, { reducedMotion: false });
-    try {
-      await page.getByRole("button", { name: "Asesor", exact: true }).click();
-      await page.locator("#root h2").nth(3).waitFor();
-      // Freeze every animation 100 ms in: the first card is rising, the fourth (210 ms) not yet shown.
-      const opacidades = await page.evaluate(() => {
-        for (const a of document.getAnimations()) {
-          a.pause();
-          a.currentTime = 100;
-        }
-        return Array.from(document.querySelectorAll("#root h2")).map((h) =>
-          Number(getComputedStyle(h.closest('div[style*="border-left"]')!).opacity),
-        );
-      });
-      expect(opacidades[0]).toBeGreaterThan(0);
-      expect(opacidades[1]).toBeGreaterThan(0);
-      expect(opacidades[2]).toBe(0);
-      expect(opacidades[3]).toBe(0);
-      const retrasos = await page.locator("#root h2").evaluateAll((hs) =>
-        hs.map((h) => getComputedStyle(h.closest('div[style*="border-left"]')!).animationDelay),
+  test("keeps each card invisible until its turn in the staggered entry", async ({ openPage }) => {
+    const { page } = await openPage({ reducedMotion: false });
+    await page.getByRole("button", { name: "Asesor", exact: true }).click();
+    await page.locator("#root h2").nth(3).waitFor();
+    // Freeze every animation 100 ms in: the first card is rising, the fourth (210 ms) not yet shown.
+    const opacidades = await page.evaluate(() => {
+      for (const a of document.getAnimations()) {
+        a.pause();
+        a.currentTime = 100;
+      }
+      return Array.from(document.querySelectorAll("#root h2")).map((h) =>
+        Number(getComputedStyle(h.closest('div[style*="border-left"]')!).opacity),
       );
-      expect(retrasos).toEqual(["0s", "0.07s", "0.14s", "0.21s"]);
-    } finally {
-      await ctx.close();
-    }
+    });
+    expect(opacidades[0]).toBeGreaterThan(0);
+    expect(opacidades[1]).toBeGreaterThan(0);
+    expect(opacidades[2]).toBe(0);
+    expect(opacidades[3]).toBe(0);
+    const retrasos = await page.locator("#root h2").evaluateAll((hs) =>
+      hs.map((h) => getComputedStyle(h.closest('div[style*="border-left"]')!).animationDelay),
+    );
+    expect(retrasos).toEqual(["0s", "0.07s", "0.14s", "0.21s"]);
   });
 });

@@ -1,16 +1,9 @@
-// Serves build/bundle/ on 127.0.0.1 and opens it in Debian's Chromium through playwright-core.
-import { createServer, type Server } from "node:http";
-import { readFile } from "node:fs/promises";
-import { extname, join, normalize } from "node:path";
+// Opens build/bundle/ in Debian's Chromium through playwright-core, and the fixture every browser
+// test takes its pages from.
 import { fileURLToPath } from "node:url";
-import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
-
-const BUNDLE = fileURLToPath(new URL("../../../build/bundle/", import.meta.url));
-const TYPES: Record<string, string> = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".woff2": "font/woff2",
-};
+import type { Browser, BrowserContext, Page } from "playwright-core";
+import { test as base } from "vitest";
+import { launchChromium, serveBundle } from "../comun/navegador.mjs";
 
 export const SHOTS = fileURLToPath(new URL("../../../build/test-shots/", import.meta.url));
 
@@ -21,42 +14,14 @@ export interface Harness {
 }
 
 export async function startHarness(): Promise<Harness> {
-  const server: Server = createServer(async (req, res) => {
-    const path = decodeURIComponent(new URL(req.url ?? "/", "http://x").pathname);
-    const rel = normalize(path === "/" ? "index.html" : path.slice(1));
-    if (rel.startsWith("..")) {
-      res.writeHead(404).end();
-      return;
-    }
-    try {
-      const body = await readFile(join(BUNDLE, rel));
-      res.writeHead(200, { "content-type": TYPES[extname(rel)] ?? "application/octet-stream" }).end(body);
-    } catch {
-      res.writeHead(404).end();
-    }
-  });
-  await new Promise<void>((ok) => server.listen(0, "127.0.0.1", ok));
-  const addr = server.address();
-  const port = typeof addr === "object" && addr ? addr.port : 0;
-  const browser = await chromium.launch({
-    executablePath: "/usr/bin/chromium",
-    headless: true,
-    args: [
-      "--no-sandbox",
-      "--disable-gpu",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-    ],
-  });
+  const server = await serveBundle();
+  const browser = await launchChromium();
   return {
-    url: `http://127.0.0.1:${port}/`,
+    url: server.url,
     browser,
     async close() {
       await browser.close();
-      await new Promise((ok) => server.close(ok));
+      await server.close();
     },
   };
 }
@@ -94,3 +59,33 @@ export async function openApp(h: Harness, o: OpenOptions = {}): Promise<{ ctx: B
   await page.goto(h.url);
   return { ctx, page };
 }
+
+export type OpenPage = (o?: OpenOptions) => Promise<{ ctx: BrowserContext; page: Page }>;
+
+/**
+ * `test` with the browser set up: one server and browser per file, and `openPage`, which opens the
+ * app in a fresh context; every context a test opened is closed after it, whatever happened.
+ */
+export const test = base.extend<{ harness: Harness; openPage: OpenPage }>({
+  harness: [
+    // Vitest reads a fixture's needs from its first parameter: this one needs none.
+    async ({}, use) => {
+      const h = await startHarness();
+      try {
+        await use(h);
+      } finally {
+        await h.close();
+      }
+    },
+    { scope: "file" },
+  ],
+  openPage: async ({ harness }, use) => {
+    const opened: BrowserContext[] = [];
+    await use(async (o) => {
+      const r = await openApp(harness, o);
+      opened.push(r.ctx);
+      return r;
+    });
+    for (const ctx of opened) await ctx.close().catch(() => {});
+  },
+});

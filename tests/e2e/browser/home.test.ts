@@ -1,54 +1,42 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { openApp, startHarness, type Harness } from "./harness";
-
-let h: Harness;
-beforeAll(async () => {
-  h = await startHarness();
-});
-afterAll(async () => {
-  await h?.close();
-});
+import { describe, expect } from "vitest";
+import { test } from "./harness";
 
 describe("dashboard in the browser", () => {
-  it("shows the example figures on a first start", async () => {
-    const { ctx, page } = await openApp(h);
-    try {
-      const root = page.locator("#root");
-      await expect.poll(() => root.innerText()).toContain("Todo tu dinero hoy".toUpperCase());
-      const texto = (await root.innerText()).replace(/\s+/g, " ");
-      for (const t of [
-        "$527,18",
-        "= Bs 48.748,55",
-        "💵 $465,00 en divisas",
-        "🇻🇪 Bs 5.750,00 ($62,18)",
-        "Protegido",
-        "88% en divisas (protegido)",
-        "12% en Bs (pierde con la tasa)",
-        "77/100",
-        "+$114,29",
-        "entró $230,00 · salió $115,71",
-        "$120,00",
-        "$260,00",
-        "$85,00",
-        "Bs 3.900,00",
-        "Bs 1.850,00",
-      ])
-        expect(texto).toContain(t);
-      const fecha = await page.evaluate(() =>
-        new Date().toLocaleDateString("es-VE", { weekday: "long", day: "numeric", month: "long" }),
-      );
-      expect(await page.locator("h1 + p").innerText()).toBe(`${fecha} • Tasa BCV: Bs 92,47`);
-      expect(fecha).toMatch(/^[a-záéíóú]+, \d{1,2} de [a-z]+$/);
-      const color = (t: string) => page.getByText(t, { exact: true }).evaluate((e) => getComputedStyle(e).color);
-      const cifra = page.getByText("/100", { exact: true }).locator("..");
-      expect(await cifra.evaluate((e) => [e.textContent, getComputedStyle(e).color])).toEqual(["77/100", "rgb(46, 216, 163)"]);
-      expect(await color("+$114,29")).toBe("rgb(46, 216, 163)");
+  test("shows the example figures on a first start", async ({ openPage }) => {
+    const { page } = await openPage();
+    const root = page.locator("#root");
+    await expect.poll(() => root.innerText()).toContain("Todo tu dinero hoy".toUpperCase());
+    const texto = (await root.innerText()).replace(/\s+/g, " ");
+    for (const t of [
+      "$527,18",
+      "= Bs 48.748,55",
+      "💵 $465,00 en divisas",
+      "🇻🇪 Bs 5.750,00 ($62,18)",
+      "Protegido",
+      "88% en divisas (protegido)",
+      "12% en Bs (pierde con la tasa)",
+      "77/100",
+      "+$114,29",
+      "entró $230,00 · salió $115,71",
+      "$120,00",
+      "$260,00",
+      "$85,00",
+      "Bs 3.900,00",
+      "Bs 1.850,00",
+    ])
+      expect(texto).toContain(t);
+    const fecha = await page.evaluate(() =>
+      new Date().toLocaleDateString("es-VE", { weekday: "long", day: "numeric", month: "long" }),
+    );
+    expect(await page.locator("h1 + p").innerText()).toBe(`${fecha} • Tasa BCV: Bs 92,47`);
+    expect(fecha).toMatch(/^[a-záéíóú]+, \d{1,2} de [a-z]+$/);
+    const color = (t: string) => page.getByText(t, { exact: true }).evaluate((e) => getComputedStyle(e).color);
+    const cifra = page.getByText("/100", { exact: true }).locator("..");
+    expect(await cifra.evaluate((e) => [e.textContent, getComputedStyle(e).color])).toEqual(["77/100", "rgb(46, 216, 163)"]);
+    expect(await color("+$114,29")).toBe("rgb(46, 216, 163)");
 
-      await page.getByRole("button", { name: /Salud financiera/ }).click();
-      await expect.poll(() => page.getByRole("heading", { level: 1 }).innerText()).not.toBe("¡Épale! 👋");
-      expect(await page.locator("button[aria-current=page]").innerText()).toContain("Asesor");
-    } finally {
-      await ctx.close();
-    }
+    await page.getByRole("button", { name: /Salud financiera/ }).click();
+    await expect.poll(() => page.getByRole("heading", { level: 1 }).innerText()).not.toBe("¡Épale! 👋");
+    expect(await page.locator("button[aria-current=page]").innerText()).toContain("Asesor");
   });
 });

@@ -1,13 +1,5 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { openApp, startHarness, type Harness } from "./harness";
-
-let h: Harness;
-beforeAll(async () => {
-  h = await startHarness();
-});
-afterAll(async () => {
-  await h?.close();
-});
+import { describe, expect } from "vitest";
+import { test } from "./harness";
 
 // A long history: movement i is "Mov i", newest (0) first.
 function historia(n: number): string {
@@ -26,34 +18,30 @@ function historia(n: number): string {
 }
 
 describe("a long movement list", () => {
-  it.each([
+  test.for([
     { n: 299, windowed: false },
     { n: 3000, windowed: true },
-  ])("$n movements: every one reachable by scrolling, windowed=$windowed", async ({ n, windowed }) => {
-    const { ctx, page } = await openApp(h, { store: { kivoFin_movs: historia(n) } });
-    try {
-      await page.getByRole("button", { name: "Movimientos" }).click();
-      const lista = page.getByRole("list").last();
-      await expect.poll(() => lista.getByRole("listitem").first().innerText()).toContain("Mov 0");
-      const enPagina = await lista.getByRole("listitem").count();
-      if (windowed) expect(enPagina).toBeLessThan(200);
-      else expect(enPagina).toBe(n);
-      // The list is as tall as all its rows, so the page scrolls to the oldest movement.
-      const alto = await lista.evaluate((el) => el.getBoundingClientRect().height);
-      expect(alto).toBeCloseTo(n * 61, -1);
-      await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
-      await expect.poll(() => lista.getByRole("listitem").last().innerText()).toContain(`Mov ${n - 1}`);
-      // Saving puts the new movement on top and keeps every old one.
-      await page.evaluate(() => window.scrollTo(0, 0));
-      await page.getByRole("button", { name: "＋ Anotar movimiento" }).click();
-      await page.getByLabel("Descripción").fill("Nuevo");
-      await page.getByLabel("Monto").fill("5");
-      await page.getByRole("button", { name: "Guardar" }).click();
-      await expect.poll(() => lista.getByRole("listitem").first().innerText()).toContain("Nuevo");
-      const guardados = await page.evaluate(() => JSON.parse(localStorage.getItem("kivoFin_movs") ?? "[]").length);
-      expect(guardados).toBe(n + 1);
-    } finally {
-      await ctx.close();
-    }
+  ])("$n movements: every one reachable by scrolling, windowed=$windowed", async ({ n, windowed }, { openPage }) => {
+    const { page } = await openPage({ store: { kivoFin_movs: historia(n) } });
+    await page.getByRole("button", { name: "Movimientos" }).click();
+    const lista = page.getByRole("list").last();
+    await expect.poll(() => lista.getByRole("listitem").first().innerText()).toContain("Mov 0");
+    const enPagina = await lista.getByRole("listitem").count();
+    if (windowed) expect(enPagina).toBeLessThan(200);
+    else expect(enPagina).toBe(n);
+    // The list is as tall as all its rows, so the page scrolls to the oldest movement.
+    const alto = await lista.evaluate((el) => el.getBoundingClientRect().height);
+    expect(alto).toBeCloseTo(n * 61, -1);
+    await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+    await expect.poll(() => lista.getByRole("listitem").last().innerText()).toContain(`Mov ${n - 1}`);
+    // Saving puts the new movement on top and keeps every old one.
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.getByRole("button", { name: "＋ Anotar movimiento" }).click();
+    await page.getByLabel("Descripción").fill("Nuevo");
+    await page.getByLabel("Monto").fill("5");
+    await page.getByRole("button", { name: "Guardar" }).click();
+    await expect.poll(() => lista.getByRole("listitem").first().innerText()).toContain("Nuevo");
+    const guardados = await page.evaluate(() => JSON.parse(localStorage.getItem("kivoFin_movs") ?? "[]").length);
+    expect(guardados).toBe(n + 1);
   });
 });

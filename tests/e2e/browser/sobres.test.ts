@@ -1,15 +1,7 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect } from "vitest";
 import type { Page } from "playwright-core";
-import { openApp, startHarness, type Harness } from "./harness";
+import { test } from "./harness";
 import { tienda } from "./hostFalso";
-
-let h: Harness;
-beforeAll(async () => {
-  h = await startHarness();
-});
-afterAll(async () => {
-  await h?.close();
-});
 
 const comida = (page: Page) => page.getByLabel("Presupuesto de Comida y mercado");
 // The card holding the field: the nearest ancestor with the envelope's chip in it.
@@ -32,48 +24,40 @@ describe("envelopes in the browser", () => {
     ["41.99", 41.99, "Excedido", "−$0,01 de más"],
   ];
 
-  it("shows the state chip at the 80 % and 100 % thresholds as the budget is typed", async () => {
-    const { ctx, page } = await openApp(h);
-    try {
-      await page.getByRole("button", { name: "Sobres" }).click();
-      const vistos: [string, number, string, string][] = [];
-      for (const [texto] of UMBRALES) {
-        await teclear(page, texto);
-        expect(await comida(page).inputValue()).toBe(texto);
-        const t = (await tarjeta(page).innerText()).replace(/\s+/g, " ");
-        const chip = ["Excedido", "Casi lleno", "Al día"].find((c) => t.includes(c))!;
-        const resto = /(quedan \$[\d.,]+|−\$[\d.,]+ de más)/.exec(t)![1];
-        await expect.poll(() => presupuesto(page)).toBe(Number(texto));
-        vistos.push([texto, await presupuesto(page), chip, resto]);
-      }
-      expect(vistos).toEqual(UMBRALES);
-      const relleno = tarjeta(page).locator("div[style*='transition']");
-      expect(await relleno.evaluate((e) => [e.style.width, getComputedStyle(e).backgroundColor])).toEqual([
-        "100%",
-        "rgb(255, 107, 107)",
-      ]);
-    } finally {
-      await ctx.close();
+  test("shows the state chip at the 80 % and 100 % thresholds as the budget is typed", async ({ openPage }) => {
+    const { page } = await openPage();
+    await page.getByRole("button", { name: "Sobres" }).click();
+    const vistos: [string, number, string, string][] = [];
+    for (const [texto] of UMBRALES) {
+      await teclear(page, texto);
+      expect(await comida(page).inputValue()).toBe(texto);
+      const t = (await tarjeta(page).innerText()).replace(/\s+/g, " ");
+      const chip = ["Excedido", "Casi lleno", "Al día"].find((c) => t.includes(c))!;
+      const resto = /(quedan \$[\d.,]+|−\$[\d.,]+ de más)/.exec(t)![1];
+      await expect.poll(() => presupuesto(page)).toBe(Number(texto));
+      vistos.push([texto, await presupuesto(page), chip, resto]);
     }
+    expect(vistos).toEqual(UMBRALES);
+    const relleno = tarjeta(page).locator("div[style*='transition']");
+    expect(await relleno.evaluate((e) => [e.style.width, getComputedStyle(e).backgroundColor])).toEqual([
+      "100%",
+      "rgb(255, 107, 107)",
+    ]);
   });
 
-  it("a cleared budget field keeps the budget; 35,5 typed key by key is 35.5, shown as 35,50 on leaving", async () => {
-    const { ctx, page } = await openApp(h);
-    try {
-      await page.getByRole("button", { name: "Sobres" }).click();
-      expect(await comida(page).inputValue()).toBe("120,00");
-      await teclear(page, "");
-      expect(await comida(page).inputValue()).toBe("");
-      expect(await presupuesto(page)).toBe(120);
-      // Had the comma been dropped, this would read 355.
-      await comida(page).pressSequentially("35,5", { delay: 20 });
-      expect(await comida(page).inputValue()).toBe("35,5");
-      await expect.poll(() => presupuesto(page)).toBe(35.5);
-      expect((await tarjeta(page).innerText()).replace(/\s+/g, " ")).toContain("−$6,50 de más");
-      await page.getByRole("heading", { level: 1 }).click(); // leave the field
-      expect(await comida(page).inputValue()).toBe("35,50");
-    } finally {
-      await ctx.close();
-    }
+  test("a cleared budget field keeps the budget; 35,5 typed key by key is 35.5, shown as 35,50 on leaving", async ({ openPage }) => {
+    const { page } = await openPage();
+    await page.getByRole("button", { name: "Sobres" }).click();
+    expect(await comida(page).inputValue()).toBe("120,00");
+    await teclear(page, "");
+    expect(await comida(page).inputValue()).toBe("");
+    expect(await presupuesto(page)).toBe(120);
+    // Had the comma been dropped, this would read 355.
+    await comida(page).pressSequentially("35,5", { delay: 20 });
+    expect(await comida(page).inputValue()).toBe("35,5");
+    await expect.poll(() => presupuesto(page)).toBe(35.5);
+    expect((await tarjeta(page).innerText()).replace(/\s+/g, " ")).toContain("−$6,50 de más");
+    await page.getByRole("heading", { level: 1 }).click(); // leave the field
+    expect(await comida(page).inputValue()).toBe("35,50");
   });
 });

@@ -2,11 +2,11 @@
 // tests/e2e/host/page instead of the UI; that page drives __HOST__ and reports through backup_write into
 // a temporary data folder, which this test reads.
 import { spawn, execFileSync, type ChildProcess } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { existsSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { hogarNuevo, type Hogar } from "../comun/hogar";
 import { identity } from "../identity";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
@@ -16,19 +16,11 @@ const ID = identity.id;
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
-interface Homes {
-  base: string;
-  env: NodeJS.ProcessEnv;
-  copias: string;
-}
-
 const made: string[] = [];
-function freshHomes(): Homes {
-  const base = mkdtempSync(join(tmpdir(), "kivo-host-e2e-"));
-  made.push(base);
-  const dirs = { HOME: join(base, "home"), XDG_DATA_HOME: join(base, "data"), XDG_CACHE_HOME: join(base, "cache") };
-  for (const d of Object.values(dirs)) mkdirSync(d);
-  return { base, env: { ...process.env, ...dirs }, copias: join(dirs.XDG_DATA_HOME, ID, "copias") };
+function freshHomes(): Hogar {
+  const h = hogarNuevo("kivo-host-e2e-");
+  made.push(h.base);
+  return h;
 }
 afterAll(() => {
   for (const d of made) rmSync(d, { recursive: true, force: true });
@@ -67,7 +59,7 @@ async function waitForReport(run: Running, file: string, ms = 60_000): Promise<a
 }
 
 describe("the probe page in the real web view", () => {
-  let homes: Homes;
+  let homes: Hogar;
   let first: any, reloaded: any, restarted: any;
 
   beforeAll(async () => {

@@ -6,10 +6,10 @@
 // input is what a user produces anyway. Screenshots are taken from the X server too (ImageMagick
 // `import`), so they show the window as the user sees it.
 import { spawn, execFileSync, type ChildProcess } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { createServer } from "node:net";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { hogarNuevo, type Hogar } from "../comun/hogar";
 import { identity } from "../identity";
 
 export const ID = identity.id;
@@ -35,17 +35,10 @@ export async function until<T>(what: string, probe: () => Promise<T | undefined 
 
 // --- an installation: the per-user folders of one user ---------------------------------------------
 
-export interface Installation {
-  base: string;
-  env: NodeJS.ProcessEnv;
-  copias: string;
-}
+export type Installation = Hogar;
 
 export function freshInstallation(): Installation {
-  const base = mkdtempSync(join(tmpdir(), "kivo-journeys-"));
-  const dirs = { HOME: join(base, "home"), XDG_DATA_HOME: join(base, "data"), XDG_CACHE_HOME: join(base, "cache") };
-  for (const d of Object.values(dirs)) mkdirSync(d);
-  return { base, env: { ...process.env, ...dirs }, copias: join(dirs.XDG_DATA_HOME, ID, "copias") };
+  return hogarNuevo("kivo-journeys-");
 }
 
 /** The backup files of the installation, oldest first (their names sort by time). */

@@ -8,6 +8,7 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { hogarNuevo } from "../comun/hogar";
 import { identity } from "../identity";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
@@ -162,12 +163,9 @@ describe.skipIf(whyNot !== "")(".deb installed on this machine", () => {
   });
 
   it("starts from /usr/bin: its window with the desktop entry's class and the installed icon, then a first backup", async () => {
-    const base = mkdtempSync(join(work, "home-"));
-    const dirs = { HOME: join(base, "home"), XDG_DATA_HOME: join(base, "data"), XDG_CACHE_HOME: join(base, "cache") };
-    for (const d of Object.values(dirs)) mkdirSync(d);
+    const hogar = hogarNuevo("home-", work);
     const env = {
-      ...process.env,
-      ...dirs,
+      ...hogar.env,
       GSK_RENDERER: "cairo",
       WEBKIT_DISABLE_COMPOSITING_MODE: "1",
       GTK_A11Y: "none",
@@ -188,7 +186,7 @@ describe.skipIf(whyNot !== "")(".deb installed on this machine", () => {
       expect(props).toMatch(/_NET_WM_ICON\(CARDINAL\) =\s+Icon \(16 x 16\)/);
 
       // The page ran with the bridge: four seconds after the first drawing a backup file lands.
-      const backups = join(dirs.XDG_DATA_HOME, ID, "copias");
+      const backups = hogar.copias;
       const first = await poll(30_000, child, () =>
         existsSync(backups) ? readdirSync(backups).find((f) => /^kivo-finanzas-\d{8}-\d{6}\.json$/.test(f)) : undefined,
       );
