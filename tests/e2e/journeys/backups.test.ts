@@ -52,7 +52,7 @@ describe.sequential("backups in the real window", () => {
   /** Types a new rate into the settings field, as the person does, and waits for the store to take it. */
   async function setRate(rate: string): Promise<void> {
     await win!.clickText("Ajustes");
-    const field = await win!.waitFor('//input[@type="number"]');
+    const field = await win!.waitFor('//input[@aria-labelledby="kivo-tasa-titulo"]');
     await win!.click(field);
     await win!.exec("arguments[0].select()", win!.ref(field));
     await win!.type(rate);
