@@ -20,6 +20,7 @@ inline constexpr std::string_view kUnknownPath = "unknown path";
 inline constexpr std::string_view kInvalidUtf8 = "stream did not contain valid UTF-8";
 inline constexpr std::string_view kLinkRefused = "la copia es un enlace, no un archivo";
 inline constexpr std::string_view kNotAFile = "la copia no es un archivo normal";
+inline constexpr std::string_view kInvalidBackup = "la copia no es un archivo de KIVO";
 inline constexpr std::string_view kTooLarge = "la copia es demasiado grande (más de 512 MiB)";
 
 // Far above any real backup (200,000 movements take about 40 MB), low enough that a read never

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "backup.hpp"
+#include "backup_summary.hpp"
 #include "config.hpp"
 
 namespace kivo {
@@ -57,6 +58,11 @@ Reply dispatch(const AppHandle& app, std::string_view command, const json& args)
     return from(backup_read(app, *name.value));
   }
   if (command == "backup_list") return from(backup_list(app));
+  if (command == "backup_summary") {
+    auto name = text_arg(command, args, "name");
+    if (!name.value) return fail(name.error);
+    return from(backup_summary(app, *name.value));
+  }
   if (command == "backup_delete") {
     auto name = text_arg(command, args, "name");
     if (!name.value) return fail(name.error);

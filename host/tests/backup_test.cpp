@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "backup.hpp"
+#include "backup_summary.hpp"
 #include "temp_dir.hpp"
 #include "utf8.hpp"
 
@@ -143,6 +144,28 @@ TEST_F(BackupCommands, TheReaderRefusesWhatIsNotABackupFile) {
   // The same file, once back under the limit, reads.
   fs::resize_file(dir / "enorme.json", 1 << 20);
   EXPECT_TRUE(backup_read(app, "enorme.json").ok());
+}
+
+TEST_F(BackupCommands, ASummaryCarriesTheCountAndTheTextsTheTotalNeeds) {
+  using nlohmann::json;
+  ASSERT_TRUE(backup_list(app).ok());
+  const std::pair<std::string, json> cases[] = {
+      {R"({"app":"vorediva","data":{"kivoFin_movs":"[{},{}]","kivoFin_saldos":"{\"pm\":5}","kivoFin_tasa":"92.47"}})",
+       {{"movimientos", 2}, {"saldos", "{\"pm\":5}"}, {"tasa", "92.47"}}},
+      {R"({"data":{"kivoFin_movs":"[1,"}})", {{"movimientos", 0}, {"saldos", nullptr}, {"tasa", nullptr}}},
+      {R"({"data":[1]})", {{"movimientos", 0}, {"saldos", nullptr}, {"tasa", nullptr}}},
+      {R"({"app":"vorediva"})", {{"movimientos", 0}, {"saldos", nullptr}, {"tasa", nullptr}}},
+  };
+  for (const auto& [text, expected] : cases) {
+    put(dir / "kivo-finanzas-20260101-000000.json", text);
+    auto got = backup_summary(app, "kivo-finanzas-20260101-000000.json");
+    ASSERT_TRUE(got.ok()) << text;
+    EXPECT_EQ(got.value(), expected) << text;
+  }
+  put(dir / "roto.json", "{cut");
+  EXPECT_EQ(backup_summary(app, "roto.json").error(), kInvalidBackup);
+  fs::create_symlink("/dev/zero", dir / "cero.json");
+  EXPECT_EQ(backup_summary(app, "cero.json").error(), kLinkRefused);
 }
 
 TEST_F(BackupCommands, AChosenFileIsWrittenWholeAndReadBackThroughALink) {

@@ -26,6 +26,17 @@ export class FakeHost {
         case "backup_delete":
           this.files.delete(name);
           return Promise.resolve(null);
+        case "backup_summary": {
+          if (!this.files.has(name)) return Promise.reject("No such file (os error 2)");
+          const d = JSON.parse(this.files.get(name)!).data ?? {};
+          let movs = 0;
+          try {
+            movs = JSON.parse(d.kivoFin_movs).length ?? 0;
+          } catch {
+            movs = 0; // as the host: a list it cannot read counts none
+          }
+          return Promise.resolve({ movimientos: movs, saldos: d.kivoFin_saldos ?? null, tasa: d.kivoFin_tasa ?? null });
+        }
         case "backup_read":
           return this.files.has(name) ? Promise.resolve(this.files.get(name)) : Promise.reject("No such file (os error 2)");
         default:

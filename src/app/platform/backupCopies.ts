@@ -25,34 +25,45 @@ function leer(data: Record<string, unknown>, key: string): unknown {
   }
 }
 
+/** The summary from the stored texts of the movements' count, the balances and the rate. */
+function resumen(movimientos: number, saldosTexto: unknown, tasaTexto: unknown): ResumenCopia {
+  const d = { s: saldosTexto, t: tasaTexto };
+  const saldos = leer(d, "s");
+  const tasa = leer(d, "t");
+  const t = typeof tasa === "number" && Number.isFinite(tasa) && tasa !== 0 ? tasa : TASA_INICIAL;
+  const s = saldos !== null && typeof saldos === "object" && !Array.isArray(saldos) ? (saldos as Saldos) : null;
+  const p = s ? patrimonio(s, t) : { usd: 0, bsUSD: 0 };
+  return { movimientos, totalUSD: p.usd + p.bsUSD };
+}
+
 /** The summary of a parsed backup file; null when it is no backup of ours (no "data" object). */
 export function resumirCopia(copia: unknown): ResumenCopia | null {
   const data = copia !== null && typeof copia === "object" ? (copia as { data?: unknown }).data : undefined;
   if (data === null || typeof data !== "object" || Array.isArray(data)) return null;
   const d = data as Record<string, unknown>;
   const movs = leer(d, "kivoFin_movs");
-  const saldos = leer(d, "kivoFin_saldos");
-  const tasa = leer(d, "kivoFin_tasa");
-  const t = typeof tasa === "number" && Number.isFinite(tasa) && tasa !== 0 ? tasa : TASA_INICIAL;
-  const s = saldos !== null && typeof saldos === "object" && !Array.isArray(saldos) ? (saldos as Saldos) : null;
-  const p = s ? patrimonio(s, t) : { usd: 0, bsUSD: 0 };
-  return { movimientos: Array.isArray(movs) ? movs.length : 0, totalUSD: p.usd + p.bsUSD };
+  return resumen(Array.isArray(movs) ? movs.length : 0, d.kivoFin_saldos, d.kivoFin_tasa);
 }
 
 /**
  * The summary of backup `name` in the folder, read once per page life (a stamped file never changes
- * but by a save within the same second). Null when it cannot be read.
+ * but by a save within the same second). The host reads the file and answers only the few figures,
+ * so a large backup does not cross the bridge. Null when it cannot be read.
  */
 export function resumenDeCopia(name: string): Promise<ResumenCopia | null> {
   const h = host();
   if (!h) return Promise.resolve(null);
   let r = resumenes.get(name);
   if (!r) {
-    r = invocar(h, "backup_read", { name }).then(
-      (txt) => (typeof txt === "string" ? resumirCopia(JSON.parse(txt)) : null),
+    r = invocar(h, "backup_summary", { name }).then(
+      (x) => {
+        const v = x as { movimientos?: unknown; saldos?: unknown; tasa?: unknown } | null;
+        if (v === null || typeof v !== "object") return null;
+        const n = typeof v.movimientos === "number" && Number.isFinite(v.movimientos) ? v.movimientos : 0;
+        return resumen(n, v.saldos, v.tasa);
+      },
       () => null,
     );
-    r = r.catch(() => null);
     resumenes.set(name, r);
   }
   return r;

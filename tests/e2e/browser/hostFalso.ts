@@ -41,6 +41,13 @@ export function hostFalso(o: HostFalsoOpciones = {}): string {
         case "backup_read":
           if (!(args.name in f)) throw "El sistema no puede encontrar el archivo especificado. (os error 2)";
           return f[args.name];
+        case "backup_summary": {
+          if (!(args.name in f)) throw "El sistema no puede encontrar el archivo especificado. (os error 2)";
+          const d = (JSON.parse(f[args.name]) || {}).data || {};
+          let movs = 0;
+          try { movs = JSON.parse(d.kivoFin_movs).length || 0; } catch (e) { movs = 0; }
+          return { movimientos: movs, saldos: d.kivoFin_saldos ?? null, tasa: d.kivoFin_tasa ?? null };
+        }
         case "backup_delete":
           delete f[args.name];
           guardar(f);

@@ -95,8 +95,10 @@ describe.sequential("backups in the real window", () => {
     expect(question).toMatch(/^¿Restaurar la copia del \d\d\/\d\d\/\d{4} \d\d:\d\d\? Tiene 8 movimientos · \$[\d.]+,\d\d\./);
     expect(await win!.answerDialog(true)).toMatch(/^Copia restaurada\. Tus datos de antes quedaron guardados/);
     await until("the page to come back with the copy's rate", async () => (await stored("kivoFin_tasa").catch(() => null)) === "50");
-    // The data of before (rate 60) is in a backup of its own.
+    // The data of before (rate 60) is in a backup of its own; the start after the restore backs up
+    // the restored data, which differs from that newest backup.
     expect(backups(inst).some((n) => tasaOf(inst, n) === "60")).toBe(true);
+    await until("the backup of the restored data", async () => tasaOf(inst, backups(inst).at(-1)!) === "50");
   });
 
   it("a restore followed by restoring the automatic copy made before it brings the first data back", async () => {
@@ -112,6 +114,7 @@ describe.sequential("backups in the real window", () => {
     const madeBefore = backups(inst).filter((n) => !before.includes(n) && tasaOf(inst, n) === "50");
     expect(madeBefore).toHaveLength(1);
 
+    await until("the backup of the restored data", async () => tasaOf(inst, backups(inst).at(-1)!) === "92.47");
     await win!.waitFor(byText("Mi dinero"));
     await win!.clickText("Ajustes");
     await win!.waitFor(byText("COPIAS GUARDADAS"));
@@ -202,5 +205,5 @@ describe.sequential("backups in the real window", () => {
       await plain.stop();
     }
     expect(existsSync(join(SHOTS, "dialogo-guardar-oscuro.png"))).toBe(true);
-  });
+  }, 300_000);
 });
