@@ -52,10 +52,10 @@ void choose_backup_file(GtkWindow* parent, bool save, bool dark, const std::stri
   GFile* home = g_file_new_for_path(g_get_home_dir());
   gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), home, nullptr);
   g_object_unref(home);
+  // GTK 4.8's own dialog (used without a portal) was seen to leave this field empty all the same.
+  if (save) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested_name.c_str());
   g_signal_connect(dialog, "response", G_CALLBACK(on_response), new Pending{std::move(done)});
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
-  // After showing: GTK 4.8's own dialog empties the name field when it maps.
-  if (save) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested_name.c_str());
 }
 
 }  // namespace kivo::shell
