@@ -274,10 +274,10 @@ describe("actions", () => {
 
 describe("screens and layout", () => {
   it.each([
-    ["movs", "Movs", ["movs", "addMov", "tasa"]],
+    ["movs", "Movs", ["movs", "addMov", "editMov", "delMov", "tasa"]],
     ["sobres", "Sobres", ["sobresCalc", "setBudget"]],
-    ["metas", "Metas", ["metas", "abonar", "gastoMesUSD"]],
-    ["vales", "Vales", ["vales", "saldar"]],
+    ["metas", "Metas", ["metas", "abonar", "gastoMesUSD", "retirar", "addMeta", "editMeta", "delMeta"]],
+    ["vales", "Vales", ["vales", "saldar", "addVale", "editVale", "abonarVale", "delVale"]],
     ["asesor", "Asesor", ["consejos"]],
     ["ajustes", "Ajustes", ["tasa", "setTasa", "reset"]],
   ])("screen %s gets %s with its properties", (id, nombre, claves) => {

@@ -1,7 +1,7 @@
 // The dashboard: all the money in both currencies, the share in bolívares, the health score,
 // the month's balance and every account.
 import React from "react";
-import { CUENTAS, CUENTA_KEYS, type Meta, type Movimiento, type Saldos, type SobreCalc } from "../core/catalog";
+import { CUENTA_KEYS, type CuentaKey, type Meta, type Movimiento, type Saldos, type SobreCalc } from "../core/catalog";
 import { fmt, num } from "../core/format";
 import { patrimonio, totalesMes } from "../core/figuras";
 import { fondoDe, fondoObjetivo, saludScore } from "../core/advisor";
@@ -9,6 +9,7 @@ import { cifra, outfit, pantalla } from "../ui/estilos";
 import { Card, Chip, H } from "../ui/primitives";
 import { dinero, dividir, entero } from "../ui/cifras";
 import type { ScreenId } from "../ui/nav";
+import { CuentaFila } from "./CuentaFila";
 
 export interface HomeProps {
   saldos: Saldos;
@@ -17,6 +18,8 @@ export interface HomeProps {
   sobresCalc: SobreCalc[];
   metas: Meta[];
   go: (id: ScreenId) => void;
+  /** Records an adjustment that brings an account to the typed balance. */
+  ajustar?: (cuenta: CuentaKey, real: number) => void;
 }
 
 const etiqueta: React.CSSProperties = {
@@ -30,7 +33,7 @@ const etiqueta: React.CSSProperties = {
 /** The two figures side by side: the health score and the month's balance. */
 const figuraMedia: React.CSSProperties = { ...outfit, fontSize: 30, fontWeight: 800, lineHeight: 1.25 };
 
-export function Home({ saldos, tasa, movs, sobresCalc, metas, go }: HomeProps) {
+export function Home({ saldos, tasa, movs, sobresCalc, metas, go, ajustar }: HomeProps) {
   // The same figures App derives, from the same functions, so the two always agree.
   const s = saldos ?? ({} as Saldos);
   const { usd, bsUSD: bsEnUSD, pctBs } = patrimonio(s, tasa);
@@ -142,25 +145,9 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, go }: HomeProps) {
       </div>
 
       <div style={{ ...etiqueta, margin: "6px 0 8px" }}>Tus cuentas</div>
-      {CUENTA_KEYS.map((k) => {
-        const c = CUENTAS[k];
-        const v = num(s[k]);
-        return (
-          <div
-            key={k}
-            style={{ display: "flex", alignItems: "center", gap: 12, padding: "10px 4px", borderBottom: "1px solid var(--border)" }}
-          >
-            <span aria-hidden="true" style={{ fontSize: 20 }}>
-              {c.icon}
-            </span>
-            <span style={{ flex: 1, minWidth: 0, fontSize: 14, fontWeight: 500 }}>{c.name}</span>
-            <span style={cifra(15, c.color, 700)}>
-              {c.cur === "USD" ? "$" : "Bs "}
-              {fmt(v)}
-            </span>
-          </div>
-        );
-      })}
+      {CUENTA_KEYS.map((k) => (
+        <CuentaFila key={k} k={k} saldo={num(s[k])} ajustar={ajustar} />
+      ))}
     </div>
   );
 }

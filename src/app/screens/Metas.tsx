@@ -1,5 +1,10 @@
-import React from "react";
+// Goals: each with its progress and quick top-ups, the person's own goals added, changed, emptied
+// or deleted through the goal form.
+import React, { useState } from "react";
 import type { Meta } from "../core/catalog";
+import type { CamposMeta } from "../core/metas";
+import { BotonForm } from "../ui/formulario";
+import { FormMeta } from "./FormMeta";
 import { fondoObjetivo } from "../core/advisor";
 import { fmt, num, txt } from "../core/format";
 import { cifra, detalleFila, pantalla } from "../ui/estilos";
@@ -9,6 +14,10 @@ export interface MetasProps {
   metas: Meta[];
   abonar: (id: number, v: number) => void;
   gastoMesUSD: number;
+  retirar?: (id: number, v: number) => void;
+  addMeta?: (c: CamposMeta) => void;
+  editMeta?: (id: number, c: CamposMeta) => void;
+  delMeta?: (id: number) => void;
 }
 
 const ABONOS = [5, 10, 20];
@@ -30,9 +39,11 @@ export function avance(saved: number, target: number): number {
   return Math.min((s / t) * 100, 1000);
 }
 
-export function Metas({ metas, abonar, gastoMesUSD }: MetasProps) {
+export function Metas({ metas, abonar, gastoMesUSD, retirar, addMeta, editMeta, delMeta }: MetasProps) {
   // A month figure that is not a number (a stored rate of 0) leaves the fund at its floor.
   const objetivoFondo = fondoObjetivo(num(gastoMesUSD));
+  // The card whose form is open ("nueva" for a new goal); one at a time.
+  const [abierta, setAbierta] = useState<string | null>(null);
   return (
     <div style={pantalla}>
       <H sub="Págate a ti primero: apenas cobres, abónale a una meta antes de gastar.">🎯 Metas de ahorro</H>
@@ -42,6 +53,7 @@ export function Metas({ metas, abonar, gastoMesUSD }: MetasProps) {
         const target = fija ? objetivoFondo : num(m.target);
         const pct = avance(m.saved, target);
         const name = txt(m.name);
+        const clave = `${m.id}-${i}`;
         return (
           <Card key={`${m.id}-${i}`} style={{ marginBottom: 10 }}>
             <div style={{ display: "flex", alignItems: "center", gap: 10 }}>
@@ -84,9 +96,46 @@ export function Metas({ metas, abonar, gastoMesUSD }: MetasProps) {
                 {Math.round(Math.min(pct, 100))}%
               </span>
             </div>
+            {editMeta && abierta !== clave && (
+              <div style={{ textAlign: "right", marginTop: 8 }}>
+                <BotonForm variante="enlace" aria-label={`editar o sacar dinero: ${name}`} onClick={() => setAbierta(clave)}>
+                  editar o sacar dinero
+                </BotonForm>
+              </div>
+            )}
+            {editMeta && abierta === clave && (
+              <FormMeta
+                inicial={{ name, emoji: txt(m.emoji), target: num(m.target), saved: num(m.saved) }}
+                fondo={fija}
+                guardar={(c) => {
+                  editMeta(m.id, c);
+                  setAbierta(null);
+                }}
+                cancelar={() => setAbierta(null)}
+                retirar={retirar && ((v) => retirar(m.id, v))}
+                eliminar={fija || !delMeta ? undefined : () => (delMeta(m.id), setAbierta(null))}
+              />
+            )}
           </Card>
         );
       })}
+      {addMeta && abierta !== "nueva" && (
+        <BotonForm variante="menta" onClick={() => setAbierta("nueva")} style={{ width: "100%", marginTop: 4 }}>
+          {"\uFF0B Nueva meta"}
+        </BotonForm>
+      )}
+      {addMeta && abierta === "nueva" && (
+        <Card style={{ marginTop: 4 }}>
+          <div style={{ fontWeight: 700, fontSize: 14 }}>Nueva meta</div>
+          <FormMeta
+            guardar={(c) => {
+              addMeta(c);
+              setAbierta(null);
+            }}
+            cancelar={() => setAbierta(null)}
+          />
+        </Card>
+      )}
     </div>
   );
 }

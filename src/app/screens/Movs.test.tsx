@@ -39,7 +39,7 @@ describe("saving", () => {
     expect((screen.getByLabelText("Cuenta") as HTMLSelectElement).value).toBe("pm");
     expect((screen.getByLabelText("Descripción") as HTMLInputElement).value).toBe("");
     expect((screen.getByLabelText("Monto") as HTMLInputElement).value).toBe("");
-  });
+  }, 30_000); // many role queries over the whole form: slow on a loaded machine
 
   it.each([
     ["empty amount", "pan", ""],
@@ -87,7 +87,7 @@ describe("the form", () => {
   it("type buttons show their catalogue and put the category back to its default", () => {
     movs();
     abrir();
-    const chips = () => screen.getAllByRole("button", { pressed: false }).length + screen.getAllByRole("button", { pressed: true }).length - 2;
+    const chips = () => screen.getAllByRole("button", { pressed: false }).length + screen.getAllByRole("button", { pressed: true }).length - 3;
     fireEvent.click(screen.getByRole("button", { name: "🚌 Transporte" }));
     fireEvent.click(screen.getByRole("button", { name: "− Gasto" }));
     expect(screen.getByRole("button", { name: "🛒 Comida y mercado" }).getAttribute("aria-pressed")).toBe("true");

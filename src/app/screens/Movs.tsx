@@ -1,38 +1,23 @@
-// Movements: a fold-out form to record an expense or an income, and the full list, newest first.
-import React, { useLayoutEffect, useRef, useState } from "react";
-import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS, categoriaDe, tiene, type CuentaKey, type Movimiento } from "../core/catalog";
-import { hoy } from "../core/format";
-import { escribirNumero, leerNumero } from "../core/numero";
-import { campo as campoBase, cifra, detalleFila, pantalla } from "../ui/estilos";
-import { Boton, Card, H } from "../ui/primitives";
+// Movements: a fold-out form to record an expense, an income or a transfer, and the full list,
+// newest first. A row opens its movement in the form, to correct or delete it.
+import React, { useCallback, useLayoutEffect, useRef, useState } from "react";
+import { CUENTAS, categoriaDe, tiene, type Categoria, type CuentaKey, type Movimiento } from "../core/catalog";
+import { AJUSTE, esTransferencia } from "../core/movimientos";
+import { cifra as estiloCifra, detalleFila, pantalla } from "../ui/estilos";
+import { Boton, H } from "../ui/primitives";
 import { dinero } from "../ui/cifras";
+import { FormMov, formDe, formInicial, montoValido, type Form } from "./FormMov";
 
 export interface MovsProps {
   movs: Movimiento[];
   addMov: (m: Movimiento) => void;
   tasa: number;
+  /** Replaces the movement shown at `pos` (with `id`) by `m`, keeping its id. */
+  editMov?: (id: number, m: Movimiento, pos?: number) => void;
+  delMov?: (id: number, pos?: number) => void;
 }
 
-type Tipo = "gasto" | "ingreso";
-
-interface Form {
-  tipo: Tipo;
-  cat: string;
-  desc: string;
-  monto: string;
-  cuenta: CuentaKey;
-}
-
-const INICIAL: Form = { tipo: "gasto", cat: "comida", desc: "", monto: "", cuenta: "efectivo" };
-const DEFECTO: Record<Tipo, string> = { gasto: "comida", ingreso: "sueldo" };
-
-const campo: React.CSSProperties = { ...campoBase, marginBottom: 10 };
-
-/** The amount as a usable positive number, or null (nothing, unreadable, zero, negative, or too large to hold). */
-export function montoValido(texto: string): number | null {
-  const n = leerNumero(texto);
-  return n !== null && n > 0 ? n : null;
-}
+export { montoValido };
 
 /** Name of the account of a row; data restored from elsewhere may carry a key we do not know. */
 function nombreCuenta(key: unknown): string {
@@ -40,148 +25,69 @@ function nombreCuenta(key: unknown): string {
   return typeof key === "string" && key.trim() !== "" ? key : "Cuenta desconocida";
 }
 
-export function Movs({ movs, addMov, tasa }: MovsProps) {
+interface Edicion {
+  m: Movimiento;
+  pos: number;
+  form: Form;
+}
+
+export function Movs({ movs, addMov, tasa, editMov, delMov }: MovsProps) {
   const [open, setOpen] = useState(false);
-  const [form, setForm] = useState<Form>(INICIAL);
+  const [form, setForm] = useState<Form>(() => formInicial());
+  const [edicion, setEdicion] = useState<Edicion | null>(null);
+  const arriba = useRef<HTMLDivElement>(null);
 
-  const cats = form.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO;
-  const cuenta = CUENTAS[form.cuenta];
-  const leido = montoValido(form.monto);
-  const rechazado = form.monto.trim() !== "" && leido === null;
-  const conversion = cuenta.cur === "BS" && leido !== null ? leido / tasa : null;
+  const abrirMov = useCallback((m: Movimiento, pos: number) => {
+    setEdicion({ m, pos, form: formDe(m) });
+    setOpen(true);
+    // The form is above the list: bring it into view for a row clicked far down.
+    arriba.current?.scrollIntoView?.({ block: "start" });
+  }, []);
 
-  const guardar = () => {
-    const monto = montoValido(form.monto);
-    const desc = form.desc.trim();
-    if (monto === null || desc === "") return;
-    const ahora = Date.now();
-    addMov({
-      id: ahora,
-      tipo: form.tipo,
-      cat: form.cat,
-      desc,
-      monto,
-      cur: cuenta.cur,
-      cuenta: form.cuenta,
-      fecha: hoy(new Date(ahora)),
-      ts: ahora,
-    });
-    setForm({ ...form, desc: "", monto: "" });
+  const cerrar = () => {
+    setEdicion(null);
     setOpen(false);
   };
 
-  const tipoBtn = (t: Tipo, texto: string) => {
-    const elegido = form.tipo === t;
-    return (
-      <Boton
-        variante="segmento"
-        elegido={elegido}
-        color={t === "gasto" ? "var(--red)" : "var(--green)"}
-        onClick={() => setForm({ ...form, tipo: t, cat: DEFECTO[t] })}
-      >
-        {texto}
-      </Boton>
-    );
+  const guardarNuevo = (m: Movimiento) => {
+    addMov(m);
+    setForm({ ...form, desc: "", monto: "", montoDestino: "", tasaOp: "", fecha: formInicial().fecha });
+    setOpen(false);
   };
 
-  // Restored lists may repeat an id; keep row keys unique without giving up stable keys.
-
   return (
-    <div style={pantalla}>
+    <div ref={arriba} style={{ ...pantalla, scrollMarginTop: 12 }}>
       <H sub="Cada bolívar y cada dólar, anotado. Eso ya te pone por delante del 90%.">💸 Movimientos</H>
 
       <Boton
         variante="primario"
         aria-expanded={open}
-        onClick={() => setOpen(!open)}
+        onClick={() => (open ? cerrar() : setOpen(true))}
         style={{ marginBottom: 14, ...(open ? { background: "var(--surface2)", color: "var(--text2)" } : null) }}
       >
         {open ? "\u2715 Cancelar" : "\uFF0B Anotar movimiento"}
       </Boton>
 
-      {open && (
-        <Card style={{ marginBottom: 16, animation: "fadeUp .3s ease both" }}>
-          <div style={{ display: "flex", gap: 8, marginBottom: 12 }}>
-            {tipoBtn("gasto", "\u2212 Gasto")}
-            {tipoBtn("ingreso", "\uFF0B Ingreso")}
-          </div>
-
-          <div style={{ display: "flex", flexWrap: "wrap", gap: 6, marginBottom: 12 }}>
-            {Object.keys(cats).map((k) => {
-              const c = cats[k];
-              const elegida = form.cat === k;
-              return (
-                <Boton key={k} variante="chip" elegido={elegida} color={c.color} onClick={() => setForm({ ...form, cat: k })}>
-                  {c.icon} {c.label}
-                </Boton>
-              );
-            })}
-          </div>
-
-          <input
-            type="text"
-            aria-label="Descripción"
-            placeholder="¿Qué fue? (ej: mercado, pasaje…)"
-            value={form.desc}
-            onChange={(e) => setForm({ ...form, desc: e.target.value })}
-            style={campo}
-          />
-          {/* The native look is dropped: WebKitGTK would paint the closed list with the light system
-              theme, leaving the theme's light text unreadable. The arrow is drawn instead. */}
-          <div style={{ position: "relative" }}>
-            <select
-              aria-label="Cuenta"
-              value={form.cuenta}
-              onChange={(e) => setForm({ ...form, cuenta: e.target.value as CuentaKey })}
-              style={{ ...campo, appearance: "none", WebkitAppearance: "none", paddingRight: 36 }}
-            >
-              {CUENTA_KEYS.map((k) => (
-                <option key={k} value={k} style={{ background: "var(--surface2)", color: "var(--text)" }}>
-                  {`${CUENTAS[k].icon} ${CUENTAS[k].name} (${CUENTAS[k].cur === "USD" ? "$" : "Bs"})`}
-                </option>
-              ))}
-            </select>
-            <span
-              aria-hidden="true"
-              style={{
-                position: "absolute",
-                right: 14,
-                top: 0,
-                bottom: 10,
-                display: "flex",
-                alignItems: "center",
-                fontSize: 12,
-                color: "var(--text3)",
-                pointerEvents: "none",
-              }}
-            >
-              ▼
-            </span>
-          </div>
-          {/* A text field, not type="number": the typed text reaches the reading as is, so "12,5" is 12.5.
-              It keeps what is typed; leaving it shows the amount that will be saved, in the app's format. */}
-          <input
-            type="text"
-            inputMode="decimal"
-            autoComplete="off"
-            aria-label="Monto"
-            aria-invalid={rechazado || undefined}
-            placeholder={`Monto en ${cuenta.cur === "USD" ? "$" : "Bs"}`}
-            value={form.monto}
-            onChange={(e) => setForm({ ...form, monto: e.target.value })}
-            onBlur={() => leido !== null && setForm((f) => ({ ...f, monto: escribirNumero(leido) }))}
-            style={{ ...campo, ...(rechazado ? { borderColor: "var(--red)" } : null) }}
-          />
-          {conversion !== null && Number.isFinite(conversion) && (
-            <div style={{ fontSize: 12, color: "var(--text3)", margin: "-2px 0 10px" }}>≈ ${dinero(conversion)} a tasa BCV</div>
-          )}
-          <Boton variante="guardar" onClick={guardar}>
-            Guardar
-          </Boton>
-        </Card>
+      {open && edicion && (
+        <FormMov
+          key={`e${edicion.pos}:${String(edicion.m.id)}`}
+          form={edicion.form}
+          setForm={(f) => setEdicion({ ...edicion, form: f })}
+          tasa={tasa}
+          original={edicion.m}
+          guardar={(m) => {
+            editMov?.(edicion.m.id, m, edicion.pos);
+            cerrar();
+          }}
+          eliminar={() => {
+            delMov?.(edicion.m.id, edicion.pos);
+            cerrar();
+          }}
+        />
       )}
+      {open && !edicion && <FormMov key="nuevo" form={form} setForm={setForm} tasa={tasa} original={null} guardar={guardarNuevo} />}
 
-      <ListaMovs movs={movs ?? []} />
+      <ListaMovs movs={movs ?? []} abrir={abrirMov} />
     </div>
   );
 }
@@ -192,51 +98,84 @@ export const ALTO_FILA = 61;
 export const VENTANA_DESDE = 300;
 const MARGEN_FILAS = 20;
 
-function Fila({ m, pos, total }: { m: Movimiento; pos?: number; total?: number }) {
-  const cat = categoriaDe(m);
+const TRANSFERENCIA_CAT: Categoria = { label: "Transferencia", icon: "\u21C4", color: "#0984E3" };
+const AJUSTE_CAT: Categoria = { label: "Ajuste de saldo", icon: "\u2696\uFE0F", color: "#7A8699" };
+
+const simbolo = (cur: unknown) => (cur === "USD" ? "$" : "Bs ");
+const cifra = (n: unknown) => (typeof n === "number" ? dinero(n) : "\u2014");
+
+function Importe({ m }: { m: Movimiento }) {
+  const base: React.CSSProperties = { ...estiloCifra(15, "var(--text2)"), textAlign: "right" };
+  if (esTransferencia(m)) {
+    return (
+      <span style={base}>
+        <span style={{ display: "block" }}>
+          {simbolo(m.cur)}
+          {cifra(m.monto)}
+        </span>
+        <span style={{ display: "block", fontSize: 11, fontWeight: 700, color: "var(--text3)" }}>
+          → {simbolo(m.curDestino)}
+          {cifra(m.montoDestino)}
+        </span>
+      </span>
+    );
+  }
+  if (m.tipo === AJUSTE) {
+    const n = typeof m.monto === "number" ? m.monto : 0;
+    return (
+      <span style={base}>
+        {n < 0 ? "\u2212" : "\uFF0B"}
+        {simbolo(m.cur)}
+        {cifra(Math.abs(n))}
+      </span>
+    );
+  }
   const gasto = m.tipo === "gasto";
   return (
-    <li
-      aria-posinset={pos}
-      aria-setsize={total}
-      style={{
-        display: "flex",
-        alignItems: "center",
-        gap: 12,
-        height: ALTO_FILA,
-        padding: "11px 0",
-        borderBottom: "1px solid var(--border)",
-      }}
-    >
-      <div
-        aria-hidden="true"
-        style={{
-          width: 38,
-          height: 38,
-          borderRadius: 11,
-          flexShrink: 0,
-          display: "flex",
-          alignItems: "center",
-          justifyContent: "center",
-          fontSize: 18,
-          background: cat.color + "18",
-        }}
+    <span style={{ ...base, color: gasto ? "var(--red)" : "var(--green)" }}>
+      {gasto ? "\u2212" : "\uFF0B"}
+      {simbolo(m.cur)}
+      {cifra(m.monto)}
+    </span>
+  );
+}
+
+const bloque: React.CSSProperties = { display: "block", whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" };
+
+function Fila({ m, i, abrir, total }: { m: Movimiento; i: number; abrir: (m: Movimiento, pos: number) => void; total?: number }) {
+  const t = esTransferencia(m);
+  const cat = t ? TRANSFERENCIA_CAT : m.tipo === AJUSTE ? AJUSTE_CAT : categoriaDe(m);
+  const cuentas = t ? `${nombreCuenta(m.cuenta)} → ${nombreCuenta(m.destino)}` : nombreCuenta(m.cuenta);
+  return (
+    <li aria-posinset={total === undefined ? undefined : i + 1} aria-setsize={total} style={{ height: ALTO_FILA, borderBottom: "1px solid var(--border)" }}>
+      <Boton
+        onClick={() => abrir(m, i)}
+        style={{ display: "flex", alignItems: "center", gap: 12, width: "100%", height: "100%", padding: "11px 0", color: "inherit", font: "inherit", textAlign: "left" }}
       >
-        {cat.icon}
-      </div>
-      <div style={{ flex: 1, minWidth: 0 }}>
-        <div style={{ fontSize: 14, fontWeight: 600, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>
-          {String(m.desc ?? "")}
-        </div>
-        <div style={{ ...detalleFila, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>
-          {cat.label} · {nombreCuenta(m.cuenta)} · {String(m.fecha ?? "")}
-        </div>
-      </div>
-      <div style={cifra(15, gasto ? "var(--red)" : "var(--green)")}>
-        {gasto ? "\u2212" : "\uFF0B"}
-        {m.cur === "USD" ? "$" : "Bs "}
-        {typeof m.monto === "number" ? dinero(m.monto) : "\u2014"}
-      </div>
+        <span
+          aria-hidden="true"
+          style={{
+            width: 38,
+            height: 38,
+            borderRadius: 11,
+            flexShrink: 0,
+            display: "flex",
+            alignItems: "center",
+            justifyContent: "center",
+            fontSize: 18,
+            background: cat.color + "18",
+          }}
+        >
+          {cat.icon}
+        </span>
+        <span style={{ display: "block", flex: 1, minWidth: 0 }}>
+          <span style={{ ...bloque, fontSize: 14, fontWeight: 600 }}>{String(m.desc ?? "")}</span>
+          <span style={{ ...bloque, ...detalleFila }}>
+            {cat.label} · {cuentas} · {String(m.fecha ?? "")}
+          </span>
+        </span>
+        <Importe m={m} />
+      </Boton>
     </li>
   );
 }
@@ -261,7 +200,7 @@ function claves(movs: Movimiento[], desde: number, hasta: number): string[] {
  * scrolling brings any movement in.
  */
 // Memoised: typing in the form re-renders the screen, never the list.
-const ListaMovs = React.memo(function ListaMovs({ movs }: { movs: Movimiento[] }) {
+const ListaMovs = React.memo(function ListaMovs({ movs, abrir }: { movs: Movimiento[]; abrir: (m: Movimiento, pos: number) => void }) {
   const ul = useRef<HTMLUListElement>(null);
   const largo = movs.length >= VENTANA_DESDE;
   const [rango, setRango] = useState<[number, number]>(() => [0, Math.min(movs.length, MARGEN_FILAS * 3)]);
@@ -297,7 +236,7 @@ const ListaMovs = React.memo(function ListaMovs({ movs }: { movs: Movimiento[] }
     return (
       <ul style={{ listStyle: "none", margin: 0, padding: 0 }}>
         {movs.map((m, i) => (
-          <Fila key={keys[i]} m={(m ?? {}) as Movimiento} />
+          <Fila key={keys[i]} m={(m ?? {}) as Movimiento} i={i} abrir={abrir} />
         ))}
       </ul>
     );
@@ -307,7 +246,7 @@ const ListaMovs = React.memo(function ListaMovs({ movs }: { movs: Movimiento[] }
   const keys = claves(movs, desde, hasta);
   const filas: React.ReactElement[] = [];
   for (let i = desde; i < hasta; i++) {
-    filas.push(<Fila key={keys[i - desde]} m={(movs[i] ?? {}) as Movimiento} pos={i + 1} total={movs.length} />);
+    filas.push(<Fila key={keys[i - desde]} m={(movs[i] ?? {}) as Movimiento} i={i} abrir={abrir} total={movs.length} />);
   }
   return (
     <ul

@@ -26,6 +26,7 @@ import { Metas } from "../screens/Metas";
 import { Movs } from "../screens/Movs";
 import { Sobres } from "../screens/Sobres";
 import { Vales } from "../screens/Vales";
+import { Deshacer } from "../ui/Deshacer";
 import { Frame } from "../ui/Frame";
 import { estadoInicial, reducirConDeshacer, tasaValida, type Datos } from "./reducir";
 import type { ScreenId } from "../ui/nav";
@@ -142,16 +143,39 @@ export function App() {
   let pantalla: React.ReactElement;
   switch (screen) {
     case "movs":
-      pantalla = <Movs key={screen} movs={movs} addMov={acciones.addMov} tasa={tasa} />;
+      pantalla = (
+        <Movs key={screen} movs={movs} addMov={acciones.addMov} editMov={acciones.editMov} delMov={acciones.delMov} tasa={tasa} />
+      );
       break;
     case "sobres":
       pantalla = <Sobres key={screen} sobresCalc={sobresCalc} setBudget={acciones.setBudget} />;
       break;
     case "metas":
-      pantalla = <Metas key={screen} metas={metas} abonar={acciones.abonar} gastoMesUSD={gastoMesUSD} />;
+      pantalla = (
+        <Metas
+          key={screen}
+          metas={metas}
+          abonar={acciones.abonar}
+          gastoMesUSD={gastoMesUSD}
+          retirar={acciones.retirar}
+          addMeta={acciones.addMeta}
+          editMeta={acciones.editMeta}
+          delMeta={acciones.delMeta}
+        />
+      );
       break;
     case "vales":
-      pantalla = <Vales key={screen} vales={vales} saldar={acciones.saldar} />;
+      pantalla = (
+        <Vales
+          key={screen}
+          vales={vales}
+          saldar={acciones.saldar}
+          addVale={acciones.addVale}
+          editVale={acciones.editVale}
+          abonarVale={acciones.abonarVale}
+          delVale={acciones.delVale}
+        />
+      );
       break;
     case "asesor":
       pantalla = <Asesor key={screen} consejos={consejos} />;
@@ -161,13 +185,14 @@ export function App() {
       break;
     default:
       pantalla = (
-        <Home key="home" saldos={saldos} tasa={tasa} movs={movs} sobresCalc={sobresCalc} metas={metas} go={acciones.setScreen} />
+        <Home key="home" saldos={saldos} tasa={tasa} movs={movs} sobresCalc={sobresCalc} metas={metas} go={acciones.setScreen} ajustar={acciones.ajustar} />
       );
   }
 
   return (
     <Frame screen={screen} isDesktop={isDesktop} theme={theme} setScreen={acciones.setScreen} toggleTheme={acciones.toggleTheme}>
       {pantalla}
+      <Deshacer cambio={estado.cambio} deshacer={acciones.deshacer} olvidar={acciones.olvidar} isDesktop={isDesktop} />
     </Frame>
   );
 }

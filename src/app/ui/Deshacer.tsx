@@ -1,0 +1,82 @@
+// The short message after each change of the user's data, with "Deshacer". It stays about eight
+// seconds; while it shows, Ctrl+Z (outside a text field, where it undoes typing) does the same.
+import React, { useEffect } from "react";
+import { Boton } from "./primitives";
+
+export const DESHACER_MS = 8000;
+
+export interface DeshacerProps {
+  cambio: { texto: string; n: number } | null;
+  deshacer: () => void;
+  olvidar: (n: number) => void;
+  isDesktop: boolean;
+}
+
+function enCampoDeTexto(t: EventTarget | null): boolean {
+  return t instanceof HTMLElement && (t.isContentEditable || t.tagName === "INPUT" || t.tagName === "TEXTAREA");
+}
+
+export function Deshacer({ cambio, deshacer, olvidar, isDesktop }: DeshacerProps) {
+  const n = cambio?.n;
+  useEffect(() => {
+    if (n === undefined) return;
+    const t = setTimeout(() => olvidar(n), DESHACER_MS);
+    const tecla = (e: KeyboardEvent) => {
+      if ((e.ctrlKey || e.metaKey) && !e.shiftKey && !e.altKey && e.key.toLowerCase() === "z" && !enCampoDeTexto(e.target)) {
+        e.preventDefault();
+        deshacer();
+      }
+    };
+    window.addEventListener("keydown", tecla);
+    return () => {
+      clearTimeout(t);
+      window.removeEventListener("keydown", tecla);
+    };
+  }, [n, deshacer, olvidar]);
+
+  return (
+    <div
+      role="status"
+      aria-live="polite"
+      style={{
+        position: "fixed",
+        left: 0,
+        right: 0,
+        bottom: isDesktop ? 24 : 84,
+        display: "flex",
+        justifyContent: "center",
+        pointerEvents: "none",
+        zIndex: 20,
+      }}
+    >
+      {cambio && (
+        <div
+          key={cambio.n}
+          style={{
+            pointerEvents: "auto",
+            display: "flex",
+            alignItems: "center",
+            gap: 14,
+            maxWidth: "calc(100% - 32px)",
+            padding: "10px 12px 10px 16px",
+            borderRadius: 14,
+            background: "var(--surface2)",
+            border: "1px solid var(--border)",
+            boxShadow: "var(--sh2)",
+            fontSize: 14,
+            color: "var(--text)",
+            animation: "fadeUp .25s ease both",
+          }}
+        >
+          <span>{cambio.texto}</span>
+          <Boton
+            onClick={deshacer}
+            style={{ borderRadius: 10, padding: "7px 12px", fontSize: 14, fontWeight: 800, background: "var(--gold)", color: "#0B1018" }}
+          >
+            Deshacer
+          </Boton>
+        </div>
+      )}
+    </div>
+  );
+}
