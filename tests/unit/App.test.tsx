@@ -324,3 +324,46 @@ describe("screens and layout", () => {
     expect(escritos).toEqual([]);
   });
 });
+
+describe("undo message", () => {
+  const deshacerBtn = () => document.querySelector<HTMLButtonElement>('[role="status"] button');
+
+  it("shows after a change, puts the store back as it was, and leaves after about eight seconds", () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    try {
+      arrancar();
+      ir("movs");
+      act(() => p("Movs").delMov(2, 1));
+      expect(guardado("saldos").efectivo).toBe(162);
+      expect(document.querySelector('[role="status"]')!.textContent).toBe("Movimiento eliminadoDeshacer");
+      escritos = [];
+      act(() => deshacerBtn()!.click());
+      expect(escritos).toEqual(["saldos", "movs"]);
+      expect(guardado("movs")).toEqual(D_MOVS);
+      expect(guardado("saldos")).toEqual(D_SALDOS);
+      expect(deshacerBtn()).toBeNull();
+
+      act(() => p("Movs").addMov(gasto(5)));
+      act(() => void vi.advanceTimersByTime(7_900));
+      expect(deshacerBtn()).not.toBeNull();
+      act(() => void vi.advanceTimersByTime(200));
+      expect(deshacerBtn()).toBeNull();
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it("Ctrl+Z undoes while the message shows, but not inside a text field; a reset can be undone", () => {
+    arrancar();
+    ir("ajustes");
+    window.confirm = vi.fn(() => true);
+    act(() => p("Ajustes").reset());
+    const campo = document.body.appendChild(document.createElement("input"));
+    act(() => void campo.dispatchEvent(new KeyboardEvent("keydown", { key: "z", ctrlKey: true, bubbles: true })));
+    expect(guardado("movs")).toEqual([]);
+    act(() => void window.dispatchEvent(new KeyboardEvent("keydown", { key: "z", ctrlKey: true })));
+    expect(guardado("movs")).toEqual(D_MOVS);
+    expect(guardado("metas")).toEqual(D_METAS);
+    campo.remove();
+  });
+});
