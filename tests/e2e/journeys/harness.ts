@@ -378,6 +378,14 @@ export class AppWindow {
     xdotool("key", keys);
   }
 
+  /** Presses keys on the keyboard, e.g. "ctrl+a", "Tab", "Down", "ctrl+z". */
+  async key(...keys: string[]): Promise<void> {
+    for (const k of keys) {
+      xdotool("key", k);
+      await sleep(80);
+    }
+  }
+
   async alertText(): Promise<string | null> {
     try {
       return await this.cmd("GET", "/alert/text");

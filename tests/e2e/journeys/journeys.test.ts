@@ -268,6 +268,104 @@ describe.sequential("a user's journeys in the real window", () => {
     await waitForBackup("a backup of the restored data", (f) => slice(f, "saldos").efectivo === 120);
   });
 
+  /** The value of a form field, read through WebDriver. */
+  const valueOf = async (xpath: string) => win!.exec<string>("return arguments[0].value", win!.ref(await win!.waitFor(xpath)));
+
+  step("a mistyped amount is fixed by editing the movement, and the edit undone", async () => {
+    await win!.clickText("Movimientos");
+    await win!.clickText("\uFF0B Anotar movimiento");
+    await win!.click(await win!.waitFor('//input[@placeholder="¿Qué fue? (ej: mercado, pasaje…)"]'));
+    await win!.type("Gasolina");
+    await win!.click(await win!.waitFor('//input[@placeholder="Monto en $"]'));
+    await win!.type("150");
+    await win!.clickText("Guardar");
+    await win!.waitFor(byText("\u2212$150,00"));
+
+    await win!.clickText("Gasolina");
+    await win!.waitFor(byText("Guardar cambios"));
+    expect(await valueOf('//input[@placeholder="Monto en $"]')).toBe("150");
+    await win!.click(await win!.waitFor('//input[@placeholder="Monto en $"]'));
+    await win!.key("ctrl+a");
+    await win!.type("15");
+    screenshot("corrigiendo-monto");
+    await win!.clickText("Guardar cambios");
+    await win!.waitFor(byText("\u2212$15,00"));
+    await win!.waitFor(byText("Movimiento corregido"));
+    screenshot("corregido-con-deshacer");
+    let name = await waitForBackup("the backup with the fixed amount", (f) => slice(f, "movs")[0]?.monto === 15);
+    expect(slice(readBackup(inst, name), "saldos").efectivo).toBe(105);
+    const id = slice(readBackup(inst, name), "movs")[0].id;
+
+    await win!.clickText("Deshacer");
+    await win!.waitFor(byText("\u2212$150,00"));
+    name = await waitForBackup("the backup after the undo", (f) => slice(f, "movs")[0]?.monto === 150);
+    expect(slice(readBackup(inst, name), "movs")[0].id).toBe(id);
+    expect(slice(readBackup(inst, name), "saldos").efectivo).toBe(-30);
+  });
+
+  step("a purchase of $20 with Bs is one transfer row, at the operation's rate", async () => {
+    await win!.clickText("\uFF0B Anotar movimiento");
+    await win!.clickText("\u21C4 Transferencia");
+    // The accounts are chosen with the keyboard: Pago Móvil is three below Efectivo, and back.
+    await win!.click(await win!.waitFor('//input[@placeholder="Nota (opcional, ej: compra de dólares)"]'));
+    await win!.type("Compra de dólares");
+    await win!.key("Tab", "Down", "Down", "Down", "Tab", "Up", "Up", "Up");
+    expect(await valueOf('//select[@aria-label="Sale de"]')).toBe("pm");
+    expect(await valueOf('//select[@aria-label="Entra a"]')).toBe("efectivo");
+    await win!.click(await win!.waitFor('//input[@aria-label="Sale"]'));
+    await win!.type("7300");
+    await win!.click(await win!.waitFor('//input[@aria-label="Entra"]'));
+    await win!.type("20");
+    await win!.waitFor(byText("Tasa de la operación: Bs 365,00 por $1 · entran $20,00"));
+    screenshot("compra-de-dolares");
+    await win!.clickText("Guardar");
+    await win!.waitFor(byText("Transferencia · Pago Móvil → Efectivo $ · " + (await win!.exec<string>(
+      'return new Intl.DateTimeFormat("es-VE", { day: "numeric", month: "short" }).format(new Date())'))));
+    const name = await waitForBackup("the backup with the transfer", (f) => slice(f, "movs")[0]?.tipo === "transferencia");
+    const file = readBackup(inst, name);
+    expect(slice(file, "movs")[0]).toMatchObject({ cuenta: "pm", monto: 7300, destino: "efectivo", montoDestino: 20 });
+    expect(slice(file, "saldos")).toMatchObject({ efectivo: -10, pm: -3400 });
+    await win!.clickText("Mi dinero");
+    // Not income nor spending: the month is the example data's plus the 150 of petrol.
+    await win!.waitFor(byText("entró $230,00 · salió $265,71"));
+  });
+
+  step("a new IOU is added and half of it settled", async () => {
+    await win!.clickText("Vales");
+    await win!.clickText("\uFF0B Anotar vale");
+    await win!.click(await win!.waitFor('//input[@placeholder="Ej: Luis del trabajo"]'));
+    await win!.type("Pedro");
+    await win!.click(await win!.waitFor('//input[@placeholder="Monto en $"]'));
+    await win!.type("30");
+    await win!.click(await win!.waitFor('//input[@placeholder="Ej: le presté para el repuesto"]'));
+    await win!.type("Almuerzo");
+    await win!.clickText("Anotar vale", "button");
+    await win!.waitFor(byText("ME DEBEN (3)"));
+    expect(await win!.pageText()).toContain("Almuerzo · hace 0 días");
+    await win!.click(await win!.waitFor('//button[@aria-label="editar o abonar: Pedro"]'));
+    await win!.click(await win!.waitFor('//input[@placeholder="Lo que se pagó"]'));
+    await win!.type("15");
+    screenshot("abono-al-vale");
+    await win!.clickText("Registrar abono");
+    await win!.waitFor(byText("Abono al vale"));
+    const name = await waitForBackup("the backup with the payment", (f) => slice(f, "vales").some((v: { persona: string; monto: number }) => v.persona === "Pedro" && v.monto === 15));
+    expect(slice(readBackup(inst, name), "vales").at(-1)).toMatchObject({ tipo: "me_deben", persona: "Pedro", monto: 15, cur: "USD", nota: "Almuerzo", dias: 0 });
+    expect(await win!.pageText()).toContain("$15,00");
+  });
+
+  step("deleting the example Mercado semanal gives Efectivo its $42,00 back", async () => {
+    await win!.clickText("Mi dinero");
+    expect(await accountRow("Efectivo $")).toContain("-10,00");
+    await win!.clickText("Movimientos");
+    await win!.clickText("Mercado semanal");
+    await win!.clickText("Eliminar");
+    await win!.waitFor(byText("Movimiento eliminado"));
+    expect(await win!.pageText()).not.toContain("Mercado semanal");
+    await win!.clickText("Mi dinero");
+    await until("Efectivo to read $32,00", async () => (await accountRow("Efectivo $")).includes("$32,00"));
+    screenshot("mercado-eliminado");
+  });
+
   step("resetting everything, confirmed, leaves empty data that a restart keeps", async () => {
     await win!.clickText("Ajustes");
     const beforeReset = backups(inst);
