@@ -121,16 +121,18 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
 
   const alGuardar = () => {
     // The date: kept as it was when untouched, so correcting an amount never moves a movement.
+    // One reading of the clock: a new movement's id is its time stamp.
+    const ahora = new Date();
     let ts: number | null | undefined = original?.ts;
     let fecha = original?.fecha ?? "";
     const sinTocar = original !== null && form.fecha === formDe(original).fecha;
     if (!sinTocar) {
-      const mo = momentoDe(form.fecha);
+      const mo = momentoDe(form.fecha, ahora);
       if ("error" in mo) return setAviso(mo.error);
       ts = mo.ts;
       fecha = hoy(new Date(mo.ts));
     }
-    const id = original?.id ?? Date.now();
+    const id = original?.id ?? ahora.getTime();
     const cuandoCampos = ts === null || ts === undefined ? { fecha } : { fecha, ts };
     if (ajuste && original) {
       const desc = form.desc.trim() || String(original.desc ?? "");

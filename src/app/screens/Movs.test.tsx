@@ -39,7 +39,7 @@ describe("saving", () => {
     expect((screen.getByLabelText("Cuenta") as HTMLSelectElement).value).toBe("pm");
     expect((screen.getByLabelText("Descripción") as HTMLInputElement).value).toBe("");
     expect((screen.getByLabelText("Monto") as HTMLInputElement).value).toBe("");
-  }, 30_000); // many role queries over the whole form: slow on a loaded machine
+  });
 
   it.each([
     ["empty amount", "pan", ""],
