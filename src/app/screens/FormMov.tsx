@@ -182,6 +182,11 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
     // The native look is dropped: WebKitGTK would paint the closed list with the light system
     // theme, leaving the theme's light text unreadable. The arrow is drawn instead.
     <div style={{ position: "relative" }}>
+      {transferencia && (
+        <span aria-hidden="true" style={{ display: "block", fontSize: 12, color: "var(--text3)", fontWeight: 600, marginBottom: 4 }}>
+          {etiqueta}
+        </span>
+      )}
       <select
         aria-label={etiqueta}
         value={valor}
@@ -196,7 +201,7 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
       </select>
       <span
         aria-hidden="true"
-        style={{ position: "absolute", right: 14, top: 0, bottom: 10, display: "flex", alignItems: "center", fontSize: 12, color: "var(--text3)", pointerEvents: "none" }}
+        style={{ position: "absolute", right: 14, top: transferencia ? 20 : 0, bottom: 10, display: "flex", alignItems: "center", fontSize: 12, color: "var(--text3)", pointerEvents: "none" }}
       >
         ▼
       </span>
