@@ -373,7 +373,7 @@ describe.sequential("a user's journeys in the real window", () => {
     expect(await win!.answerDialog(true)).toBe(CONFIRM_RESET);
     // First a backup of the data as it was, so the reset can be undone.
     const saved = await until("the backup before the reset", async () => backups(inst).find((n) => !beforeReset.includes(n)));
-    expect(slice(readBackup(inst, saved), "saldos").efectivo).toBe(120);
+    expect(slice(readBackup(inst, saved), "saldos").efectivo).toBe(32); // the data as the steps before left it
     await win!.waitFor(byText("🗑️ Empezar de cero")); // the settings screen stays
     screenshot("borrado-ajustes");
 
