@@ -82,7 +82,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KIVO_MAINTAINER}")
 # What the executable links against (tests/e2e/package checks each NEEDED library is covered),
 # at the versions of Debian 12 it is built on.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 12), libglib2.0-0 (>= 2.74), libgtk-4-1 (>= 4.8), libwebkitgtk-6.0-4 (>= 2.40), libjavascriptcoregtk-6.0-1 (>= 2.40), libsoup-3.0-0 (>= 3.0), libbrotli1 (>= 1.0.9)")
+    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 12), libglib2.0-0 (>= 2.74), libgtk-4-1 (>= 4.8), libwebkitgtk-6.0-4 (>= 2.40), libjavascriptcoregtk-6.0-1 (>= 2.40), libsoup-3.0-0 (>= 3.0), libbrotli1 (>= 1.0.9), libsqlite3-0 (>= 3.40)")
 # The interface's icons are emoji: without a colour emoji font they show as empty boxes.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji")
 include(CPack)

@@ -1,7 +1,5 @@
 #include "dispatcher.hpp"
 
-#include <optional>
-
 #include "backup.hpp"
 #include "backup_summary.hpp"
 #include "config.hpp"
@@ -9,80 +7,95 @@
 namespace kivo {
 using nlohmann::json;
 
-namespace {
+Reply reply_ok(json value) { return Reply{true, std::move(value), {}}; }
+Reply reply_error(std::string text) { return Reply{false, nullptr, std::move(text)}; }
 
-Reply fail(std::string text) { return Reply{false, nullptr, std::move(text)}; }
+namespace {
 
 template <class T>
 Reply from(Result<T> r) {
-  if (!r.ok()) return fail(r.error());
+  if (!r.ok()) return reply_error(r.error());
   if constexpr (std::is_same_v<T, std::monostate>) {
-    return Reply{true, nullptr, {}};
+    return reply_ok();
   } else {
-    return Reply{true, json(std::move(r.value())), {}};
+    return reply_ok(json(std::move(r.value())));
   }
 }
 
-// Reads the text argument `name` of `command`, or says what is wrong with it.
-struct TextArg {
-  std::optional<std::string> value;
-  std::string error;
-};
+const std::string& text(const json& args, const char* name) { return args.at(name).get_ref<const std::string&>(); }
 
-TextArg text_arg(std::string_view command, const json& args, const char* name) {
-  const auto it = args.is_object() ? args.find(name) : args.end();
-  if (!args.is_object() || it == args.end()) {
-    return {std::nullopt, std::string(command) + ": falta el argumento \"" + name + "\""};
+std::vector<Command> make_table() {
+  std::vector<Command> t = {
+      {"backup_write",
+       {{"name", ArgKind::text}, {"contents", ArgKind::text}},
+       [](const CommandContext& c, const json& a) {
+         return from(backup_write(c.app, text(a, "name"), text(a, "contents")));
+       }},
+      {"backup_read",
+       {{"name", ArgKind::text}},
+       [](const CommandContext& c, const json& a) { return from(backup_read(c.app, text(a, "name"))); }},
+      {"backup_list", {}, [](const CommandContext& c, const json&) { return from(backup_list(c.app)); }},
+      {"backup_summary",
+       {{"name", ArgKind::text}},
+       [](const CommandContext& c, const json& a) { return from(backup_summary(c.app, text(a, "name"))); }},
+      {"backup_delete",
+       {{"name", ArgKind::text}},
+       [](const CommandContext& c, const json& a) { return from(backup_delete(c.app, text(a, "name"))); }},
+  };
+  add_store_commands(t);
+  return t;
+}
+
+// The text that refuses an argument, or empty when it is acceptable.
+std::string check_arg(std::string_view command, const json& args, const ArgSpec& spec) {
+  const auto it = args.is_object() ? args.find(spec.name) : args.end();
+  const std::string head = std::string(command) + ": ";
+  if (it == args.end()) return spec.required ? head + "falta el argumento \"" + spec.name + "\"" : std::string();
+  if (it->is_null() && !spec.required) return {};
+  switch (spec.kind) {
+    case ArgKind::text:
+      return it->is_string() ? "" : head + "el argumento \"" + spec.name + "\" no es un texto";
+    case ArgKind::list:
+      return it->is_array() ? "" : head + "el argumento \"" + spec.name + "\" no es una lista";
+    case ArgKind::flag:
+      return it->is_boolean() ? "" : head + "el argumento \"" + spec.name + "\" no es un sí o no";
   }
-  if (!it->is_string()) {
-    return {std::nullopt, std::string(command) + ": el argumento \"" + name + "\" no es un texto"};
-  }
-  return {it->get<std::string>(), {}};
+  return {};
 }
 
 }  // namespace
 
+const std::vector<Command>& command_table() {
+  static const std::vector<Command> table = make_table();
+  return table;
+}
+
 bool is_own_origin(std::string_view uri) { return uri.starts_with(config::origin); }
 
-Reply dispatch(const AppHandle& app, std::string_view command, const json& args) {
-  if (command == "backup_write") {
-    auto name = text_arg(command, args, "name");
-    if (!name.value) return fail(name.error);
-    auto contents = text_arg(command, args, "contents");
-    if (!contents.value) return fail(contents.error);
-    return from(backup_write(app, *name.value, *contents.value));
+Reply dispatch(const CommandContext& ctx, std::string_view command, const json& args) {
+  for (const auto& c : command_table()) {
+    if (c.name != command) continue;
+    for (const auto& spec : c.args) {
+      if (auto refused = check_arg(command, args, spec); !refused.empty()) return reply_error(refused);
+    }
+    static const json no_args = json::object();
+    return c.run(ctx, args.is_object() ? args : no_args);
   }
-  if (command == "backup_read") {
-    auto name = text_arg(command, args, "name");
-    if (!name.value) return fail(name.error);
-    return from(backup_read(app, *name.value));
-  }
-  if (command == "backup_list") return from(backup_list(app));
-  if (command == "backup_summary") {
-    auto name = text_arg(command, args, "name");
-    if (!name.value) return fail(name.error);
-    return from(backup_summary(app, *name.value));
-  }
-  if (command == "backup_delete") {
-    auto name = text_arg(command, args, "name");
-    if (!name.value) return fail(name.error);
-    return from(backup_delete(app, *name.value));
-  }
-  return fail("comando desconocido: " + std::string(command));
+  return reply_error("comando desconocido: " + std::string(command));
 }
 
 std::string Dispatcher::handle(std::string_view page_uri, std::string_view message) const {
   Reply reply = [&] {
     // The bridge writes files: only our own pages may use it.
-    if (!is_own_origin(page_uri)) return fail("origen no permitido");
+    if (!is_own_origin(page_uri)) return reply_error("origen no permitido");
     const json call = json::parse(message, nullptr, /*allow_exceptions=*/false);
     if (!call.is_object() || !call.contains("command") || !call["command"].is_string()) {
-      return fail("llamada inválida: falta el nombre del comando");
+      return reply_error("llamada inválida: falta el nombre del comando");
     }
     static const json no_args = json::object();
     const auto args = call.find("args");
     const json& given = args == call.end() || args->is_null() ? no_args : *args;
-    return dispatch(app_, call["command"].get<std::string>(), given);
+    return dispatch(CommandContext{app_, db_}, call["command"].get<std::string>(), given);
   }();
   json answer = json::object();
   if (reply.ok) {

@@ -15,6 +15,7 @@ TEST(AppBundle, HoldsTheThirteenServedFilesWithTheirTypes) {
   const std::pair<const char*, const char*> served[] = {
       {"/index.html", "text/html"},
       {"/app.js", "text/javascript"},
+      {"/datos.js", "text/javascript"},
       {"/vendor/react.js", "text/javascript"},
       {"/vendor/react-dom.js", "text/javascript"},
       {"/fonts/outfit-latin-400-normal.woff2", "application/font-woff"},

@@ -3,10 +3,11 @@ import React from "react";
 import { createRoot } from "react-dom/client";
 import { instalarDisparadores } from "./platform/backup";
 import { buscarHost } from "./platform/host";
-import { instalarAvisoLleno } from "./platform/store";
+import { iniciarStore, instalarAvisoLleno } from "./platform/store";
 import { App } from "./state/App";
 
 buscarHost();
+iniciarStore();
 instalarDisparadores();
 instalarAvisoLleno();
 createRoot(document.getElementById("root")!).render(React.createElement(App, null));

@@ -3,8 +3,10 @@
 // (webkitgtk.cpp here); nothing outside shell/ sees the toolkit.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "../bundle.hpp"
 #include "../dispatcher.hpp"
@@ -16,6 +18,8 @@ struct Options {
   Bundle bundle;
   const Dispatcher* dispatcher;
   ProfileDirs profile;
+  // Answers made at request time (the page's data script), asked before the bundle.
+  std::function<std::optional<Served>(std::string_view path)> generated;
 };
 
 // Shows the window and runs the event loop until it is closed. Gives the reason when the shell could

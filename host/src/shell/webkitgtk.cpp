@@ -66,7 +66,8 @@ void on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   std::optional<Served> served;
   if (own(webkit_uri_scheme_request_get_uri(request))) {
     const char* path = webkit_uri_scheme_request_get_path(request);
-    served = serve(shell->options->bundle, path != nullptr ? path : "/");
+    if (shell->options->generated) served = shell->options->generated(path != nullptr ? path : "/");
+    if (!served) served = serve(shell->options->bundle, path != nullptr ? path : "/");
   }
   if (!served) {
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "asset not found");

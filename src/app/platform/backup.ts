@@ -4,6 +4,7 @@
 // then the files the retention rules no longer keep are deleted. Without the host all of it is off.
 import { prunableBackups } from "../core/backupRetention";
 import { host, invocar, type HostCore } from "./host";
+import { storeHost } from "./storeHost";
 
 export const KIVO_PREFIX = "kivoFin_";
 /** The file's "app" member. */
@@ -26,6 +27,9 @@ export function hayHost(): boolean {
 
 /** Every store entry whose key starts with the prefix, in the storage's own key order. */
 export function snapshotData(): Record<string, string> {
+  // With the host's database the entries are the page's slices, which the database holds.
+  const db = storeHost();
+  if (db) return db.snapshot();
   const data: Record<string, string> = {};
   try {
     const ls = window.localStorage;
@@ -198,7 +202,28 @@ export async function restaurarCopia(name: string): Promise<boolean> {
   } catch {
     return false;
   }
-  return escribirEntradas(copia);
+  return restaurarDatos(copia);
+}
+
+/**
+ * Puts a parsed backup's entries in place of the current ones, all or nothing: in the host's
+ * database in one transaction (nothing of this page is committed after it: the page reloads), or
+ * in the storage (escribirEntradas).
+ */
+export async function restaurarDatos(copia: unknown): Promise<boolean> {
+  const h = host();
+  const db = storeHost();
+  if (!h || !db) return escribirEntradas(copia);
+  await db.congelar();
+  try {
+    await invocar(h, "store_restore", { contents: JSON.stringify(copia) });
+  } catch {
+    db.soltar();
+    return false;
+  }
+  const data = dataDe(copia);
+  _ultimaFirma = data ? firma(Object.fromEntries(Object.entries(data).filter(([k]) => k.startsWith(KIVO_PREFIX)))) : null;
+  return true;
 }
 
 /**

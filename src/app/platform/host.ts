@@ -1,5 +1,6 @@
 // The host bridge of the desktop app. Looked up once when the UI script starts; in an ordinary
 // browser there is none and disk backups stay off for the whole page life.
+import type { ArgsDe, Comando } from "./comandos";
 
 export interface HostCore {
   invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
@@ -26,10 +27,14 @@ export function host(): HostCore | null {
   return HOST;
 }
 
-/** A host call that never throws synchronously: a throwing bridge becomes a rejected promise. */
-export function invocar(h: HostCore, command: string, args?: Record<string, unknown>): Promise<unknown> {
+/**
+ * A host call that never throws synchronously: a throwing bridge becomes a rejected promise. The
+ * result is what the host sent, not yet checked: callers look at it before trusting it.
+ */
+export function invocar<K extends Comando>(h: HostCore, command: K, ...args: {} extends ArgsDe<K> ? [ArgsDe<K>?] : [ArgsDe<K>]): Promise<unknown> {
   try {
-    return Promise.resolve(args === undefined ? h.invoke(command) : h.invoke(command, args));
+    const a = args[0] as Record<string, unknown> | undefined;
+    return Promise.resolve(a === undefined ? h.invoke(command) : h.invoke(command, a));
   } catch (e) {
     return Promise.reject(e);
   }

@@ -1,7 +1,10 @@
-// The persistent store: each slice as compact JSON under "kivoFin_" + name in localStorage.
-// Reads fall back quietly; a refused write starts an emergency backup and raises "kivo-storage-full".
+// The persistent store: each slice as the JSON text of its value under "kivoFin_" + name. With the
+// desktop host's database the slices live there (storeHost.ts); in a plain browser, or with a host
+// that offers only the backup commands, in localStorage: reads fall back quietly, and a refused
+// write starts an emergency backup and raises "kivo-storage-full".
 import { doBackupCon, KIVO_PREFIX, scheduleBackup } from "./backup";
 import { host } from "./host";
+import { leerEntrega, ponerStoreHost, StoreHost, storeHost } from "./storeHost";
 
 export const EVENTO_LLENO = "kivo-storage-full";
 export const AVISO_LLENO =
@@ -14,9 +17,42 @@ export const AVISO_LLENO =
  */
 const rechazadas = new Map<string, string>();
 
+/** Every "kivoFin_" entry of the web view's storage (what an earlier release kept there). */
+function entradasViejas(): Record<string, string> {
+  const out: Record<string, string> = {};
+  try {
+    const ls = window.localStorage;
+    for (let i = 0; i < ls.length; i++) {
+      const k = ls.key(i);
+      if (!k || !k.startsWith(KIVO_PREFIX)) continue;
+      const v = ls.getItem(k);
+      if (v !== null && v !== "") out[k] = v;
+    }
+  } catch {
+    // An unreadable storage has nothing to move.
+  }
+  return out;
+}
+
+/**
+ * Chooses where the slices live, once, after the host was looked for: the host's database when it
+ * delivered the slices, localStorage otherwise.
+ */
+export function iniciarStore(win: Window = window): void {
+  const h = host();
+  const entrega = h ? leerEntrega(win) : null;
+  if (!h || !entrega) {
+    ponerStoreHost(null);
+    return;
+  }
+  ponerStoreHost(new StoreHost(h, entrega, entrega.migrar ? entradasViejas() : {}, scheduleBackup));
+}
+
 export const store = {
   /** The slice's stored value; `fallback` when missing, empty or unreadable. Stored 0/false/null are values. */
   get(k: string, fallback: unknown): unknown {
+    const db = storeHost();
+    if (db) return db.has(KIVO_PREFIX + k) ? db.get(KIVO_PREFIX + k) : fallback;
     try {
       const txt = window.localStorage.getItem(KIVO_PREFIX + k);
       if (txt === null || txt === "") return fallback;
@@ -29,6 +65,11 @@ export const store = {
   /** Writes the slice whole; never throws. */
   set(k: string, v: unknown): void {
     const key = KIVO_PREFIX + k;
+    const db = storeHost();
+    if (db) {
+      db.set(key, v);
+      return;
+    }
     let texto: string | undefined;
     try {
       texto = JSON.stringify(v);
@@ -49,6 +90,15 @@ export const store = {
   },
 };
 
+/** The notice of data that is not being saved ("" when all is saved); `oir` follows it. */
+export function avisoGuardado(): string {
+  return storeHost()?.avisoActual() ?? "";
+}
+
+export function oirAvisoGuardado(o: (aviso: string) => void): () => void {
+  return storeHost()?.oir(o) ?? (() => undefined);
+}
+
 let avisado = false;
 
 /** Shows the storage-full warning on the first event of the page's life. */
@@ -64,4 +114,5 @@ export function instalarAvisoLleno(win: Window = window): void {
 export function _reiniciarStore(): void {
   rechazadas.clear();
   avisado = false;
+  ponerStoreHost(null);
 }

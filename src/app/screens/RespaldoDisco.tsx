@@ -3,7 +3,7 @@ import { fmt } from "../core/format";
 import {
   backupStamp,
   doBackup,
-  escribirEntradas,
+  restaurarDatos,
   hayHost,
   listarCopias,
   respaldarAntes,
@@ -139,7 +139,7 @@ export function RespaldoDisco({ recargar = () => window.location.reload() }: Res
     const pregunta = `¿Restaurar la copia${fecha}? Tiene ${contenido(elegida.resumen)}. Se reemplazan los datos actuales por los de la copia y la app se reinicia.`;
     if (!window.confirm(pregunta)) return;
     const copia = elegida.copia;
-    await reemplazar(async () => escribirEntradas(copia), "No se pudo restaurar la copia: el almacenamiento la rechazó");
+    await reemplazar(() => restaurarDatos(copia), "No se pudo restaurar la copia: el almacenamiento la rechazó");
   }
 
   const visibles = todas ? lista : lista.slice(0, FILAS);

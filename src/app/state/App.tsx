@@ -18,7 +18,7 @@ import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { calcSobres, patrimonio, totalesMes } from "../core/figuras";
 import { hayHost, respaldarAntes } from "../platform/backup";
-import { store } from "../platform/store";
+import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
 import { Ajustes } from "../screens/Ajustes";
 import { Asesor } from "../screens/Asesor";
 import { Home } from "../screens/Home";
@@ -26,6 +26,7 @@ import { Metas } from "../screens/Metas";
 import { Movs } from "../screens/Movs";
 import { Sobres } from "../screens/Sobres";
 import { Vales } from "../screens/Vales";
+import { AvisoGuardado } from "../ui/AvisoGuardado";
 import { Deshacer } from "../ui/Deshacer";
 import { Frame } from "../ui/Frame";
 import { estadoInicial, reducirConDeshacer, tasaValida, type Datos } from "./reducir";
@@ -71,6 +72,8 @@ export function App() {
   const d = estado.d;
   const [screen, setScreenState] = useState<ScreenId>("home");
   const [isDesktop, setIsDesktop] = useState(() => window.innerWidth >= DESKTOP_MIN);
+  const [aviso, setAviso] = useState(avisoGuardado);
+  useEffect(() => oirAvisoGuardado(setAviso), []);
 
   useEffect(() => {
     const onResize = () => setIsDesktop(window.innerWidth >= DESKTOP_MIN);
@@ -80,6 +83,7 @@ export function App() {
 
   // Persistence: after every drawing, each slice that was replaced since the last write (all of
   // them after the first drawing) is written whole, in the fixed order. Identity tells replaced.
+  // The writes of one drawing reach the host's database as one transaction (the store batches them).
   const escritos = useRef<Datos | null>(null);
   useEffect(() => {
     const antes = escritos.current;
@@ -190,9 +194,12 @@ export function App() {
   }
 
   return (
-    <Frame screen={screen} isDesktop={isDesktop} theme={theme} setScreen={acciones.setScreen} toggleTheme={acciones.toggleTheme}>
-      {pantalla}
-      <Deshacer cambio={estado.cambio} deshacer={acciones.deshacer} olvidar={acciones.olvidar} isDesktop={isDesktop} />
-    </Frame>
+    <>
+      <AvisoGuardado texto={aviso} />
+      <Frame screen={screen} isDesktop={isDesktop} theme={theme} setScreen={acciones.setScreen} toggleTheme={acciones.toggleTheme}>
+        {pantalla}
+        <Deshacer cambio={estado.cambio} deshacer={acciones.deshacer} olvidar={acciones.olvidar} isDesktop={isDesktop} />
+      </Frame>
+    </>
   );
 }

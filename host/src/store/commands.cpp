@@ -1,0 +1,100 @@
+// The database's commands:
+//   store_commit  {changes: [{key, text} | {key, splice: {start, remove, insert}}], import?: bool} → null
+//       all changes in one transaction. With import (the first start after the web view's storage):
+//       only into an empty database, read back before the commit, then a backup file of it → its name.
+//   store_restore {name} (a file of the backups folder) or {contents} (a backup's text) → null
+//       its "kivoFin_" entries in one transaction; a text that is not JSON changes nothing.
+//   store_backup  {name} → null: a backup file of the database under that name.
+#include <chrono>
+
+#include "../backup.hpp"
+#include "../dispatcher.hpp"
+#include "backup_file.hpp"
+#include "database.hpp"
+
+namespace kivo {
+using nlohmann::json;
+
+namespace {
+
+constexpr std::string_view kNoDatabase = "la app no tiene base de datos";
+
+std::optional<store::Change> parse_change(const json& c) {
+  if (!c.is_object() || !c.contains("key") || !c["key"].is_string()) return std::nullopt;
+  store::Change out;
+  out.key = c["key"].get<std::string>();
+  if (c.contains("text") && c["text"].is_string()) {
+    out.text = c["text"].get<std::string>();
+    return out;
+  }
+  const auto sp = c.find("splice");
+  if (sp == c.end() || !sp->is_object()) return std::nullopt;
+  const auto start = sp->find("start"), remove = sp->find("remove"), insert = sp->find("insert");
+  const auto count = [&](json::const_iterator it) {
+    return it != sp->end() && it->is_number_integer() && it->get<std::int64_t>() >= 0;
+  };
+  if (!count(start) || !count(remove) || insert == sp->end() || !insert->is_array()) return std::nullopt;
+  store::Splice s{start->get<std::size_t>(), remove->get<std::size_t>(), {}};
+  for (const auto& e : *insert) {
+    if (!e.is_string()) return std::nullopt;
+    s.insert.push_back(e.get<std::string>());
+  }
+  out.splice = std::move(s);
+  return out;
+}
+
+Reply commit(const CommandContext& ctx, const json& args) {
+  if (ctx.db == nullptr) return reply_error(std::string(kNoDatabase));
+  std::vector<store::Change> changes;
+  for (const auto& c : args.at("changes")) {
+    auto parsed = parse_change(c);
+    if (!parsed) return reply_error("store_commit: cambio inválido");
+    changes.push_back(std::move(*parsed));
+  }
+  const bool import = args.value("import", false);
+  if (import) {
+    auto empty = ctx.db->empty();
+    if (!empty.ok()) return reply_error(empty.error());
+    if (!empty.value()) return reply_error("la base de datos ya tiene datos: no se importa nada");
+  }
+  if (auto done = ctx.db->commit(changes, import); !done.ok()) return reply_error(done.error());
+  if (!import) return reply_ok();
+  // A copy of what was moved, as any backup: the old storage is not used again after this.
+  const std::string name = store::backup_name(std::chrono::system_clock::now());
+  if (!store::write_backup(ctx.app, *ctx.db, name).ok()) return reply_ok(nullptr);
+  return reply_ok(name);
+}
+
+Reply restore(const CommandContext& ctx, const json& args) {
+  if (ctx.db == nullptr) return reply_error(std::string(kNoDatabase));
+  std::string contents;
+  if (args.contains("name") && args["name"].is_string()) {
+    auto read = backup_read(ctx.app, args["name"].get<std::string>());
+    if (!read.ok()) return reply_error(read.error());
+    contents = std::move(read.value());
+  } else if (args.contains("contents") && args["contents"].is_string()) {
+    contents = args["contents"].get<std::string>();
+  } else {
+    return reply_error("store_restore: falta el argumento \"name\" o \"contents\"");
+  }
+  const json backup = json::parse(contents, nullptr, /*allow_exceptions=*/false);
+  if (backup.is_discarded()) return reply_error("la copia no es JSON");
+  if (auto done = ctx.db->restore(backup); !done.ok()) return reply_error(done.error());
+  return reply_ok();
+}
+
+Reply backup(const CommandContext& ctx, const json& args) {
+  if (ctx.db == nullptr) return reply_error(std::string(kNoDatabase));
+  auto done = store::write_backup(ctx.app, *ctx.db, args.at("name").get<std::string>());
+  return done.ok() ? reply_ok() : reply_error(done.error());
+}
+
+}  // namespace
+
+void add_store_commands(std::vector<Command>& table) {
+  table.push_back({"store_commit", {{"changes", ArgKind::list}, {"import", ArgKind::flag, false}}, commit});
+  table.push_back({"store_restore", {{"name", ArgKind::text, false}, {"contents", ArgKind::text, false}}, restore});
+  table.push_back({"store_backup", {{"name", ArgKind::text}}, backup});
+}
+
+}  // namespace kivo

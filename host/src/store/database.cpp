@@ -1,0 +1,411 @@
+#include "database.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "../os/files.hpp"
+#include "json_rows.hpp"
+#include "private_dirs.hpp"
+#include "sqlite_util.hpp"
+
+namespace kivo::store {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Room left between neighbouring rows, so that inserting between two of them rarely renumbers.
+constexpr std::int64_t kGap = 1024;
+
+constexpr const char* kSchemaV1 = R"SQL(
+CREATE TABLE slice(key TEXT PRIMARY KEY NOT NULL, whole TEXT);
+CREATE TABLE slice_row(id INTEGER PRIMARY KEY, key TEXT NOT NULL, pos INTEGER NOT NULL, json TEXT NOT NULL);
+CREATE INDEX slice_row_order ON slice_row(key, pos);
+)SQL";
+
+bool is_damage(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+std::string cannot_write(const std::string& reason) {
+  return "No se puede escribir en la carpeta de datos: " + reason;
+}
+
+std::string damaged_text(const fs::path& file, const std::string& reason) {
+  return "El archivo de datos está dañado y no se ha tocado (" + file.string() + "): " + reason;
+}
+
+void make_private_file(const fs::path& p) { ::chmod(p.c_str(), 0600); }
+
+struct Row {
+  std::int64_t id;
+  std::int64_t pos;
+};
+
+}  // namespace
+
+Database::Database(Database&& o) noexcept { *this = std::move(o); }
+
+Database& Database::operator=(Database&& o) noexcept {
+  if (this != &o) {
+    close();
+    db_ = std::exchange(o.db_, nullptr);
+    folder_ = std::move(o.folder_);
+    file_ = std::move(o.file_);
+    problem_ = std::move(o.problem_);
+    damaged_ = o.damaged_;
+    read_only_ = o.read_only_;
+    existed_ = o.existed_;
+    read_ok_ = o.read_ok_;
+  }
+  return *this;
+}
+
+Database::~Database() { close(); }
+
+void Database::close() {
+  if (db_ != nullptr) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+Database Database::open(const fs::path& folder) {
+  Database d;
+  d.folder_ = folder;
+  d.file_ = folder / kFileName;
+  std::error_code ec;
+  d.existed_ = fs::exists(d.file_, ec);
+  d.connect();
+  return d;
+}
+
+void Database::connect() {
+  close();
+  problem_.clear();
+  read_only_ = false;
+  if (auto made = make_private_dir(folder_); !made.ok()) {
+    problem_ = cannot_write(made.error());
+    return;
+  }
+  // Made here first with the private mode: SQLite gives its side files (-wal, -shm) the mode of the
+  // database file.
+  const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+  for (const char* side : {"", "-wal", "-shm"}) make_private_file(file_.string() + side);
+
+  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK || fd < 0) {
+    const std::string reason = fd < 0 ? os::error_text(errno) : sqlite_failure(db_, rc);
+    close();
+    problem_ = cannot_write(reason);
+    // Still read what is there, so the page shows the data; writing is tried again at each commit.
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      close();
+      return;
+    }
+    read_only_ = true;
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_extended_result_codes(db_, 1);
+
+  // The header is read here for the first time: a file that is not a database fails now, untouched.
+  int version = 0;
+  {
+    Stmt q(db_, "PRAGMA user_version");
+    rc = q.step();
+    if (rc != SQLITE_ROW) {
+      if (is_damage(rc)) {
+        damaged_ = true;
+        problem_ = damaged_text(file_, sqlite_failure(db_, rc));
+      } else if (problem_.empty()) {
+        problem_ = cannot_write(sqlite_failure(db_, rc));
+      }
+      close();
+      return;
+    }
+    version = static_cast<int>(q.integer(0));
+  }
+  if (version > kSchemaVersion) {
+    damaged_ = true;
+    problem_ = "El archivo de datos es de una versión más nueva de la app y no se ha tocado (" + file_.string() + ")";
+    close();
+    return;
+  }
+  if (read_only_) return;
+  if (version == 0) {
+    Stmt tables(db_, "SELECT count(*) FROM sqlite_master");
+    if (tables.step() != SQLITE_ROW || tables.integer(0) != 0) {
+      damaged_ = true;
+      problem_ = damaged_text(file_, "no es un archivo de datos de KIVO");
+      close();
+      return;
+    }
+  }
+  // Every commit reaches the disk before it is answered (WAL, full synchronous).
+  rc = exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+  if (rc == SQLITE_OK) rc = migrate(version);
+  if (rc != SQLITE_OK) {
+    if (is_damage(rc)) {
+      damaged_ = true;
+      problem_ = damaged_text(file_, sqlite_failure(db_, rc));
+    } else {
+      problem_ = cannot_write(sqlite_failure(db_, rc));
+    }
+    close();
+    return;
+  }
+  for (const char* side : {"-wal", "-shm"}) make_private_file(file_.string() + side);
+}
+
+int Database::migrate(int from) {
+  if (from == kSchemaVersion) return SQLITE_OK;
+  int rc = exec(db_, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return rc;
+  // One step per version; each runs in the same transaction as the new user_version.
+  if (from < 1) rc = exec(db_, kSchemaV1);
+  if (rc == SQLITE_OK) rc = exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+  if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
+  if (rc != SQLITE_OK) exec(db_, "ROLLBACK");
+  return rc;
+}
+
+Result<Slices> Database::read_all() {
+  if (db_ == nullptr) return Result<Slices>::failure(problem_);
+  Slices out;
+  Stmt slices(db_, "SELECT key, whole FROM slice ORDER BY rowid");
+  Stmt rows(db_, "SELECT json FROM slice_row WHERE key = ? ORDER BY pos");
+  int rc;
+  while ((rc = slices.step()) == SQLITE_ROW) {
+    std::string key(slices.text(0));
+    if (!slices.is_null(1)) {
+      out.emplace_back(std::move(key), std::string(slices.text(1)));
+      continue;
+    }
+    std::string text = "[";
+    rows.bind(1, key);
+    bool first = true;
+    while ((rc = rows.step()) == SQLITE_ROW) {
+      if (!first) text += ',';
+      first = false;
+      text += rows.text(0);
+    }
+    rows.reset();
+    if (rc != SQLITE_DONE) break;
+    text += ']';
+    out.emplace_back(std::move(key), std::move(text));
+  }
+  if (rc != SQLITE_DONE) {
+    if (is_damage(rc)) {
+      damaged_ = true;
+      problem_ = damaged_text(file_, sqlite_failure(db_, rc));
+    }
+    return Result<Slices>::failure(sqlite_failure(db_, rc));
+  }
+  read_ok_ = true;
+  return Result<Slices>::success(std::move(out));
+}
+
+Result<bool> Database::empty() {
+  if (db_ == nullptr) return Result<bool>::failure(problem_);
+  Stmt q(db_, "SELECT count(*) FROM slice");
+  const int rc = q.step();
+  if (rc != SQLITE_ROW) return Result<bool>::failure(sqlite_failure(db_, rc));
+  return Result<bool>::success(q.integer(0) == 0);
+}
+
+Done Database::ensure_writable() {
+  if (damaged_) return Done::failure(problem_);
+  if (db_ != nullptr && !read_only_) return done();
+  // The file was there at start and nothing of it reached the page: writing now would replace the
+  // household's data with what the page shows.
+  if (existed_ && !read_ok_) {
+    return Done::failure(problem_.empty() ? "no se pudieron leer los datos al iniciar" : problem_);
+  }
+  connect();
+  if (db_ == nullptr || read_only_ || damaged_) return Done::failure(problem_);
+  return done();
+}
+
+Result<std::optional<std::string>> Database::read_one(const std::string& key) {
+  using R = Result<std::optional<std::string>>;
+  if (db_ == nullptr) return R::failure(problem_);
+  Stmt q(db_, "SELECT whole FROM slice WHERE key = ?");
+  int rc = q.bind(1, key).step();
+  if (rc == SQLITE_DONE) return R::success(std::nullopt);
+  if (rc != SQLITE_ROW) return R::failure(sqlite_failure(db_, rc));
+  if (!q.is_null(0)) return R::success(std::string(q.text(0)));
+  std::vector<std::string> rows;
+  Stmt r(db_, "SELECT json FROM slice_row WHERE key = ? ORDER BY pos");
+  r.bind(1, key);
+  while ((rc = r.step()) == SQLITE_ROW) rows.emplace_back(r.text(0));
+  if (rc != SQLITE_DONE) return R::failure(sqlite_failure(db_, rc));
+  return R::success(join_rows(rows));
+}
+
+Done Database::commit(const std::vector<Change>& changes, bool verify) {
+  if (auto ok = ensure_writable(); !ok.ok()) return ok;
+  int rc = exec(db_, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return Done::failure(sqlite_failure(db_, rc));
+  Done result = done();
+  for (const auto& c : changes) {
+    if (!c.key.starts_with(kPrefix) || c.key.size() == kPrefix.size()) {
+      result = Done::failure("clave inválida: " + c.key);
+    } else if (c.text) {
+      result = is_json(*c.text) ? write_whole(c.key, *c.text) : Done::failure(c.key + ": el texto no es JSON");
+    } else if (c.splice) {
+      result = write_splice(c.key, *c.splice);
+    } else {
+      result = Done::failure(c.key + ": cambio vacío");
+    }
+    if (!result.ok()) break;
+  }
+  for (size_t i = 0; verify && result.ok() && i < changes.size(); ++i) {
+    if (!changes[i].text) continue;
+    auto back = read_one(changes[i].key);
+    if (!back.ok()) result = Done::failure(back.error());
+    else if (back.value() != changes[i].text) result = Done::failure(changes[i].key + ": no se leyó igual que se escribió");
+  }
+  if (result.ok()) {
+    rc = exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) result = Done::failure(sqlite_failure(db_, rc));
+  }
+  if (!result.ok()) {
+    exec(db_, "ROLLBACK");
+    // After an I/O error the connection may be unusable: open it afresh at the next commit.
+    if ((sqlite3_errcode(db_) & 0xff) == SQLITE_IOERR) close();
+  }
+  return result;
+}
+
+Done Database::write_whole(const std::string& key, const std::string& text) {
+  Stmt del(db_, "DELETE FROM slice_row WHERE key = ?");
+  int rc = del.bind(1, key).step();
+  if (rc != SQLITE_DONE) return Done::failure(sqlite_failure(db_, rc));
+  const auto rows = split_compact_array(text);
+  Stmt up(db_, "INSERT INTO slice(key, whole) VALUES(?, ?) ON CONFLICT(key) DO UPDATE SET whole = excluded.whole");
+  up.bind(1, key);
+  if (rows) up.bind_null(2);
+  else up.bind(2, text);
+  rc = up.step();
+  if (rc != SQLITE_DONE) return Done::failure(sqlite_failure(db_, rc));
+  if (!rows) return done();
+  Stmt ins(db_, "INSERT INTO slice_row(key, pos, json) VALUES(?, ?, ?)");
+  std::int64_t pos = 0;
+  for (auto element : *rows) {
+    rc = ins.bind(1, key).bind(2, pos).bind(3, element).step();
+    ins.reset();
+    if (rc != SQLITE_DONE) return Done::failure(sqlite_failure(db_, rc));
+    pos += kGap;
+  }
+  return done();
+}
+
+Done Database::renumber(const std::string& key) {
+  Stmt all(db_, "SELECT id FROM slice_row WHERE key = ? ORDER BY pos");
+  all.bind(1, key);
+  std::vector<std::int64_t> ids;
+  int rc;
+  while ((rc = all.step()) == SQLITE_ROW) ids.push_back(all.integer(0));
+  if (rc != SQLITE_DONE) return Done::failure(sqlite_failure(db_, rc));
+  Stmt set(db_, "UPDATE slice_row SET pos = ? WHERE id = ?");
+  for (size_t i = 0; i < ids.size(); ++i) {
+    rc = set.bind(1, static_cast<std::int64_t>(i) * kGap).bind(2, ids[i]).step();
+    set.reset();
+    if (rc != SQLITE_DONE) return Done::failure(sqlite_failure(db_, rc));
+  }
+  return done();
+}
+
+Done Database::write_splice(const std::string& key, const Splice& sp) {
+  {
+    Stmt kind(db_, "SELECT whole IS NULL FROM slice WHERE key = ?");
+    const int rc = kind.bind(1, key).step();
+    if (rc == SQLITE_ROW && kind.integer(0) == 0) return Done::failure(std::string(kNeedsWhole));
+    if (rc == SQLITE_DONE) return Done::failure(std::string(kNeedsWhole));
+    if (rc != SQLITE_ROW) return Done::failure(sqlite_failure(db_, rc));
+  }
+  for (const auto& element : sp.insert) {
+    const bool compact = !element.empty() && !std::isspace(static_cast<unsigned char>(element.front())) &&
+                         !std::isspace(static_cast<unsigned char>(element.back()));
+    if (!compact || !is_json(element)) return Done::failure(key + ": un elemento no es JSON");
+  }
+  // The neighbour before the range (if any), the rows removed, and the neighbour after it.
+  const bool has_lo = sp.start > 0;
+  std::vector<Row> got;
+  {
+    Stmt q(db_, "SELECT id, pos FROM slice_row WHERE key = ? ORDER BY pos LIMIT ? OFFSET ?");
+    q.bind(1, key)
+        .bind(2, static_cast<std::int64_t>(sp.remove + (has_lo ? 2 : 1)))
+        .bind(3, static_cast<std::int64_t>(has_lo ? sp.start - 1 : 0));
+    int rc;
+    while ((rc = q.step()) == SQLITE_ROW) got.push_back({q.integer(0), q.integer(1)});
+    if (rc != SQLITE_DONE) return Done::failure(sqlite_failure(db_, rc));
+  }
+  const size_t first = has_lo ? 1 : 0;
+  if (got.size() < first + sp.remove) return Done::failure(key + ": cambio fuera de la lista");
+  const size_t reuse = std::min(sp.insert.size(), sp.remove);
+  const size_t extra = sp.insert.size() - reuse;
+  std::optional<std::int64_t> a, b;
+  if (reuse > 0) a = got[first + reuse - 1].pos;
+  else if (has_lo) a = got[0].pos;
+  if (got.size() > first + sp.remove) b = got[first + sp.remove].pos;
+  if (extra > 0 && a && b && *b - *a - 1 < static_cast<std::int64_t>(extra)) {
+    if (auto r = renumber(key); !r.ok()) return r;
+    return write_splice(key, sp);
+  }
+  Stmt upd(db_, "UPDATE slice_row SET json = ? WHERE id = ?");
+  for (size_t j = 0; j < reuse; ++j) {
+    const int rc = upd.bind(1, sp.insert[j]).bind(2, got[first + j].id).step();
+    upd.reset();
+    if (rc != SQLITE_DONE) return Done::failure(sqlite_failure(db_, rc));
+  }
+  Stmt del(db_, "DELETE FROM slice_row WHERE id = ?");
+  for (size_t j = reuse; j < sp.remove; ++j) {
+    const int rc = del.bind(1, got[first + j].id).step();
+    del.reset();
+    if (rc != SQLITE_DONE) return Done::failure(sqlite_failure(db_, rc));
+  }
+  Stmt ins(db_, "INSERT INTO slice_row(key, pos, json) VALUES(?, ?, ?)");
+  const auto n = static_cast<std::int64_t>(extra);
+  for (std::int64_t j = 0; j < n; ++j) {
+    std::int64_t pos;
+    if (a && b) pos = *a + (*b - *a) * (j + 1) / (n + 1);
+    else if (b) pos = *b - (n - j) * kGap;
+    else if (a) pos = *a + (j + 1) * kGap;
+    else pos = j * kGap;
+    const int rc = ins.bind(1, key).bind(2, pos).bind(3, sp.insert[reuse + j]).step();
+    ins.reset();
+    if (rc != SQLITE_DONE) return Done::failure(sqlite_failure(db_, rc));
+  }
+  return done();
+}
+
+Result<nlohmann::ordered_json> Database::snapshot() {
+  auto all = read_all();
+  if (!all.ok()) return Result<nlohmann::ordered_json>::failure(all.error());
+  nlohmann::ordered_json data = nlohmann::ordered_json::object();
+  for (auto& [k, v] : all.value()) data[k] = std::move(v);
+  return Result<nlohmann::ordered_json>::success(std::move(data));
+}
+
+Done Database::restore(const nlohmann::json& backup) {
+  std::vector<Change> changes;
+  const auto data = backup.is_object() ? backup.find("data") : backup.end();
+  if (backup.is_object() && data != backup.end() && data->is_object()) {
+    for (const auto& [k, v] : data->items()) {
+      if (!k.starts_with(kPrefix) || k.size() == kPrefix.size()) continue;
+      // A stored text must itself be JSON; a plain number, boolean or null is taken as its text.
+      if (v.is_string()) {
+        if (is_json(v.get_ref<const std::string&>())) changes.push_back({k, v.get<std::string>(), std::nullopt});
+      } else if (v.is_number() || v.is_boolean() || v.is_null()) {
+        if (!v.is_number_float() || std::isfinite(v.get<double>())) changes.push_back({k, v.dump(), std::nullopt});
+      }
+    }
+  }
+  if (changes.empty()) return ensure_writable();
+  return commit(changes);
+}
+
+}  // namespace kivo::store

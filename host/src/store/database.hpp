@@ -1,0 +1,97 @@
+// The household's data: every slice ("kivoFin_" + name → the JSON text the page wrote) in one SQLite
+// file, committed in transactions. The host never interprets a slice; list slices are kept one row
+// per element so that one new movement is one row written, not the whole list again.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "../result.hpp"
+
+struct sqlite3;
+
+namespace kivo::store {
+
+inline constexpr std::string_view kPrefix = "kivoFin_";
+inline constexpr std::string_view kFileName = "datos.sqlite3";
+inline constexpr int kSchemaVersion = 1;
+// The answer to a splice of a slice that is not kept as rows: the page sends the whole text instead.
+inline constexpr std::string_view kNeedsWhole = "kivo:entero";
+
+// Replace the elements [start, start + remove) of a list slice with `insert` (element texts).
+struct Splice {
+  std::size_t start = 0;
+  std::size_t remove = 0;
+  std::vector<std::string> insert;
+};
+
+struct Change {
+  std::string key;
+  std::optional<std::string> text;  // the whole new text, or
+  std::optional<Splice> splice;     // a change of some elements of a list slice
+};
+
+using Slices = std::vector<std::pair<std::string, std::string>>;
+
+class Database {
+ public:
+  // Opens <folder>/datos.sqlite3, making the folder (0700) and the file (0600) when missing. Never
+  // fails: a database that cannot be used says why in problem(), and its file is left as it was.
+  static Database open(const std::filesystem::path& folder);
+
+  Database(Database&& other) noexcept;
+  Database& operator=(Database&& other) noexcept;
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+  ~Database();
+
+  // Empty when the data can be read and written; otherwise a Spanish sentence with the reason.
+  const std::string& problem() const { return problem_; }
+  // The file exists but is not a database of ours that can be read: it is never written to.
+  bool damaged() const { return damaged_; }
+  const std::filesystem::path& file() const { return file_; }
+
+  // Every slice in the order in which it was first written.
+  Result<Slices> read_all();
+  // All of `changes` or none of them. The failure text carries the system's reason. With `verify`,
+  // every whole text is read back inside the transaction and must come back byte for byte.
+  Done commit(const std::vector<Change>& changes, bool verify = false);
+  // One slice's stored text; nothing when it is not stored.
+  Result<std::optional<std::string>> read_one(const std::string& key);
+  // The backup file's "data" object: full key → stored text.
+  Result<nlohmann::ordered_json> snapshot();
+  // Writes the "kivoFin_" members of a backup's "data" in one transaction; the slices the backup
+  // lacks keep their values. A backup without "data" writes nothing.
+  Done restore(const nlohmann::json& backup);
+  // True when no slice is stored (a first start, or the first start after the web view's storage).
+  Result<bool> empty();
+
+ private:
+  Database() = default;
+  void connect();
+  int migrate(int from);
+  Done ensure_writable();
+  Done renumber(const std::string& key);
+  Done write_whole(const std::string& key, const std::string& text);
+  Done write_splice(const std::string& key, const Splice& splice);
+  void close();
+
+  sqlite3* db_ = nullptr;
+  std::filesystem::path folder_;
+  std::filesystem::path file_;
+  std::string problem_;
+  bool damaged_ = false;
+  bool read_only_ = false;
+  // The file was there at start but could not be opened for writing: commits try again each time,
+  // since what the page holds came from it.
+  bool existed_ = false;
+  bool read_ok_ = false;
+};
+
+}  // namespace kivo::store

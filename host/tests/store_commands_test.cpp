@@ -1,0 +1,116 @@
+// The database's commands through the dispatcher, on a real database and backups folder.
+#include <gtest/gtest.h>
+
+#include "dispatcher.hpp"
+#include "store/backup_file.hpp"
+#include "store/database.hpp"
+#include "store/page_data.hpp"
+#include "temp_dir.hpp"
+
+namespace kivo {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+using kivo::testing::put;
+using kivo::testing::slurp;
+using kivo::testing::TempDir;
+
+class StoreCommands : public ::testing::Test {
+ protected:
+  TempDir t;
+  AppHandle app{"ve.kivo.Vorediva", [this] { return std::optional<fs::path>(t.path()); }};
+  store::Database db = store::Database::open(t.path() / "ve.kivo.Vorediva");
+  Reply call(const char* command, json args) { return dispatch(CommandContext{app, &db}, command, args); }
+  std::string stored(const std::string& key) { return db.read_one(key).value().value_or("<none>"); }
+};
+
+TEST_F(StoreCommands, CommitCarriesWholeTextsAndSplicesInOneTransaction) {
+  ASSERT_TRUE(call("store_commit", {{"changes", {{{"key", "kivoFin_movs"}, {"text", "[{\"id\":1}]"}}}}}).ok);
+  const Reply r = call("store_commit", {{"changes",
+                                         {{{"key", "kivoFin_saldos"}, {"text", "{\"pm\":5}"}},
+                                          {{"key", "kivoFin_movs"},
+                                           {"splice", {{"start", 0}, {"remove", 0}, {"insert", {"{\"id\":2}"}}}}}}}});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(stored("kivoFin_movs"), R"([{"id":2},{"id":1}])");
+  EXPECT_EQ(stored("kivoFin_saldos"), R"({"pm":5})");
+
+  struct Bad {
+    json args;
+    std::string error;
+  };
+  const Bad bad[] = {
+      {json::object(), "store_commit: falta el argumento \"changes\""},
+      {{{"changes", "x"}}, "store_commit: el argumento \"changes\" no es una lista"},
+      {{{"changes", {{{"key", "kivoFin_a"}}}}}, "store_commit: cambio inválido"},
+      {{{"changes", {{{"key", "kivoFin_a"}, {"splice", {{"start", -1}, {"remove", 0}, {"insert", json::array()}}}}}}},
+       "store_commit: cambio inválido"},
+      {{{"changes", {{{"key", "otra"}, {"text", "1"}}}}}, "clave inválida: otra"},
+      {{{"changes", json::array()}, {"import", "yes"}}, "store_commit: el argumento \"import\" no es un sí o no"},
+  };
+  for (const auto& b : bad) {
+    const Reply r2 = call("store_commit", b.args);
+    EXPECT_FALSE(r2.ok) << b.args.dump();
+    EXPECT_EQ(r2.error, b.error) << b.args.dump();
+  }
+  EXPECT_EQ(stored("kivoFin_movs"), R"([{"id":2},{"id":1}])");
+}
+
+TEST_F(StoreCommands, ImportGoesOnlyIntoAnEmptyDatabaseAndLeavesABackupOfIt) {
+  const json changes = {{{"key", "kivoFin_tasa"}, {"text", "36.5"}}, {{"key", "kivoFin_movs"}, {"text", "[{\"d\":\"pan\"}]"}}};
+  const Reply r = call("store_commit", {{"changes", changes}, {"import", true}});
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.value.is_string());
+  const json file = json::parse(slurp(t.path() / "ve.kivo.Vorediva" / "copias" / r.value.get<std::string>()));
+  EXPECT_EQ(file["app"], "vorediva");
+  EXPECT_EQ(file["ver"], 1);
+  EXPECT_EQ(file["data"], json({{"kivoFin_tasa", "36.5"}, {"kivoFin_movs", "[{\"d\":\"pan\"}]"}}));
+  const Reply again = call("store_commit", {{"changes", changes}, {"import", true}});
+  EXPECT_FALSE(again.ok);
+}
+
+TEST_F(StoreCommands, RestoreFromAFileOrATextAndNothingOnAFailure) {
+  ASSERT_TRUE(db.commit({{"kivoFin_tasa", "92.47", std::nullopt}, {"kivoFin_theme", "\"dark\"", std::nullopt}}).ok());
+  fs::create_directories(t.path() / "ve.kivo.Vorediva" / "copias");
+  put(t.path() / "ve.kivo.Vorediva" / "copias" / "kivo-finanzas-20250105-093007.json",
+      R"({"app":"vorediva","ver":1,"ts":1,"data":{"kivoFin_tasa":"40","x_other":"1"}})");
+  ASSERT_TRUE(call("store_restore", {{"name", "kivo-finanzas-20250105-093007.json"}}).ok);
+  EXPECT_EQ(stored("kivoFin_tasa"), "40");
+  EXPECT_EQ(stored("x_other"), "<none>");
+  ASSERT_TRUE(call("store_restore", {{"contents", R"({"data":{"kivoFin_theme":"\"light\""}})"}}).ok);
+  EXPECT_EQ(stored("kivoFin_theme"), "\"light\"");
+
+  EXPECT_FALSE(call("store_restore", {{"name", "kivo-finanzas-missing.json"}}).ok);
+  EXPECT_FALSE(call("store_restore", {{"contents", "{\"data\":{\"kivoFin_tasa\":\"1\""}}).ok);
+  EXPECT_FALSE(call("store_restore", json::object()).ok);
+  EXPECT_EQ(stored("kivoFin_tasa"), "40");
+}
+
+TEST_F(StoreCommands, BackupAndPageDataComeFromTheDatabase) {
+  ASSERT_TRUE(db.commit({{"kivoFin_theme", "\"dark\"", std::nullopt}, {"kivoFin_movs", "[{\"a\":\"ñ\"}]", std::nullopt}}).ok());
+  ASSERT_TRUE(call("store_backup", {{"name", "kivo-finanzas-20250105-093007.json"}}).ok);
+  const std::string file = slurp(t.path() / "ve.kivo.Vorediva" / "copias" / "kivo-finanzas-20250105-093007.json");
+  // Byte for byte what the page writes: compact, the data's texts as strings, non-ASCII as it is.
+  EXPECT_TRUE(file.starts_with(R"({"app":"vorediva","ver":1,"ts":)")) << file;
+  EXPECT_TRUE(file.ends_with(R"(,"data":{"kivoFin_theme":"\"dark\"","kivoFin_movs":"[{\"a\":\"ñ\"}]"}})")) << file;
+
+  const std::string script = store::page_data_script(db);
+  EXPECT_EQ(script,
+            "window.__KIVO_DB__={\"problema\":\"\",\"migrar\":false,\"slices\":{\"kivoFin_theme\":\"dark\","
+            "\"kivoFin_movs\":[{\"a\":\"ñ\"}]}};\n");
+}
+
+TEST(StorePageData, AnEmptyDatabaseAsksToMoveTheOldStorageAndAProblemIsSaid) {
+  TempDir t;
+  store::Database fresh = store::Database::open(t.path());
+  EXPECT_EQ(store::page_data_script(fresh), "window.__KIVO_DB__={\"problema\":\"\",\"migrar\":true,\"slices\":{}};\n");
+  put(t.path() / "bad" / "x", "");
+  fs::create_directories(t.path() / "bad");
+  put(t.path() / "bad" / store::kFileName, std::string(4096, 'z'));
+  store::Database bad = store::Database::open(t.path() / "bad");
+  const std::string script = store::page_data_script(bad);
+  EXPECT_NE(script.find("dañado"), std::string::npos) << script;
+  EXPECT_NE(script.find("\"migrar\":false"), std::string::npos) << script;
+}
+
+}  // namespace
+}  // namespace kivo

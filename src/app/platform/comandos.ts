@@ -1,0 +1,73 @@
+// Every host command, once: its arguments and its result. The host's dispatcher has the same table
+// (host/src/dispatcher.cpp); the store, the backups and every stand-in host are written against this.
+
+/** One slice's change in a commit: its whole new text, or some elements of a list slice replaced. */
+export type Cambio =
+  | { key: string; text: string }
+  | { key: string; splice: { start: number; remove: number; insert: string[] } };
+
+export interface Comandos {
+  backup_write: { args: { name: string; contents: string }; result: null };
+  backup_read: { args: { name: string }; result: string };
+  backup_list: { args: Record<string, never>; result: string[] };
+  backup_delete: { args: { name: string }; result: null };
+  /** What a backup holds (count of movements, balance and rate texts), read by the host. */
+  backup_summary: { args: { name: string }; result: unknown };
+  /** Asks where to save (a system dialog in the page's theme) and writes `contents` there: true when
+   * saved, false when the person cancelled. */
+  backup_export: { args: { name: string; contents: string; tema?: string }; result: boolean };
+  /** Asks for a backup file and gives its text; null when the person cancelled. */
+  backup_import: { args: { tema?: string }; result: string | null };
+  /** All changes in one transaction. With `import`, into an empty database only; the result is the
+   * name of the backup file made of it (null when that file could not be written). */
+  store_commit: { args: { changes: Cambio[]; import?: boolean }; result: string | null };
+  /** The "kivoFin_" entries of a backup (a file of the backups folder, or its text) in one transaction. */
+  store_restore: { args: { name?: string; contents?: string }; result: null };
+  /** A backup file of the database, under `name`. */
+  store_backup: { args: { name: string }; result: null };
+}
+
+export type Comando = keyof Comandos;
+export type ArgsDe<K extends Comando> = Comandos[K]["args"];
+export type ResultadoDe<K extends Comando> = Comandos[K]["result"];
+
+type Tipo = "texto" | "lista" | "siNo";
+interface ArgSpec {
+  tipo: Tipo;
+  opcional?: boolean;
+}
+
+/** The arguments of each command as the host checks them, in its order. */
+export const COMANDOS: { [K in Comando]: { [A in keyof Required<ArgsDe<K>>]: ArgSpec } } = {
+  backup_write: { name: { tipo: "texto" }, contents: { tipo: "texto" } },
+  backup_read: { name: { tipo: "texto" } },
+  backup_list: {},
+  backup_delete: { name: { tipo: "texto" } },
+  backup_summary: { name: { tipo: "texto" } },
+  backup_export: { name: { tipo: "texto" }, contents: { tipo: "texto" }, tema: { tipo: "texto", opcional: true } },
+  backup_import: { tema: { tipo: "texto", opcional: true } },
+  store_commit: { changes: { tipo: "lista" }, import: { tipo: "siNo", opcional: true } },
+  store_restore: { name: { tipo: "texto", opcional: true }, contents: { tipo: "texto", opcional: true } },
+  store_backup: { name: { tipo: "texto" } },
+};
+
+/** The commands a host with its own database offers beyond the four backup commands. */
+export const COMANDOS_DE_DATOS: readonly Comando[] = ["store_commit", "store_restore", "store_backup"];
+
+const NOMBRE_TIPO: Record<Tipo, string> = { texto: "un texto", lista: "una lista", siNo: "un sí o no" };
+
+/** The host's refusal of a call's arguments (the same text), or null when they pass. */
+export function revisarArgs(command: string, args: Record<string, unknown> | undefined): string | null {
+  const spec = (COMANDOS as Record<string, Record<string, ArgSpec>>)[command];
+  if (spec === undefined) return "comando desconocido: " + command;
+  for (const [nombre, a] of Object.entries(spec)) {
+    const v = args?.[nombre];
+    if (v === undefined || (v === null && a.opcional)) {
+      if (a.opcional) continue;
+      return `${command}: falta el argumento "${nombre}"`;
+    }
+    const ok = a.tipo === "texto" ? typeof v === "string" : a.tipo === "lista" ? Array.isArray(v) : typeof v === "boolean";
+    if (!ok) return `${command}: el argumento "${nombre}" no es ${NOMBRE_TIPO[a.tipo]}`;
+  }
+  return null;
+}

@@ -1,0 +1,221 @@
+// The store when the desktop host keeps the data in its database. The slices arrive before the UI
+// script runs (window.__KIVO_DB__, served by the host as datos.js); every change is committed to the
+// host right after the action: the slices written in one drawing go in one transaction, a list
+// slice as the elements that changed. A commit that fails keeps the changes here, says so in a
+// persistent notice, and is sent again with the next change and every few seconds.
+import type { Cambio } from "./comandos";
+import { diferencia } from "./diff";
+import { invocar, type HostCore } from "./host";
+
+export const REINTENTO_MS = 5000;
+/** The host's answer to a list change of a slice it does not keep as a list. */
+const PIDE_ENTERO = "kivo:entero";
+
+export const AVISO_NO_GUARDA = "⚠️ Tus últimos cambios no se han podido guardar en el disco. Siguen en pantalla y se guardarán en cuanto se pueda. Motivo: ";
+export const AVISO_PROBLEMA = "⚠️ Tus cambios no se están guardando. ";
+
+export interface Entrega {
+  problema: string;
+  migrar: boolean;
+  slices: Record<string, unknown>;
+}
+
+/** What the host delivered, when it is one with a database. */
+export function leerEntrega(win: Window): Entrega | null {
+  const e = (win as unknown as { __KIVO_DB__?: unknown }).__KIVO_DB__;
+  if (e === null || typeof e !== "object") return null;
+  const { problema, migrar, slices } = e as Partial<Entrega>;
+  if (slices === null || typeof slices !== "object" || Array.isArray(slices)) return null;
+  return { problema: typeof problema === "string" ? problema : "", migrar: migrar === true, slices };
+}
+
+export class StoreHost {
+  /** The latest value of each slice the page has, by full key. */
+  private actual = new Map<string, unknown>();
+  /** What the database holds, as the value the page had when it was committed. */
+  private enDisco = new Map<string, unknown>();
+  private sucias = new Set<string>();
+  private enteras = new Set<string>();
+  private importar: Cambio[] | null = null;
+  private enVuelo: Promise<void> | null = null;
+  private pendiente = false;
+  private congelado = false;
+  private reintento: ReturnType<typeof setTimeout> | null = null;
+  private aviso = "";
+  private oyentes = new Set<(aviso: string) => void>();
+
+  constructor(
+    private h: HostCore,
+    entrega: Entrega,
+    viejas: Record<string, string>,
+    private alGuardar: () => void,
+  ) {
+    for (const [k, v] of Object.entries(entrega.slices)) {
+      this.actual.set(k, v);
+      this.enDisco.set(k, v);
+    }
+    if (entrega.problema) this.aviso = AVISO_PROBLEMA + entrega.problema;
+    if (entrega.migrar) this.prepararImportacion(viejas);
+  }
+
+  /** An earlier release kept the slices in the web view's storage: they move in one transaction. */
+  private prepararImportacion(viejas: Record<string, string>) {
+    const cambios: Cambio[] = [];
+    for (const [k, texto] of Object.entries(viejas)) {
+      let v: unknown;
+      try {
+        v = JSON.parse(texto);
+      } catch {
+        continue; // unreadable: it read as the seed value before, and does now
+      }
+      this.actual.set(k, v);
+      cambios.push({ key: k, text: texto });
+    }
+    if (cambios.length > 0) this.importar = cambios;
+  }
+
+  has(key: string): boolean {
+    return this.actual.has(key);
+  }
+
+  get(key: string): unknown {
+    return this.actual.get(key);
+  }
+
+  set(key: string, v: unknown): void {
+    this.actual.set(key, v);
+    this.sucias.add(key);
+    if (this.pendiente) return;
+    // Everything written in this turn (one drawing's slices) goes in one commit.
+    this.pendiente = true;
+    queueMicrotask(() => {
+      this.pendiente = false;
+      void this.guardar();
+    });
+  }
+
+  /** Commits what is not in the database yet; one commit at a time. */
+  guardar(): Promise<void> {
+    if (this.enVuelo) return this.enVuelo.then(() => this.guardar());
+    if (this.congelado || (this.sucias.size === 0 && this.importar === null)) return Promise.resolve();
+    const p = this.enviar().finally(() => {
+      this.enVuelo = null;
+    });
+    this.enVuelo = p;
+    return p;
+  }
+
+  private async enviar(): Promise<void> {
+    let escrito = false;
+    if (this.importar !== null) {
+      try {
+        await invocar(this.h, "store_commit", { changes: this.importar, import: true });
+      } catch (e) {
+        this.fallo(e);
+        return;
+      }
+      for (const c of this.importar) if (!this.enDisco.has(c.key)) this.enDisco.set(c.key, this.actual.get(c.key));
+      // The values moved are those the page read: what it holds now is compared with them.
+      this.importar = null;
+      escrito = true;
+    }
+    const claves = [...this.sucias];
+    this.sucias.clear();
+    const enviados = new Map<string, unknown>();
+    const changes: Cambio[] = [];
+    for (const k of claves) {
+      const v = this.actual.get(k);
+      const base = this.enDisco.get(k);
+      if (this.enDisco.has(k) && v === base) continue;
+      if (Array.isArray(v) && Array.isArray(base) && !this.enteras.has(k)) {
+        const d = diferencia(base, v);
+        enviados.set(k, v);
+        if (d === null) continue;
+        const insert = d.insert.map((e) => JSON.stringify(e) ?? "null");
+        changes.push({ key: k, splice: { start: d.start, remove: d.remove, insert } });
+        continue;
+      }
+      const text = JSON.stringify(v);
+      if (text === undefined) continue; // nothing JSON can hold; never comes from App
+      enviados.set(k, v);
+      changes.push({ key: k, text });
+    }
+    if (changes.length > 0) {
+      try {
+        await invocar(this.h, "store_commit", { changes });
+      } catch (e) {
+        for (const k of claves) if (!this.sucias.has(k)) this.sucias.add(k);
+        if (e === PIDE_ENTERO) {
+          for (const c of changes) if ("splice" in c) this.enteras.add(c.key);
+          return this.enviar();
+        }
+        this.fallo(e);
+        return;
+      }
+    }
+    for (const [k, v] of enviados) this.enDisco.set(k, v);
+    for (const k of enviados.keys()) this.enteras.delete(k);
+    // Only a real commit ends a notice: a problem found at start stays until one succeeds.
+    if (changes.length > 0 || escrito) {
+      this.decir("");
+      this.alGuardar();
+    }
+  }
+
+  private fallo(e: unknown) {
+    this.decir(AVISO_NO_GUARDA + (typeof e === "string" ? e : e instanceof Error ? e.message : String(e)));
+    if (this.reintento === null) {
+      this.reintento = setTimeout(() => {
+        this.reintento = null;
+        void this.guardar();
+      }, REINTENTO_MS);
+    }
+  }
+
+  private decir(aviso: string) {
+    if (aviso === this.aviso) return;
+    this.aviso = aviso;
+    for (const o of this.oyentes) o(aviso);
+  }
+
+  /** Every slice as the text the database holds for it (or will, once committed), by full key. */
+  snapshot(): Record<string, string> {
+    const out: Record<string, string> = {};
+    for (const [k, v] of this.actual) {
+      const t = JSON.stringify(v);
+      if (t !== undefined) out[k] = t;
+    }
+    return out;
+  }
+
+  avisoActual(): string {
+    return this.aviso;
+  }
+
+  oir(o: (aviso: string) => void): () => void {
+    this.oyentes.add(o);
+    return () => this.oyentes.delete(o);
+  }
+
+  /** For a restore: waits for the commit under way and sends nothing more until `soltar`. */
+  async congelar(): Promise<void> {
+    this.congelado = true;
+    if (this.enVuelo) await this.enVuelo.catch(() => undefined);
+  }
+
+  soltar(): void {
+    this.congelado = false;
+    void this.guardar();
+  }
+}
+
+let activo: StoreHost | null = null;
+
+/** The store of the host's database, when the page has one. */
+export function storeHost(): StoreHost | null {
+  return activo;
+}
+
+export function ponerStoreHost(s: StoreHost | null): void {
+  activo = s;
+}
