@@ -34,7 +34,7 @@ describe("backup file", () => {
   ])("stamp of %s is %s", (d, s) => expect(backupStamp(d)).toBe(s));
 
   it("holds every prefixed entry, as stored, in the exact member order", async () => {
-    const h = conHost(new FakeHost());
+    const h = conHost(new FakeHost({ soloCopias: true }));
     localStorage.setItem("kivoFin_theme", '"dark"');
     localStorage.setItem("otra_app", "1");
     localStorage.setItem("kivoFin_tasa", "92.47");
@@ -49,7 +49,7 @@ describe("backup file", () => {
   });
 
   it("fixes the content when called, not when the host writes", async () => {
-    const h = conHost(new FakeHost());
+    const h = conHost(new FakeHost({ soloCopias: true }));
     localStorage.setItem("kivoFin_tasa", "1");
     const p = doBackup();
     localStorage.setItem("kivoFin_tasa", "2");
@@ -79,7 +79,7 @@ describe("doBackup without the host", () => {
 
 describe("debounce", () => {
   it("turns a burst of changes into one file, four seconds after the last", async () => {
-    const h = conHost(new FakeHost());
+    const h = conHost(new FakeHost({ soloCopias: true }));
     scheduleBackup();
     await vi.advanceTimersByTimeAsync(2000);
     scheduleBackup();
@@ -93,7 +93,7 @@ describe("debounce", () => {
   });
 
   it("restarts the wait when the page is hidden, backs up at once when it is left", async () => {
-    const h = conHost(new FakeHost());
+    const h = conHost(new FakeHost({ soloCopias: true }));
     const win = new EventTarget() as unknown as Window;
     const doc = Object.assign(new EventTarget(), { visibilityState: "visible" }) as unknown as Document;
     instalarDisparadores(win, doc);
@@ -120,7 +120,7 @@ describe("debounce", () => {
   });
 
   const conCopia = (data: Record<string, string>, name = "kivo-finanzas-20250104-080000.json") => {
-    const h = conHost(new FakeHost());
+    const h = conHost(new FakeHost({ soloCopias: true }));
     h.files.set("kivo-finanzas-20250101-080000.json", JSON.stringify({ app: "vorediva", ver: 1, ts: 0, data: {} }));
     h.files.set(name, JSON.stringify({ app: "vorediva", ver: 1, ts: 0, data }));
     h.files.set("notes.json", "not a backup");
@@ -190,7 +190,7 @@ describe("debounce", () => {
 
 describe("rotation", () => {
   const conArchivos = (n: number, extra: string[] = []) => {
-    const h = conHost(new FakeHost());
+    const h = conHost(new FakeHost({ soloCopias: true }));
     for (let i = 1; i <= n; i++) h.files.set(stamp(i), "{}");
     for (const e of extra) h.files.set(e, "{}");
     return h;
@@ -213,7 +213,7 @@ describe("rotation", () => {
   });
 
   it("keeps a new file whose stamp sorts below fifteen others (clock set back): it is today's newest", async () => {
-    const h = conHost(new FakeHost());
+    const h = conHost(new FakeHost({ soloCopias: true }));
     for (let i = 1; i <= 16; i++) h.files.set(`kivo-finanzas-203001${String(i).padStart(2, "0")}-120000.json`, "{}");
     expect(await doBackup()).toBe(true);
     await asentar();
@@ -244,7 +244,7 @@ describe("rotation", () => {
   });
 
   it("takes an empty or null listing as no files", async () => {
-    const h = conHost(new FakeHost());
+    const h = conHost(new FakeHost({ soloCopias: true }));
     h.listado = null;
     expect(await doBackup()).toBe(true);
   });
@@ -263,13 +263,13 @@ describe("rotation", () => {
 
 describe("listarCopias", () => {
   it("keeps the backup names, newest first", async () => {
-    const h = conHost(new FakeHost());
+    const h = conHost(new FakeHost({ soloCopias: true }));
     for (const n of [stamp(3), "notes.json", stamp(10), "kivo-finanzas-manual.json", stamp(1)]) h.files.set(n, "");
     expect(await listarCopias()).toEqual(["kivo-finanzas-manual.json", stamp(10), stamp(3), stamp(1)]);
   });
 
   it("rejects when the listing fails, and is empty without the host", async () => {
-    const h = conHost(new FakeHost());
+    const h = conHost(new FakeHost({ soloCopias: true }));
     h.falla.backup_list = "unknown path";
     await expect(listarCopias()).rejects.toBe("unknown path");
     sinHost();
@@ -280,7 +280,7 @@ describe("listarCopias", () => {
 describe("restaurarCopia", () => {
   let h: FakeHost;
   const restaurar = async (contenido: string) => {
-    h = conHost(new FakeHost());
+    h = conHost(new FakeHost({ soloCopias: true }));
     h.files.set("kivo-finanzas-x.json", contenido);
     return restaurarCopia("kivo-finanzas-x.json");
   };
@@ -343,7 +343,7 @@ describe("restaurarCopia", () => {
     ["the file cannot be read", null],
     ["the text is not JSON", '{"app":"vorediva",'],
   ])("resolves false and writes nothing when %s", async (_caso, contenido) => {
-    const h = conHost(new FakeHost());
+    const h = conHost(new FakeHost({ soloCopias: true }));
     if (contenido !== null) h.files.set("kivo-finanzas-x.json", contenido);
     expect(await restaurarCopia("kivo-finanzas-x.json")).toBe(false);
     expect(localStorage.getItem("kivoFin_tasa")).toBe("50");

@@ -37,6 +37,8 @@ export class StoreHost {
   private sucias = new Set<string>();
   private enteras = new Set<string>();
   private importar: Cambio[] | null = null;
+  /** The values read from the old storage, which the import puts in the database. */
+  private importados = new Map<string, unknown>();
   private enVuelo: Promise<void> | null = null;
   private pendiente = false;
   private congelado = false;
@@ -69,6 +71,7 @@ export class StoreHost {
         continue; // unreadable: it read as the seed value before, and does now
       }
       this.actual.set(k, v);
+      this.importados.set(k, v);
       cambios.push({ key: k, text: texto });
     }
     if (cambios.length > 0) this.importar = cambios;
@@ -114,8 +117,8 @@ export class StoreHost {
         this.fallo(e);
         return;
       }
-      for (const c of this.importar) if (!this.enDisco.has(c.key)) this.enDisco.set(c.key, this.actual.get(c.key));
       // The values moved are those the page read: what it holds now is compared with them.
+      for (const [k, v] of this.importados) this.enDisco.set(k, v);
       this.importar = null;
       escrito = true;
     }

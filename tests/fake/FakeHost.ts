@@ -1,0 +1,202 @@
+// The one stand-in for the desktop host, built from the command table (src/app/platform/comandos.ts):
+// every command has a handler here (the compiler says when one is missing), the arguments are
+// refused with the host's own texts, the backup folder and the database live in memory. Unit tests
+// use it directly; the browser tests and the benchmarks put it into their pages (fakeHostScript.ts).
+// No timers: tests that pause the page clock still get their answers.
+import { COMANDOS_DE_DATOS, revisarArgs, type ArgsDe, type Cambio, type Comando, type ResultadoDe } from "../../src/app/platform/comandos";
+
+export type Llamada = [string, Record<string, unknown> | undefined];
+
+export interface FakeHostOpciones {
+  /** Only the four backup commands, as the first desktop release (the page keeps localStorage). */
+  soloCopias?: boolean;
+  /** Slices in the database at start: full key → stored text. */
+  slices?: Record<string, string>;
+  /** Backup files at start: name → text. */
+  archivos?: Record<string, string>;
+}
+
+const esJson = (t: string) => {
+  try {
+    JSON.parse(t);
+    return true;
+  } catch {
+    return false;
+  }
+};
+
+export class FakeHost {
+  files = new Map<string, string>();
+  /** The database: full key → the slice's elements (a list slice) or its whole text. */
+  db = new Map<string, { filas: string[] } | { texto: string }>();
+  calls: Llamada[] = [];
+  /** Error text every command of that name rejects with (stays until cleared). */
+  falla: Partial<Record<string, string>> = {};
+  /** When set, "backup_list" resolves with this instead of the folder's names. */
+  listado: unknown = undefined;
+  readonly soloCopias: boolean;
+  /** Files "saved elsewhere" through the save dialog: name → text. */
+  exportados = new Map<string, string>();
+  /** What the open dialog gives: a file's text, or null as when the person cancels. */
+  elegido: string | null = null;
+
+  constructor(o: FakeHostOpciones = {}) {
+    this.soloCopias = o.soloCopias === true;
+    for (const [k, v] of Object.entries(o.archivos ?? {})) this.files.set(k, v);
+    for (const [k, v] of Object.entries(o.slices ?? {})) this.escribir(k, v);
+  }
+
+  private manejadores: { [K in Comando]: (a: ArgsDe<K>) => ResultadoDe<K> } = {
+    backup_write: ({ name, contents }) => {
+      this.files.set(name, contents);
+      return null;
+    },
+    backup_read: ({ name }) => {
+      const f = this.files.get(name);
+      if (f === undefined) throw "No such file or directory (os error 2)";
+      return f;
+    },
+    backup_summary: ({ name }) => {
+      const f = this.files.get(name);
+      if (f === undefined) throw "No such file or directory (os error 2)";
+      const d = (JSON.parse(f) as { data?: Record<string, string> }).data ?? {};
+      let movs = 0;
+      try {
+        movs = (JSON.parse(d.kivoFin_movs ?? "") as unknown[]).length ?? 0;
+      } catch {
+        movs = 0; // as the host: a list it cannot read counts none
+      }
+      return { movimientos: movs, saldos: d.kivoFin_saldos ?? null, tasa: d.kivoFin_tasa ?? null };
+    },
+    backup_list: () => (this.listado !== undefined ? (this.listado as string[]) : this.names()),
+    backup_delete: ({ name }) => {
+      this.files.delete(name);
+      return null;
+    },
+    backup_export: ({ name, contents }) => {
+      this.exportados.set(name, contents);
+      return true;
+    },
+    backup_import: () => this.elegido,
+    store_commit: ({ changes, import: importar }) => {
+      if (importar && this.db.size > 0) throw "la base de datos ya tiene datos: no se importa nada";
+      const copia = new Map(this.db);
+      try {
+        for (const c of changes) this.aplicar(c);
+      } catch (e) {
+        this.db = copia;
+        throw e;
+      }
+      if (!importar) return null;
+      const name = "kivo-finanzas-importado.json";
+      this.files.set(name, this.copiaDeDatos());
+      return name;
+    },
+    store_restore: ({ name, contents }) => {
+      const texto = name !== undefined ? this.manejadores.backup_read({ name }) : contents;
+      if (texto === undefined) throw 'store_restore: falta el argumento "name" o "contents"';
+      let copia: unknown;
+      try {
+        copia = JSON.parse(texto);
+      } catch {
+        throw "la copia no es JSON";
+      }
+      const data = copia !== null && typeof copia === "object" ? (copia as { data?: unknown }).data : undefined;
+      if (data === null || typeof data !== "object" || Array.isArray(data)) return null;
+      for (const [k, v] of Object.entries(data)) {
+        if (!k.startsWith("kivoFin_") || k === "kivoFin_") continue;
+        if (typeof v === "string" && esJson(v)) this.escribir(k, v);
+        else if (v === null || typeof v === "boolean" || typeof v === "number") this.escribir(k, JSON.stringify(v));
+      }
+      return null;
+    },
+    store_backup: ({ name }) => {
+      this.files.set(name, this.copiaDeDatos());
+      return null;
+    },
+  };
+
+  core = {
+    invoke: (command: string, args?: Record<string, unknown>): Promise<unknown> => {
+      this.calls.push([command, args]);
+      const err = this.falla[command];
+      if (err !== undefined) return Promise.reject(err);
+      if (this.soloCopias && (COMANDOS_DE_DATOS as string[]).includes(command)) {
+        return Promise.reject("comando desconocido: " + command);
+      }
+      const refusal = revisarArgs(command, args);
+      if (refusal !== null) return Promise.reject(refusal);
+      try {
+        const h = this.manejadores[command as Comando] as (a: unknown) => unknown;
+        return Promise.resolve(h(args ?? {}));
+      } catch (e) {
+        return Promise.reject(e);
+      }
+    },
+  };
+
+  /** What the host hands the page before its script runs (null for a backup-only host). */
+  entrega(): { problema: string; migrar: boolean; slices: Record<string, unknown> } | null {
+    if (this.soloCopias) return null;
+    const slices: Record<string, unknown> = {};
+    for (const k of this.db.keys()) slices[k] = JSON.parse(this.texto(k)!);
+    return { problema: "", migrar: this.db.size === 0, slices };
+  }
+
+  /** A slice's stored text, or undefined. */
+  texto(key: string): string | undefined {
+    const s = this.db.get(key);
+    if (s === undefined) return undefined;
+    return "filas" in s ? "[" + s.filas.join(",") + "]" : s.texto;
+  }
+
+  private escribir(key: string, texto: string) {
+    let v: unknown;
+    try {
+      v = JSON.parse(texto);
+    } catch {
+      throw key + ": el texto no es JSON";
+    }
+    const filas = Array.isArray(v) ? v.map((e) => JSON.stringify(e)) : null;
+    this.db.set(key, filas !== null && "[" + filas.join(",") + "]" === texto ? { filas } : { texto });
+  }
+
+  private aplicar(c: Cambio) {
+    if (!c.key.startsWith("kivoFin_") || c.key === "kivoFin_") throw "clave inválida: " + c.key;
+    if ("text" in c) return this.escribir(c.key, c.text);
+    const s = this.db.get(c.key);
+    if (s === undefined || !("filas" in s)) throw "kivo:entero";
+    const { start, remove, insert } = c.splice;
+    if (start + remove > s.filas.length) throw c.key + ": cambio fuera de la lista";
+    const filas = [...s.filas];
+    filas.splice(start, remove, ...insert);
+    this.db.set(c.key, { filas });
+  }
+
+  private copiaDeDatos(): string {
+    const data: Record<string, string> = {};
+    for (const k of this.db.keys()) data[k] = this.texto(k)!;
+    return JSON.stringify({ app: "vorediva", ver: 1, ts: Date.now(), data });
+  }
+
+  names(): string[] {
+    return [...this.files.keys()].sort();
+  }
+
+  writes(): string[] {
+    return this.calls.filter((c) => c[0] === "backup_write" || c[0] === "store_backup").map((c) => String(c[1]?.name));
+  }
+
+  deletes(): string[] {
+    return this.calls.filter((c) => c[0] === "backup_delete").map((c) => String(c[1]?.name));
+  }
+
+  commits(): Llamada[] {
+    return this.calls.filter((c) => c[0] === "store_commit");
+  }
+
+  /** Parsed content of a written file. */
+  file(name: string): { app: string; ver: number; ts: number; data: Record<string, string> } {
+    return JSON.parse(this.files.get(name)!);
+  }
+}

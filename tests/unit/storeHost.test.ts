@@ -1,0 +1,164 @@
+// The store against a host with a database (the one FakeHost): what reaches the host, in how many
+// commits, and what the page says when a commit fails.
+import { restaurarCopia, _cancelarProgramado } from "../../src/app/platform/backup";
+import { _reiniciarStore, avisoGuardado, oirAvisoGuardado, store } from "../../src/app/platform/store";
+import { AVISO_NO_GUARDA, AVISO_PROBLEMA, REINTENTO_MS } from "../../src/app/platform/storeHost";
+import { asentar, conHost, FakeHost, sinHost } from "./fakeHost";
+
+const M1 = { id: 1, tipo: "gasto", desc: "pan", monto: 2 };
+const M2 = { id: 2, tipo: "gasto", desc: "café ☕", monto: 1.5 };
+const inicio = () => ({ "kivoFin_saldos": '{"efectivo":120}', "kivoFin_movs": JSON.stringify([M1, M2]), "kivoFin_theme": '"dark"' });
+
+beforeEach(() => {
+  localStorage.clear();
+  _reiniciarStore();
+});
+afterEach(() => {
+  _cancelarProgramado();
+  vi.useRealTimers();
+  sinHost();
+});
+
+describe("with the host's database", () => {
+  it("reads the delivered slices and writes nothing back that did not change", async () => {
+    const h = conHost(new FakeHost({ slices: inicio() }));
+    const movs = store.get("movs", []) as unknown[];
+    expect(movs).toEqual([M1, M2]);
+    expect(store.get("tasa", 92.47)).toBe(92.47);
+    // What App does after its first drawing: every slice again, lists as new arrays of the same records.
+    store.set("saldos", store.get("saldos", null));
+    store.set("movs", movs.filter(() => true));
+    store.set("theme", "dark");
+    await asentar();
+    expect(h.commits()).toEqual([]);
+    expect(localStorage.length).toBe(0);
+  });
+
+  it("commits one drawing's slices together, a new movement as one element", async () => {
+    const h = conHost(new FakeHost({ slices: inicio() }));
+    const movs = store.get("movs", []) as unknown[];
+    const nuevo = { id: 3, tipo: "gasto", desc: "taxi", monto: 5 };
+    const despues = [nuevo, ...movs];
+    store.set("saldos", { efectivo: 115 });
+    store.set("movs", despues);
+    await asentar();
+    expect(h.commits()).toEqual([
+      [
+        "store_commit",
+        {
+          changes: [
+            { key: "kivoFin_saldos", text: '{"efectivo":115}' },
+            { key: "kivoFin_movs", splice: { start: 0, remove: 0, insert: [JSON.stringify(nuevo)] } },
+          ],
+        },
+      ],
+    ]);
+    // Byte for byte the text the slice makes.
+    expect(h.texto("kivoFin_movs")).toBe(JSON.stringify(despues));
+    // An edit in the middle and a deletion at the end, against what is now stored.
+    const editado = { ...M1, monto: 3 };
+    store.set("movs", [nuevo, editado]);
+    await asentar();
+    expect(h.commits()[1][1]).toEqual({
+      changes: [{ key: "kivoFin_movs", splice: { start: 1, remove: 2, insert: [JSON.stringify(editado)] } }],
+    });
+    expect(h.texto("kivoFin_movs")).toBe(JSON.stringify([nuevo, editado]));
+  });
+
+  it("says why a commit failed, keeps the change and sends it again until it goes in", async () => {
+    vi.useFakeTimers();
+    const h = conHost(new FakeHost({ slices: inicio() }));
+    const vistos: string[] = [];
+    oirAvisoGuardado((a) => vistos.push(a));
+    const razon = "database or disk is full: No space left on device (os error 28)";
+    h.falla.store_commit = razon;
+    store.set("saldos", { efectivo: 100 });
+    await asentar();
+    expect(avisoGuardado()).toBe(AVISO_NO_GUARDA + razon);
+    expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":120}');
+    // A later change goes with it, both in the next commit.
+    store.set("tasa", 40);
+    await asentar();
+    expect(h.commits().length).toBe(2);
+    delete h.falla.store_commit;
+    await vi.advanceTimersByTimeAsync(REINTENTO_MS);
+    expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":100}');
+    expect(h.texto("kivoFin_tasa")).toBe("40");
+    expect(avisoGuardado()).toBe("");
+    expect(vistos).toEqual([AVISO_NO_GUARDA + razon, ""]);
+  });
+
+  it("sends the whole list when the host keeps that slice as one text", async () => {
+    const h = conHost(new FakeHost({ slices: { "kivoFin_movs": "[ 1, 2 ]" } }));
+    store.set("movs", [0, ...(store.get("movs", []) as number[])]);
+    await asentar();
+    expect(h.commits().map((c) => c[1])).toEqual([
+      { changes: [{ key: "kivoFin_movs", splice: { start: 0, remove: 0, insert: ["0"] } }] },
+      { changes: [{ key: "kivoFin_movs", text: "[0,1,2]" }] },
+    ]);
+    expect(avisoGuardado()).toBe("");
+  });
+
+  it("shows a problem found at start at once, until a commit succeeds", async () => {
+    const h = new FakeHost({ soloCopias: true });
+    (window as unknown as { __KIVO_DB__: unknown }).__KIVO_DB__ = { problema: "No se puede escribir: Read-only file system (os error 30)", migrar: false, slices: {} };
+    (window as unknown as { __HOST__: unknown }).__HOST__ = { core: h.core };
+    const { buscarHost } = await import("../../src/app/platform/host");
+    const { iniciarStore } = await import("../../src/app/platform/store");
+    buscarHost();
+    iniciarStore();
+    expect(avisoGuardado()).toBe(AVISO_PROBLEMA + "No se puede escribir: Read-only file system (os error 30)");
+    store.set("tasa", 41);
+    await asentar();
+    expect(avisoGuardado()).toBe("");
+  });
+
+  it("moves the old storage's entries in one import first, as they were", async () => {
+    localStorage.setItem("kivoFin_movs", JSON.stringify([M2]));
+    localStorage.setItem("kivoFin_tasa", "36.5");
+    localStorage.setItem("kivoFin_roto", "{no");
+    localStorage.setItem("otra", "1");
+    const h = conHost(new FakeHost({ soloCopias: true }));
+    expect(store.get("tasa", 0)).toBe(36.5);
+    const movs = store.get("movs", []) as unknown[];
+    store.set("movs", [M1, ...movs]);
+    await asentar();
+    await asentar();
+    const [importacion, siguiente] = h.commits().map((c) => c[1]);
+    expect(importacion).toEqual({
+      changes: [
+        { key: "kivoFin_movs", text: JSON.stringify([M2]) },
+        { key: "kivoFin_tasa", text: "36.5" },
+      ],
+      import: true,
+    });
+    expect(siguiente).toEqual({ changes: [{ key: "kivoFin_movs", splice: { start: 0, remove: 0, insert: [JSON.stringify(M1)] } }] });
+    expect(h.files.has("kivo-finanzas-importado.json")).toBe(true);
+    // The old entries stay where they were; the page no longer writes them.
+    expect(localStorage.getItem("kivoFin_movs")).toBe(JSON.stringify([M2]));
+  });
+
+  it("restores through the host all or nothing, and commits nothing after a restore", async () => {
+    const h = conHost(new FakeHost({ slices: inicio() }));
+    h.files.set("kivo-finanzas-20250105-093007.json", JSON.stringify({ data: { "kivoFin_saldos": '{"efectivo":7}', otra: "1" } }));
+    h.files.set("kivo-finanzas-20250106-093007.json", "{no es json");
+    expect(await restaurarCopia("kivo-finanzas-20250106-093007.json")).toBe(false);
+    expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":120}');
+    expect(await restaurarCopia("kivo-finanzas-20250105-093007.json")).toBe(true);
+    expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":7}');
+    expect(h.texto("otra")).toBeUndefined();
+    store.set("saldos", { efectivo: 1 });
+    await asentar();
+    expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":7}');
+  });
+});
+
+describe("with a host of backups only", () => {
+  it("keeps the slices in localStorage as before", async () => {
+    const h = conHost(new FakeHost({ soloCopias: true }));
+    store.set("tasa", 36.5);
+    await asentar();
+    expect(localStorage.getItem("kivoFin_tasa")).toBe("36.5");
+    expect(h.commits()).toEqual([]);
+  });
+});
