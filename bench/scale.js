@@ -41,6 +41,8 @@
         var p = post.apply(this, arguments);
         var end = function () {
           c.done = performance.now();
+          // With the host's database, a slice is written when its commit is answered.
+          if (c.cmd === "store_commit" && String(m).indexOf("kivoFin_movs") >= 0) written.kivoFin_movs = c.done;
         };
         if (p && p.then) p.then(end, end);
         return p;
@@ -189,7 +191,14 @@
       await sleep(500);
       var movs = seedMovs(N);
       var text = JSON.stringify(movs);
-      localStorage.setItem("kivoFin_movs", text);
+      if (window.__KIVO_DB__ && window.__HOST__) {
+        // The host's database: the movements go in as a restore does.
+        await window.__HOST__.core.invoke("store_restore", {
+          contents: JSON.stringify({ app: "vorediva", ver: 1, ts: Date.now(), data: { kivoFin_movs: text } }),
+        });
+      } else {
+        localStorage.setItem("kivoFin_movs", text);
+      }
       sessionStorage.setItem(SEEDED, String(text.length));
       report("seeded " + N + " " + text.length);
       location.reload();
@@ -290,7 +299,7 @@
         r.backup.push(performance.now() - tb);
         report("scale-step backup " + (performance.now() - tb).toFixed(1));
         for (var c = callsBefore; c < calls.length; c++) {
-          if (calls[c].cmd !== "backup_write") continue;
+          if (calls[c].cmd !== "backup_write" && calls[c].cmd !== "store_backup") continue;
           r.backupHost.push(calls[c].sent - tb);
           r.backupWrite.push(calls[c].done - calls[c].sent);
           break;

@@ -100,7 +100,7 @@ describe("with the host's database", () => {
   });
 
   it("shows a problem found at start at once, until a commit succeeds", async () => {
-    const h = new FakeHost({ soloCopias: true });
+    const h = new FakeHost();
     (window as unknown as { __KIVO_DB__: unknown }).__KIVO_DB__ = { problema: "No se puede escribir: Read-only file system (os error 30)", migrar: false, slices: {} };
     (window as unknown as { __HOST__: unknown }).__HOST__ = { core: h.core };
     const { buscarHost } = await import("../../src/app/platform/host");
@@ -118,7 +118,7 @@ describe("with the host's database", () => {
     localStorage.setItem("kivoFin_tasa", "36.5");
     localStorage.setItem("kivoFin_roto", "{no");
     localStorage.setItem("otra", "1");
-    const h = conHost(new FakeHost({ soloCopias: true }));
+    const h = conHost(new FakeHost());
     expect(store.get("tasa", 0)).toBe(36.5);
     const movs = store.get("movs", []) as unknown[];
     store.set("movs", [M1, ...movs]);

@@ -10,7 +10,7 @@ vi.mock("../platform/backup", () => ({
   listarCopias: vi.fn(async () => []),
   restaurarCopia: vi.fn(async () => false),
   respaldarAntes: vi.fn(async () => null),
-  escribirEntradas: vi.fn(() => true),
+  restaurarDatos: vi.fn(async () => true),
   backupStamp: (d: Date) => `20250120-${String(d.getHours()).padStart(2, "0")}0000`,
 }));
 vi.mock("../platform/backupCopies", () => ({
@@ -38,12 +38,12 @@ beforeEach(() => {
   api.listarCopias.mockResolvedValue([]);
   api.restaurarCopia.mockResolvedValue(false);
   api.respaldarAntes.mockResolvedValue(ANTES);
-  api.escribirEntradas.mockReturnValue(true);
+  api.restaurarDatos.mockResolvedValue(true);
   apiCopias.resumenDeCopia.mockResolvedValue(null);
   apiCopias.elegirCopia.mockResolvedValue(null);
   apiCopias.exportarCopia.mockResolvedValue(false);
   api.respaldarAntes.mockClear();
-  api.escribirEntradas.mockClear();
+  api.restaurarDatos.mockClear();
   api.listarCopias.mockClear();
   api.doBackup.mockClear();
   api.restaurarCopia.mockClear();
@@ -283,7 +283,7 @@ describe("RespaldoDisco", () => {
         "¿Restaurar la copia del 20/01/2025 08:00? Tiene 3 movimientos · $10,00. Se reemplazan los datos actuales por los de la copia y la app se reinicia.",
       );
     } else expect(confirmar).not.toHaveBeenCalled();
-    expect(api.escribirEntradas.mock.calls).toEqual(final === "reload" ? [[copia]] : []);
+    expect(api.restaurarDatos.mock.calls).toEqual(final === "reload" ? [[copia]] : []);
     expect(api.respaldarAntes).toHaveBeenCalledTimes(final === "reload" ? 1 : 0);
     expect(recargar).toHaveBeenCalledTimes(final === "reload" ? 1 : 0);
     if (final && final !== "reload") screen.getByText(final);
