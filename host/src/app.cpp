@@ -8,6 +8,7 @@
 #include "bundle.hpp"
 #include "config.hpp"
 #include "dispatcher.hpp"
+#include "folders.hpp"
 #include "paths.hpp"
 #include "shell/shell.hpp"
 
@@ -24,17 +25,23 @@ namespace {
 
 void run() {
   const AppHandle app = default_app_handle();
-  // Writes that died with an earlier run (a crash, a power cut) left their temporary files.
-  backup_sweep(app);
-  const Dispatcher dispatcher(app);
-  const auto profile = profile_dirs(process_env());
+  Dispatcher dispatcher(app);
+  const auto env = process_env();
+  const auto profile = profile_dirs(env);
   if (!profile) {
     startup_failed("no se puede determinar la carpeta de datos del usuario (ni XDG_DATA_HOME ni HOME)");
   }
+  // The web view cannot start on folders it cannot write (it stops the whole process): say why instead.
+  if (auto why = prepare_folder(profile->data)) startup_failed("la carpeta de datos no se puede usar: " + *why);
+  if (auto why = prepare_folder(profile->cache)) startup_failed("la carpeta de caché no se puede usar: " + *why);
+  // Writes that died with an earlier run (a crash, a power cut) left their temporary files.
+  backup_sweep(app);
   const shell::Options options{
       .bundle = embedded_bundle(),
       .dispatcher = &dispatcher,
       .profile = *profile,
+      .lock_file = profile_lock_file(*profile),
+      .window_state_file = window_state_file(env),
   };
   if (auto failure = shell::run(options)) startup_failed(*failure);
 }

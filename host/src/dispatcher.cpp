@@ -68,6 +68,13 @@ Reply dispatch(const AppHandle& app, std::string_view command, const json& args)
     if (!name.value) return fail(name.error);
     return from(backup_delete(app, *name.value));
   }
+  if (command == "window_theme") {
+    auto theme = text_arg(command, args, "theme");
+    if (!theme.value) return fail(theme.error);
+    if (*theme.value != "dark" && *theme.value != "light") return fail("window_theme: tema desconocido");
+    if (app.window_theme) app.window_theme(*theme.value);
+    return Reply{true, nullptr, {}};
+  }
   return fail("comando desconocido: " + std::string(command));
 }
 

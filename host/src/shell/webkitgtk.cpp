@@ -2,12 +2,15 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <cstdio>
 #include <string>
 
 #include "../config.hpp"
 #include "../transfer.hpp"
 #include "../worker.hpp"
 #include "file_dialogs.hpp"
+#include "../folders.hpp"
+#include "parts.hpp"
 #include "shell.hpp"
 
 namespace kivo::shell {
@@ -46,7 +49,6 @@ struct Shell {
   GtkWindow* window = nullptr;
   // Runs the bridge's commands off the window's thread; its answers come back through the main loop.
   Worker* worker = nullptr;
-  int crash_reloads = 0;
   // Closing waits for the page's last backup, a few seconds at most.
   bool closing = false;
   bool close_now = false;
@@ -168,13 +170,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-// A crashed web process would leave the window blank; the page's data is already stored, so load the
-// document again (a few times at most, so a page that always crashes does not loop).
-void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+// Every start of the program activates the one running instance, which shows its window.
+void on_activate(GtkApplication*, gpointer data) {
   auto* shell = static_cast<Shell*>(data);
-  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || shell->crash_reloads >= 3) return;
-  ++shell->crash_reloads;
-  webkit_web_view_load_uri(view, std::string(config::entry_url).c_str());
+  if (shell->window != nullptr) gtk_window_present(shell->window);
 }
 
 // Zoom with the keyboard or the wheel is off: swallow Ctrl+wheel and the zoom keys, and hold the
@@ -289,6 +288,29 @@ std::optional<std::string> run(const Options& options) {
 
   if (!gtk_init_check()) return "no se pudo abrir la pantalla (¿DISPLAY o WAYLAND_DISPLAY?)";
 
+  // One instance: with a session bus, a second start asks the first to show its window and ends.
+  GtkApplication* app = gtk_application_new(identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+  GError* error = nullptr;
+  if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
+    const std::string reason = std::string("no se pudo registrar la aplicación: ") + error->message;
+    g_error_free(error);
+    g_object_unref(app);
+    return reason;
+  }
+  if (g_application_get_is_remote(G_APPLICATION(app))) {
+    g_application_run(G_APPLICATION(app), 0, nullptr);  // activates the running instance
+    g_object_unref(app);
+    return std::nullopt;
+  }
+  // Without a bus every start is the first: the lock on the profile stops the second one here.
+  const ProfileLock lock(options.lock_file);
+  if (lock.state() == ProfileLock::State::busy) {
+    std::fprintf(stderr, "%s ya está abierto con estos datos en otro proceso (%s en uso); no se abre otra ventana\n",
+                 std::string(config::product_name).c_str(), options.lock_file.c_str());
+    g_object_unref(app);
+    return std::nullopt;
+  }
+
   Worker worker;  // declared before the shell: it outlives every callback that posts to it
   Shell shell;
   shell.options = &options;
@@ -354,18 +376,24 @@ std::optional<std::string> run(const Options& options) {
 #endif
   g_signal_connect(shell.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(shell.view, "create", G_CALLBACK(on_create), nullptr);
-  g_signal_connect(shell.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &shell);
   disable_zoom(GTK_WIDGET(shell.view));
+  apply_theme(shell.view, "dark");  // the seed theme, until the page says which it shows
+  options.dispatcher->on_window_theme([view = shell.view](std::string_view theme) { apply_theme(view, theme); });
 
   GtkWidget* window = gtk_window_new();
+  shell.window = GTK_WINDOW(window);
+  gtk_window_set_application(shell.window, app);
+  gtk_widget_add_css_class(window, "kivo-main");
   gtk_widget_set_name(window, std::string(config::window_label).c_str());
   gtk_window_set_title(GTK_WINDOW(window), title.c_str());
   gtk_window_set_icon_name(GTK_WINDOW(window), identifier.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), config::window_width, config::window_height);
   gtk_widget_set_size_request(window, config::window_min_width, config::window_min_height);
   gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
-  gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(shell.view));
-  shell.window = GTK_WINDOW(window);
+  remember_window_size(shell.window, options.window_state_file);
+  gtk_window_set_child(GTK_WINDOW(window), view_with_crash_recovery(shell.view));
+  use_own_dialogs_and_menus(shell.view, shell.window);
+  add_close_keys(shell.window);
   g_signal_connect(window, "close-request", G_CALLBACK(on_close_request), &shell);
 #ifdef KIVO_AUTOMATION
   // The driver's "close window" reaches the view as "close": close the window as the user would.
@@ -373,12 +401,13 @@ std::optional<std::string> run(const Options& options) {
 #endif
 
   webkit_web_view_load_uri(shell.view, std::string(config::entry_url).c_str());
-  gtk_window_present(GTK_WINDOW(window));
+  g_signal_connect(app, "activate", G_CALLBACK(on_activate), &shell);
 
-  // The loop ends when no window is left: closing the window ends the program.
-  GListModel* toplevels = gtk_window_get_toplevels();
-  while (g_list_model_get_n_items(toplevels) > 0) g_main_context_iteration(nullptr, TRUE);
-
+  // Shows the window (activate) and runs until it is closed: closing the window ends the program.
+  g_application_run(G_APPLICATION(app), 0, nullptr);
+  shell.window = nullptr;
+  options.dispatcher->on_window_theme(nullptr);
+  g_object_unref(app);
   g_object_unref(context);
   return std::nullopt;
 }

@@ -34,3 +34,13 @@ export function invocar(h: HostCore, command: string, args?: Record<string, unkn
     return Promise.reject(e);
   }
 }
+
+/**
+ * Tells the desktop window which theme the page shows, so that its own parts (the background before
+ * the page paints, the dialogs, the drop-down lists) match it. Nothing without the host; a refusal
+ * changes nothing on the page.
+ */
+export function avisarTemaVentana(theme: string): void {
+  if (!HOST) return;
+  invocar(HOST, "window_theme", { theme: theme === "light" ? "light" : "dark" }).catch(() => undefined);
+}

@@ -18,6 +18,7 @@ import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { calcSobres, patrimonio, totalesMes } from "../core/figuras";
 import { hayHost, respaldarAntes } from "../platform/backup";
+import { avisarTemaVentana } from "../platform/host";
 import { store } from "../platform/store";
 import { Ajustes } from "../screens/Ajustes";
 import { Asesor } from "../screens/Asesor";
@@ -85,7 +86,10 @@ export function App() {
     const antes = escritos.current;
     for (const k of ORDEN_ESCRITURA) {
       if (antes && antes[k] === d[k]) continue;
-      if (k === "theme") document.documentElement.setAttribute("data-theme", d.theme);
+      if (k === "theme") {
+        document.documentElement.setAttribute("data-theme", d.theme);
+        avisarTemaVentana(d.theme);
+      }
       store.set(k, d[k]);
     }
     escritos.current = d;

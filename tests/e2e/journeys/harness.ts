@@ -62,7 +62,7 @@ export function readBackup(inst: Installation, name: string): BackupFile {
 
 // --- X input and screenshots -------------------------------------------------------------------------
 
-function xdotool(...args: (string | number)[]): string {
+export function xdotool(...args: (string | number)[]): string {
   return execFileSync("xdotool", args.map(String), { encoding: "utf8" }).trim();
 }
 
@@ -105,6 +105,51 @@ export function bindKeys(chars: string): void {
   execFileSync("xmodmap", exprs);
   for (const k of keys) for (const c of k) boundCharacters.add(c);
 }
+
+/** Visible windows titled "KIVO Vorediva" (the app's window and its dialogs), as X ids. */
+export function titledWindows(): string[] {
+  try {
+    return xdotool("search", "--onlyvisible", "--name", "^KIVO Vorediva$").split("\n").filter(Boolean);
+  } catch {
+    return []; // xdotool exits 1 while nothing matches
+  }
+}
+
+/** Every top-level window the display shows, menus and popups included (they have no title). */
+export function viewableWindows(): string[] {
+  const tree = execFileSync("xwininfo", ["-root", "-children"], { encoding: "utf8" });
+  const ids = [...tree.matchAll(/^\s+(0x[0-9a-f]+)\s/gm)].map((m) => m[1]);
+  return ids.filter((id) => {
+    try {
+      return execFileSync("xwininfo", ["-id", id], { encoding: "utf8" }).includes("Map State: IsViewable");
+    } catch {
+      return false; // gone meanwhile
+    }
+  });
+}
+
+export function geometry(xid: string): { x: number; y: number; width: number; height: number } {
+  const g = Object.fromEntries(
+    xdotool("getwindowgeometry", "--shell", xid)
+      .split("\n")
+      .map((l) => l.split("=")),
+  );
+  return { x: Number(g.X), y: Number(g.Y), width: Number(g.WIDTH), height: Number(g.HEIGHT) };
+}
+
+/** The colour of one pixel of the screen as [r, g, b]. */
+export function pixel(x: number, y: number): [number, number, number] {
+  const txt = execFileSync("import", ["-window", "root", "-crop", `1x1+${x}+${y}`, "-depth", "8", "txt:-"], {
+    encoding: "utf8",
+  });
+  const m = /\((\d+),(\d+),(\d+)/.exec(txt);
+  if (!m) throw new Error(`no pixel in ${txt}`);
+  return [Number(m[1]), Number(m[2]), Number(m[3])];
+}
+
+// The app's own dialogs (host/src/shell/dialogs.cpp) have their buttons at a fixed size in the bottom
+// right corner: "Aceptar" last, "Cancelar" before it.
+const DIALOG = { margin: 20, button: { width: 112, height: 36 }, gap: 12 };
 
 // --- WebDriver ---------------------------------------------------------------------------------------
 
@@ -307,9 +352,9 @@ export class AppWindow {
 
   /**
    * Clicks the element with the real pointer: scrolls it into view as the user would have to, checks
-   * that nothing covers its centre, then moves there and clicks.
+   * that nothing covers its centre, then moves there and clicks (button 3: the right button).
    */
-  async click(el: El): Promise<void> {
+  async click(el: El, button = 1): Promise<void> {
     const at = await until("a clickable point on the element", () =>
       this.exec<{ x: number; y: number } | null>(
         `const el = arguments[0];
@@ -323,7 +368,7 @@ export class AppWindow {
     );
     xdotool("mousemove", Math.round(this.origin.x + at.x), Math.round(this.origin.y + at.y));
     await sleep(50);
-    xdotool("click", 1);
+    xdotool("click", button);
   }
 
   /**
@@ -395,11 +440,32 @@ export class AppWindow {
     }
   }
 
-  /** Waits for the page's blocking dialog, answers it, and gives its text. */
+  /** The app's own dialog over this window, once it is shown: its X window. */
+  async ownDialog(): Promise<string> {
+    return until("the app's own dialog", async () => titledWindows().find((id) => id !== this.xid) ?? null);
+  }
+
+  /**
+   * Waits for the page's blocking dialog, answers it by clicking "Aceptar" or "Cancelar" in the app's
+   * own dialog with the real pointer, and gives its text (read through WebDriver).
+   */
   async answerDialog(accept: boolean): Promise<string> {
     const text = await until("the page's dialog", () => this.alertText());
-    await this.cmd("POST", accept ? "/alert/accept" : "/alert/dismiss", {});
+    const dialog = await this.ownDialog();
+    const g = geometry(dialog);
+    const { margin, button, gap } = DIALOG;
+    const x = g.x + g.width - margin - button.width / 2 - (accept ? 0 : button.width + gap);
+    const y = g.y + g.height - margin - button.height / 2;
+    xdotool("mousemove", Math.round(x), Math.round(y));
+    await sleep(50);
+    xdotool("click", 1);
+    await until("the dialog to close", async () => !titledWindows().includes(dialog) && (await this.alertText()) === null);
     return text;
+  }
+
+  /** The X window of the app's main window. */
+  get window(): string {
+    return this.xid;
   }
 
   /** Saves what the display shows of the window. */
@@ -415,6 +481,15 @@ export class AppWindow {
   async close(): Promise<void> {
     await this.cmd("DELETE", "/window");
     await until("the app to end after its window closed", async () => !this.processAlive(), 15_000);
+    await this.cmd("DELETE", "").catch(() => {});
+  }
+
+  /** Closes the window with a key (e.g. "ctrl+w") and waits for the program to end. */
+  async closeWithKey(keys: string): Promise<void> {
+    const g = geometry(this.xid);
+    xdotool("mousemove", Math.round(g.x + g.width / 2), Math.round(g.y + g.height / 2));
+    xdotool("key", keys);
+    await until("the app to end after the key", async () => !this.processAlive(), 15_000);
     await this.cmd("DELETE", "").catch(() => {});
   }
 
