@@ -52,7 +52,9 @@ WindowState fit_window_state(WindowState s, std::optional<ScreenSize> screen) {
 
 WindowState load_window_state(const std::filesystem::path& file, std::optional<ScreenSize> screen) {
   // Only a small regular file is read; a folder, a FIFO or a link in its place reads as missing.
-  const auto text = os::read_file(file, {.follow_links = false, .max_size = kMaxFile, .refused_link = "", .refused_kind = "", .refused_size = ""});
+  const os::ReadRules rules{
+      .follow_links = false, .max_size = kMaxFile, .refused_link = "", .refused_kind = "", .refused_size = ""};
+  const auto text = os::read_file(file, rules);
   const auto read = text.ok() ? parse_window_state(text.value()) : std::nullopt;
   return fit_window_state(read.value_or(default_window_state()), screen);
 }

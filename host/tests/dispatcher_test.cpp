@@ -110,7 +110,8 @@ TEST(WindowThemeCommand, ReachesTheWindowOnlyWithAKnownThemeFromOurOrigin) {
        {{"error", "window_theme: tema desconocido"}}},
       {"kivo://app/index.html", R"({"command":"window_theme","args":{"theme":1}})",
        {{"error", "window_theme: el argumento \"theme\" no es un texto"}}},
-      {"kivo://app/index.html", R"({"command":"window_theme"})", {{"error", "window_theme: falta el argumento \"theme\""}}},
+      {"kivo://app/index.html", R"({"command":"window_theme"})",
+       {{"error", "window_theme: falta el argumento \"theme\""}}},
       {"https://elsewhere.example/", R"({"command":"window_theme","args":{"theme":"light"}})",
        {{"error", "origen no permitido"}}},
   };

@@ -69,8 +69,10 @@ TEST(ProfileLock, OneHolderAtATimeAndFreeAgainWhenItGoes) {
 TEST(CrashRecovery, ReloadsUntilCrashesComeTooCloseTogether) {
   using std::chrono::seconds;
   const std::pair<const char*, std::vector<std::pair<int, bool>>> cases[] = {
-      {"a fourth crash within a minute of each other stops", {{0, true}, {5, true}, {10, true}, {15, false}, {20, false}}},
-      {"a quiet minute starts the count afresh", {{0, true}, {5, true}, {10, true}, {70, true}, {75, true}, {80, true}, {85, false}}},
+      {"a fourth crash within a minute of each other stops",
+       {{0, true}, {5, true}, {10, true}, {15, false}, {20, false}}},
+      {"a quiet minute starts the count afresh",
+       {{0, true}, {5, true}, {10, true}, {70, true}, {75, true}, {80, true}, {85, false}}},
       {"crashes now and then never stop it", {{0, true}, {61, true}, {122, true}, {183, true}, {244, true}}},
       {"just under a minute still counts", {{0, true}, {59, true}, {118, true}, {177, false}}},
   };

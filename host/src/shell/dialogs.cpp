@@ -105,9 +105,9 @@ gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer d
   // Escape answers as the close button does. The questions the app asks delete or replace data, so
   // the key that is pressed without reading (Enter) lands on "Cancelar" there.
   GtkEventController* keys = gtk_shortcut_controller_new();
-  gtk_shortcut_controller_add_shortcut(
-      GTK_SHORTCUT_CONTROLLER(keys),
-      gtk_shortcut_new(gtk_keyval_trigger_new(GDK_KEY_Escape, GdkModifierType(0)), gtk_named_action_new("window.close")));
+  GtkShortcutTrigger* escape = gtk_keyval_trigger_new(GDK_KEY_Escape, GdkModifierType(0));
+  gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(keys),
+                                       gtk_shortcut_new(escape, gtk_named_action_new("window.close")));
   gtk_widget_add_controller(GTK_WIDGET(window), keys);
   gtk_window_set_default_widget(window, cancel != nullptr ? cancel : accept);
   gtk_window_set_focus(window, cancel != nullptr ? cancel : accept);
@@ -143,8 +143,8 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, WebKitHitTestR
   webkit_context_menu_remove_all(menu);
   for (GList* it = offered; it != nullptr; it = it->next) {
     const auto action = static_cast<WebKitContextMenuAction>(GPOINTER_TO_INT(it->data));
-    webkit_context_menu_append(menu,
-                               webkit_context_menu_item_new_from_stock_action_with_label(action, field_entry_label(action)));
+    const char* label = field_entry_label(action);
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action_with_label(action, label));
   }
   const bool empty = offered == nullptr;
   g_list_free(offered);
