@@ -459,7 +459,8 @@ export class AppWindow {
     xdotool("mousemove", Math.round(x), Math.round(y));
     await sleep(50);
     xdotool("click", 1);
-    await until("the dialog to close", async () => !titledWindows().includes(dialog) && (await this.alertText()) === null);
+    // Only this dialog: the page may ask its next question at once.
+    await until("the dialog to close", async () => !titledWindows().includes(dialog));
     return text;
   }
 
