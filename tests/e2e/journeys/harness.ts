@@ -87,11 +87,18 @@ function keysymOf(c: string): string {
  */
 export function bindKeys(chars: string): void {
   boundCharacters.clear();
-  const spare = execFileSync("xmodmap", ["-pke"], { encoding: "utf8" })
-    .split("\n")
-    .map((l) => /^keycode\s+(\d+)\s*=\s*$/.exec(l))
-    .filter((m): m is RegExpExecArray => m !== null && Number(m[1]) > 8)
-    .map((m) => Number(m[1]));
+  // The keys bound last time are taken again: when another client keeps the display open (the
+  // session bus's accessibility service does), the map is not reset between windows.
+  const spare = [
+    ...new Set([
+      ...ourKeys,
+      ...execFileSync("xmodmap", ["-pke"], { encoding: "utf8" })
+        .split("\n")
+        .map((l) => /^keycode\s+(\d+)\s*=\s*$/.exec(l))
+        .filter((m): m is RegExpExecArray => m !== null && Number(m[1]) > 8)
+        .map((m) => Number(m[1])),
+    ]),
+  ];
   const left = [...new Set(chars)];
   const keys: string[][] = [];
   while (left.length > 0) {
@@ -103,8 +110,12 @@ export function bindKeys(chars: string): void {
   if (keys.length > spare.length) throw new Error(`only ${spare.length} spare keys for ${keys.length} characters`);
   const exprs = keys.flatMap((k, i) => ["-e", `keycode ${spare[i]} = ${k.map(keysymOf).join(" ")}`]);
   execFileSync("xmodmap", exprs);
+  ourKeys = spare.slice(0, keys.length);
   for (const k of keys) for (const c of k) boundCharacters.add(c);
 }
+
+// Keycodes that bindKeys gave characters to.
+let ourKeys: number[] = [];
 
 /** Visible windows titled "KIVO Vorediva" (the app's window and its dialogs), as X ids. */
 export function titledWindows(): string[] {
