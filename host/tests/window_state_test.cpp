@@ -35,7 +35,9 @@ TEST(WindowState, FileToStartSize) {
       {"larger than the screen", R"({"width":2560,"height":1440,"maximized":false})", kScreen, {1280, 800, false}},
       {"the default on a small screen", std::nullopt, ScreenSize{1024, 600}, {1024, 600, false}},
       {"below the minimum", R"({"width":200,"height":100,"maximized":false})", kScreen, {380, 600, false}},
-      {"screen below the minimum", R"({"width":900,"height":650,"maximized":false})", ScreenSize{320, 480},
+      {"screen below the minimum",
+       R"({"width":900,"height":650,"maximized":false})",
+       ScreenSize{320, 480},
        {380, 600, false}},
       {"screen unknown", R"({"width":2560,"height":1440,"maximized":true})", std::nullopt, {2560, 1440, true}},
   };

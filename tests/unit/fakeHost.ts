@@ -38,7 +38,9 @@ export class FakeHost {
           return Promise.resolve({ movimientos: movs, saldos: d.kivoFin_saldos ?? null, tasa: d.kivoFin_tasa ?? null });
         }
         case "backup_read":
-          return this.files.has(name) ? Promise.resolve(this.files.get(name)) : Promise.reject("No such file (os error 2)");
+          return this.files.has(name)
+            ? Promise.resolve(this.files.get(name))
+            : Promise.reject("No such file (os error 2)");
         default:
           return Promise.reject("unknown command");
       }

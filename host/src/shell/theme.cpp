@@ -24,14 +24,26 @@ GtkCssProvider* provider = nullptr;
 
 std::string css_for(const Palette& p) {
   const std::string bg = p.bg, surface = p.surface, text = p.text, text2 = p.text2, green = p.green;
-  return "window.kivo-main { background-color: " + bg + "; }\n"
-         "window.kivo-dialog { background-color: " + surface + "; color: " + text + "; }\n"
-         "window.kivo-dialog .kivo-message { color: " + text + "; font-size: 15px; }\n"
+  return "window.kivo-main { background-color: " + bg +
+         "; }\n"
+         "window.kivo-dialog { background-color: " +
+         surface + "; color: " + text +
+         "; }\n"
+         "window.kivo-dialog .kivo-message { color: " +
+         text +
+         "; font-size: 15px; }\n"
          "window.kivo-dialog button { min-height: 34px; border-radius: 10px; }\n"
-         "window.kivo-dialog button.kivo-accept { background: " + green + "; color: #0B1018; font-weight: bold; }\n"
-         "window.kivo-dialog button.kivo-cancel { color: " + text2 + "; }\n"
-         "box.kivo-recovery { background-color: " + bg + "; color: " + text + "; }\n"
-         "box.kivo-recovery button { background: " + green + "; color: #0B1018; font-weight: bold; }\n";
+         "window.kivo-dialog button.kivo-accept { background: " +
+         green +
+         "; color: #0B1018; font-weight: bold; }\n"
+         "window.kivo-dialog button.kivo-cancel { color: " +
+         text2 +
+         "; }\n"
+         "box.kivo-recovery { background-color: " +
+         bg + "; color: " + text +
+         "; }\n"
+         "box.kivo-recovery button { background: " +
+         green + "; color: #0B1018; font-weight: bold; }\n";
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "../config.hpp"
+#include "../folders.hpp"
 #include "../transfer.hpp"
 #include "../worker.hpp"
 #include "file_dialogs.hpp"
-#include "../folders.hpp"
 #include "parts.hpp"
 #include "shell.hpp"
 
@@ -77,8 +77,8 @@ void on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
     return;
   }
   auto* body = new std::string(std::move(served->body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
@@ -124,8 +124,8 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
   }
   const char* shown = webkit_web_view_get_uri(shell->view);
   std::string page = shown != nullptr ? shown : "";
-  auto* pending = new Answer{webkit_script_message_reply_ref(reply),
-                             JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), {}};
+  auto* pending =
+      new Answer{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), {}};
   // The command runs on the worker, in order with the others; the window keeps drawing meanwhile.
   auto run = [shell, pending](std::function<std::string()> work) {
     shell->worker->post([pending, work = std::move(work)] {
@@ -135,10 +135,11 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
   };
   if (auto call = own(page.c_str()) ? transfer_call(text) : std::nullopt) {
     const bool save = call->kind == TransferCall::Kind::save;
-    choose_backup_file(shell->window, save, call->dark, call->suggested_name,
-                       [run, call = std::move(*call)](std::optional<std::filesystem::path> chosen) mutable {
-                         run([call = std::move(call), chosen = std::move(chosen)] { return transfer_answer(call, chosen); });
-                       });
+    choose_backup_file(
+        shell->window, save, call->dark, call->suggested_name,
+        [run, call = std::move(*call)](std::optional<std::filesystem::path> chosen) mutable {
+          run([call = std::move(call), chosen = std::move(chosen)] { return transfer_answer(call, chosen); });
+        });
     return TRUE;
   }
   const Dispatcher* dispatcher = shell->options->dispatcher;
@@ -147,8 +148,7 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
 }
 
 // The view may only show our own origin; everything else, new windows included, is refused.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                          gpointer) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
       WebKitNavigationAction* action =
@@ -318,8 +318,8 @@ std::optional<std::string> run(const Options& options) {
 
   WebKitWebContext* context = webkit_web_context_new();
   if (context == nullptr) return "no se pudo crear el contexto de la vista web";
-  webkit_web_context_register_uri_scheme(context, std::string(config::scheme).c_str(), on_uri_scheme_request,
-                                         &shell, nullptr);
+  webkit_web_context_register_uri_scheme(context, std::string(config::scheme).c_str(), on_uri_scheme_request, &shell,
+                                         nullptr);
   webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context),
                                                         std::string(config::scheme).c_str());
 
@@ -329,10 +329,9 @@ std::optional<std::string> run(const Options& options) {
   if (session == nullptr) return "no se pudo crear el perfil de la vista web";
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  g_signal_connect(content, ("script-message-with-reply-received::" + channel).c_str(),
-                   G_CALLBACK(on_bridge_message), &shell);
-  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, channel.c_str(),
-                                                                               nullptr)) {
+  g_signal_connect(content, ("script-message-with-reply-received::" + channel).c_str(), G_CALLBACK(on_bridge_message),
+                   &shell);
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, channel.c_str(), nullptr)) {
     return "no se pudo registrar el puente con la página";
   }
   const std::string own_pages = std::string(config::origin) + "*";

@@ -40,9 +40,9 @@ void remember_window_size(GtkWindow* window, const std::optional<std::filesystem
   gtk_window_set_default_size(window, state.width, state.height);
   if (state.maximized) gtk_window_maximize(window);
   auto* file = new std::filesystem::path(*state_file);
-  g_signal_connect_data(window, "close-request", G_CALLBACK(on_close_request), file,
-                        [](gpointer p, GClosure*) { delete static_cast<std::filesystem::path*>(p); },
-                        GConnectFlags(0));
+  g_signal_connect_data(
+      window, "close-request", G_CALLBACK(on_close_request), file,
+      [](gpointer p, GClosure*) { delete static_cast<std::filesystem::path*>(p); }, GConnectFlags(0));
 }
 
 }  // namespace kivo::shell

@@ -58,20 +58,44 @@ export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, e
       <div style={{ display: "flex", gap: 8 }}>
         <div style={{ width: 84, flexShrink: 0 }}>
           <Etiquetado texto="Emoji">
-            <input type="text" autoComplete="off" placeholder="🎯" value={emoji} onChange={poner(setEmoji)} style={{ ...campo, textAlign: "center" }} />
+            <input
+              type="text"
+              autoComplete="off"
+              placeholder="🎯"
+              value={emoji}
+              onChange={poner(setEmoji)}
+              style={{ ...campo, textAlign: "center" }}
+            />
           </Etiquetado>
         </div>
         <div style={{ flex: 1, minWidth: 0 }}>
           <Etiquetado texto="Nombre de la meta">
-            <input type="text" autoComplete="off" placeholder="Ej: Moto, estudios, viaje" value={name} onChange={poner(setName)} style={campo} />
+            <input
+              type="text"
+              autoComplete="off"
+              placeholder="Ej: Moto, estudios, viaje"
+              value={name}
+              onChange={poner(setName)}
+              style={campo}
+            />
           </Etiquetado>
         </div>
       </div>
       {fondo ? (
-        <div style={{ fontSize: 12, color: "var(--text3)", margin: "0 0 10px" }}>★ La meta del fondo la calcula KIVO: 3 meses de tus gastos.</div>
+        <div style={{ fontSize: 12, color: "var(--text3)", margin: "0 0 10px" }}>
+          ★ La meta del fondo la calcula KIVO: 3 meses de tus gastos.
+        </div>
       ) : (
         <Etiquetado texto="Meta en dólares">
-          <input type="text" inputMode="decimal" autoComplete="off" placeholder="Ej: 250" value={target} onChange={poner(setTarget)} style={campo} />
+          <input
+            type="text"
+            inputMode="decimal"
+            autoComplete="off"
+            placeholder="Ej: 250"
+            value={target}
+            onChange={poner(setTarget)}
+            style={campo}
+          />
         </Etiquetado>
       )}
       {aviso && <Aviso>{aviso}</Aviso>}
@@ -87,16 +111,34 @@ export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, e
         <div style={{ display: "flex", gap: 8, alignItems: "flex-end" }}>
           <div style={{ flex: 1, minWidth: 0 }}>
             <Etiquetado texto={`Sacar dinero (hay $${fmt(inicial?.saved ?? 0)})`}>
-              <input type="text" inputMode="decimal" autoComplete="off" placeholder="Monto en $" value={retiro} onChange={poner(setRetiro)} style={campo} />
+              <input
+                type="text"
+                inputMode="decimal"
+                autoComplete="off"
+                placeholder="Monto en $"
+                value={retiro}
+                onChange={poner(setRetiro)}
+                style={campo}
+              />
             </Etiquetado>
           </div>
-          <BotonForm variante="suave" onClick={alRetirar} aria-label={`Retirar de ${nombre}`} style={{ marginBottom: 10, fontSize: 14 }}>
+          <BotonForm
+            variante="suave"
+            onClick={alRetirar}
+            aria-label={`Retirar de ${nombre}`}
+            style={{ marginBottom: 10, fontSize: 14 }}
+          >
             Retirar
           </BotonForm>
         </div>
       )}
       {eliminar && (
-        <BotonForm variante="peligro" onClick={eliminar} aria-label={`Eliminar meta: ${nombre}`} style={{ width: "100%", fontSize: 14 }}>
+        <BotonForm
+          variante="peligro"
+          onClick={eliminar}
+          aria-label={`Eliminar meta: ${nombre}`}
+          style={{ width: "100%", fontSize: 14 }}
+        >
           Eliminar meta
         </BotonForm>
       )}

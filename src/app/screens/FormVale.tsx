@@ -38,7 +38,7 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
   const [fecha, setFecha] = useState(fechaInicial);
   const [abono, setAbono] = useState("");
   const [aviso, setAviso] = useState<string | null>(null);
-  const simbolo = (o?.cur === "USD" ? "$" : "Bs ");
+  const simbolo = o?.cur === "USD" ? "$" : "Bs ";
 
   const poner = (f: (v: string) => void) => (e: React.ChangeEvent<HTMLInputElement>) => {
     setAviso(null);
@@ -73,28 +73,68 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
     <div style={{ marginTop: 12, animation: "fadeUp .3s ease both" }}>
       <Opciones
         valor={tipo}
-        opciones={[["me_deben", "🤝 Me deben"], ["debo", "🙏 Yo debo"]]}
+        opciones={[
+          ["me_deben", "🤝 Me deben"],
+          ["debo", "🙏 Yo debo"],
+        ]}
         elegir={(v) => (setAviso(null), setTipo(v))}
         colores={{ me_deben: "var(--green)", debo: "var(--orange)" }}
       />
       <Etiquetado texto="Persona">
-        <input type="text" autoComplete="off" placeholder="Ej: Luis del trabajo" value={persona} onChange={poner(setPersona)} style={campo} />
+        <input
+          type="text"
+          autoComplete="off"
+          placeholder="Ej: Luis del trabajo"
+          value={persona}
+          onChange={poner(setPersona)}
+          style={campo}
+        />
       </Etiquetado>
       <div style={{ display: "flex", gap: 8, alignItems: "flex-end" }}>
         <div style={{ flex: 1, minWidth: 0 }}>
           <Etiquetado texto="Monto">
-            <input type="text" inputMode="decimal" autoComplete="off" placeholder={cur === "USD" ? "Monto en $" : "Monto en Bs"} value={monto} onChange={poner(setMonto)} style={campo} />
+            <input
+              type="text"
+              inputMode="decimal"
+              autoComplete="off"
+              placeholder={cur === "USD" ? "Monto en $" : "Monto en Bs"}
+              value={monto}
+              onChange={poner(setMonto)}
+              style={campo}
+            />
           </Etiquetado>
         </div>
         <div role="group" aria-label="Moneda" style={{ width: 130, flexShrink: 0, marginBottom: -2 }}>
-          <Opciones valor={cur} opciones={[["USD", "$"], ["BS", "Bs"]]} elegir={(v) => (setAviso(null), setCur(v))} />
+          <Opciones
+            valor={cur}
+            opciones={[
+              ["USD", "$"],
+              ["BS", "Bs"],
+            ]}
+            elegir={(v) => (setAviso(null), setCur(v))}
+          />
         </div>
       </div>
       <Etiquetado texto="Nota">
-        <input type="text" autoComplete="off" placeholder="Ej: le presté para el repuesto" value={nota} onChange={poner(setNota)} style={campo} />
+        <input
+          type="text"
+          autoComplete="off"
+          placeholder="Ej: le presté para el repuesto"
+          value={nota}
+          onChange={poner(setNota)}
+          style={campo}
+        />
       </Etiquetado>
       <Etiquetado texto="Fecha (día/mes/año)">
-        <input type="text" inputMode="numeric" autoComplete="off" placeholder={o ? "Sin fecha" : "dd/mm/aaaa"} value={fecha} onChange={poner(setFecha)} style={campo} />
+        <input
+          type="text"
+          inputMode="numeric"
+          autoComplete="off"
+          placeholder={o ? "Sin fecha" : "dd/mm/aaaa"}
+          value={fecha}
+          onChange={poner(setFecha)}
+          style={campo}
+        />
       </Etiquetado>
       {aviso && <Aviso>{aviso}</Aviso>}
       <div style={{ display: "flex", gap: 8, marginBottom: abonar || eliminar ? 12 : 0 }}>
@@ -109,7 +149,15 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
         <div style={{ display: "flex", gap: 8, alignItems: "flex-end" }}>
           <div style={{ flex: 1, minWidth: 0 }}>
             <Etiquetado texto={`Abono (falta ${simbolo}${fmt(num(o.monto))})`}>
-              <input type="text" inputMode="decimal" autoComplete="off" placeholder="Lo que se pagó" value={abono} onChange={poner(setAbono)} style={campo} />
+              <input
+                type="text"
+                inputMode="decimal"
+                autoComplete="off"
+                placeholder="Lo que se pagó"
+                value={abono}
+                onChange={poner(setAbono)}
+                style={campo}
+              />
             </Etiquetado>
           </div>
           <BotonForm variante="suave" onClick={alAbonar} style={{ marginBottom: 10, fontSize: 14 }}>

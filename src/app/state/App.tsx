@@ -148,7 +148,14 @@ export function App() {
   switch (screen) {
     case "movs":
       pantalla = (
-        <Movs key={screen} movs={movs} addMov={acciones.addMov} editMov={acciones.editMov} delMov={acciones.delMov} tasa={tasa} />
+        <Movs
+          key={screen}
+          movs={movs}
+          addMov={acciones.addMov}
+          editMov={acciones.editMov}
+          delMov={acciones.delMov}
+          tasa={tasa}
+        />
       );
       break;
     case "sobres":
@@ -189,12 +196,27 @@ export function App() {
       break;
     default:
       pantalla = (
-        <Home key="home" saldos={saldos} tasa={tasa} movs={movs} sobresCalc={sobresCalc} metas={metas} go={acciones.setScreen} ajustar={acciones.ajustar} />
+        <Home
+          key="home"
+          saldos={saldos}
+          tasa={tasa}
+          movs={movs}
+          sobresCalc={sobresCalc}
+          metas={metas}
+          go={acciones.setScreen}
+          ajustar={acciones.ajustar}
+        />
       );
   }
 
   return (
-    <Frame screen={screen} isDesktop={isDesktop} theme={theme} setScreen={acciones.setScreen} toggleTheme={acciones.toggleTheme}>
+    <Frame
+      screen={screen}
+      isDesktop={isDesktop}
+      theme={theme}
+      setScreen={acciones.setScreen}
+      toggleTheme={acciones.toggleTheme}
+    >
       {pantalla}
       <Deshacer cambio={estado.cambio} deshacer={acciones.deshacer} olvidar={acciones.olvidar} isDesktop={isDesktop} />
     </Frame>

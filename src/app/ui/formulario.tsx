@@ -37,7 +37,9 @@ export function Aviso({ children }: { children: React.ReactNode }) {
 export function Etiquetado({ texto, children }: { texto: string; children: React.ReactElement }) {
   return (
     <label style={{ display: "block" }}>
-      <span style={{ display: "block", fontSize: 12, color: "var(--text3)", fontWeight: 600, marginBottom: 4 }}>{texto}</span>
+      <span style={{ display: "block", fontSize: 12, color: "var(--text3)", fontWeight: 600, marginBottom: 4 }}>
+        {texto}
+      </span>
       {children}
     </label>
   );
@@ -60,7 +62,13 @@ export function Opciones<T extends string>({
       {opciones.map(([v, texto]) => {
         const elegido = v === valor;
         return (
-          <Boton key={v} variante="segmento" elegido={elegido} color={colores?.[v] ?? "var(--gold)"} onClick={() => elegir(v)}>
+          <Boton
+            key={v}
+            variante="segmento"
+            elegido={elegido}
+            color={colores?.[v] ?? "var(--gold)"}
+            onClick={() => elegir(v)}
+          >
             {texto}
           </Boton>
         );

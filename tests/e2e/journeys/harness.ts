@@ -18,7 +18,11 @@ const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 export const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
 /** Polls `probe` until it gives something other than undefined/null/false, or fails with `what`. */
-export async function until<T>(what: string, probe: () => Promise<T | undefined | null | false>, ms = 20_000): Promise<T> {
+export async function until<T>(
+  what: string,
+  probe: () => Promise<T | undefined | null | false>,
+  ms = 20_000,
+): Promise<T> {
   const deadline = Date.now() + ms;
   let last: unknown;
   for (;;) {
@@ -403,7 +407,10 @@ export class AppWindow {
   /** Resizes the window as a window manager would, and waits until the page has the new width. */
   async resize(width: number, height: number): Promise<void> {
     xdotool("windowsize", this.xid, width, height);
-    await until(`the page to be ${width} px wide`, async () => (await this.exec<number>("return innerWidth")) === width);
+    await until(
+      `the page to be ${width} px wide`,
+      async () => (await this.exec<number>("return innerWidth")) === width,
+    );
     await this.calibrate();
   }
 
@@ -415,7 +422,8 @@ export class AppWindow {
   async type(text: string): Promise<void> {
     // Every character must already be on a key (see bindKeys): none may depend on a scratch mapping.
     const unbound = [...text].filter((c) => !/[\x20-\x7e]/.test(c) && !boundCharacters.has(c));
-    if (unbound.length > 0) throw new Error(`no key for ${JSON.stringify(unbound.join(""))}: add it to TYPED_CHARACTERS`);
+    if (unbound.length > 0)
+      throw new Error(`no key for ${JSON.stringify(unbound.join(""))}: add it to TYPED_CHARACTERS`);
     // The page gets the keys some time after xdotool sent them, and a click may overtake keys still on
     // their way: wait until the page has seen a key press for every character.
     const counted = `if (window.__kivoKeys === undefined) {
@@ -426,7 +434,10 @@ export class AppWindow {
     const before = await this.exec<number>(counted);
     xdotool("type", "--delay", 40, text);
     const keys = [...text].length;
-    await until(`the page to get the ${keys} keys of ${JSON.stringify(text)}`, async () => (await this.exec<number>(counted)) >= before + keys);
+    await until(
+      `the page to get the ${keys} keys of ${JSON.stringify(text)}`,
+      async () => (await this.exec<number>(counted)) >= before + keys,
+    );
   }
 
   /** Presses keys by their X names, e.g. "ctrl+a". */

@@ -116,7 +116,10 @@ describe.sequential("the window as people use it", () => {
     await win!.click(field);
     await win!.type("Pan");
     await win!.click(field, 3);
-    const menu = await until("the field's menu", async () => viewableWindows().find((w) => !before.includes(w)) ?? null);
+    const menu = await until(
+      "the field's menu",
+      async () => viewableWindows().find((w) => !before.includes(w)) ?? null,
+    );
     screenshot("menu-en-campo", "root");
     expect(geometry(menu).height).toBeLessThan(200); // the editing entries only, not the page's menu
     xdotool("key", "Escape");
@@ -140,7 +143,10 @@ describe.sequential("the window as people use it", () => {
 
     // The page's theme reaches the window: in the light theme the dialog is light.
     await win!.click(await win!.waitFor('//button[@aria-label="Cambiar tema"]'));
-    await until("the light page", async () => (await win!.exec("return document.documentElement.dataset.theme")) === "light");
+    await until(
+      "the light page",
+      async () => (await win!.exec("return document.documentElement.dataset.theme")) === "light",
+    );
     await win!.clickText("Ajustes");
     await win!.clickText("Borrar todo");
     const lightDialog = await win!.ownDialog();
