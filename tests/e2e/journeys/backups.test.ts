@@ -224,7 +224,8 @@ describe.sequential("backups in the real window", () => {
           execFileSync("xdotool", ["key", "Escape"]);
           await sleep(500);
         }
-        expect(await win.find('//*[@role="status"]')).toBeNull(); // cancelled: nothing to say
+        // cancelled: nothing to say (the undo message's live region is there, but empty)
+        expect(await win.find('//*[@role="status"][normalize-space(.)!=""]')).toBeNull();
         await win.close();
         win = null;
       }

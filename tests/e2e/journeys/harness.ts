@@ -6,8 +6,9 @@
 // input is what a user produces anyway. Screenshots are taken from the X server too (ImageMagick
 // `import`), so they show the window as the user sees it.
 import { spawn, execFileSync, type ChildProcess } from "node:child_process";
-import { existsSync, readFileSync, readdirSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { hogarNuevo, type Hogar } from "../comun/hogar";
 import { identity } from "../identity";
@@ -95,7 +96,7 @@ export function bindKeys(chars: string): void {
   // session bus's accessibility service does), the map is not reset between windows.
   const spare = [
     ...new Set([
-      ...ourKeys,
+      ...readOurKeys(),
       ...execFileSync("xmodmap", ["-pke"], { encoding: "utf8" })
         .split("\n")
         .map((l) => /^keycode\s+(\d+)\s*=\s*$/.exec(l))
@@ -114,12 +115,22 @@ export function bindKeys(chars: string): void {
   if (keys.length > spare.length) throw new Error(`only ${spare.length} spare keys for ${keys.length} characters`);
   const exprs = keys.flatMap((k, i) => ["-e", `keycode ${spare[i]} = ${k.map(keysymOf).join(" ")}`]);
   execFileSync("xmodmap", exprs);
-  ourKeys = spare.slice(0, keys.length);
+  writeFileSync(keysFile(), JSON.stringify(spare.slice(0, keys.length)));
   for (const k of keys) for (const c of k) boundCharacters.add(c);
 }
 
-// Keycodes that bindKeys gave characters to.
-let ourKeys: number[] = [];
+// Keycodes that bindKeys gave characters to on this display. Each test file has its own module
+// state but they share one display, so the list is kept in a file named after the display.
+const keysFile = () =>
+  join(tmpdir(), `kivo-journeys-keys-${(process.env.DISPLAY ?? "").replace(/[^0-9A-Za-z]/g, "_")}.json`);
+function readOurKeys(): number[] {
+  try {
+    const k: unknown = JSON.parse(readFileSync(keysFile(), "utf8"));
+    return Array.isArray(k) ? k.filter((n): n is number => Number.isInteger(n) && n > 8 && n < 256) : [];
+  } catch {
+    return [];
+  }
+}
 
 /** Visible windows titled "KIVO Vorediva" (the app's window and its dialogs), as X ids. */
 export function titledWindows(): string[] {
