@@ -45,6 +45,35 @@ export function Etiquetado({ texto, children }: { texto: string; children: React
   );
 }
 
+/** A one-line text field under its label; `teclado` picks the on-screen keypad. */
+export function CampoEtiquetado({
+  texto,
+  valor,
+  cambiar,
+  placeholder,
+  teclado,
+}: {
+  texto: string;
+  valor: string;
+  cambiar: (v: string) => void;
+  placeholder: string;
+  teclado?: "decimal" | "numeric";
+}) {
+  return (
+    <Etiquetado texto={texto}>
+      <input
+        type="text"
+        inputMode={teclado}
+        autoComplete="off"
+        placeholder={placeholder}
+        value={valor}
+        onChange={(e) => cambiar(e.target.value)}
+        style={campo}
+      />
+    </Etiquetado>
+  );
+}
+
 /** Two or three choices shown as a row of buttons, the chosen one filled. */
 export function Opciones<T extends string>({
   valor,
