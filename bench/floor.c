@@ -6,10 +6,10 @@
  *   cc -O2 floor.c -o floor $(pkg-config --cflags --libs gtk4 webkitgtk-6.0)
  */
 #include <gtk/gtk.h>
-#include <webkit/webkit.h>
 #include <stdio.h>
+#include <webkit/webkit.h>
 
-static const char *PAGE =
+static const char* PAGE =
     "<!doctype html><html><body><p>KIVO Vorediva</p>"
     "<script>requestAnimationFrame(function(){setTimeout(function(){"
     "var h=window.webkit.messageHandlers.kivoBench,t=performance.now(),"
@@ -18,10 +18,10 @@ static const char *PAGE =
     "dcl:n.domContentLoadedEventEnd||0,painted:t}));},0);});</script>"
     "</body></html>";
 
-static void on_message(WebKitUserContentManager *ucm, JSCValue *value, gpointer data) {
+static void on_message(WebKitUserContentManager* ucm, JSCValue* value, gpointer data) {
   (void)ucm;
   (void)data;
-  char *text = jsc_value_to_string(value);
+  char* text = jsc_value_to_string(value);
   printf("bench %s\n", text);
   fflush(stdout);
   g_free(text);
@@ -29,19 +29,19 @@ static void on_message(WebKitUserContentManager *ucm, JSCValue *value, gpointer 
 
 int main(void) {
   gtk_init();
-  GtkWidget *win = gtk_window_new();
+  GtkWidget* win = gtk_window_new();
   gtk_window_set_title(GTK_WINDOW(win), "floor");
   gtk_window_set_default_size(GTK_WINDOW(win), 1100, 720);
 
-  WebKitUserContentManager *ucm = webkit_user_content_manager_new();
+  WebKitUserContentManager* ucm = webkit_user_content_manager_new();
   g_signal_connect(ucm, "script-message-received::kivoBench", G_CALLBACK(on_message), NULL);
   webkit_user_content_manager_register_script_message_handler(ucm, "kivoBench", NULL);
-  GtkWidget *view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", ucm, NULL));
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", ucm, NULL));
   gtk_window_set_child(GTK_WINDOW(win), view);
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), PAGE, "about:blank");
   gtk_window_present(GTK_WINDOW(win));
 
-  GMainLoop *loop = g_main_loop_new(NULL, FALSE);
+  GMainLoop* loop = g_main_loop_new(NULL, FALSE);
   g_signal_connect_swapped(win, "destroy", G_CALLBACK(g_main_loop_quit), loop);
   g_main_loop_run(loop);
   return 0;

@@ -15,29 +15,29 @@
 
 __attribute__((constructor)) static void drop_preload(void) { unsetenv("LD_PRELOAD"); }
 
-static void on_message(WebKitUserContentManager *ucm, JSCValue *value, gpointer data) {
+static void on_message(WebKitUserContentManager* ucm, JSCValue* value, gpointer data) {
   (void)ucm;
   (void)data;
-  char *text = jsc_value_to_string(value);
+  char* text = jsc_value_to_string(value);
   printf("bench %s\n", text);
   fflush(stdout);
   g_free(text);
 }
 
-static void add_scripts(WebKitUserContentManager *ucm) {
-  const char *list = g_getenv("KIVO_BENCH_JS");
+static void add_scripts(WebKitUserContentManager* ucm) {
+  const char* list = g_getenv("KIVO_BENCH_JS");
   if (list == NULL) return;
-  gchar **paths = g_strsplit(list, ":", -1);
-  for (gchar **p = paths; *p != NULL; p++) {
+  gchar** paths = g_strsplit(list, ":", -1);
+  for (gchar** p = paths; *p != NULL; p++) {
     if (**p == '\0') continue;
-    gchar *source = NULL;
-    GError *error = NULL;
+    gchar* source = NULL;
+    GError* error = NULL;
     if (!g_file_get_contents(*p, &source, NULL, &error)) {
       fprintf(stderr, "bench hooks: %s\n", error->message);
       g_error_free(error);
       continue;
     }
-    WebKitUserScript *script = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+    WebKitUserScript* script = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, NULL, NULL);
     webkit_user_content_manager_add_script(ucm, script);
     webkit_user_script_unref(script);
@@ -46,10 +46,10 @@ static void add_scripts(WebKitUserContentManager *ucm) {
   g_strfreev(paths);
 }
 
-WebKitUserContentManager *webkit_user_content_manager_new(void) {
-  WebKitUserContentManager *(*real)(void) =
+WebKitUserContentManager* webkit_user_content_manager_new(void) {
+  WebKitUserContentManager* (*real)(void) =
       (WebKitUserContentManager * (*)(void)) dlsym(RTLD_NEXT, "webkit_user_content_manager_new");
-  WebKitUserContentManager *ucm = real();
+  WebKitUserContentManager* ucm = real();
   g_signal_connect(ucm, "script-message-received::kivoBench", G_CALLBACK(on_message), NULL);
   webkit_user_content_manager_register_script_message_handler(ucm, "kivoBench", NULL);
   add_scripts(ucm);

@@ -183,4 +183,3 @@ function isZombie(pid) {
     return true;
   }
 }
-

@@ -132,8 +132,25 @@
   function seedMovs(n) {
     var gasto = ["comida", "transporte", "servicios", "salud", "antojos", "familia", "otros"];
     var ingreso = ["sueldo", "extra", "remesa", "venta"];
-    var descs = ["Mercado semanal", "Pasaje", "Farmacia", "Luz y agua", "Panadería", "Gasolina", "Quincena", "Almuerzo", "Útiles", "Remesa de mi tía"];
-    var cuentas = [["efectivo", "USD"], ["zelle", "USD"], ["binance", "USD"], ["pm", "BS"], ["bsBanco", "BS"]];
+    var descs = [
+      "Mercado semanal",
+      "Pasaje",
+      "Farmacia",
+      "Luz y agua",
+      "Panadería",
+      "Gasolina",
+      "Quincena",
+      "Almuerzo",
+      "Útiles",
+      "Remesa de mi tía",
+    ];
+    var cuentas = [
+      ["efectivo", "USD"],
+      ["zelle", "USD"],
+      ["binance", "USD"],
+      ["pm", "BS"],
+      ["bsBanco", "BS"],
+    ];
     var meses = ["ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sept", "oct", "nov", "dic"];
     var seed = 12345;
     function rnd() {
@@ -220,9 +237,25 @@
     r.movs = [];
     for (var i = 0; i < REPEAT && (STEPS.indexOf("home") >= 0 || STEPS.indexOf("movs") >= 0); i++) {
       await goTo("Metas", onMetas);
-      r.home.push(await measure(function () { button("Mi dinero").click(); }, onHome, "home"));
+      r.home.push(
+        await measure(
+          function () {
+            button("Mi dinero").click();
+          },
+          onHome,
+          "home",
+        ),
+      );
       await sleep(150);
-      r.movs.push(await measure(function () { button("Movimientos", "Movs").click(); }, onMovs, "movs"));
+      r.movs.push(
+        await measure(
+          function () {
+            button("Movimientos", "Movs").click();
+          },
+          onMovs,
+          "movs",
+        ),
+      );
       await sleep(150);
     }
     // Every movement is in the list (no paging): the oldest one's row is there.

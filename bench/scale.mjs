@@ -45,7 +45,11 @@ async function inChromium() {
   const server = await serveBundle();
   const browser = await launchChromium();
   try {
-    const ctx = await browser.newContext({ viewport: { width: 1100, height: 720 }, locale: "es-VE", reducedMotion: "reduce" });
+    const ctx = await browser.newContext({
+      viewport: { width: 1100, height: 720 },
+      locale: "es-VE",
+      reducedMotion: "reduce",
+    });
     let resolve;
     let reject;
     const done = new Promise((ok, fail) => ((resolve = ok), (reject = fail)));
@@ -83,7 +87,8 @@ async function inWebView() {
     { timeoutMs: LIMIT_MS },
   );
   s.child.stdout.on("data", (d) => {
-    for (const l of String(d).split("\n")) if (l.startsWith("bench scale-step ")) process.stderr.write(`webview ${l.slice(17)}\n`);
+    for (const l of String(d).split("\n"))
+      if (l.startsWith("bench scale-step ")) process.stderr.write(`webview ${l.slice(17)}\n`);
   });
   try {
     const { line } = await s.waitLine(/^bench scale(-error)? /);
@@ -96,7 +101,10 @@ async function inWebView() {
 }
 
 function withTimeout(p, ms, what) {
-  return Promise.race([p, new Promise((_, fail) => setTimeout(() => fail(new Error(`${what}: no result in ${ms} ms`)), ms))]);
+  return Promise.race([
+    p,
+    new Promise((_, fail) => setTimeout(() => fail(new Error(`${what}: no result in ${ms} ms`)), ms)),
+  ]);
 }
 
 const results = {};

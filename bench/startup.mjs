@@ -70,10 +70,17 @@ const subjects = [
       const since = now();
       const s = startSubject(
         CHROMIUM,
-        [...CHROMIUM_FLAGS, `--user-data-dir=${join(scratch, "chromium")}`, "--window-size=1100,720", `--app=${server.url}`],
+        [
+          ...CHROMIUM_FLAGS,
+          `--user-data-dir=${join(scratch, "chromium")}`,
+          "--window-size=1100,720",
+          `--app=${server.url}`,
+        ],
         xdg("chromium"),
       );
-      const exit = new Promise((_, fail) => s.child.once("exit", (c) => fail(new Error(`chromium exited (${c})\n${s.stderr()}`))));
+      const exit = new Promise((_, fail) =>
+        s.child.once("exit", (c) => fail(new Error(`chromium exited (${c})\n${s.stderr()}`))),
+      );
       const b = await Promise.race([server.waitBeacon("painted", since), exit]);
       const t = await server.waitBeacon("timing ", since, 2000).catch(() => null);
       return { s, ms: b.at - s.t0, timing: t ? JSON.parse(t.text.slice("timing ".length)) : null };
@@ -84,7 +91,10 @@ const subjects = [
 const only = process.env.ONLY ? process.env.ONLY.split(",") : null;
 const active = subjects.filter((x) => !only || only.includes(x.name));
 const results = Object.fromEntries(
-  active.map((x) => [x.name, { ms: [], pss: [], priv: [], toNav: [], toDcl: [], toMount: [], toPaint: [], parts: null }]),
+  active.map((x) => [
+    x.name,
+    { ms: [], pss: [], priv: [], toNav: [], toDcl: [], toMount: [], toPaint: [], parts: null },
+  ]),
 );
 
 let noisy = 0;
@@ -133,7 +143,14 @@ try {
   row(["subject", "start median", "min", "max", "PSS median", "private"]);
   for (const x of active) {
     const r = results[x.name];
-    row([x.label, m(r.ms), fmtMs(Math.min(...r.ms)), fmtMs(Math.max(...r.ms)), fmtMiB(median(r.pss)), fmtMiB(median(r.priv))]);
+    row([
+      x.label,
+      m(r.ms),
+      fmtMs(Math.min(...r.ms)),
+      fmtMs(Math.max(...r.ms)),
+      fmtMiB(median(r.pss)),
+      fmtMiB(median(r.priv)),
+    ]);
   }
   const ratio = (a, b, what) => {
     if (!results[a] || !results[b]) return;
@@ -143,7 +160,9 @@ try {
     console.log(`app / ${what}: start-up ${t.toFixed(2)}×, memory ${p.toFixed(2)}× (private ${u.toFixed(2)}×)`);
   };
   if (noisy) {
-    console.log(`\n!! ${noisy} of ${runs * active.length} measurements had other WebKit/Chromium processes on the machine:`);
+    console.log(
+      `\n!! ${noisy} of ${runs * active.length} measurements had other WebKit/Chromium processes on the machine:`,
+    );
     console.log("!! they share library pages with the subject and lower its PSS; measure on a quiet machine.");
   }
   console.log("");
@@ -151,7 +170,7 @@ try {
   ratio("app", "chromium", "chromium");
 
   console.log("\nwhere the start-up goes (medians; the page's own clock from its navigation start):");
-  console.log("(exec→nav: process, toolkit and web process start; nav→DOM ready: document and scripts loaded")
+  console.log("(exec→nav: process, toolkit and web process start; nav→DOM ready: document and scripts loaded");
   console.log(" and run; nav→mounted: up to the app's first render; mounted→painted: style, layout, first paint)");
   row(["subject", "exec→nav", "nav→DOM ready", "nav→mounted", "mounted→paint"]);
   for (const x of active) {

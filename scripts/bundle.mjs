@@ -31,7 +31,9 @@ for (const w of [400, 500, 600, 700]) {
 // The signs that neither text face has ("＋", "✕", "✓"...), drawn by our own script. Debian's
 // python3-fonttools lives in the system interpreter, whatever python3 comes first on the PATH.
 const python = existsSync("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-execFileSync(python, [join(root, "scripts", "signos.py"), join(out, "fonts", "kivo-signos.woff2")], { stdio: "inherit" });
+execFileSync(python, [join(root, "scripts", "signos.py"), join(out, "fonts", "kivo-signos.woff2")], {
+  stdio: "inherit",
+});
 
 // React and ReactDOM are the page's globals, loaded by the document before app.js.
 const globals = {

@@ -19,8 +19,8 @@ const problems = [];
 for (const file of walk(join(root, "src", "app"))) {
   // Tests may reach into any room to set up what they check.
   if (!/\.(ts|tsx)$/.test(file) || /\.test\.tsx?$/.test(file)) continue;
-  for (const spec of specifiers(readFileSync(join(root, file), "utf8"))) {
-    const why = importViolation(file, spec);
+  for (const importPath of specifiers(readFileSync(join(root, file), "utf8"))) {
+    const why = importViolation(file, importPath);
     if (why) problems.push(why);
   }
 }

@@ -32,8 +32,8 @@ test("UI imports: allowed and refused by room", () => {
     ["src/app/screens/RespaldoDisco.tsx", "../platform/backup", true], // known, listed in KNOWN
     ["src/app/screens/RespaldoDisco.tsx", "../platform/store", false],
   ];
-  for (const [file, spec, allowed] of cases) {
-    assert.equal(importViolation(file, spec) === null, allowed, `${file} -> ${spec}`);
+  for (const [file, importPath, allowed] of cases) {
+    assert.equal(importViolation(file, importPath) === null, allowed, `${file} -> ${importPath}`);
   }
 });
 

@@ -41,19 +41,19 @@ export function specifiers(source) {
   return found;
 }
 
-/** Why `file` may not import `spec`, or null when it may. */
-export function importViolation(file, spec) {
+/** Why `file` may not import `importPath`, or null when it may. */
+export function importViolation(file, importPath) {
   const from = roomOf(file);
   if (from === null || from === "main") return null;
   if (from === "unknown") return `${file} is in no room (core, platform, state, ui, screens)`;
-  if (!spec.startsWith(".")) return null; // an npm package
-  const target = posix.normalize(posix.join(posix.dirname(file), spec));
+  if (!importPath.startsWith(".")) return null; // an npm package
+  const target = posix.normalize(posix.join(posix.dirname(file), importPath));
   if (KNOWN.has(`${file} -> ${target}`)) return null;
   const to = roomOf(target);
-  if (to === null || to === "main" || to === "unknown") return `${file} imports ${spec}, outside the UI's rooms`;
+  if (to === null || to === "main" || to === "unknown") return `${file} imports ${importPath}, outside the UI's rooms`;
   if (to === from || ROOMS[from].includes(to)) return null;
   const may = ROOMS[from].length ? ROOMS[from].join(", ") : "nothing of ours";
-  return `${file} (${from}) imports ${spec} (${to}); ${from} may import ${may}`;
+  return `${file} (${from}) imports ${importPath} (${to}); ${from} may import ${may}`;
 }
 
 // The toolkit's headers: GTK and its GDK/GSK, WebKit and JavaScriptCore, GLib and GIO.

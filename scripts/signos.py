@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the app's own small face (WOFF2) with the signs the bundled Latin faces lack.
 
-The UI draws "＋", "✕", "✓", "★", "▼", "→" and "≈"; DM Sans and Outfit have none of them and a fresh
+The UI draws "＋", "✕", "✓", "★", "▼", "→", "⇄" and "≈"; DM Sans and Outfit have none of them and a fresh
 Debian has no font with "＋", so the page would show an empty box. Each glyph here is drawn from
 straight-edged polygons (bars, triangles, a star, a polygonal wave), so the face is ours, needs no
 licence of another font, and is byte-for-byte the same at every build.
@@ -98,6 +98,17 @@ def flecha():
     return [rect(80, EJE - TRAZO / 2, 640, EJE + TRAZO / 2), trazo([(420, EJE + 230), (650, EJE), (420, EJE - 230)])], 760
 
 
+def ida_y_vuelta():
+    """Two arrows, the upper one to the right over the lower one to the left, with smaller heads."""
+    arriba, abajo, punta = EJE + 165, EJE - 165, 150
+    return [
+        rect(80, arriba - TRAZO / 2, 640, arriba + TRAZO / 2),
+        trazo([(490, arriba + punta), (650, arriba), (490, arriba - punta)]),
+        rect(120, abajo - TRAZO / 2, 680, abajo + TRAZO / 2),
+        trazo([(270, abajo + punta), (110, abajo), (270, abajo - punta)]),
+    ], 760
+
+
 def aproximado():
     ondas = []
     for dy in (110, -110):
@@ -113,6 +124,7 @@ GLIFOS = {
     0x2605: ("uni2605", estrella),
     0x25BC: ("uni25BC", triangulo),
     0x2192: ("uni2192", flecha),
+    0x21C4: ("uni21C4", ida_y_vuelta),
     0x2248: ("uni2248", aproximado),
 }
 

@@ -8,6 +8,7 @@
 #include "bundle.hpp"
 #include "config.hpp"
 #include "dispatcher.hpp"
+#include "folders.hpp"
 #include "paths.hpp"
 #include "shell/shell.hpp"
 #include "store/page_data.hpp"
@@ -26,17 +27,21 @@ namespace {
 
 void run() {
   const AppHandle app = default_app_handle();
-  // Writes that died with an earlier run (a crash, a power cut) left their temporary files.
-  backup_sweep(app);
-  const auto profile = profile_dirs(process_env());
+  const auto env = process_env();
+  const auto profile = profile_dirs(env);
   if (!profile) {
     startup_failed("no se puede determinar la carpeta de datos del usuario (ni XDG_DATA_HOME ni HOME)");
   }
-  // Our folders exist, private, before the web view makes its own inside them. A folder that cannot
-  // be made is not fatal: the database reports it and the page shows it.
+  // Our folders exist, private, before the web view makes its own inside them.
   for (const auto& dir : {profile->data, profile->cache}) (void)store::make_private_dir(dir);
+  // The web view cannot start on folders it cannot write (it stops the whole process): say why instead.
+  if (auto why = prepare_folder(profile->data)) startup_failed("la carpeta de datos no se puede usar: " + *why);
+  if (auto why = prepare_folder(profile->cache)) startup_failed("la carpeta de caché no se puede usar: " + *why);
+  // Writes that died with an earlier run (a crash, a power cut) left their temporary files.
+  backup_sweep(app);
+  // A database that cannot be opened or written is not fatal: the page shows why and keeps retrying.
   store::Database db = store::Database::open(profile->data.parent_path());
-  const Dispatcher dispatcher(app, &db);
+  Dispatcher dispatcher(app, &db);
   const shell::Options options{
       .bundle = embedded_bundle(),
       .dispatcher = &dispatcher,
@@ -45,6 +50,8 @@ void run() {
         if (path != "/datos.js") return std::nullopt;
         return Served{"datos.js", "text/javascript; charset=utf-8", store::page_data_script(db)};
       },
+      .lock_file = profile_lock_file(*profile),
+      .window_state_file = window_state_file(env),
   };
   if (auto failure = shell::run(options)) startup_failed(*failure);
 }

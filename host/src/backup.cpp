@@ -37,8 +37,8 @@ Result<std::string> read_checked(const fs::path& path, bool follow_links) {
 std::optional<std::string> check_backup_name(std::string_view name) {
   std::string kept;
   for (const char c : name) {
-    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                         c == '-' || c == '_' || c == '.';
+    const bool allowed =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
     if (allowed) kept.push_back(c);
   }
   if (kept.empty() || kept.front() == '.') return std::nullopt;

@@ -28,8 +28,9 @@ Result<json> backup_summary(const AppHandle& app, std::string_view name) {
     const json list = json::parse(movs_text.get_ref<const std::string&>(), nullptr, false);
     if (list.is_array()) movs = list.size();
   }
-  return Result<json>::success(
-      json{{"movimientos", movs}, {"saldos", stored_text(data, "kivoFin_saldos")}, {"tasa", stored_text(data, "kivoFin_tasa")}});
+  return Result<json>::success(json{{"movimientos", movs},
+                                    {"saldos", stored_text(data, "kivoFin_saldos")},
+                                    {"tasa", stored_text(data, "kivoFin_tasa")}});
 }
 
 }  // namespace kivo

@@ -73,8 +73,7 @@ std::string_view content_type(std::string_view path, std::string_view content) {
 std::optional<std::string> decompress(const EmbeddedFile& file) {
   std::string out(file.original_size, '\0');
   size_t decoded = out.size();
-  const auto status = BrotliDecoderDecompress(file.size, file.data, &decoded,
-                                              reinterpret_cast<uint8_t*>(out.data()));
+  const auto status = BrotliDecoderDecompress(file.size, file.data, &decoded, reinterpret_cast<uint8_t*>(out.data()));
   if (status != BROTLI_DECODER_RESULT_SUCCESS || decoded != file.original_size) return std::nullopt;
   return out;
 }

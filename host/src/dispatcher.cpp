@@ -41,6 +41,14 @@ std::vector<Command> make_table() {
       {"backup_delete",
        {{"name", ArgKind::text}},
        [](const CommandContext& c, const json& a) { return from(backup_delete(c.app, text(a, "name"))); }},
+      {"window_theme",
+       {{"theme", ArgKind::text}},
+       [](const CommandContext& c, const json& a) {
+         const auto& theme = text(a, "theme");
+         if (theme != "dark" && theme != "light") return reply_error("window_theme: tema desconocido");
+         if (c.app.window_theme) c.app.window_theme(theme);
+         return reply_ok();
+       }},
   };
   add_store_commands(t);
   return t;

@@ -69,6 +69,9 @@ class Dispatcher {
   // The answer is JSON text: {"ok": result} or {"error": text}.
   std::string handle(std::string_view page_uri, std::string_view message) const;
 
+  // The window that "window_theme" reaches, once it exists.
+  void on_window_theme(std::function<void(std::string_view)> apply) { app_.window_theme = std::move(apply); }
+
  private:
   AppHandle app_;
   store::Database* db_;

@@ -31,6 +31,10 @@ std::optional<std::filesystem::path> xdg_cache_home(const EnvLookup& env) {
   return xdg_dir(env, "XDG_CACHE_HOME", ".cache");
 }
 
+std::optional<std::filesystem::path> xdg_state_home(const EnvLookup& env) {
+  return xdg_dir(env, "XDG_STATE_HOME", ".local/state");
+}
+
 EnvLookup process_env() {
   return [](const char* name) -> const char* { return std::getenv(name); };
 }
@@ -45,6 +49,16 @@ std::optional<ProfileDirs> profile_dirs(const EnvLookup& env) {
   if (!data || !cache) return std::nullopt;
   return ProfileDirs{*data / config::identifier / config::webview_folder,
                      *cache / config::identifier / config::webview_folder};
+}
+
+std::optional<std::filesystem::path> window_state_file(const EnvLookup& env) {
+  auto state = xdg_state_home(env);
+  if (!state) return std::nullopt;
+  return *state / config::identifier / "ventana.json";
+}
+
+std::filesystem::path profile_lock_file(const ProfileDirs& profile) {
+  return profile.data.parent_path() / "kivo-vorediva.lock";
 }
 
 }  // namespace kivo

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kivo {
 
@@ -16,6 +17,8 @@ using EnvLookup = std::function<const char*(const char*)>;
 std::optional<std::filesystem::path> xdg_data_home(const EnvLookup& env);
 // $XDG_CACHE_HOME when set and absolute, else $HOME/.cache.
 std::optional<std::filesystem::path> xdg_cache_home(const EnvLookup& env);
+// $XDG_STATE_HOME when set and absolute, else $HOME/.local/state.
+std::optional<std::filesystem::path> xdg_state_home(const EnvLookup& env);
 
 EnvLookup process_env();
 
@@ -24,6 +27,8 @@ struct AppHandle {
   std::string identifier;
   // The per-user data folder, looked up each time a command asks for it.
   std::function<std::optional<std::filesystem::path>()> data_home;
+  // Tells the window the page's theme ("dark" or "light"); unset where there is no window.
+  std::function<void(std::string_view)> window_theme = nullptr;
 };
 
 AppHandle default_app_handle();
@@ -35,5 +40,11 @@ struct ProfileDirs {
 
 // The web view's persistent profile: <data home>/<identifier>/webview and <cache home>/<identifier>/webview.
 std::optional<ProfileDirs> profile_dirs(const EnvLookup& env);
+
+// The window's size between runs: <state home>/<identifier>/ventana.json.
+std::optional<std::filesystem::path> window_state_file(const EnvLookup& env);
+
+// The lock that keeps a second process off the profile: <data home>/<identifier>/kivo-vorediva.lock.
+std::filesystem::path profile_lock_file(const ProfileDirs& profile);
 
 }  // namespace kivo

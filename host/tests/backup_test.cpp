@@ -124,11 +124,8 @@ TEST_F(BackupCommands, TheReaderRefusesWhatIsNotABackupFile) {
   }
   put(dir / "kivo-finanzas-20260101-000000.json", "the real one");
   const std::pair<const char*, std::string_view> cases[] = {
-      {"cero.json", kLinkRefused},
-      {"fuera.json", kLinkRefused},
-      {"tubo.json", kNotAFile},
-      {"carpeta.json", kNotAFile},
-      {"enorme.json", kTooLarge},
+      {"cero.json", kLinkRefused}, {"fuera.json", kLinkRefused}, {"tubo.json", kNotAFile},
+      {"carpeta.json", kNotAFile}, {"enorme.json", kTooLarge},
   };
   for (const auto& [name, error] : cases) {
     auto read = backup_read(app, name);
@@ -206,8 +203,8 @@ TEST_F(BackupCommands, ListIsInByteOrderAndShowsFoldersAndAnyExtension) {
   ASSERT_TRUE(backup_list(app).ok());
   for (const char* name : {"a.json", "Z.json", "a", "ab", "0.txt", "é.bak", ".oculto"}) put(dir / name, "x");
   fs::create_directories(dir / "carpeta");
-  put(dir / "\xFF\xFE.json", "x");       // not Unicode: skipped
-  put(dir / ".kivo-tmp-99-abc", "x");    // a write in progress: not a backup
+  put(dir / "\xFF\xFE.json", "x");     // not Unicode: skipped
+  put(dir / ".kivo-tmp-99-abc", "x");  // a write in progress: not a backup
   auto listed = backup_list(app);
   ASSERT_TRUE(listed.ok());
   // ".oculto" and "é.bak" are not names the check leaves as they are.
@@ -272,7 +269,7 @@ TEST_F(BackupCommands, StaleTemporaryFilesGoAtStartAndAtEveryWriteButNotFreshOne
   put(dir / (".kivo-tmp-" + live + "-writing"), "being written right now");
   put(dir / (".kivo-tmp-" + dead + "-crashed"), "its writer died a moment ago");
   const auto hour_ago = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - std::chrono::hours(1));
-  const struct utimbuf times{hour_ago, hour_ago};
+  const struct utimbuf times { hour_ago, hour_ago };
   ASSERT_EQ(::utime((dir / (".kivo-tmp-" + live + "-old")).c_str(), &times), 0);
 
   backup_sweep(app);
@@ -287,7 +284,7 @@ TEST(Utf8, StrictValidation) {
       {"", true},
       {"ascii", true},
       {"ñ € 🙂", true},
-      {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF
+      {"\xF4\x8F\xBF\xBF", true},  // U+10FFFF
       {"\xFF", false},
       {"\xC0\xAF", false},          // overlong "/"
       {"\xE0\x80\xAF", false},      // overlong

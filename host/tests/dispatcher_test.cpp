@@ -30,8 +30,12 @@ TEST_F(DispatcherTest, ArgumentErrorsNameTheCommandAndTheArgument) {
       {"backup_write", {{"name", "a.json"}}, "backup_write: falta el argumento \"contents\""},
       {"backup_write", {{"contents", "x"}}, "backup_write: falta el argumento \"name\""},
       {"backup_write", {{"name", 1}, {"contents", "x"}}, "backup_write: el argumento \"name\" no es un texto"},
-      {"backup_write", {{"name", "a"}, {"contents", nullptr}}, "backup_write: el argumento \"contents\" no es un texto"},
-      {"backup_write", {{"name", "a"}, {"contents", {{"o", 1}}}}, "backup_write: el argumento \"contents\" no es un texto"},
+      {"backup_write",
+       {{"name", "a"}, {"contents", nullptr}},
+       "backup_write: el argumento \"contents\" no es un texto"},
+      {"backup_write",
+       {{"name", "a"}, {"contents", {{"o", 1}}}},
+       "backup_write: el argumento \"contents\" no es un texto"},
       {"backup_write", json::array({"a", "x"}), "backup_write: falta el argumento \"name\""},
       {"backup_read", json::object(), "backup_read: falta el argumento \"name\""},
       {"backup_read", {{"name", json::array({"a"})}}, "backup_read: el argumento \"name\" no es un texto"},
@@ -90,6 +94,39 @@ TEST_F(DispatcherTest, OnlyOurOwnOriginMayCall) {
     EXPECT_EQ(call(R"({"command":"backup_list"})", uri), json::parse(R"({"error":"origen no permitido"})")) << uri;
   }
   EXPECT_FALSE(fs::exists(app_dir));
+}
+
+}  // namespace
+}  // namespace kivo
+
+namespace kivo {
+namespace {
+
+// The page tells the window its theme; only the two themes pass, and only from our own origin.
+TEST(WindowThemeCommand, ReachesTheWindowOnlyWithAKnownThemeFromOurOrigin) {
+  std::vector<std::string> applied;
+  Dispatcher dispatcher{AppHandle{"ve.kivo.Vorediva", [] { return std::optional<std::filesystem::path>(); }}};
+  dispatcher.on_window_theme([&](std::string_view theme) { applied.emplace_back(theme); });
+  const std::tuple<const char*, const char*, nlohmann::json> cases[] = {
+      {"kivo://app/index.html", R"({"command":"window_theme","args":{"theme":"light"}})", {{"ok", nullptr}}},
+      {"kivo://app/index.html", R"({"command":"window_theme","args":{"theme":"dark"}})", {{"ok", nullptr}}},
+      {"kivo://app/index.html",
+       R"({"command":"window_theme","args":{"theme":"Dark"}})",
+       {{"error", "window_theme: tema desconocido"}}},
+      {"kivo://app/index.html",
+       R"({"command":"window_theme","args":{"theme":1}})",
+       {{"error", "window_theme: el argumento \"theme\" no es un texto"}}},
+      {"kivo://app/index.html",
+       R"({"command":"window_theme"})",
+       {{"error", "window_theme: falta el argumento \"theme\""}}},
+      {"https://elsewhere.example/",
+       R"({"command":"window_theme","args":{"theme":"light"}})",
+       {{"error", "origen no permitido"}}},
+  };
+  for (const auto& [uri, message, answer] : cases) {
+    EXPECT_EQ(nlohmann::json::parse(dispatcher.handle(uri, message)), answer) << uri << " " << message;
+  }
+  EXPECT_EQ(applied, (std::vector<std::string>{"light", "dark"}));
 }
 
 }  // namespace

@@ -42,14 +42,13 @@ TEST(NameCheck, KeepsOnlySafeCharactersAndRefusesWhatCouldNameAPath) {
   }
 }
 
-TEST(NameCheck, EmbeddedNulIsDropped) {
-  EXPECT_EQ(check_backup_name(std::string("a\0b.json", 8)), "ab.json");
-}
+TEST(NameCheck, EmbeddedNulIsDropped) { EXPECT_EQ(check_backup_name(std::string("a\0b.json", 8)), "ab.json"); }
 
 // Whatever the page passes, an accepted name is a single entry directly inside the backup folder.
 TEST(NameCheck, RandomNamesNeverLeaveTheBackupFolder) {
-  const std::string pieces[] = {"a", "Z", "9", "-", "_", ".", "..", "/", "\\", ":", " ", "é", "\xF0\x9F\x99\x82",
-                                std::string(1, '\0'), "%2e", "~", "\t", "\xFF"};
+  const std::string pieces[] = {
+      "a",   "Z", "9",  "-",   "_", ".", "..", "/", "\\", ":", " ", "é", "\xF0\x9F\x99\x82", std::string(1, '\0'),
+      "%2e", "~", "\t", "\xFF"};
   std::mt19937 rng(20240315);
   std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1), length(0, 12);
   const fs::path dir = "/data/ve.kivo.Vorediva/copias";

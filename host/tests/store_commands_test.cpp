@@ -10,10 +10,10 @@
 namespace kivo {
 namespace {
 namespace fs = std::filesystem;
-using nlohmann::json;
 using kivo::testing::put;
 using kivo::testing::slurp;
 using kivo::testing::TempDir;
+using nlohmann::json;
 
 class StoreCommands : public ::testing::Test {
  protected:
@@ -26,10 +26,11 @@ class StoreCommands : public ::testing::Test {
 
 TEST_F(StoreCommands, CommitCarriesWholeTextsAndSplicesInOneTransaction) {
   ASSERT_TRUE(call("store_commit", {{"changes", {{{"key", "kivoFin_movs"}, {"text", "[{\"id\":1}]"}}}}}).ok);
-  const Reply r = call("store_commit", {{"changes",
-                                         {{{"key", "kivoFin_saldos"}, {"text", "{\"pm\":5}"}},
-                                          {{"key", "kivoFin_movs"},
-                                           {"splice", {{"start", 0}, {"remove", 0}, {"insert", {"{\"id\":2}"}}}}}}}});
+  const Reply r =
+      call("store_commit",
+           {{"changes",
+             {{{"key", "kivoFin_saldos"}, {"text", "{\"pm\":5}"}},
+              {{"key", "kivoFin_movs"}, {"splice", {{"start", 0}, {"remove", 0}, {"insert", {"{\"id\":2}"}}}}}}}});
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(stored("kivoFin_movs"), R"([{"id":2},{"id":1}])");
   EXPECT_EQ(stored("kivoFin_saldos"), R"({"pm":5})");
@@ -56,7 +57,8 @@ TEST_F(StoreCommands, CommitCarriesWholeTextsAndSplicesInOneTransaction) {
 }
 
 TEST_F(StoreCommands, ImportGoesOnlyIntoAnEmptyDatabaseAndLeavesABackupOfIt) {
-  const json changes = {{{"key", "kivoFin_tasa"}, {"text", "36.5"}}, {{"key", "kivoFin_movs"}, {"text", "[{\"d\":\"pan\"}]"}}};
+  const json changes = {{{"key", "kivoFin_tasa"}, {"text", "36.5"}},
+                        {{"key", "kivoFin_movs"}, {"text", "[{\"d\":\"pan\"}]"}}};
   const Reply r = call("store_commit", {{"changes", changes}, {"import", true}});
   ASSERT_TRUE(r.ok) << r.error;
   ASSERT_TRUE(r.value.is_string());
@@ -86,7 +88,8 @@ TEST_F(StoreCommands, RestoreFromAFileOrATextAndNothingOnAFailure) {
 }
 
 TEST_F(StoreCommands, BackupAndPageDataComeFromTheDatabase) {
-  ASSERT_TRUE(db.commit({{"kivoFin_theme", "\"dark\"", std::nullopt}, {"kivoFin_movs", "[{\"a\":\"ñ\"}]", std::nullopt}}).ok());
+  ASSERT_TRUE(
+      db.commit({{"kivoFin_theme", "\"dark\"", std::nullopt}, {"kivoFin_movs", "[{\"a\":\"ñ\"}]", std::nullopt}}).ok());
   ASSERT_TRUE(call("store_backup", {{"name", "kivo-finanzas-20250105-093007.json"}}).ok);
   const std::string file = slurp(t.path() / "ve.kivo.Vorediva" / "copias" / "kivo-finanzas-20250105-093007.json");
   // Byte for byte what the page writes: compact, the data's texts as strings, non-ASCII as it is.

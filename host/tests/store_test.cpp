@@ -29,7 +29,7 @@ std::string text_of(Database& db, const std::string& key) {
 }
 
 unsigned mode_of(const fs::path& p) {
-  struct stat st{};
+  struct stat st {};
   ::stat(p.c_str(), &st);
   return st.st_mode & 07777;
 }
@@ -171,7 +171,8 @@ TEST(Store, TwoSlicesAreOneTransaction) {
   EXPECT_EQ(r.error(), "kivoFin_movs: el texto no es JSON");
   EXPECT_EQ(text_of(db, "kivoFin_saldos"), R"({"efectivo":120})");
   EXPECT_EQ(text_of(db, "kivoFin_movs"), "[]");
-  ASSERT_TRUE(db.commit({whole("kivoFin_saldos", R"({"efectivo":100})"), splice("kivoFin_movs", 0, 0, {R"({"id":1})"})}).ok());
+  ASSERT_TRUE(
+      db.commit({whole("kivoFin_saldos", R"({"efectivo":100})"), splice("kivoFin_movs", 0, 0, {R"({"id":1})"})}).ok());
   EXPECT_EQ(text_of(db, "kivoFin_saldos"), R"({"efectivo":100})");
   EXPECT_EQ(text_of(db, "kivoFin_movs"), R"([{"id":1}])");
 }
@@ -211,12 +212,12 @@ TEST(Store, SplicesKeepTheListExactlyAsThePageHasIt) {
     std::vector<std::string> insert;
   };
   const Step steps[] = {
-      {0, 0, {"0"}},                       // a new movement first
-      {2, 1, {"{\"x\":\"a,b]\"}"}},        // one replaced in the middle
-      {4, 0, {"9"}},                       // at the end
-      {1, 2, {}},                          // two deleted
+      {0, 0, {"0"}},                          // a new movement first
+      {2, 1, {"{\"x\":\"a,b]\"}"}},           // one replaced in the middle
+      {4, 0, {"9"}},                          // at the end
+      {1, 2, {}},                             // two deleted
       {1, 0, {"5", "6", "7", "8", "\"s\""}},  // several between two
-      {0, 7, {}},                          // everything
+      {0, 7, {}},                             // everything
       {0, 0, {"[]", "{}"}},
   };
   for (const auto& s : steps) {
@@ -245,11 +246,11 @@ TEST(Store, RestoreTakesOnlyOurEntriesAllOrNothing) {
   Database db = Database::open(t.path());
   ASSERT_TRUE(db.commit({whole("kivoFin_theme", "\"light\""), whole("kivoFin_tasa", "92.47")}).ok());
   ASSERT_TRUE(db.restore(nlohmann::json::parse(
-                              R"({"app":"vorediva","data":{"kivoFin_tasa":"36.5","kivoFin_movs":"[{\"id\":1}]",
+                             R"({"app":"vorediva","data":{"kivoFin_tasa":"36.5","kivoFin_movs":"[{\"id\":1}]",
                                   "other":"1","kivoFin_bad":"{oops","kivoFin_n":7,"kivoFin_list":[1]}})"))
                   .ok());
-  const Slices expected = {{"kivoFin_theme", "\"light\""}, {"kivoFin_tasa", "36.5"},
-                           {"kivoFin_movs", R"([{"id":1}])"}, {"kivoFin_n", "7"}};
+  const Slices expected = {
+      {"kivoFin_theme", "\"light\""}, {"kivoFin_tasa", "36.5"}, {"kivoFin_movs", R"([{"id":1}])"}, {"kivoFin_n", "7"}};
   EXPECT_EQ(db.read_all().value(), expected);
   // Nothing of a backup without "data".
   ASSERT_TRUE(db.restore(nlohmann::json::parse(R"({"app":"vorediva"})")).ok());

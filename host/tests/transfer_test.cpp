@@ -11,7 +11,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Transfer, OnlyTheTwoDialogCommandsAreTaken) {
-  const auto save = transfer_call(R"({"command":"backup_export","args":{"name":"kivo finanzas.json","contents":"{}","tema":"dark"}})");
+  const auto save = transfer_call(
+      R"({"command":"backup_export","args":{"name":"kivo finanzas.json","contents":"{}","tema":"dark"}})");
   ASSERT_TRUE(save);
   EXPECT_EQ(save->kind, TransferCall::Kind::save);
   EXPECT_EQ(save->suggested_name, "kivofinanzas.json");  // the name check's form
@@ -42,7 +43,8 @@ TEST(Transfer, AnswersTheWrittenTheReadAndTheCancelled) {
   };
   for (const auto& [got, expected] : cases) EXPECT_EQ(got, expected);
   EXPECT_EQ(testing::slurp(chosen), "{\"app\":\"vorediva\"}");
-  EXPECT_TRUE(transfer_answer(save, home.path() / "no" / "such" / "folder.json").starts_with(R"({"error":"No such file)"));
+  EXPECT_TRUE(
+      transfer_answer(save, home.path() / "no" / "such" / "folder.json").starts_with(R"({"error":"No such file)"));
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
       if (!entry.is_regular_file()) continue;
       const std::string data = read_file(entry.path());
-      files.push_back({entry.path().lexically_relative(root).generic_string(), compress(data, entry.path()),
-                       data.size()});
+      files.push_back(
+          {entry.path().lexically_relative(root).generic_string(), compress(data, entry.path()), data.size()});
     }
     if (files.empty()) throw std::runtime_error("no files under " + root.string());
     std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.path < b.path; });

@@ -3,7 +3,14 @@
 // refused with the host's own texts, the backup folder and the database live in memory. Unit tests
 // use it directly; the browser tests and the benchmarks put it into their pages (fakeHostScript.ts).
 // No timers: tests that pause the page clock still get their answers.
-import { COMANDOS_DE_DATOS, revisarArgs, type ArgsDe, type Cambio, type Comando, type ResultadoDe } from "../../src/app/platform/comandos";
+import {
+  COMANDOS_DE_DATOS,
+  revisarArgs,
+  type ArgsDe,
+  type Cambio,
+  type Comando,
+  type ResultadoDe,
+} from "../../src/app/platform/comandos";
 
 export type Llamada = [string, Record<string, unknown> | undefined];
 

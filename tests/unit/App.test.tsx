@@ -52,7 +52,15 @@ function arrancar(ancho = 1024) {
 }
 
 const gasto = (monto: number, cur = "USD", cuenta = "efectivo"): Movimiento => ({
-  id: 100, tipo: "gasto", cat: "comida", desc: "Pan", monto, cur, cuenta, fecha: "5 ene.", ts: Date.now(),
+  id: 100,
+  tipo: "gasto",
+  cat: "comida",
+  desc: "Pan",
+  monto,
+  cur,
+  cuenta,
+  fecha: "5 ene.",
+  ts: Date.now(),
 });
 
 beforeEach(() => {
@@ -175,7 +183,11 @@ describe("actions", () => {
       }),
     ).toEqual(["saldos", "movs"]);
     expect(guardado("saldos").efectivo).toBe(117);
-    expect(guardado("movs").map((m: Movimiento) => m.monto).slice(0, 2)).toEqual([2, 1]);
+    expect(
+      guardado("movs")
+        .map((m: Movimiento) => m.monto)
+        .slice(0, 2),
+    ).toEqual([2, 1]);
   });
 
   it("never lets a balance stop being a finite number", () => {
@@ -198,12 +210,37 @@ describe("actions", () => {
   });
 
   it.each([
-    ["setBudget", "sobres", () => p("Sobres").setBudget("antojos", 50), () => expect(guardado("sobres")[3]).toEqual({ id: "antojos", budget: 50 })],
-    ["setBudget with an unknown id", "sobres", () => p("Sobres").setBudget("salud", 50), () => expect(guardado("sobres")).toEqual(D_SOBRES)],
+    [
+      "setBudget",
+      "sobres",
+      () => p("Sobres").setBudget("antojos", 50),
+      () => expect(guardado("sobres")[3]).toEqual({ id: "antojos", budget: 50 }),
+    ],
+    [
+      "setBudget with an unknown id",
+      "sobres",
+      () => p("Sobres").setBudget("salud", 50),
+      () => expect(guardado("sobres")).toEqual(D_SOBRES),
+    ],
     ["abonar", "metas", () => p("Metas").abonar(2, 25.5), () => expect(guardado("metas")[1].saved).toBe(105.5)],
-    ["abonar past the target", "metas", () => p("Metas").abonar(3, 500), () => expect(guardado("metas")[2].saved).toBe(530)],
-    ["saldar", "vales", () => p("Vales").saldar(2), () => expect(guardado("vales").map((v: Props) => v.id)).toEqual([1, 3])],
-    ["saldar with an unknown id", "vales", () => p("Vales").saldar(99), () => expect(guardado("vales")).toEqual(D_VALES)],
+    [
+      "abonar past the target",
+      "metas",
+      () => p("Metas").abonar(3, 500),
+      () => expect(guardado("metas")[2].saved).toBe(530),
+    ],
+    [
+      "saldar",
+      "vales",
+      () => p("Vales").saldar(2),
+      () => expect(guardado("vales").map((v: Props) => v.id)).toEqual([1, 3]),
+    ],
+    [
+      "saldar with an unknown id",
+      "vales",
+      () => p("Vales").saldar(99),
+      () => expect(guardado("vales")).toEqual(D_VALES),
+    ],
   ])("%s writes only its slice and leaves the balances", (_caso, slice, accion, comprobar) => {
     arrancar();
     ir(slice);
@@ -264,7 +301,9 @@ describe("actions", () => {
     expect(guardado("vales")).toEqual([]);
     expect(guardado("saldos")).toEqual({ efectivo: 0, zelle: 0, binance: 0, pm: 0, bsBanco: 0 });
     expect(guardado("sobres")).toEqual(D_SOBRES.map((s) => ({ ...s, budget: 0 })));
-    expect(guardado("metas")).toEqual([{ id: 1, name: "Fondo de emergencia", emoji: "🛟", target: 300, saved: 0, fija: true }]);
+    expect(guardado("metas")).toEqual([
+      { id: 1, name: "Fondo de emergencia", emoji: "🛟", target: 300, saved: 0, fija: true },
+    ]);
     expect(localStorage.getItem("kivoFin_tasa")).toBe("40");
     expect(frame().screen).toBe("ajustes");
     ir("asesor");

@@ -11,8 +11,18 @@ afterEach(() => {
 
 describe("what a backup holds", () => {
   it.each([
-    ["movements and balances at the file's rate", { kivoFin_movs: "[{},{},{}]", kivoFin_saldos: saldos, kivoFin_tasa: "57.5" }, 3, 465 + 5750 / 57.5],
-    ["a rate of 0 counts at the first rate", { kivoFin_saldos: JSON.stringify({ pm: 92.47 }), kivoFin_tasa: "0" }, 0, 1],
+    [
+      "movements and balances at the file's rate",
+      { kivoFin_movs: "[{},{},{}]", kivoFin_saldos: saldos, kivoFin_tasa: "57.5" },
+      3,
+      465 + 5750 / 57.5,
+    ],
+    [
+      "a rate of 0 counts at the first rate",
+      { kivoFin_saldos: JSON.stringify({ pm: 92.47 }), kivoFin_tasa: "0" },
+      0,
+      1,
+    ],
     ["texts that are not JSON count as nothing", { kivoFin_movs: "[1,", kivoFin_saldos: "{", kivoFin_tasa: "x" }, 0, 0],
     ["no entries", {}, 0, 0],
   ])("%s", async (_caso, data, movimientos, total) => {

@@ -7,7 +7,11 @@ import { asentar, conHost, FakeHost, sinHost } from "./fakeHost";
 
 const M1 = { id: 1, tipo: "gasto", desc: "pan", monto: 2 };
 const M2 = { id: 2, tipo: "gasto", desc: "café ☕", monto: 1.5 };
-const inicio = () => ({ "kivoFin_saldos": '{"efectivo":120}', "kivoFin_movs": JSON.stringify([M1, M2]), "kivoFin_theme": '"dark"' });
+const inicio = () => ({
+  kivoFin_saldos: '{"efectivo":120}',
+  kivoFin_movs: JSON.stringify([M1, M2]),
+  kivoFin_theme: '"dark"',
+});
 
 beforeEach(() => {
   localStorage.clear();
@@ -27,7 +31,10 @@ describe("with the host's database", () => {
     expect(store.get("tasa", 92.47)).toBe(92.47);
     // What App does after its first drawing: every slice again, lists as new arrays of the same records.
     store.set("saldos", store.get("saldos", null));
-    store.set("movs", movs.filter(() => true));
+    store.set(
+      "movs",
+      movs.filter(() => true),
+    );
     store.set("theme", "dark");
     await asentar();
     expect(h.commits()).toEqual([]);
@@ -89,7 +96,7 @@ describe("with the host's database", () => {
   });
 
   it("sends the whole list when the host keeps that slice as one text", async () => {
-    const h = conHost(new FakeHost({ slices: { "kivoFin_movs": "[ 1, 2 ]" } }));
+    const h = conHost(new FakeHost({ slices: { kivoFin_movs: "[ 1, 2 ]" } }));
     store.set("movs", [0, ...(store.get("movs", []) as number[])]);
     await asentar();
     expect(h.commits().map((c) => c[1])).toEqual([
@@ -101,7 +108,11 @@ describe("with the host's database", () => {
 
   it("shows a problem found at start at once, until a commit succeeds", async () => {
     const h = new FakeHost();
-    (window as unknown as { __KIVO_DB__: unknown }).__KIVO_DB__ = { problema: "No se puede escribir: Read-only file system (os error 30)", migrar: false, slices: {} };
+    (window as unknown as { __KIVO_DB__: unknown }).__KIVO_DB__ = {
+      problema: "No se puede escribir: Read-only file system (os error 30)",
+      migrar: false,
+      slices: {},
+    };
     (window as unknown as { __HOST__: unknown }).__HOST__ = { core: h.core };
     const { buscarHost } = await import("../../src/app/platform/host");
     const { iniciarStore } = await import("../../src/app/platform/store");
@@ -132,7 +143,9 @@ describe("with the host's database", () => {
       ],
       import: true,
     });
-    expect(siguiente).toEqual({ changes: [{ key: "kivoFin_movs", splice: { start: 0, remove: 0, insert: [JSON.stringify(M1)] } }] });
+    expect(siguiente).toEqual({
+      changes: [{ key: "kivoFin_movs", splice: { start: 0, remove: 0, insert: [JSON.stringify(M1)] } }],
+    });
     expect(h.files.has("kivo-finanzas-importado.json")).toBe(true);
     // The old entries stay where they were; the page no longer writes them.
     expect(localStorage.getItem("kivoFin_movs")).toBe(JSON.stringify([M2]));
@@ -140,7 +153,10 @@ describe("with the host's database", () => {
 
   it("restores through the host all or nothing, and commits nothing after a restore", async () => {
     const h = conHost(new FakeHost({ slices: inicio() }));
-    h.files.set("kivo-finanzas-20250105-093007.json", JSON.stringify({ data: { "kivoFin_saldos": '{"efectivo":7}', otra: "1" } }));
+    h.files.set(
+      "kivo-finanzas-20250105-093007.json",
+      JSON.stringify({ data: { kivoFin_saldos: '{"efectivo":7}', otra: "1" } }),
+    );
     h.files.set("kivo-finanzas-20250106-093007.json", "{no es json");
     expect(await restaurarCopia("kivo-finanzas-20250106-093007.json")).toBe(false);
     expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":120}');

@@ -87,7 +87,7 @@ Done make_dirs(const fs::path& dir) {
     if (partial == partial.root_path()) continue;
     if (::mkdir(partial.c_str(), 0700) == 0) continue;
     const int err = errno;
-    struct stat st{};
+    struct stat st {};
     if (err == EEXIST && ::stat(partial.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode)) continue;
       return failure(ENOTDIR);
@@ -122,7 +122,7 @@ Result<std::string> read_file(const fs::path& path, const ReadRules& rules) {
     if (errno == ELOOP && !rules.follow_links) return R::failure(std::string(rules.refused_link));
     return R::failure(error_text(errno));
   }
-  struct stat st{};
+  struct stat st {};
   if (::fstat(file.fd, &st) != 0) return R::failure(error_text(errno));
   if (!S_ISREG(st.st_mode)) return R::failure(std::string(rules.refused_kind));
   if (static_cast<std::uint64_t>(st.st_size) > rules.max_size) return R::failure(std::string(rules.refused_size));
@@ -158,7 +158,7 @@ Result<std::vector<std::string>> list_names(const fs::path& dir) {
 }
 
 Done remove_file(const fs::path& path) {
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return done();
   // unlink refuses a folder (EISDIR); a read-only file goes all the same.
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return failure(errno);
@@ -172,7 +172,7 @@ void remove_stale_temps(const fs::path& dir, std::string_view temp_prefix, std::
   while (const dirent* e = ::readdir(d)) {
     const std::string_view name = e->d_name;
     if (!name.starts_with(temp_prefix)) continue;
-    struct stat st{};
+    struct stat st {};
     if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
     const auto mtime = std::chrono::system_clock::time_point(std::chrono::seconds(st.st_mtim.tv_sec));
     if (!runs(writer_of(name, temp_prefix)) || now - mtime > max_age) ::unlinkat(::dirfd(d), e->d_name, 0);

@@ -32,8 +32,10 @@ void choose_backup_file(GtkWindow* parent, bool save, bool dark, const std::stri
 #ifdef KIVO_AUTOMATION
   // Test build only: the user journeys answer the dialog with this path ("" cancels) instead of a person.
   if (const char* answer = std::getenv("KIVO_TEST_FILE_CHOICE")) {
-    if (*answer == '\0') done(std::nullopt);
-    else done(std::filesystem::path(answer));
+    if (*answer == '\0')
+      done(std::nullopt);
+    else
+      done(std::filesystem::path(answer));
     return;
   }
 #endif

@@ -3,6 +3,7 @@
 // (webkitgtk.cpp here); nothing outside shell/ sees the toolkit.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,14 +17,19 @@ namespace kivo::shell {
 
 struct Options {
   Bundle bundle;
-  const Dispatcher* dispatcher;
+  Dispatcher* dispatcher;
   ProfileDirs profile;
   // Answers made at request time (the page's data script), asked before the bundle.
   std::function<std::optional<Served>(std::string_view path)> generated;
+  // Taken by the running instance; a second process on the same profile finds it held and ends.
+  std::filesystem::path lock_file;
+  // Where the window's size is kept between runs; none: the default size every time.
+  std::optional<std::filesystem::path> window_state_file;
 };
 
-// Shows the window and runs the event loop until it is closed. Gives the reason when the shell could
-// not start (no display, the web view could not be made); nothing then has been shown.
+// Shows the window and runs the event loop until it is closed. A second start shows the running
+// instance's window instead and returns at once. Gives the reason when the shell could not start
+// (no display, the web view could not be made); nothing then has been shown.
 std::optional<std::string> run(const Options& options);
 
 }  // namespace kivo::shell

@@ -2,12 +2,15 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <cstdio>
 #include <string>
 
 #include "../config.hpp"
+#include "../folders.hpp"
 #include "../transfer.hpp"
 #include "../worker.hpp"
 #include "file_dialogs.hpp"
+#include "parts.hpp"
 #include "shell.hpp"
 
 namespace kivo::shell {
@@ -46,7 +49,6 @@ struct Shell {
   GtkWindow* window = nullptr;
   // Runs the bridge's commands off the window's thread; its answers come back through the main loop.
   Worker* worker = nullptr;
-  int crash_reloads = 0;
   // Closing waits for the page's last backup, a few seconds at most.
   bool closing = false;
   bool close_now = false;
@@ -76,8 +78,8 @@ void on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
     return;
   }
   auto* body = new std::string(std::move(served->body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
@@ -123,8 +125,8 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
   }
   const char* shown = webkit_web_view_get_uri(shell->view);
   std::string page = shown != nullptr ? shown : "";
-  auto* pending = new Answer{webkit_script_message_reply_ref(reply),
-                             JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), {}};
+  auto* pending =
+      new Answer{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), {}};
   // The command runs on the worker, in order with the others; the window keeps drawing meanwhile.
   auto run = [shell, pending](std::function<std::string()> work) {
     shell->worker->post([pending, work = std::move(work)] {
@@ -134,10 +136,11 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
   };
   if (auto call = own(page.c_str()) ? transfer_call(text) : std::nullopt) {
     const bool save = call->kind == TransferCall::Kind::save;
-    choose_backup_file(shell->window, save, call->dark, call->suggested_name,
-                       [run, call = std::move(*call)](std::optional<std::filesystem::path> chosen) mutable {
-                         run([call = std::move(call), chosen = std::move(chosen)] { return transfer_answer(call, chosen); });
-                       });
+    choose_backup_file(
+        shell->window, save, call->dark, call->suggested_name,
+        [run, call = std::move(*call)](std::optional<std::filesystem::path> chosen) mutable {
+          run([call = std::move(call), chosen = std::move(chosen)] { return transfer_answer(call, chosen); });
+        });
     return TRUE;
   }
   const Dispatcher* dispatcher = shell->options->dispatcher;
@@ -146,8 +149,7 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
 }
 
 // The view may only show our own origin; everything else, new windows included, is refused.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                          gpointer) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
       WebKitNavigationAction* action =
@@ -169,13 +171,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-// A crashed web process would leave the window blank; the page's data is already stored, so load the
-// document again (a few times at most, so a page that always crashes does not loop).
-void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+// Every start of the program activates the one running instance, which shows its window.
+void on_activate(GtkApplication*, gpointer data) {
   auto* shell = static_cast<Shell*>(data);
-  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || shell->crash_reloads >= 3) return;
-  ++shell->crash_reloads;
-  webkit_web_view_load_uri(view, std::string(config::entry_url).c_str());
+  if (shell->window != nullptr) gtk_window_present(shell->window);
 }
 
 // Zoom with the keyboard or the wheel is off: swallow Ctrl+wheel and the zoom keys, and hold the
@@ -290,6 +289,29 @@ std::optional<std::string> run(const Options& options) {
 
   if (!gtk_init_check()) return "no se pudo abrir la pantalla (¿DISPLAY o WAYLAND_DISPLAY?)";
 
+  // One instance: with a session bus, a second start asks the first to show its window and ends.
+  GtkApplication* app = gtk_application_new(identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+  GError* error = nullptr;
+  if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
+    const std::string reason = std::string("no se pudo registrar la aplicación: ") + error->message;
+    g_error_free(error);
+    g_object_unref(app);
+    return reason;
+  }
+  if (g_application_get_is_remote(G_APPLICATION(app))) {
+    g_application_run(G_APPLICATION(app), 0, nullptr);  // activates the running instance
+    g_object_unref(app);
+    return std::nullopt;
+  }
+  // Without a bus every start is the first: the lock on the profile stops the second one here.
+  const ProfileLock lock(options.lock_file);
+  if (lock.state() == ProfileLock::State::busy) {
+    std::fprintf(stderr, "%s ya está abierto con estos datos en otro proceso (%s en uso); no se abre otra ventana\n",
+                 std::string(config::product_name).c_str(), options.lock_file.c_str());
+    g_object_unref(app);
+    return std::nullopt;
+  }
+
   Worker worker;  // declared before the shell: it outlives every callback that posts to it
   Shell shell;
   shell.options = &options;
@@ -297,8 +319,8 @@ std::optional<std::string> run(const Options& options) {
 
   WebKitWebContext* context = webkit_web_context_new();
   if (context == nullptr) return "no se pudo crear el contexto de la vista web";
-  webkit_web_context_register_uri_scheme(context, std::string(config::scheme).c_str(), on_uri_scheme_request,
-                                         &shell, nullptr);
+  webkit_web_context_register_uri_scheme(context, std::string(config::scheme).c_str(), on_uri_scheme_request, &shell,
+                                         nullptr);
   webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context),
                                                         std::string(config::scheme).c_str());
 
@@ -308,10 +330,9 @@ std::optional<std::string> run(const Options& options) {
   if (session == nullptr) return "no se pudo crear el perfil de la vista web";
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  g_signal_connect(content, ("script-message-with-reply-received::" + channel).c_str(),
-                   G_CALLBACK(on_bridge_message), &shell);
-  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, channel.c_str(),
-                                                                               nullptr)) {
+  g_signal_connect(content, ("script-message-with-reply-received::" + channel).c_str(), G_CALLBACK(on_bridge_message),
+                   &shell);
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, channel.c_str(), nullptr)) {
     return "no se pudo registrar el puente con la página";
   }
   const std::string own_pages = std::string(config::origin) + "*";
@@ -355,18 +376,24 @@ std::optional<std::string> run(const Options& options) {
 #endif
   g_signal_connect(shell.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(shell.view, "create", G_CALLBACK(on_create), nullptr);
-  g_signal_connect(shell.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &shell);
   disable_zoom(GTK_WIDGET(shell.view));
+  apply_theme(shell.view, "dark");  // the seed theme, until the page says which it shows
+  options.dispatcher->on_window_theme([view = shell.view](std::string_view theme) { apply_theme(view, theme); });
 
   GtkWidget* window = gtk_window_new();
+  shell.window = GTK_WINDOW(window);
+  gtk_window_set_application(shell.window, app);
+  gtk_widget_add_css_class(window, "kivo-main");
   gtk_widget_set_name(window, std::string(config::window_label).c_str());
   gtk_window_set_title(GTK_WINDOW(window), title.c_str());
   gtk_window_set_icon_name(GTK_WINDOW(window), identifier.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), config::window_width, config::window_height);
   gtk_widget_set_size_request(window, config::window_min_width, config::window_min_height);
   gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
-  gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(shell.view));
-  shell.window = GTK_WINDOW(window);
+  remember_window_size(shell.window, options.window_state_file);
+  gtk_window_set_child(GTK_WINDOW(window), view_with_crash_recovery(shell.view));
+  use_own_dialogs_and_menus(shell.view, shell.window);
+  add_close_keys(shell.window);
   g_signal_connect(window, "close-request", G_CALLBACK(on_close_request), &shell);
 #ifdef KIVO_AUTOMATION
   // The driver's "close window" reaches the view as "close": close the window as the user would.
@@ -374,12 +401,13 @@ std::optional<std::string> run(const Options& options) {
 #endif
 
   webkit_web_view_load_uri(shell.view, std::string(config::entry_url).c_str());
-  gtk_window_present(GTK_WINDOW(window));
+  g_signal_connect(app, "activate", G_CALLBACK(on_activate), &shell);
 
-  // The loop ends when no window is left: closing the window ends the program.
-  GListModel* toplevels = gtk_window_get_toplevels();
-  while (g_list_model_get_n_items(toplevels) > 0) g_main_context_iteration(nullptr, TRUE);
-
+  // Shows the window (activate) and runs until it is closed: closing the window ends the program.
+  g_application_run(G_APPLICATION(app), 0, nullptr);
+  shell.window = nullptr;
+  options.dispatcher->on_window_theme(nullptr);
+  g_object_unref(app);
   g_object_unref(context);
   return std::nullopt;
 }

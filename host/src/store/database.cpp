@@ -30,9 +30,7 @@ bool is_damage(int rc) {
   return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
-std::string cannot_write(const std::string& reason) {
-  return "No se puede escribir en la carpeta de datos: " + reason;
-}
+std::string cannot_write(const std::string& reason) { return "No se puede escribir en la carpeta de datos: " + reason; }
 
 std::string damaged_text(const fs::path& file, const std::string& reason) {
   return "El archivo de datos está dañado y no se ha tocado (" + file.string() + "): " + reason;
@@ -264,8 +262,10 @@ Done Database::commit(const std::vector<Change>& changes, bool verify) {
   for (size_t i = 0; verify && result.ok() && i < changes.size(); ++i) {
     if (!changes[i].text) continue;
     auto back = read_one(changes[i].key);
-    if (!back.ok()) result = Done::failure(back.error());
-    else if (back.value() != changes[i].text) result = Done::failure(changes[i].key + ": no se leyó igual que se escribió");
+    if (!back.ok())
+      result = Done::failure(back.error());
+    else if (back.value() != changes[i].text)
+      result = Done::failure(changes[i].key + ": no se leyó igual que se escribió");
   }
   if (result.ok()) {
     rc = exec(db_, "COMMIT");
@@ -286,8 +286,10 @@ Done Database::write_whole(const std::string& key, const std::string& text) {
   const auto rows = split_compact_array(text);
   Stmt up(db_, "INSERT INTO slice(key, whole) VALUES(?, ?) ON CONFLICT(key) DO UPDATE SET whole = excluded.whole");
   up.bind(1, key);
-  if (rows) up.bind_null(2);
-  else up.bind(2, text);
+  if (rows)
+    up.bind_null(2);
+  else
+    up.bind(2, text);
   rc = up.step();
   if (rc != SQLITE_DONE) return Done::failure(sqlite_failure(db_, rc));
   if (!rows) return done();
@@ -348,8 +350,10 @@ Done Database::write_splice(const std::string& key, const Splice& sp) {
   const size_t reuse = std::min(sp.insert.size(), sp.remove);
   const size_t extra = sp.insert.size() - reuse;
   std::optional<std::int64_t> a, b;
-  if (reuse > 0) a = got[first + reuse - 1].pos;
-  else if (has_lo) a = got[0].pos;
+  if (reuse > 0)
+    a = got[first + reuse - 1].pos;
+  else if (has_lo)
+    a = got[0].pos;
   if (got.size() > first + sp.remove) b = got[first + sp.remove].pos;
   if (extra > 0 && a && b && *b - *a - 1 < static_cast<std::int64_t>(extra)) {
     if (auto r = renumber(key); !r.ok()) return r;
@@ -371,10 +375,14 @@ Done Database::write_splice(const std::string& key, const Splice& sp) {
   const auto n = static_cast<std::int64_t>(extra);
   for (std::int64_t j = 0; j < n; ++j) {
     std::int64_t pos;
-    if (a && b) pos = *a + (*b - *a) * (j + 1) / (n + 1);
-    else if (b) pos = *b - (n - j) * kGap;
-    else if (a) pos = *a + (j + 1) * kGap;
-    else pos = j * kGap;
+    if (a && b)
+      pos = *a + (*b - *a) * (j + 1) / (n + 1);
+    else if (b)
+      pos = *b - (n - j) * kGap;
+    else if (a)
+      pos = *a + (j + 1) * kGap;
+    else
+      pos = j * kGap;
     const int rc = ins.bind(1, key).bind(2, pos).bind(3, sp.insert[reuse + j]).step();
     ins.reset();
     if (rc != SQLITE_DONE) return Done::failure(sqlite_failure(db_, rc));

@@ -112,7 +112,12 @@ describe("asesorar", () => {
   });
 
   it("reports each overspent envelope in list order; equal is not over", () => {
-    const sobres = [sobre("comida", 120, 130.5), sobre("transporte", 25, 25), sobre("familia", 0, 0.01), sobre("servicios", 0, 0)];
+    const sobres = [
+      sobre("comida", 120, 130.5),
+      sobre("transporte", 25, 25),
+      sobre("familia", 0, 0.01),
+      sobre("servicios", 0, 0),
+    ];
     const cs = asesorar(0, sobres, [], 0, 0);
     expect(cs).toEqual([
       {

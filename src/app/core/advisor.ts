@@ -117,7 +117,8 @@ export function asesorar(
         nivel: "alto",
         icon: "\u{1F4C9}",
         titulo: "Este mes gastas más de lo que entra",
-        texto: "Estás en rojo: revisa los sobres de antojos y otros para recortar ya, y evita agarrar deuda para cubrir el hueco.",
+        texto:
+          "Estás en rojo: revisa los sobres de antojos y otros para recortar ya, y evita agarrar deuda para cubrir el hueco.",
       });
     } else if (tasaAhorro < 10) {
       out.push({
@@ -131,7 +132,8 @@ export function asesorar(
         nivel: "ok",
         icon: "\u{1F331}",
         titulo: `Estás guardando el ${fmtEntero(tasaAhorro)}% de tus ingresos`,
-        texto: "Vas por buen camino. Si puedes, automatiza: apenas cobres, pasa ese % a tu meta antes de tocar el resto.",
+        texto:
+          "Vas por buen camino. Si puedes, automatiza: apenas cobres, pasa ese % a tu meta antes de tocar el resto.",
       });
     }
   }

@@ -25,10 +25,14 @@ describe("backup retention", () => {
   it("after a burst of saves, the newest of each earlier day, week and month stays", () => {
     const burst = Array.from({ length: 40 }, (_, i) => ago(0, i));
     const history = [
-      ago(1), ago(1, 30), // yesterday: the later one stays
-      ago(6), ago(7), // Thu 10 and Wed 9 December: both last week; day 6 is also within 7 days
-      ago(20), ago(22), // Thu 26 and Tue 24 November: one week, the newer stays
-      ago(60), ago(62), // October: one month, beyond the eight weeks
+      ago(1),
+      ago(1, 30), // yesterday: the later one stays
+      ago(6),
+      ago(7), // Thu 10 and Wed 9 December: both last week; day 6 is also within 7 days
+      ago(20),
+      ago(22), // Thu 26 and Tue 24 November: one week, the newer stays
+      ago(60),
+      ago(62), // October: one month, beyond the eight weeks
       ago(200), // May
       ago(400), // over a year: nothing keeps it
     ];

@@ -33,7 +33,9 @@ describe("an IOU's age", () => {
   ])("%s", (_c, now, dias) => {
     const ts = new Date(2026, 11, 16, 12).getTime();
     expect(diasDesde(ts, now)).toBe(dias);
-    expect(edadVale({ id: 1, tipo: "debo", persona: "x", monto: 1, cur: "USD", nota: "", dias: 99, ts }, now)).toBe(dias);
+    expect(edadVale({ id: 1, tipo: "debo", persona: "x", monto: 1, cur: "USD", nota: "", dias: 99, ts }, now)).toBe(
+      dias,
+    );
   });
 
   it("an IOU without a date keeps its stored days however time passes", () => {

@@ -40,7 +40,8 @@ export function diasDesde(ts: number, now: Date = new Date()): number {
   const a = new Date(ts);
   // Counted on the calendar, not in 24-hour spans, so a change of clock time never shifts a day.
   return Math.round(
-    (Date.UTC(now.getFullYear(), now.getMonth(), now.getDate()) - Date.UTC(a.getFullYear(), a.getMonth(), a.getDate())) /
+    (Date.UTC(now.getFullYear(), now.getMonth(), now.getDate()) -
+      Date.UTC(a.getFullYear(), a.getMonth(), a.getDate())) /
       DIA_MS,
   );
 }

@@ -2,7 +2,15 @@ import { D_MOVS, D_SALDOS, D_SOBRES, TASA_INICIAL, type Movimiento, type Saldos 
 import { calcSobres, patrimonio, totalesMes } from "./figuras";
 
 const gasto = (cat: string, monto: number, cur = "USD", extra: Partial<Movimiento> = {}): Movimiento => ({
-  id: 1, tipo: "gasto", cat, desc: "x", monto, cur, cuenta: cur === "USD" ? "efectivo" : "pm", fecha: "1 ene.", ...extra,
+  id: 1,
+  tipo: "gasto",
+  cat,
+  desc: "x",
+  monto,
+  cur,
+  cuenta: cur === "USD" ? "efectivo" : "pm",
+  fecha: "1 ene.",
+  ...extra,
 });
 const CERO: Saldos = { efectivo: 0, zelle: 0, binance: 0, pm: 0, bsBanco: 0 };
 

@@ -26,7 +26,12 @@ describe("fmt", () => {
     // Absurd but finite amounts stay digits: no exponent notation, no "Infinity".
     [2 ** 70, "1.180.591.620.717.411.303.424,00"],
     [-(2 ** 70), "-1.180.591.620.717.411.303.424,00"],
-    [2 ** 1020, BigInt(2 ** 1020).toString().replace(/\B(?=(\d{3})+$)/g, ".") + ",00"],
+    [
+      2 ** 1020,
+      BigInt(2 ** 1020)
+        .toString()
+        .replace(/\B(?=(\d{3})+$)/g, ".") + ",00",
+    ],
   ])("fmt(%s) = %s", (n, txt) => {
     expect(fmt(n)).toBe(txt);
   });

@@ -26,7 +26,9 @@ export function editarMeta(metas: Meta[], id: number, c: CamposMeta): Meta[] {
   return metas.map((m) => {
     if (m.id !== id) return m;
     // The fund's stored target is never shown nor used; it is kept as it was.
-    return esFondo(m) ? { ...m, name: c.name, emoji: c.emoji } : { ...m, name: c.name, emoji: c.emoji, target: c.target };
+    return esFondo(m)
+      ? { ...m, name: c.name, emoji: c.emoji }
+      : { ...m, name: c.name, emoji: c.emoji, target: c.target };
   });
 }
 

@@ -39,7 +39,11 @@ export function efectos(m: Movimiento): Efecto[] {
   if (typeof m !== "object" || m === null) return [];
   const cuenta = String(m.cuenta);
   const monto = cantidad(m.monto);
-  if (esTransferencia(m)) return [[cuenta, -monto], [String(m.destino), cantidad(m.montoDestino)]];
+  if (esTransferencia(m))
+    return [
+      [cuenta, -monto],
+      [String(m.destino), cantidad(m.montoDestino)],
+    ];
   if (m.tipo === "ingreso" || m.tipo === AJUSTE) return [[cuenta, monto]];
   return [[cuenta, -monto]];
 }

@@ -26,13 +26,23 @@ function conFecha(v: Vale, ts: number | null, now: Date): Vale {
 }
 
 export function nuevoVale(vales: Vale[], c: CamposVale, now: Date = new Date()): Vale[] {
-  const v: Vale = { id: siguienteId(vales), tipo: c.tipo, persona: c.persona, monto: c.monto, cur: c.cur, nota: c.nota, dias: 0 };
+  const v: Vale = {
+    id: siguienteId(vales),
+    tipo: c.tipo,
+    persona: c.persona,
+    monto: c.monto,
+    cur: c.cur,
+    nota: c.nota,
+    dias: 0,
+  };
   return [...vales, conFecha(v, c.ts ?? now.getTime(), now)];
 }
 
 export function editarVale(vales: Vale[], id: number, c: CamposVale, now: Date = new Date()): Vale[] {
   return vales.map((v) =>
-    v.id === id ? conFecha({ ...v, tipo: c.tipo, persona: c.persona, monto: c.monto, cur: c.cur, nota: c.nota }, c.ts, now) : v,
+    v.id === id
+      ? conFecha({ ...v, tipo: c.tipo, persona: c.persona, monto: c.monto, cur: c.cur, nota: c.nota }, c.ts, now)
+      : v,
   );
 }
 

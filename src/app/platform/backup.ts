@@ -72,7 +72,11 @@ export function doBackup(): Promise<boolean> {
 
 /** The data's entries in key order, as one text: equal texts mean equal data. */
 function firma(data: Record<string, unknown>): string {
-  return JSON.stringify(Object.keys(data).sort().map((k) => [k, data[k]]));
+  return JSON.stringify(
+    Object.keys(data)
+      .sort()
+      .map((k) => [k, data[k]]),
+  );
 }
 
 /**
@@ -104,7 +108,13 @@ function escribirSnapshot(h: HostCore, encima: ReadonlyMap<string, string> = new
   return escribirYRotar(h, name, contents, f, now).catch(() => null);
 }
 
-async function escribirYRotar(h: HostCore, name: string, contents: string, f: string, now: Date): Promise<string | null> {
+async function escribirYRotar(
+  h: HostCore,
+  name: string,
+  contents: string,
+  f: string,
+  now: Date,
+): Promise<string | null> {
   await invocar(h, "backup_write", { name, contents });
   _ultimaFirma = f;
   const lista = nombresDeCopias(await invocar(h, "backup_list"));
@@ -136,7 +146,10 @@ export async function respaldarSiCambio(): Promise<boolean> {
 async function firmaDeLaUltima(h: HostCore): Promise<string | null> {
   try {
     const lista = nombresDeCopias(await invocar(h, "backup_list"));
-    const ultima = lista?.sort().reverse().find((n) => /^kivo-finanzas-\d{8}-\d{6}\.json$/.test(n));
+    const ultima = lista
+      ?.sort()
+      .reverse()
+      .find((n) => /^kivo-finanzas-\d{8}-\d{6}\.json$/.test(n));
     if (!ultima) return null;
     const data = dataDe(JSON.parse(String(await invocar(h, "backup_read", { name: ultima }))));
     return data ? firma(data) : null;
@@ -222,7 +235,9 @@ export async function restaurarDatos(copia: unknown): Promise<boolean> {
     return false;
   }
   const data = dataDe(copia);
-  _ultimaFirma = data ? firma(Object.fromEntries(Object.entries(data).filter(([k]) => k.startsWith(KIVO_PREFIX)))) : null;
+  _ultimaFirma = data
+    ? firma(Object.fromEntries(Object.entries(data).filter(([k]) => k.startsWith(KIVO_PREFIX))))
+    : null;
   return true;
 }
 

@@ -3,8 +3,7 @@
 
 /** One slice's change in a commit: its whole new text, or some elements of a list slice replaced. */
 export type Cambio =
-  | { key: string; text: string }
-  | { key: string; splice: { start: number; remove: number; insert: string[] } };
+  { key: string; text: string } | { key: string; splice: { start: number; remove: number; insert: string[] } };
 
 export interface Comandos {
   backup_write: { args: { name: string; contents: string }; result: null };
@@ -66,7 +65,8 @@ export function revisarArgs(command: string, args: Record<string, unknown> | und
       if (a.opcional) continue;
       return `${command}: falta el argumento "${nombre}"`;
     }
-    const ok = a.tipo === "texto" ? typeof v === "string" : a.tipo === "lista" ? Array.isArray(v) : typeof v === "boolean";
+    const ok =
+      a.tipo === "texto" ? typeof v === "string" : a.tipo === "lista" ? Array.isArray(v) : typeof v === "boolean";
     if (!ok) return `${command}: el argumento "${nombre}" no es ${NOMBRE_TIPO[a.tipo]}`;
   }
   return null;

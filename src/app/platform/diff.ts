@@ -16,10 +16,7 @@ export function diferencia(antes: readonly unknown[], despues: readonly unknown[
   while (inicio < n && antes[inicio] === despues[inicio]) inicio++;
   if (inicio === antes.length && inicio === despues.length) return null;
   let fin = 0;
-  while (
-    fin < n - inicio &&
-    antes[antes.length - 1 - fin] === despues[despues.length - 1 - fin]
-  ) {
+  while (fin < n - inicio && antes[antes.length - 1 - fin] === despues[despues.length - 1 - fin]) {
     fin++;
   }
   return {

@@ -31,11 +31,25 @@ export function host(): HostCore | null {
  * A host call that never throws synchronously: a throwing bridge becomes a rejected promise. The
  * result is what the host sent, not yet checked: callers look at it before trusting it.
  */
-export function invocar<K extends Comando>(h: HostCore, command: K, ...args: {} extends ArgsDe<K> ? [ArgsDe<K>?] : [ArgsDe<K>]): Promise<unknown> {
+export function invocar<K extends Comando>(
+  h: HostCore,
+  command: K,
+  ...args: {} extends ArgsDe<K> ? [ArgsDe<K>?] : [ArgsDe<K>]
+): Promise<unknown> {
   try {
     const a = args[0] as Record<string, unknown> | undefined;
     return Promise.resolve(a === undefined ? h.invoke(command) : h.invoke(command, a));
   } catch (e) {
     return Promise.reject(e);
   }
+}
+
+/**
+ * Tells the desktop window which theme the page shows, so that its own parts (the background before
+ * the page paints, the dialogs, the drop-down lists) match it. Nothing without the host; a refusal
+ * changes nothing on the page.
+ */
+export function avisarTemaVentana(theme: string): void {
+  if (!HOST) return;
+  invocar(HOST, "window_theme", { theme: theme === "light" ? "light" : "dark" }).catch(() => undefined);
 }

@@ -11,7 +11,8 @@ export const REINTENTO_MS = 5000;
 /** The host's answer to a list change of a slice it does not keep as a list. */
 const PIDE_ENTERO = "kivo:entero";
 
-export const AVISO_NO_GUARDA = "⚠️ Tus últimos cambios no se han podido guardar en el disco. Siguen en pantalla y se guardarán en cuanto se pueda. Motivo: ";
+export const AVISO_NO_GUARDA =
+  "⚠️ Tus últimos cambios no se han podido guardar en el disco. Siguen en pantalla y se guardarán en cuanto se pueda. Motivo: ";
 export const AVISO_PROBLEMA = "⚠️ Tus cambios no se están guardando. ";
 
 export interface Entrega {

@@ -129,7 +129,10 @@ describe("legible", () => {
   });
 });
 
-const NOMBRES = Array.from({ length: 15 }, (_, i) => `kivo-finanzas-202501${String(i + 1).padStart(2, "0")}-0930${String(i).padStart(2, "0")}.json`).reverse();
+const NOMBRES = Array.from(
+  { length: 15 },
+  (_, i) => `kivo-finanzas-202501${String(i + 1).padStart(2, "0")}-0930${String(i).padStart(2, "0")}.json`,
+).reverse();
 
 function diferido<T>() {
   let resolver!: (v: T) => void;
@@ -269,7 +272,11 @@ describe("RespaldoDisco", () => {
     const copia = { app: "vorediva", data: {} };
     if (elegido === "no backup") apiCopias.elegirCopia.mockRejectedValue("Ese archivo no es una copia de KIVO");
     if (elegido === "a backup") {
-      apiCopias.elegirCopia.mockResolvedValue({ copia, resumen: { movimientos: 3, totalUSD: 10 }, ts: new Date(2025, 0, 20, 8).getTime() });
+      apiCopias.elegirCopia.mockResolvedValue({
+        copia,
+        resumen: { movimientos: 3, totalUSD: 10 },
+        ts: new Date(2025, 0, 20, 8).getTime(),
+      });
     }
     const confirmar = vi.spyOn(window, "confirm").mockReturnValue(acepta);
     vi.spyOn(window, "alert").mockImplementation(() => {});

@@ -26,7 +26,9 @@ export function Ajustes({ tasa, setTasa, reset }: AjustesProps) {
           alCambiar={setTasa}
           style={{ ...campo, ...outfit, color: "var(--gold)", fontWeight: 800, fontSize: 18 }}
         />
-        <p style={{ fontSize: 12, color: "var(--text4)", margin: "6px 0 0" }}>Todos tus Bs se convierten a $ con esta tasa.</p>
+        <p style={{ fontSize: 12, color: "var(--text4)", margin: "6px 0 0" }}>
+          Todos tus Bs se convierten a $ con esta tasa.
+        </p>
       </Card>
       <RespaldoDisco />
       <Card>

@@ -7,7 +7,12 @@ import { Asesor } from "./Asesor";
 afterEach(cleanup);
 
 const CIERRE = "KIVO es educación financiera, no asesoría de inversión regulada.";
-const c = (nivel: Consejo["nivel"], titulo: string): Consejo => ({ nivel, icon: "🛟", titulo, texto: `texto de ${titulo}` });
+const c = (nivel: Consejo["nivel"], titulo: string): Consejo => ({
+  nivel,
+  icon: "🛟",
+  titulo,
+  texto: `texto de ${titulo}`,
+});
 const LISTA = [c("alto", "Uno"), c("medio", "Dos"), c("ok", "Tres"), c("ok", "Cuatro")];
 
 /** The card of an advice item: the element whose style carries the 3 px left border. */
@@ -22,7 +27,12 @@ describe("Asesor", () => {
     render(<Asesor consejos={LISTA} />);
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("🧠 Tu asesor KIVO");
     screen.getByText("Consejos generados con tus propios números. Sin sermones, pura práctica.");
-    expect(screen.getAllByRole("heading", { level: 2 }).map((h) => h.textContent)).toEqual(["Uno", "Dos", "Tres", "Cuatro"]);
+    expect(screen.getAllByRole("heading", { level: 2 }).map((h) => h.textContent)).toEqual([
+      "Uno",
+      "Dos",
+      "Tres",
+      "Cuatro",
+    ]);
     const casos = [
       ["Uno", "var(--red)", "Atiende ya"],
       ["Dos", "var(--orange)", "Ojo con esto"],
@@ -40,7 +50,12 @@ describe("Asesor", () => {
   it("staggers the entry by 70 ms per card and keeps each card hidden until its start", () => {
     render(<Asesor consejos={LISTA} />);
     const anims = ["Uno", "Dos", "Tres", "Cuatro"].map((t) => tarjeta(t).style.animation);
-    expect(anims).toEqual(["fadeUp .4s ease 0ms both", "fadeUp .4s ease 70ms both", "fadeUp .4s ease 140ms both", "fadeUp .4s ease 210ms both"]);
+    expect(anims).toEqual([
+      "fadeUp .4s ease 0ms both",
+      "fadeUp .4s ease 70ms both",
+      "fadeUp .4s ease 140ms both",
+      "fadeUp .4s ease 210ms both",
+    ]);
   });
 
   it("shows only the heading and the closing line when there is no advice", () => {

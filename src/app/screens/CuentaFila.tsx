@@ -9,7 +9,15 @@ import { Aviso, BotonForm, campo } from "../ui/formulario";
 
 export const SALDO_ILEGIBLE = "Escribe el saldo con números, por ejemplo 120,50.";
 
-export function CuentaFila({ k, saldo, ajustar }: { k: CuentaKey; saldo: number; ajustar?: (k: CuentaKey, real: number) => void }) {
+export function CuentaFila({
+  k,
+  saldo,
+  ajustar,
+}: {
+  k: CuentaKey;
+  saldo: number;
+  ajustar?: (k: CuentaKey, real: number) => void;
+}) {
   const c = CUENTAS[k];
   const [texto, setTexto] = useState<string | null>(null);
   const [aviso, setAviso] = useState<string | null>(null);
@@ -62,7 +70,11 @@ export function CuentaFila({ k, saldo, ajustar }: { k: CuentaKey; saldo: number;
             <BotonForm onClick={guardar} style={{ flex: 1, padding: 10, fontSize: 14 }}>
               Ajustar
             </BotonForm>
-            <BotonForm variante="suave" onClick={() => (setTexto(null), setAviso(null))} style={{ flex: 1, padding: 10, fontSize: 14 }}>
+            <BotonForm
+              variante="suave"
+              onClick={() => (setTexto(null), setAviso(null))}
+              style={{ flex: 1, padding: 10, fontSize: 14 }}
+            >
               Cancelar
             </BotonForm>
           </div>

@@ -4,7 +4,7 @@ import React, { useState } from "react";
 import type { CamposMeta } from "../core/metas";
 import { leerNumero } from "../core/numero";
 import { fmt } from "../core/format";
-import { Aviso, BotonForm, campo, Etiquetado } from "../ui/formulario";
+import { Aviso, BotonForm, CampoEtiquetado, campo, Etiquetado } from "../ui/formulario";
 
 export const SIN_NOMBRE = "Ponle un nombre a la meta.";
 export const META_ILEGIBLE = "Escribe la meta en dólares, por ejemplo 250.";
@@ -48,9 +48,9 @@ export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, e
     setAviso(null);
   };
 
-  const poner = (f: (v: string) => void) => (e: React.ChangeEvent<HTMLInputElement>) => {
+  const poner = (f: (v: string) => void) => (v: string) => {
     setAviso(null);
-    f(e.target.value);
+    f(v);
   };
 
   return (
@@ -58,21 +58,37 @@ export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, e
       <div style={{ display: "flex", gap: 8 }}>
         <div style={{ width: 84, flexShrink: 0 }}>
           <Etiquetado texto="Emoji">
-            <input type="text" autoComplete="off" placeholder="🎯" value={emoji} onChange={poner(setEmoji)} style={{ ...campo, textAlign: "center" }} />
+            <input
+              type="text"
+              autoComplete="off"
+              placeholder="🎯"
+              value={emoji}
+              onChange={(e) => poner(setEmoji)(e.target.value)}
+              style={{ ...campo, textAlign: "center" }}
+            />
           </Etiquetado>
         </div>
         <div style={{ flex: 1, minWidth: 0 }}>
-          <Etiquetado texto="Nombre de la meta">
-            <input type="text" autoComplete="off" placeholder="Ej: Moto, estudios, viaje" value={name} onChange={poner(setName)} style={campo} />
-          </Etiquetado>
+          <CampoEtiquetado
+            texto="Nombre de la meta"
+            placeholder="Ej: Moto, estudios, viaje"
+            valor={name}
+            cambiar={poner(setName)}
+          />
         </div>
       </div>
       {fondo ? (
-        <div style={{ fontSize: 12, color: "var(--text3)", margin: "0 0 10px" }}>★ La meta del fondo la calcula KIVO: 3 meses de tus gastos.</div>
+        <div style={{ fontSize: 12, color: "var(--text3)", margin: "0 0 10px" }}>
+          ★ La meta del fondo la calcula KIVO: 3 meses de tus gastos.
+        </div>
       ) : (
-        <Etiquetado texto="Meta en dólares">
-          <input type="text" inputMode="decimal" autoComplete="off" placeholder="Ej: 250" value={target} onChange={poner(setTarget)} style={campo} />
-        </Etiquetado>
+        <CampoEtiquetado
+          texto="Meta en dólares"
+          teclado="decimal"
+          placeholder="Ej: 250"
+          valor={target}
+          cambiar={poner(setTarget)}
+        />
       )}
       {aviso && <Aviso>{aviso}</Aviso>}
       <div style={{ display: "flex", gap: 8, marginBottom: retirar ? 12 : 0 }}>
@@ -86,17 +102,31 @@ export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, e
       {retirar && (
         <div style={{ display: "flex", gap: 8, alignItems: "flex-end" }}>
           <div style={{ flex: 1, minWidth: 0 }}>
-            <Etiquetado texto={`Sacar dinero (hay $${fmt(inicial?.saved ?? 0)})`}>
-              <input type="text" inputMode="decimal" autoComplete="off" placeholder="Monto en $" value={retiro} onChange={poner(setRetiro)} style={campo} />
-            </Etiquetado>
+            <CampoEtiquetado
+              texto={`Sacar dinero (hay $${fmt(inicial?.saved ?? 0)})`}
+              teclado="decimal"
+              placeholder="Monto en $"
+              valor={retiro}
+              cambiar={poner(setRetiro)}
+            />
           </div>
-          <BotonForm variante="suave" onClick={alRetirar} aria-label={`Retirar de ${nombre}`} style={{ marginBottom: 10, fontSize: 14 }}>
+          <BotonForm
+            variante="suave"
+            onClick={alRetirar}
+            aria-label={`Retirar de ${nombre}`}
+            style={{ marginBottom: 10, fontSize: 14 }}
+          >
             Retirar
           </BotonForm>
         </div>
       )}
       {eliminar && (
-        <BotonForm variante="peligro" onClick={eliminar} aria-label={`Eliminar meta: ${nombre}`} style={{ width: "100%", fontSize: 14 }}>
+        <BotonForm
+          variante="peligro"
+          onClick={eliminar}
+          aria-label={`Eliminar meta: ${nombre}`}
+          style={{ width: "100%", fontSize: 14 }}
+        >
           Eliminar meta
         </BotonForm>
       )}

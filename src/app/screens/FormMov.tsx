@@ -1,7 +1,15 @@
 // The movement form: an expense, an income or a transfer between two accounts, with its date.
 // The same form corrects a movement of the list ("Guardar cambios") or deletes it ("Eliminar").
 import React, { useState } from "react";
-import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS, tiene, type CuentaKey, type Movimiento } from "../core/catalog";
+import {
+  CATS_GASTO,
+  CATS_INGRESO,
+  CUENTAS,
+  CUENTA_KEYS,
+  tiene,
+  type CuentaKey,
+  type Movimiento,
+} from "../core/catalog";
 import { momentoDe, textoFecha } from "../core/fechas";
 import { hoy } from "../core/format";
 import { AJUSTE, TRANSFERENCIA, esTransferencia, tasaDeOperacion, type Transferencia } from "../core/movimientos";
@@ -39,7 +47,8 @@ export const formInicial = (now: Date = new Date()): Form => ({
 });
 
 const cuentaKey = (k: unknown, otra: CuentaKey): CuentaKey => (tiene(CUENTAS, k) ? (k as CuentaKey) : otra);
-const textoMonto = (n: unknown): string => (typeof n === "number" && Number.isFinite(n) ? String(n).replace(".", ",") : "");
+const textoMonto = (n: unknown): string =>
+  typeof n === "number" && Number.isFinite(n) ? String(n).replace(".", ",") : "";
 
 /** The form filled in with a movement of the list. An undated one (the example data) shows no date. */
 export function formDe(m: Movimiento): Form {
@@ -84,8 +93,10 @@ export function lados(f: Form): Lados {
   const tasaTipeada = montoValido(f.tasaOp);
   let s = sale;
   if (s !== null && entra === null && tasaTipeada !== null) entra = de === "USD" ? s * tasaTipeada : s / tasaTipeada;
-  else if (s === null && entra !== null && tasaTipeada !== null) s = a === "USD" ? entra * tasaTipeada : entra / tasaTipeada;
-  if (s === null || entra === null || !Number.isFinite(s) || !Number.isFinite(entra)) return { sale: s, entra, tasa: null };
+  else if (s === null && entra !== null && tasaTipeada !== null)
+    s = a === "USD" ? entra * tasaTipeada : entra / tasaTipeada;
+  if (s === null || entra === null || !Number.isFinite(s) || !Number.isFinite(entra))
+    return { sale: s, entra, tasa: null };
   return { sale: s, entra, tasa: de === "USD" ? tasaDeOperacion(s, entra) : tasaDeOperacion(entra, s) };
 }
 
@@ -115,7 +126,8 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
   const destino = CUENTAS[form.destino];
   const cambio = transferencia && cuenta.cur !== destino.cur;
   const leido = leerNumero(form.monto);
-  const conversion = !transferencia && !ajuste && cuenta.cur === "BS" && leido !== null && leido > 0 ? leido / tasa : null;
+  const conversion =
+    !transferencia && !ajuste && cuenta.cur === "BS" && leido !== null && leido > 0 ? leido / tasa : null;
   const l = transferencia ? lados(form) : null;
   const signo = (c: "USD" | "BS" | string) => (c === "USD" ? "$" : "Bs");
 
@@ -183,7 +195,10 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
     // theme, leaving the theme's light text unreadable. The arrow is drawn instead.
     <div style={{ position: "relative" }}>
       {transferencia && (
-        <span aria-hidden="true" style={{ display: "block", fontSize: 12, color: "var(--text3)", fontWeight: 600, marginBottom: 4 }}>
+        <span
+          aria-hidden="true"
+          style={{ display: "block", fontSize: 12, color: "var(--text3)", fontWeight: 600, marginBottom: 4 }}
+        >
           {etiqueta}
         </span>
       )}
@@ -201,7 +216,17 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
       </select>
       <span
         aria-hidden="true"
-        style={{ position: "absolute", right: 14, top: transferencia ? 20 : 0, bottom: 10, display: "flex", alignItems: "center", fontSize: 12, color: "var(--text3)", pointerEvents: "none" }}
+        style={{
+          position: "absolute",
+          right: 14,
+          top: transferencia ? 20 : 0,
+          bottom: 10,
+          display: "flex",
+          alignItems: "center",
+          fontSize: 12,
+          color: "var(--text3)",
+          pointerEvents: "none",
+        }}
       >
         ▼
       </span>
@@ -232,7 +257,9 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
   return (
     <Card style={{ marginBottom: 16, animation: "fadeUp .3s ease both" }}>
       {original && (
-        <div style={{ fontSize: 12, fontWeight: 700, color: "var(--gold)", marginBottom: 10 }}>✏️ Corrigiendo un movimiento</div>
+        <div style={{ fontSize: 12, fontWeight: 700, color: "var(--gold)", marginBottom: 10 }}>
+          ✏️ Corrigiendo un movimiento
+        </div>
       )}
       {ajuste ? (
         <div style={{ fontSize: 14, marginBottom: 12 }}>
@@ -279,8 +306,12 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
           form.monto,
           (v) => cambiar({ monto: v }),
         )}
-      {cambio && numero("Entra", `Entra (monto en ${signo(destino.cur)})`, form.montoDestino, (v) => cambiar({ montoDestino: v }))}
-      {cambio && numero("Tasa de la operación", "Tasa de la operación (Bs por $)", form.tasaOp, (v) => cambiar({ tasaOp: v }))}
+      {cambio &&
+        numero("Entra", `Entra (monto en ${signo(destino.cur)})`, form.montoDestino, (v) =>
+          cambiar({ montoDestino: v }),
+        )}
+      {cambio &&
+        numero("Tasa de la operación", "Tasa de la operación (Bs por $)", form.tasaOp, (v) => cambiar({ tasaOp: v }))}
       {cambio && l && l.tasa !== null && l.entra !== null && (
         <div style={{ fontSize: 12, color: "var(--text3)", margin: "-2px 0 10px" }}>
           Tasa de la operación: Bs {dinero(l.tasa)} por $1 · entran {destino.cur === "USD" ? "$" : "Bs "}
@@ -288,7 +319,9 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
         </div>
       )}
       {conversion !== null && Number.isFinite(conversion) && (
-        <div style={{ fontSize: 12, color: "var(--text3)", margin: "-2px 0 10px" }}>≈ ${dinero(conversion)} a tasa BCV</div>
+        <div style={{ fontSize: 12, color: "var(--text3)", margin: "-2px 0 10px" }}>
+          ≈ ${dinero(conversion)} a tasa BCV
+        </div>
       )}
       <Etiquetado texto="Fecha (día/mes/año)">
         <input

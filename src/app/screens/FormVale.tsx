@@ -6,7 +6,7 @@ import { momentoDe, textoFecha } from "../core/fechas";
 import { fmt, num } from "../core/format";
 import { leerNumero } from "../core/numero";
 import type { CamposVale } from "../core/vales";
-import { Aviso, BotonForm, campo, Etiquetado, Opciones } from "../ui/formulario";
+import { Aviso, BotonForm, CampoEtiquetado, Opciones } from "../ui/formulario";
 
 export const SIN_PERSONA = "Escribe el nombre de la persona.";
 export const MONTO_ILEGIBLE = "Escribe el monto, por ejemplo 25 o 1.500,00.";
@@ -38,11 +38,11 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
   const [fecha, setFecha] = useState(fechaInicial);
   const [abono, setAbono] = useState("");
   const [aviso, setAviso] = useState<string | null>(null);
-  const simbolo = (o?.cur === "USD" ? "$" : "Bs ");
+  const simbolo = o?.cur === "USD" ? "$" : "Bs ";
 
-  const poner = (f: (v: string) => void) => (e: React.ChangeEvent<HTMLInputElement>) => {
+  const poner = (f: (v: string) => void) => (v: string) => {
     setAviso(null);
-    f(e.target.value);
+    f(v);
   };
 
   const alGuardar = () => {
@@ -73,29 +73,48 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
     <div style={{ marginTop: 12, animation: "fadeUp .3s ease both" }}>
       <Opciones
         valor={tipo}
-        opciones={[["me_deben", "🤝 Me deben"], ["debo", "🙏 Yo debo"]]}
+        opciones={[
+          ["me_deben", "🤝 Me deben"],
+          ["debo", "🙏 Yo debo"],
+        ]}
         elegir={(v) => (setAviso(null), setTipo(v))}
         colores={{ me_deben: "var(--green)", debo: "var(--orange)" }}
       />
-      <Etiquetado texto="Persona">
-        <input type="text" autoComplete="off" placeholder="Ej: Luis del trabajo" value={persona} onChange={poner(setPersona)} style={campo} />
-      </Etiquetado>
+      <CampoEtiquetado texto="Persona" placeholder="Ej: Luis del trabajo" valor={persona} cambiar={poner(setPersona)} />
       <div style={{ display: "flex", gap: 8, alignItems: "flex-end" }}>
         <div style={{ flex: 1, minWidth: 0 }}>
-          <Etiquetado texto="Monto">
-            <input type="text" inputMode="decimal" autoComplete="off" placeholder={cur === "USD" ? "Monto en $" : "Monto en Bs"} value={monto} onChange={poner(setMonto)} style={campo} />
-          </Etiquetado>
+          <CampoEtiquetado
+            texto="Monto"
+            teclado="decimal"
+            placeholder={cur === "USD" ? "Monto en $" : "Monto en Bs"}
+            valor={monto}
+            cambiar={poner(setMonto)}
+          />
         </div>
         <div role="group" aria-label="Moneda" style={{ width: 130, flexShrink: 0, marginBottom: -2 }}>
-          <Opciones valor={cur} opciones={[["USD", "$"], ["BS", "Bs"]]} elegir={(v) => (setAviso(null), setCur(v))} />
+          <Opciones
+            valor={cur}
+            opciones={[
+              ["USD", "$"],
+              ["BS", "Bs"],
+            ]}
+            elegir={(v) => (setAviso(null), setCur(v))}
+          />
         </div>
       </div>
-      <Etiquetado texto="Nota">
-        <input type="text" autoComplete="off" placeholder="Ej: le presté para el repuesto" value={nota} onChange={poner(setNota)} style={campo} />
-      </Etiquetado>
-      <Etiquetado texto="Fecha (día/mes/año)">
-        <input type="text" inputMode="numeric" autoComplete="off" placeholder={o ? "Sin fecha" : "dd/mm/aaaa"} value={fecha} onChange={poner(setFecha)} style={campo} />
-      </Etiquetado>
+      <CampoEtiquetado
+        texto="Nota"
+        placeholder="Ej: le presté para el repuesto"
+        valor={nota}
+        cambiar={poner(setNota)}
+      />
+      <CampoEtiquetado
+        texto="Fecha (día/mes/año)"
+        teclado="numeric"
+        placeholder={o ? "Sin fecha" : "dd/mm/aaaa"}
+        valor={fecha}
+        cambiar={poner(setFecha)}
+      />
       {aviso && <Aviso>{aviso}</Aviso>}
       <div style={{ display: "flex", gap: 8, marginBottom: abonar || eliminar ? 12 : 0 }}>
         <BotonForm onClick={alGuardar} style={{ flex: 2, fontSize: 14 }}>
@@ -108,9 +127,13 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
       {abonar && o && (
         <div style={{ display: "flex", gap: 8, alignItems: "flex-end" }}>
           <div style={{ flex: 1, minWidth: 0 }}>
-            <Etiquetado texto={`Abono (falta ${simbolo}${fmt(num(o.monto))})`}>
-              <input type="text" inputMode="decimal" autoComplete="off" placeholder="Lo que se pagó" value={abono} onChange={poner(setAbono)} style={campo} />
-            </Etiquetado>
+            <CampoEtiquetado
+              texto={`Abono (falta ${simbolo}${fmt(num(o.monto))})`}
+              teclado="decimal"
+              placeholder="Lo que se pagó"
+              valor={abono}
+              cambiar={poner(setAbono)}
+            />
           </div>
           <BotonForm variante="suave" onClick={alAbonar} style={{ marginBottom: 10, fontSize: 14 }}>
             Registrar abono

@@ -18,7 +18,9 @@ const SOBRES_SEED: SobreCalc[] = [
   { id: "familia", budget: 40, spent: 18 },
 ];
 
-function home(o: { saldos?: Saldos; tasa?: number; movs?: Movimiento[]; sobresCalc?: SobreCalc[]; metas?: Meta[] } = {}) {
+function home(
+  o: { saldos?: Saldos; tasa?: number; movs?: Movimiento[]; sobresCalc?: SobreCalc[]; metas?: Meta[] } = {},
+) {
   const go = vi.fn();
   const r = render(
     <Home
@@ -99,7 +101,11 @@ it.each([
 });
 
 it("a month with more out than in shows the balance with U+2212 in red", () => {
-  home({ movs: [{ id: 1, tipo: "gasto", cat: "comida", desc: "x", monto: 10, cur: "USD", cuenta: "efectivo", fecha: "1 jul" }] });
+  home({
+    movs: [
+      { id: 1, tipo: "gasto", cat: "comida", desc: "x", monto: 10, cur: "USD", cuenta: "efectivo", fecha: "1 jul" },
+    ],
+  });
   const el = screen.getByText("\u2212$10,00");
   expect(el.style.color).toBe("var(--red)");
 });

@@ -98,9 +98,24 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, go, ajustar }: Hom
               background: "linear-gradient(90deg,#2ED8A3,#26b98b)",
             }}
           />
-          <div style={{ width: `${Math.max(0, pctBs)}%`, flexShrink: 0, background: "linear-gradient(90deg,#F5A623,#E17055)" }} />
+          <div
+            style={{
+              width: `${Math.max(0, pctBs)}%`,
+              flexShrink: 0,
+              background: "linear-gradient(90deg,#F5A623,#E17055)",
+            }}
+          />
         </div>
-        <div style={{ display: "flex", justifyContent: "space-between", fontSize: 11, color: "var(--text3)", marginTop: 6, gap: 8 }}>
+        <div
+          style={{
+            display: "flex",
+            justifyContent: "space-between",
+            fontSize: 11,
+            color: "var(--text3)",
+            marginTop: 6,
+            gap: 8,
+          }}
+        >
           <span>{entero(100 - pctBs)}% en divisas (protegido)</span>
           <span style={{ textAlign: "right" }}>{entero(pctBs)}% en Bs (pierde con la tasa)</span>
         </div>

@@ -64,7 +64,16 @@ export function Metas({ metas, abonar, gastoMesUSD, retirar, addMeta, editMeta, 
                 <div style={{ fontWeight: 700, fontSize: 14 }}>
                   {name}
                   {fija ? (
-                    <span style={{ fontSize: 10, color: "var(--gold)", marginLeft: 6, fontWeight: 700, display: "inline-block", whiteSpace: "nowrap" }}>
+                    <span
+                      style={{
+                        fontSize: 10,
+                        color: "var(--gold)",
+                        marginLeft: 6,
+                        fontWeight: 700,
+                        display: "inline-block",
+                        whiteSpace: "nowrap",
+                      }}
+                    >
                       ★ KIVO la calcula por ti
                     </span>
                   ) : null}
@@ -73,9 +82,7 @@ export function Metas({ metas, abonar, gastoMesUSD, retirar, addMeta, editMeta, 
                   {fija ? `3 meses de tus gastos = $${fmt(target)}` : `Meta: $${fmt(target)}`}
                 </div>
               </div>
-              <div style={cifra(18, "var(--green)")}>
-                ${fmt(num(m.saved))}
-              </div>
+              <div style={cifra(18, "var(--green)")}>${fmt(num(m.saved))}</div>
             </div>
             <div style={{ margin: "12px 0" }}>
               <Bar pct={pct} color={fija ? "var(--gold)" : "var(--green)"} />
@@ -87,7 +94,14 @@ export function Metas({ metas, abonar, gastoMesUSD, retirar, addMeta, editMeta, 
                   variante="suave"
                   onClick={() => abonar(m.id, v)}
                   aria-label={`+$${v} a ${name}`}
-                  style={{ flex: 1, padding: "8px 0", color: "var(--green)", fontWeight: 700, fontSize: 13, borderRadius: 9 }}
+                  style={{
+                    flex: 1,
+                    padding: "8px 0",
+                    color: "var(--green)",
+                    fontWeight: 700,
+                    fontSize: 13,
+                    borderRadius: 9,
+                  }}
                 >
                   +${v}
                 </Boton>
@@ -98,7 +112,11 @@ export function Metas({ metas, abonar, gastoMesUSD, retirar, addMeta, editMeta, 
             </div>
             {editMeta && abierta !== clave && (
               <div style={{ textAlign: "right", marginTop: 8 }}>
-                <BotonForm variante="enlace" aria-label={`editar o sacar dinero: ${name}`} onClick={() => setAbierta(clave)}>
+                <BotonForm
+                  variante="enlace"
+                  aria-label={`editar o sacar dinero: ${name}`}
+                  onClick={() => setAbierta(clave)}
+                >
                   editar o sacar dinero
                 </BotonForm>
               </div>

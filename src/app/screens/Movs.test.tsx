@@ -28,7 +28,15 @@ describe("saving", () => {
     expect(addMov).toHaveBeenCalledTimes(1);
     const m = addMov.mock.calls[0][0] as Movimiento;
     expect(Object.keys(m)).toEqual(["id", "tipo", "cat", "desc", "monto", "cur", "cuenta", "fecha", "ts"]);
-    expect(m).toMatchObject({ tipo: "ingreso", cat: "venta", desc: "venta de tortas", monto: 12.5, cur: "BS", cuenta: "pm", fecha: hoy() });
+    expect(m).toMatchObject({
+      tipo: "ingreso",
+      cat: "venta",
+      desc: "venta de tortas",
+      monto: 12.5,
+      cur: "BS",
+      cuenta: "pm",
+      fecha: hoy(),
+    });
     expect(m.ts).toBeGreaterThanOrEqual(antes);
     expect(m.id).toBe(m.ts);
     expect(screen.queryByRole("button", { name: "Guardar" })).toBeNull();
@@ -87,7 +95,10 @@ describe("the form", () => {
   it("type buttons show their catalogue and put the category back to its default", () => {
     movs();
     abrir();
-    const chips = () => screen.getAllByRole("button", { pressed: false }).length + screen.getAllByRole("button", { pressed: true }).length - 3;
+    const chips = () =>
+      screen.getAllByRole("button", { pressed: false }).length +
+      screen.getAllByRole("button", { pressed: true }).length -
+      3;
     fireEvent.click(screen.getByRole("button", { name: "🚌 Transporte" }));
     fireEvent.click(screen.getByRole("button", { name: "− Gasto" }));
     expect(screen.getByRole("button", { name: "🛒 Comida y mercado" }).getAttribute("aria-pressed")).toBe("true");
@@ -152,8 +163,16 @@ describe("the form", () => {
   it("offers the accounts in catalogue order with their currency", () => {
     movs();
     abrir();
-    const opts = within(screen.getByLabelText("Cuenta")).getAllByRole("option").map((o) => o.textContent);
-    expect(opts).toEqual(["💵 Efectivo $ ($)", "🏦 Zelle ($)", "🪙 Binance USDT ($)", "📱 Pago Móvil (Bs)", "🏛️ Cuenta en Bs (Bs)"]);
+    const opts = within(screen.getByLabelText("Cuenta"))
+      .getAllByRole("option")
+      .map((o) => o.textContent);
+    expect(opts).toEqual([
+      "💵 Efectivo $ ($)",
+      "🏦 Zelle ($)",
+      "🪙 Binance USDT ($)",
+      "📱 Pago Móvil (Bs)",
+      "🏛️ Cuenta en Bs (Bs)",
+    ]);
   });
 });
 

@@ -85,7 +85,9 @@ export function Movs({ movs, addMov, tasa, editMov, delMov }: MovsProps) {
           }}
         />
       )}
-      {open && !edicion && <FormMov key="nuevo" form={form} setForm={setForm} tasa={tasa} original={null} guardar={guardarNuevo} />}
+      {open && !edicion && (
+        <FormMov key="nuevo" form={form} setForm={setForm} tasa={tasa} original={null} guardar={guardarNuevo} />
+      )}
 
       <ListaMovs movs={movs ?? []} abrir={abrirMov} />
     </div>
@@ -140,17 +142,46 @@ function Importe({ m }: { m: Movimiento }) {
   );
 }
 
-const bloque: React.CSSProperties = { display: "block", whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" };
+const bloque: React.CSSProperties = {
+  display: "block",
+  whiteSpace: "nowrap",
+  overflow: "hidden",
+  textOverflow: "ellipsis",
+};
 
-function Fila({ m, i, abrir, total }: { m: Movimiento; i: number; abrir: (m: Movimiento, pos: number) => void; total?: number }) {
+function Fila({
+  m,
+  i,
+  abrir,
+  total,
+}: {
+  m: Movimiento;
+  i: number;
+  abrir: (m: Movimiento, pos: number) => void;
+  total?: number;
+}) {
   const t = esTransferencia(m);
   const cat = t ? TRANSFERENCIA_CAT : m.tipo === AJUSTE ? AJUSTE_CAT : categoriaDe(m);
   const cuentas = t ? `${nombreCuenta(m.cuenta)} → ${nombreCuenta(m.destino)}` : nombreCuenta(m.cuenta);
   return (
-    <li aria-posinset={total === undefined ? undefined : i + 1} aria-setsize={total} style={{ height: ALTO_FILA, borderBottom: "1px solid var(--border)" }}>
+    <li
+      aria-posinset={total === undefined ? undefined : i + 1}
+      aria-setsize={total}
+      style={{ height: ALTO_FILA, borderBottom: "1px solid var(--border)" }}
+    >
       <Boton
         onClick={() => abrir(m, i)}
-        style={{ display: "flex", alignItems: "center", gap: 12, width: "100%", height: "100%", padding: "11px 0", color: "inherit", font: "inherit", textAlign: "left" }}
+        style={{
+          display: "flex",
+          alignItems: "center",
+          gap: 12,
+          width: "100%",
+          height: "100%",
+          padding: "11px 0",
+          color: "inherit",
+          font: "inherit",
+          textAlign: "left",
+        }}
       >
         <span
           aria-hidden="true"
@@ -200,7 +231,13 @@ function claves(movs: Movimiento[], desde: number, hasta: number): string[] {
  * scrolling brings any movement in.
  */
 // Memoised: typing in the form re-renders the screen, never the list.
-const ListaMovs = React.memo(function ListaMovs({ movs, abrir }: { movs: Movimiento[]; abrir: (m: Movimiento, pos: number) => void }) {
+const ListaMovs = React.memo(function ListaMovs({
+  movs,
+  abrir,
+}: {
+  movs: Movimiento[];
+  abrir: (m: Movimiento, pos: number) => void;
+}) {
   const ul = useRef<HTMLUListElement>(null);
   const largo = movs.length >= VENTANA_DESDE;
   const [rango, setRango] = useState<[number, number]>(() => [0, Math.min(movs.length, MARGEN_FILAS * 3)]);
@@ -246,12 +283,20 @@ const ListaMovs = React.memo(function ListaMovs({ movs, abrir }: { movs: Movimie
   const keys = claves(movs, desde, hasta);
   const filas: React.ReactElement[] = [];
   for (let i = desde; i < hasta; i++) {
-    filas.push(<Fila key={keys[i - desde]} m={(movs[i] ?? {}) as Movimiento} i={i} abrir={abrir} total={movs.length} />);
+    filas.push(
+      <Fila key={keys[i - desde]} m={(movs[i] ?? {}) as Movimiento} i={i} abrir={abrir} total={movs.length} />,
+    );
   }
   return (
     <ul
       ref={ul}
-      style={{ listStyle: "none", margin: 0, padding: 0, paddingTop: desde * ALTO_FILA, height: movs.length * ALTO_FILA }}
+      style={{
+        listStyle: "none",
+        margin: 0,
+        padding: 0,
+        paddingTop: desde * ALTO_FILA,
+        height: movs.length * ALTO_FILA,
+      }}
     >
       {filas}
     </ul>

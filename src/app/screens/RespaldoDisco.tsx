@@ -43,7 +43,10 @@ function Fila({ name, restaurar }: { name: string; restaurar: (name: string) => 
   const [resumen, setResumen] = useState<ResumenCopia | null>(null);
   useEffect(() => {
     let vivo = true;
-    resumenDeCopia(name).then((r) => vivo && setResumen(r), () => {});
+    resumenDeCopia(name).then(
+      (r) => vivo && setResumen(r),
+      () => {},
+    );
     return () => {
       vivo = false;
     };
@@ -55,7 +58,12 @@ function Fila({ name, restaurar }: { name: string; restaurar: (name: string) => 
         {fecha}
         {resumen ? <span style={{ color: "var(--text4)", fontSize: 12 }}>{" · " + contenido(resumen)}</span> : null}
       </span>
-      <Boton variante="suave" onClick={() => restaurar(name)} aria-label={`Restaurar copia del ${fecha}`} style={{ flexShrink: 0 }}>
+      <Boton
+        variante="suave"
+        onClick={() => restaurar(name)}
+        aria-label={`Restaurar copia del ${fecha}`}
+        style={{ flexShrink: 0 }}
+      >
         Restaurar
       </Boton>
     </div>

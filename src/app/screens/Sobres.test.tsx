@@ -48,7 +48,15 @@ it("reads the transport example: Gastado $6,92 de 25,00 $ and quedan $18,08", ()
 });
 
 it("an envelope that is no expense category still gets a card", () => {
-  render(<Sobres sobresCalc={[{ id: "mascotas", budget: 10, spent: 2 }, { id: "constructor", budget: 1, spent: 0 }]} setBudget={() => {}} />);
+  render(
+    <Sobres
+      sobresCalc={[
+        { id: "mascotas", budget: 10, spent: 2 },
+        { id: "constructor", budget: 1, spent: 0 },
+      ]}
+      setBudget={() => {}}
+    />,
+  );
   expect(card("mascotas").textContent).toContain("📌");
   expect(card("constructor").textContent).toContain("quedan $1,00");
 });

@@ -27,14 +27,32 @@ export function porcentaje(spent: number, budget: number): number {
 }
 
 /** The budget field: a budget is any number from 0 up, typed as people here type it. */
-function CampoPresupuesto({ id, budget, nombre, setBudget }: { id: string; budget: number; nombre: string; setBudget: SobresProps["setBudget"] }) {
+function CampoPresupuesto({
+  id,
+  budget,
+  nombre,
+  setBudget,
+}: {
+  id: string;
+  budget: number;
+  nombre: string;
+  setBudget: SobresProps["setBudget"];
+}) {
   return (
     <CampoNumero
       aria-label={`Presupuesto de ${nombre}`}
       valor={budget}
       acepta={(n) => n >= 0}
       alCambiar={(n) => setBudget(id, n)}
-      style={{ ...campo, width: 84, borderRadius: 7, color: "var(--gold)", fontWeight: 700, fontSize: 13, padding: "3px 6px" }}
+      style={{
+        ...campo,
+        width: 84,
+        borderRadius: 7,
+        color: "var(--gold)",
+        fontWeight: 700,
+        fontSize: 13,
+        padding: "3px 6px",
+      }}
     />
   );
 }
@@ -67,7 +85,9 @@ export function Sobres({ sobresCalc, setBudget }: SobresProps) {
               )}
             </div>
             <Bar pct={pct} color={cat.color} />
-            <div style={{ display: "flex", justifyContent: "space-between", alignItems: "center", gap: 8, marginTop: 10 }}>
+            <div
+              style={{ display: "flex", justifyContent: "space-between", alignItems: "center", gap: 8, marginTop: 10 }}
+            >
               <span style={{ fontSize: 12, color: "var(--text3)" }}>
                 Gastado ${dinero(spent)} de{"\u00A0"}
                 <CampoPresupuesto id={e.id} budget={budget} nombre={cat.label} setBudget={setBudget} /> $
@@ -81,7 +101,8 @@ export function Sobres({ sobresCalc, setBudget }: SobresProps) {
       })}
 
       <div style={{ ...consejo("245,198,79", 0.07, 0.15), marginTop: 6, padding: 14 }}>
-        💡 Consejo KIVO: define los sobres el día que cobras, en dólares, para que la tasa no te dañe el plan a mitad de quincena.
+        💡 Consejo KIVO: define los sobres el día que cobras, en dólares, para que la tasa no te dañe el plan a mitad de
+        quincena.
       </div>
     </div>
   );

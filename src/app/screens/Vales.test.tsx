@@ -6,7 +6,8 @@ import { Vales } from "./Vales";
 
 afterEach(cleanup);
 
-const TIP = "💡 Regla KIVO: si un vale pasa de 30 días, mándale un mensajito amable. Cobrar lo tuyo no es ser mala gente.";
+const TIP =
+  "💡 Regla KIVO: si un vale pasa de 30 días, mándale un mensajito amable. Cobrar lo tuyo no es ser mala gente.";
 
 /** Section label followed by the rows (persons) or empty line up to the next label. */
 function secciones(container: HTMLElement): string[][] {
@@ -24,7 +25,8 @@ function secciones(container: HTMLElement): string[][] {
 }
 
 /** The element whose whole text is `t` (the age sits in its own span inside the line). */
-const linea = (t: string) => screen.getByText((_, el) => el?.textContent === t && !!el.firstChild && el.firstChild.nodeType === 3);
+const linea = (t: string) =>
+  screen.getByText((_, el) => el?.textContent === t && !!el.firstChild && el.firstChild.nodeType === 3);
 
 /** The row (card) that shows this person. */
 function fila(persona: string): HTMLElement {
@@ -95,7 +97,15 @@ describe("Vales", () => {
   });
 
   it("shows damaged records without NaN", () => {
-    const rota = { id: 5, tipo: "debo", persona: null, monto: "mucho", cur: "USD", nota: undefined, dias: "ayer" } as unknown as Vale;
+    const rota = {
+      id: 5,
+      tipo: "debo",
+      persona: null,
+      monto: "mucho",
+      cur: "USD",
+      nota: undefined,
+      dias: "ayer",
+    } as unknown as Vale;
     const { container } = render(<Vales vales={[rota, null as unknown as Vale]} saldar={() => {}} />);
     screen.getByText("YO DEBO (1)");
     screen.getByText("$0,00");

@@ -27,7 +27,19 @@ type Acciones = Omit<ValesProps, "vales" | "ahora">;
 const etiqueta: React.CSSProperties = { fontSize: 12, fontWeight: 700, margin: 0 };
 const vacio: React.CSSProperties = { fontSize: 13, color: "var(--text4)" };
 
-function Fila({ v, a, ahora, abierta, abrir }: { v: Vale; a: Acciones; ahora: Date; abierta: boolean; abrir: (si: boolean) => void }) {
+function Fila({
+  v,
+  a,
+  ahora,
+  abierta,
+  abrir,
+}: {
+  v: Vale;
+  a: Acciones;
+  ahora: Date;
+  abierta: boolean;
+  abrir: (si: boolean) => void;
+}) {
   const meDeben = v.tipo === "me_deben";
   const persona = txt(v.persona);
   const editar = a.editVale;
@@ -48,7 +60,12 @@ function Fila({ v, a, ahora, abierta, abrir }: { v: Vale; a: Acciones; ahora: Da
           {v.cur === "USD" ? "$" : "Bs "}
           {fmt(num(v.monto))}
         </div>
-        <Boton variante="enlace" onClick={() => a.saldar(v.id)} aria-label={`marcar saldado: ${persona}`} style={{ marginTop: 2 }}>
+        <Boton
+          variante="enlace"
+          onClick={() => a.saldar(v.id)}
+          aria-label={`marcar saldado: ${persona}`}
+          style={{ marginTop: 2 }}
+        >
           marcar saldado
         </Boton>
         {editar && !abierta && (
@@ -83,7 +100,16 @@ export function Vales({ vales, ahora = new Date(), ...a }: ValesProps) {
   const lista = vales.filter((v) => v && typeof v === "object");
   const fila = (v: Vale, i: number) => {
     const clave = `${v.tipo}-${v.id}-${i}`;
-    return <Fila key={clave} v={v} a={a} ahora={ahora} abierta={abierta === clave} abrir={(si) => setAbierta(si ? clave : null)} />;
+    return (
+      <Fila
+        key={clave}
+        v={v}
+        a={a}
+        ahora={ahora}
+        abierta={abierta === clave}
+        abrir={(si) => setAbierta(si ? clave : null)}
+      />
+    );
   };
   const meDeben = lista.filter((v) => v.tipo === "me_deben");
   const debo = lista.filter((v) => v.tipo === "debo");

@@ -18,6 +18,7 @@ import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { calcSobres, patrimonio, totalesMes } from "../core/figuras";
 import { hayHost, respaldarAntes } from "../platform/backup";
+import { avisarTemaVentana } from "../platform/host";
 import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
 import { Ajustes } from "../screens/Ajustes";
 import { Asesor } from "../screens/Asesor";
@@ -89,7 +90,10 @@ export function App() {
     const antes = escritos.current;
     for (const k of ORDEN_ESCRITURA) {
       if (antes && antes[k] === d[k]) continue;
-      if (k === "theme") document.documentElement.setAttribute("data-theme", d.theme);
+      if (k === "theme") {
+        document.documentElement.setAttribute("data-theme", d.theme);
+        avisarTemaVentana(d.theme);
+      }
       store.set(k, d[k]);
     }
     escritos.current = d;
@@ -148,7 +152,14 @@ export function App() {
   switch (screen) {
     case "movs":
       pantalla = (
-        <Movs key={screen} movs={movs} addMov={acciones.addMov} editMov={acciones.editMov} delMov={acciones.delMov} tasa={tasa} />
+        <Movs
+          key={screen}
+          movs={movs}
+          addMov={acciones.addMov}
+          editMov={acciones.editMov}
+          delMov={acciones.delMov}
+          tasa={tasa}
+        />
       );
       break;
     case "sobres":
@@ -189,16 +200,36 @@ export function App() {
       break;
     default:
       pantalla = (
-        <Home key="home" saldos={saldos} tasa={tasa} movs={movs} sobresCalc={sobresCalc} metas={metas} go={acciones.setScreen} ajustar={acciones.ajustar} />
+        <Home
+          key="home"
+          saldos={saldos}
+          tasa={tasa}
+          movs={movs}
+          sobresCalc={sobresCalc}
+          metas={metas}
+          go={acciones.setScreen}
+          ajustar={acciones.ajustar}
+        />
       );
   }
 
   return (
     <>
       <AvisoGuardado texto={aviso} />
-      <Frame screen={screen} isDesktop={isDesktop} theme={theme} setScreen={acciones.setScreen} toggleTheme={acciones.toggleTheme}>
+      <Frame
+        screen={screen}
+        isDesktop={isDesktop}
+        theme={theme}
+        setScreen={acciones.setScreen}
+        toggleTheme={acciones.toggleTheme}
+      >
         {pantalla}
-        <Deshacer cambio={estado.cambio} deshacer={acciones.deshacer} olvidar={acciones.olvidar} isDesktop={isDesktop} />
+        <Deshacer
+          cambio={estado.cambio}
+          deshacer={acciones.deshacer}
+          olvidar={acciones.olvidar}
+          isDesktop={isDesktop}
+        />
       </Frame>
     </>
   );

@@ -15,42 +15,145 @@ const semilla = (): Datos => ({
 
 const HOY = new Date(2026, 11, 16, 10).getTime();
 const mov = (extra: Partial<Movimiento>): Movimiento => ({
-  id: 500, tipo: "gasto", cat: "comida", desc: "Pan", monto: 10, cur: "USD", cuenta: "efectivo", fecha: "16 dic", ts: HOY, ...extra,
+  id: 500,
+  tipo: "gasto",
+  cat: "comida",
+  desc: "Pan",
+  monto: 10,
+  cur: "USD",
+  cuenta: "efectivo",
+  fecha: "16 dic",
+  ts: HOY,
+  ...extra,
 });
-const transfer = (cuenta: string, monto: number, destino: string, montoDestino: number, extra: Partial<Movimiento> = {}) =>
-  mov({ tipo: "transferencia", cat: "transferencia", desc: "Cambio", cuenta, monto, cur: cuenta === "pm" || cuenta === "bsBanco" ? "BS" : "USD",
-    destino, montoDestino, curDestino: destino === "pm" || destino === "bsBanco" ? "BS" : "USD", ...extra } as Partial<Movimiento>);
+const transfer = (
+  cuenta: string,
+  monto: number,
+  destino: string,
+  montoDestino: number,
+  extra: Partial<Movimiento> = {},
+) =>
+  mov({
+    tipo: "transferencia",
+    cat: "transferencia",
+    desc: "Cambio",
+    cuenta,
+    monto,
+    cur: cuenta === "pm" || cuenta === "bsBanco" ? "BS" : "USD",
+    destino,
+    montoDestino,
+    curDestino: destino === "pm" || destino === "bsBanco" ? "BS" : "USD",
+    ...extra,
+  } as Partial<Movimiento>);
 
 describe("movements and balances", () => {
   it.each<[string, Accion[], Partial<Record<keyof typeof D_SALDOS, number>>, (movs: Movimiento[]) => void]>([
-    ["edit the amount of the seed's Mercado semanal", [{ t: "editMov", id: 2, m: { ...D_MOVS[1], monto: 24 } }], { efectivo: 138 },
-      (movs) => expect(movs[1]).toEqual({ ...D_MOVS[1], monto: 24 })],
-    ["edit an expense into an income on another account", [{ t: "editMov", id: 2, m: { ...D_MOVS[1], tipo: "ingreso", cat: "extra", cuenta: "zelle", monto: 5 } }],
-      { efectivo: 162, zelle: 265 }, (movs) => expect(movs[1].id).toBe(2)],
-    ["edit a dollar expense into a bolívar one", [{ t: "editMov", id: 2, m: { ...D_MOVS[1], cuenta: "pm", cur: "BS", monto: 3650 } }],
-      { efectivo: 162, pm: 250 }, (movs) => expect(movs[1]).toMatchObject({ id: 2, cur: "BS", cuenta: "pm" })],
-    ["edit keeps the id whatever the form sent", [{ t: "editMov", id: 3, m: { ...D_MOVS[2], id: 999 } }], {},
-      (movs) => expect(movs.map((m) => m.id)).toEqual([1, 2, 3, 4, 5, 6, 7, 8])],
-    ["delete the seed's Mercado semanal", [{ t: "delMov", id: 2 }], { efectivo: 162 },
-      (movs) => expect(movs.map((m) => m.id)).toEqual([1, 3, 4, 5, 6, 7, 8])],
+    [
+      "edit the amount of the seed's Mercado semanal",
+      [{ t: "editMov", id: 2, m: { ...D_MOVS[1], monto: 24 } }],
+      { efectivo: 138 },
+      (movs) => expect(movs[1]).toEqual({ ...D_MOVS[1], monto: 24 }),
+    ],
+    [
+      "edit an expense into an income on another account",
+      [{ t: "editMov", id: 2, m: { ...D_MOVS[1], tipo: "ingreso", cat: "extra", cuenta: "zelle", monto: 5 } }],
+      { efectivo: 162, zelle: 265 },
+      (movs) => expect(movs[1].id).toBe(2),
+    ],
+    [
+      "edit a dollar expense into a bolívar one",
+      [{ t: "editMov", id: 2, m: { ...D_MOVS[1], cuenta: "pm", cur: "BS", monto: 3650 } }],
+      { efectivo: 162, pm: 250 },
+      (movs) => expect(movs[1]).toMatchObject({ id: 2, cur: "BS", cuenta: "pm" }),
+    ],
+    [
+      "edit keeps the id whatever the form sent",
+      [{ t: "editMov", id: 3, m: { ...D_MOVS[2], id: 999 } }],
+      {},
+      (movs) => expect(movs.map((m) => m.id)).toEqual([1, 2, 3, 4, 5, 6, 7, 8]),
+    ],
+    [
+      "delete the seed's Mercado semanal",
+      [{ t: "delMov", id: 2 }],
+      { efectivo: 162 },
+      (movs) => expect(movs.map((m) => m.id)).toEqual([1, 3, 4, 5, 6, 7, 8]),
+    ],
     ["delete an income", [{ t: "delMov", id: 1 }], { zelle: 80 }, (movs) => expect(movs).toHaveLength(7)],
     ["delete an unknown id", [{ t: "delMov", id: 77 }], {}, (movs) => expect(movs).toHaveLength(8)],
-    ["transfer USD→BS", [{ t: "addMov", m: transfer("zelle", 20, "pm", 7300) }], { zelle: 240, pm: 11200 },
-      (movs) => expect(movs[0].tipo).toBe("transferencia")],
-    ["transfer BS→USD", [{ t: "addMov", m: transfer("bsBanco", 1850, "efectivo", 5) }], { bsBanco: 0, efectivo: 125 },
-      (movs) => expect(movs).toHaveLength(9)],
-    ["transfer of one currency", [{ t: "addMov", m: transfer("efectivo", 20, "binance", 20) }], { efectivo: 100, binance: 105 }, () => {}],
-    ["edit a transfer's destination and amounts", [
-      { t: "addMov", m: transfer("zelle", 20, "pm", 7300) },
-      { t: "editMov", id: 500, pos: 0, m: transfer("zelle", 10, "bsBanco", 3700) },
-    ], { zelle: 250, bsBanco: 5550 }, (movs) => expect(movs[0]).toMatchObject({ destino: "bsBanco", montoDestino: 3700 })],
-    ["delete a transfer", [{ t: "addMov", m: transfer("zelle", 20, "pm", 7300) }, { t: "delMov", id: 500 }], {}, (movs) => expect(movs).toEqual(D_MOVS)],
-    ["adjust an account down", [{ t: "ajustar", cuenta: "efectivo", real: 100.5, ts: HOY, fecha: "16 dic" }], { efectivo: 100.5 },
-      (movs) => expect(movs[0]).toEqual({ id: HOY, tipo: "ajuste", cat: "ajuste", desc: "Ajuste de saldo", monto: -19.5, cur: "USD", cuenta: "efectivo", fecha: "16 dic", ts: HOY })],
-    ["adjust a bolívar account up", [{ t: "ajustar", cuenta: "pm", real: 4000.1, ts: HOY, fecha: "16 dic" }], { pm: 4000.1 },
-      (movs) => expect(movs[0]).toMatchObject({ monto: 4000.1 - 3900, cur: "BS" })],
-    ["adjust to the same balance records nothing", [{ t: "ajustar", cuenta: "pm", real: 3900, ts: HOY, fecha: "16 dic" }], {}, (movs) => expect(movs).toHaveLength(8)],
-    ["delete an adjustment", [{ t: "ajustar", cuenta: "efectivo", real: 100, ts: HOY, fecha: "x" }, { t: "delMov", id: HOY }], {}, (movs) => expect(movs).toHaveLength(8)],
+    [
+      "transfer USD→BS",
+      [{ t: "addMov", m: transfer("zelle", 20, "pm", 7300) }],
+      { zelle: 240, pm: 11200 },
+      (movs) => expect(movs[0].tipo).toBe("transferencia"),
+    ],
+    [
+      "transfer BS→USD",
+      [{ t: "addMov", m: transfer("bsBanco", 1850, "efectivo", 5) }],
+      { bsBanco: 0, efectivo: 125 },
+      (movs) => expect(movs).toHaveLength(9),
+    ],
+    [
+      "transfer of one currency",
+      [{ t: "addMov", m: transfer("efectivo", 20, "binance", 20) }],
+      { efectivo: 100, binance: 105 },
+      () => {},
+    ],
+    [
+      "edit a transfer's destination and amounts",
+      [
+        { t: "addMov", m: transfer("zelle", 20, "pm", 7300) },
+        { t: "editMov", id: 500, pos: 0, m: transfer("zelle", 10, "bsBanco", 3700) },
+      ],
+      { zelle: 250, bsBanco: 5550 },
+      (movs) => expect(movs[0]).toMatchObject({ destino: "bsBanco", montoDestino: 3700 }),
+    ],
+    [
+      "delete a transfer",
+      [
+        { t: "addMov", m: transfer("zelle", 20, "pm", 7300) },
+        { t: "delMov", id: 500 },
+      ],
+      {},
+      (movs) => expect(movs).toEqual(D_MOVS),
+    ],
+    [
+      "adjust an account down",
+      [{ t: "ajustar", cuenta: "efectivo", real: 100.5, ts: HOY, fecha: "16 dic" }],
+      { efectivo: 100.5 },
+      (movs) =>
+        expect(movs[0]).toEqual({
+          id: HOY,
+          tipo: "ajuste",
+          cat: "ajuste",
+          desc: "Ajuste de saldo",
+          monto: -19.5,
+          cur: "USD",
+          cuenta: "efectivo",
+          fecha: "16 dic",
+          ts: HOY,
+        }),
+    ],
+    [
+      "adjust a bolívar account up",
+      [{ t: "ajustar", cuenta: "pm", real: 4000.1, ts: HOY, fecha: "16 dic" }],
+      { pm: 4000.1 },
+      (movs) => expect(movs[0]).toMatchObject({ monto: 4000.1 - 3900, cur: "BS" }),
+    ],
+    [
+      "adjust to the same balance records nothing",
+      [{ t: "ajustar", cuenta: "pm", real: 3900, ts: HOY, fecha: "16 dic" }],
+      {},
+      (movs) => expect(movs).toHaveLength(8),
+    ],
+    [
+      "delete an adjustment",
+      [
+        { t: "ajustar", cuenta: "efectivo", real: 100, ts: HOY, fecha: "x" },
+        { t: "delMov", id: HOY },
+      ],
+      {},
+      (movs) => expect(movs).toHaveLength(8),
+    ],
   ])("%s", (_caso, acciones, cambios, comprobar) => {
     const d = acciones.reduce(reducir, semilla());
     expect(d.saldos).toEqual({ ...D_SALDOS, ...cambios });
@@ -64,7 +167,11 @@ describe("movements and balances", () => {
   });
 
   it("addresses the row that was clicked when restored data repeats an id", () => {
-    const d = { ...semilla(), movs: [mov({ id: 7, monto: 1 }), mov({ id: 7, monto: 2 })], saldos: { ...D_SALDOS, efectivo: 0 } };
+    const d = {
+      ...semilla(),
+      movs: [mov({ id: 7, monto: 1 }), mov({ id: 7, monto: 2 })],
+      saldos: { ...D_SALDOS, efectivo: 0 },
+    };
     const r = reducir(d, { t: "delMov", id: 7, pos: 1 });
     expect(r.movs.map((m) => m.monto)).toEqual([1]);
     expect(r.saldos.efectivo).toBe(2);
@@ -87,8 +194,12 @@ describe("dated movements", () => {
 
   it("an edit that changes the date moves the row; one that keeps it does not", () => {
     const d0 = { ...semilla(), movs: fechadas };
-    expect(reducir(d0, { t: "editMov", id: 10, m: { ...fechadas[0], ts: dia(3) } }).movs.map((m) => m.id)).toEqual([1, 2, 5, 10]);
-    expect(reducir(d0, { t: "editMov", id: 5, m: { ...fechadas[3], monto: 1 } }).movs.map((m) => m.id)).toEqual([10, 1, 2, 5]);
+    expect(reducir(d0, { t: "editMov", id: 10, m: { ...fechadas[0], ts: dia(3) } }).movs.map((m) => m.id)).toEqual([
+      1, 2, 5, 10,
+    ]);
+    expect(reducir(d0, { t: "editMov", id: 5, m: { ...fechadas[3], monto: 1 } }).movs.map((m) => m.id)).toEqual([
+      10, 1, 2, 5,
+    ]);
   });
 
   it("an undated seed movement edited without a date stays undated and in every month", () => {
@@ -106,7 +217,9 @@ describe("figures leave transfers and adjustments out", () => {
     const ahorro = ingresoMesUSD > 0 ? ((ingresoMesUSD - gastoMesUSD) / ingresoMesUSD) * 100 : 0;
     const ok = sobresCalc.filter((s) => s.spent <= s.budget).length / sobresCalc.length;
     return {
-      gastoMesUSD, ingresoMesUSD, sobresCalc,
+      gastoMesUSD,
+      ingresoMesUSD,
+      sobresCalc,
       consejos: asesorar(pctBs, sobresCalc, d.metas, gastoMesUSD, ingresoMesUSD),
       score: saludScore(pctBs, ahorro, (145 / Math.max(100, Math.round(gastoMesUSD * 3))) * 100, ok),
     };
@@ -135,24 +248,89 @@ describe("figures leave transfers and adjustments out", () => {
 describe("goals and IOUs", () => {
   const ahora = new Date(2026, 11, 16, 10);
   it.each<[string, Accion[], (d: Datos) => void]>([
-    ["add a goal", [{ t: "addMeta", c: { name: "Moto", emoji: "🏍️", target: 900 } }],
-      (d) => expect(d.metas[3]).toEqual({ id: 4, name: "Moto", emoji: "🏍️", target: 900, saved: 0 })],
-    ["rename the fund; its target stays as stored", [{ t: "editMeta", id: 1, c: { name: "Colchón", emoji: "🧯", target: 5 } }],
-      (d) => expect(d.metas[0]).toEqual({ ...D_METAS[0], name: "Colchón", emoji: "🧯" })],
-    ["change a goal's target", [{ t: "editMeta", id: 2, c: { name: "Teléfono", emoji: "📱", target: 300 } }],
-      (d) => expect(d.metas[1]).toEqual({ ...D_METAS[1], name: "Teléfono", target: 300 })],
+    [
+      "add a goal",
+      [{ t: "addMeta", c: { name: "Moto", emoji: "🏍️", target: 900 } }],
+      (d) => expect(d.metas[3]).toEqual({ id: 4, name: "Moto", emoji: "🏍️", target: 900, saved: 0 }),
+    ],
+    [
+      "rename the fund; its target stays as stored",
+      [{ t: "editMeta", id: 1, c: { name: "Colchón", emoji: "🧯", target: 5 } }],
+      (d) => expect(d.metas[0]).toEqual({ ...D_METAS[0], name: "Colchón", emoji: "🧯" }),
+    ],
+    [
+      "change a goal's target",
+      [{ t: "editMeta", id: 2, c: { name: "Teléfono", emoji: "📱", target: 300 } }],
+      (d) => expect(d.metas[1]).toEqual({ ...D_METAS[1], name: "Teléfono", target: 300 }),
+    ],
     ["take money out", [{ t: "retirar", id: 2, v: 30 }], (d) => expect(d.metas[1].saved).toBe(50)],
     ["take out more than saved stops at 0", [{ t: "retirar", id: 3, v: 31 }], (d) => expect(d.metas[2].saved).toBe(0)],
     ["delete a goal", [{ t: "delMeta", id: 2 }], (d) => expect(d.metas.map((m) => m.id)).toEqual([1, 3])],
     ["the fund is never deleted", [{ t: "delMeta", id: 1 }], (d) => expect(d.metas).toEqual(D_METAS)],
-    ["after a reset a goal can be added", [{ t: "reset" }, { t: "addMeta", c: { name: "Moto", emoji: "🏍️", target: 900 } }],
-      (d) => expect(d.metas.map((m) => m.id)).toEqual([1, 2])],
-    ["add an IOU with its date", [{ t: "addVale", c: { tipo: "debo", persona: "Ana", monto: 12.5, cur: "USD", nota: "Taxi", ts: new Date(2026, 11, 1, 12).getTime() }, now: ahora.getTime() }],
-      (d) => expect(d.vales[3]).toEqual({ id: 4, tipo: "debo", persona: "Ana", monto: 12.5, cur: "USD", nota: "Taxi", dias: 15, ts: new Date(2026, 11, 1, 12).getTime() })],
-    ["edit an undated IOU without a date keeps its dias", [{ t: "editVale", id: 1, c: { tipo: "me_deben", persona: "Luis", monto: 30, cur: "USD", nota: "", ts: null }, now: ahora.getTime() }],
-      (d) => expect(d.vales[0]).toEqual({ id: 1, tipo: "me_deben", persona: "Luis", monto: 30, cur: "USD", nota: "", dias: 12 })],
-    ["a partial payment", [{ t: "abonarVale", id: 2, v: 750 }], (d) => expect(d.vales[1]).toEqual({ ...D_VALES[1], monto: 750 })],
-    ["a payment of the whole settles it", [{ t: "abonarVale", id: 3, v: 10 }], (d) => expect(d.vales.map((v: Vale) => v.id)).toEqual([1, 2])],
+    [
+      "after a reset a goal can be added",
+      [{ t: "reset" }, { t: "addMeta", c: { name: "Moto", emoji: "🏍️", target: 900 } }],
+      (d) => expect(d.metas.map((m) => m.id)).toEqual([1, 2]),
+    ],
+    [
+      "add an IOU with its date",
+      [
+        {
+          t: "addVale",
+          c: {
+            tipo: "debo",
+            persona: "Ana",
+            monto: 12.5,
+            cur: "USD",
+            nota: "Taxi",
+            ts: new Date(2026, 11, 1, 12).getTime(),
+          },
+          now: ahora.getTime(),
+        },
+      ],
+      (d) =>
+        expect(d.vales[3]).toEqual({
+          id: 4,
+          tipo: "debo",
+          persona: "Ana",
+          monto: 12.5,
+          cur: "USD",
+          nota: "Taxi",
+          dias: 15,
+          ts: new Date(2026, 11, 1, 12).getTime(),
+        }),
+    ],
+    [
+      "edit an undated IOU without a date keeps its dias",
+      [
+        {
+          t: "editVale",
+          id: 1,
+          c: { tipo: "me_deben", persona: "Luis", monto: 30, cur: "USD", nota: "", ts: null },
+          now: ahora.getTime(),
+        },
+      ],
+      (d) =>
+        expect(d.vales[0]).toEqual({
+          id: 1,
+          tipo: "me_deben",
+          persona: "Luis",
+          monto: 30,
+          cur: "USD",
+          nota: "",
+          dias: 12,
+        }),
+    ],
+    [
+      "a partial payment",
+      [{ t: "abonarVale", id: 2, v: 750 }],
+      (d) => expect(d.vales[1]).toEqual({ ...D_VALES[1], monto: 750 }),
+    ],
+    [
+      "a payment of the whole settles it",
+      [{ t: "abonarVale", id: 3, v: 10 }],
+      (d) => expect(d.vales.map((v: Vale) => v.id)).toEqual([1, 2]),
+    ],
     ["delete an IOU", [{ t: "delVale", id: 1 }], (d) => expect(d.vales.map((v: Vale) => v.id)).toEqual([2, 3])],
   ])("%s", (_c, acciones, comprobar) => {
     const d = acciones.reduce(reducir, semilla());
@@ -176,8 +354,14 @@ describe("undo", () => {
     ["a goal edit", { t: "editMeta", id: 2, c: { name: "x", emoji: "x", target: 1 } }],
     ["a goal delete", { t: "delMeta", id: 2 }],
     ["a settle", { t: "saldar", id: 1 }],
-    ["a new IOU", { t: "addVale", c: { tipo: "debo", persona: "x", monto: 1, cur: "BS", nota: "", ts: null }, now: HOY }],
-    ["an IOU edit", { t: "editVale", id: 1, c: { tipo: "debo", persona: "x", monto: 1, cur: "BS", nota: "", ts: HOY }, now: HOY }],
+    [
+      "a new IOU",
+      { t: "addVale", c: { tipo: "debo", persona: "x", monto: 1, cur: "BS", nota: "", ts: null }, now: HOY },
+    ],
+    [
+      "an IOU edit",
+      { t: "editVale", id: 1, c: { tipo: "debo", persona: "x", monto: 1, cur: "BS", nota: "", ts: HOY }, now: HOY },
+    ],
     ["an IOU payment", { t: "abonarVale", id: 1, v: 5 }],
     ["an IOU delete", { t: "delVale", id: 2 }],
     ["a rate", { t: "setTasa", x: 40 }],
@@ -209,6 +393,8 @@ describe("undo", () => {
 
   it("a refused change leaves the last message in place", () => {
     const e1 = hacer(estadoInicial(semilla()), { t: "abonar", id: 2, v: 5 });
-    expect(hacer(e1, { t: "setTasa", x: 92.47 }, { t: "editMov", id: 1, m: { ...D_MOVS[0], monto: Infinity } })).toBe(e1);
+    expect(hacer(e1, { t: "setTasa", x: 92.47 }, { t: "editMov", id: 1, m: { ...D_MOVS[0], monto: Infinity } })).toBe(
+      e1,
+    );
   });
 });

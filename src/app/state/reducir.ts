@@ -1,5 +1,13 @@
 // The actions on the user's data, as one pure reducer, and the undo of the last change.
-import { D_SOBRES, type CuentaKey, type Meta, type Movimiento, type Saldos, type Sobre, type Vale } from "../core/catalog";
+import {
+  D_SOBRES,
+  type CuentaKey,
+  type Meta,
+  type Movimiento,
+  type Saldos,
+  type Sobre,
+  type Vale,
+} from "../core/catalog";
 import { num } from "../core/format";
 import { tasaValida } from "../core/numero";
 import { borrarMeta, editarMeta, nuevaMeta, retirar, type CamposMeta } from "../core/metas";

@@ -22,7 +22,13 @@ export function Deshacer({ cambio, deshacer, olvidar, isDesktop }: DeshacerProps
     if (n === undefined) return;
     const t = setTimeout(() => olvidar(n), DESHACER_MS);
     const tecla = (e: KeyboardEvent) => {
-      if ((e.ctrlKey || e.metaKey) && !e.shiftKey && !e.altKey && e.key.toLowerCase() === "z" && !enCampoDeTexto(e.target)) {
+      if (
+        (e.ctrlKey || e.metaKey) &&
+        !e.shiftKey &&
+        !e.altKey &&
+        e.key.toLowerCase() === "z" &&
+        !enCampoDeTexto(e.target)
+      ) {
         e.preventDefault();
         deshacer();
       }
@@ -71,7 +77,14 @@ export function Deshacer({ cambio, deshacer, olvidar, isDesktop }: DeshacerProps
           <span>{cambio.texto}</span>
           <Boton
             onClick={deshacer}
-            style={{ borderRadius: 10, padding: "7px 12px", fontSize: 14, fontWeight: 800, background: "var(--gold)", color: "#0B1018" }}
+            style={{
+              borderRadius: 10,
+              padding: "7px 12px",
+              fontSize: 14,
+              fontWeight: 800,
+              background: "var(--gold)",
+              color: "#0B1018",
+            }}
           >
             Deshacer
           </Boton>

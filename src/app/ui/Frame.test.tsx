@@ -16,7 +16,10 @@ function frame(over: Partial<FrameProps> = {}) {
   return { props, ...render(<Frame {...props} />) };
 }
 
-const nombres = (el: HTMLElement) => within(el).getAllByRole("button").map((b) => b.textContent);
+const nombres = (el: HTMLElement) =>
+  within(el)
+    .getAllByRole("button")
+    .map((b) => b.textContent);
 
 describe("Frame, desktop", () => {
   it("lists seven entries, movements as Movimientos and settings last, and navigates", () => {

@@ -138,7 +138,15 @@ function Movil({ screen, theme, setScreen, toggleTheme, children }: FrameProps) 
               key={e.id}
               aria-current={actual ? "page" : undefined}
               onClick={() => setScreen(e.id)}
-              style={{ flex: 1, minWidth: 0, display: "flex", flexDirection: "column", alignItems: "center", gap: 3, padding: "2px 0" }}
+              style={{
+                flex: 1,
+                minWidth: 0,
+                display: "flex",
+                flexDirection: "column",
+                alignItems: "center",
+                gap: 3,
+                padding: "2px 0",
+              }}
             >
               <span
                 aria-hidden="true"

@@ -67,7 +67,14 @@ export const boton = {
     fontSize: 12,
   },
   /** A line of underlined small text. */
-  enlace: { fontSize: 11, color: "var(--text3)", textDecoration: "underline", border: "none", background: "none", padding: 0 },
+  enlace: {
+    fontSize: 11,
+    color: "var(--text3)",
+    textDecoration: "underline",
+    border: "none",
+    background: "none",
+    padding: 0,
+  },
   /** No box at all: icons and navigation entries draw their own content. */
   plano: { background: "none", border: "none" },
 } satisfies Record<string, CSSProperties>;

@@ -37,9 +37,40 @@ export function Aviso({ children }: { children: React.ReactNode }) {
 export function Etiquetado({ texto, children }: { texto: string; children: React.ReactElement }) {
   return (
     <label style={{ display: "block" }}>
-      <span style={{ display: "block", fontSize: 12, color: "var(--text3)", fontWeight: 600, marginBottom: 4 }}>{texto}</span>
+      <span style={{ display: "block", fontSize: 12, color: "var(--text3)", fontWeight: 600, marginBottom: 4 }}>
+        {texto}
+      </span>
       {children}
     </label>
+  );
+}
+
+/** A one-line text field under its label; `teclado` picks the on-screen keypad. */
+export function CampoEtiquetado({
+  texto,
+  valor,
+  cambiar,
+  placeholder,
+  teclado,
+}: {
+  texto: string;
+  valor: string;
+  cambiar: (v: string) => void;
+  placeholder: string;
+  teclado?: "decimal" | "numeric";
+}) {
+  return (
+    <Etiquetado texto={texto}>
+      <input
+        type="text"
+        inputMode={teclado}
+        autoComplete="off"
+        placeholder={placeholder}
+        value={valor}
+        onChange={(e) => cambiar(e.target.value)}
+        style={campo}
+      />
+    </Etiquetado>
   );
 }
 
@@ -60,7 +91,13 @@ export function Opciones<T extends string>({
       {opciones.map(([v, texto]) => {
         const elegido = v === valor;
         return (
-          <Boton key={v} variante="segmento" elegido={elegido} color={colores?.[v] ?? "var(--gold)"} onClick={() => elegir(v)}>
+          <Boton
+            key={v}
+            variante="segmento"
+            elegido={elegido}
+            color={colores?.[v] ?? "var(--gold)"}
+            onClick={() => elegir(v)}
+          >
             {texto}
           </Boton>
         );

@@ -6,7 +6,10 @@ import { boton, botonChip, botonContorno, botonSegmento, outfit } from "./estilo
 type Kids = { children?: React.ReactNode };
 
 type CardProps = Kids &
-  Omit<React.HTMLAttributes<HTMLDivElement>, "style" | "onClick"> & { style?: React.CSSProperties; onClick?: () => void };
+  Omit<React.HTMLAttributes<HTMLDivElement>, "style" | "onClick"> & {
+    style?: React.CSSProperties;
+    onClick?: () => void;
+  };
 
 /** Extra attributes (role, tabIndex, key handlers) pass through, for the one card that acts as a button. */
 export function Card({ children, style, onClick, ...rest }: CardProps) {

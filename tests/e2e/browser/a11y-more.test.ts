@@ -46,10 +46,21 @@ describe("accessibility of goals, IOUs, advisor and settings", () => {
         else await page.locator("#root h1").first().waitFor();
         await page.addScriptTag({ content: AXE });
         const r = await page.evaluate(async () => {
-          const axe = (window as unknown as { axe: { run: (c: unknown, o: unknown) => Promise<{ violations: { id: string; nodes: { target: unknown }[] }[] }> } }).axe;
+          const axe = (
+            window as unknown as {
+              axe: {
+                run: (
+                  c: unknown,
+                  o: unknown,
+                ) => Promise<{ violations: { id: string; nodes: { target: unknown }[] }[] }>;
+              };
+            }
+          ).axe;
           // The document forbids zooming on purpose (user-scalable=no, a phone-app feel): that
           // is the page's head, not these screens, so its rule is left out with contrast.
-          const res = await axe.run(document, { rules: { "color-contrast": { enabled: false }, "meta-viewport": { enabled: false } } });
+          const res = await axe.run(document, {
+            rules: { "color-contrast": { enabled: false }, "meta-viewport": { enabled: false } },
+          });
           return res.violations.map((v) => `${v.id}: ${v.nodes.map((n) => JSON.stringify(n.target)).join(", ")}`);
         });
         expect(r, `${id} ${tema} ${disposicion}`).toEqual([]);

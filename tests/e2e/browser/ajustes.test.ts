@@ -7,7 +7,9 @@ const campo = (page: Page) => page.getByRole("textbox", { name: "💱 Tasa BCV (
 const tasaGuardada = async (page: Page) => (await tienda(page)).kivoFin_tasa;
 
 describe("settings screen in the browser", () => {
-  test("keeps what is typed, stores only rates above 0, and shows the stored rate on leaving the field", async ({ openPage }) => {
+  test("keeps what is typed, stores only rates above 0, and shows the stored rate on leaving the field", async ({
+    openPage,
+  }) => {
     const { page } = await openPage();
     await page.getByRole("button", { name: "Ajustes", exact: true }).click();
     const f = campo(page);
@@ -62,7 +64,9 @@ describe("settings screen in the browser", () => {
     } else {
       await expect.poll(async () => (await tienda(page)).kivoFin_movs).toBe("[]");
       const d = await tienda(page);
-      expect(JSON.parse(d.kivoFin_metas)).toEqual([{ id: 1, name: "Fondo de emergencia", emoji: "🛟", target: 300, saved: 0, fija: true }]);
+      expect(JSON.parse(d.kivoFin_metas)).toEqual([
+        { id: 1, name: "Fondo de emergencia", emoji: "🛟", target: 300, saved: 0, fija: true },
+      ]);
       expect(d.kivoFin_vales).toBe("[]");
       expect(d.kivoFin_tasa).toBe(antes.kivoFin_tasa);
     }

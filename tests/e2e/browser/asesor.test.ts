@@ -5,9 +5,9 @@ import { test } from "./harness";
 /** Title and chip of every advice card, in screen order. */
 async function tarjetas(page: Page): Promise<string[][]> {
   await page.getByText("KIVO es educación financiera, no asesoría de inversión regulada.").waitFor();
-  return page.locator("#root h2").evaluateAll((hs) =>
-    hs.map((h) => [h.textContent ?? "", h.nextElementSibling?.textContent ?? ""]),
-  );
+  return page
+    .locator("#root h2")
+    .evaluateAll((hs) => hs.map((h) => [h.textContent ?? "", h.nextElementSibling?.textContent ?? ""]));
 }
 
 describe("advisor screen in the browser", () => {
@@ -26,7 +26,9 @@ describe("advisor screen in the browser", () => {
     await page.getByRole("button", { name: "Borrar todo" }).click();
     await page.getByRole("button", { name: "Asesor", exact: true }).click();
     expect(await tarjetas(page)).toEqual([["Tu colchón todavía está flaco", "Atiende ya"]]);
-    const borde = await page.locator("#root h2").evaluate((el) => getComputedStyle(el.closest('div[style*="border-left"]')!).borderLeft);
+    const borde = await page
+      .locator("#root h2")
+      .evaluate((el) => getComputedStyle(el.closest('div[style*="border-left"]')!).borderLeft);
     expect(borde).toBe("3px solid rgb(255, 107, 107)");
   });
 
@@ -48,9 +50,9 @@ describe("advisor screen in the browser", () => {
     expect(opacidades[1]).toBeGreaterThan(0);
     expect(opacidades[2]).toBe(0);
     expect(opacidades[3]).toBe(0);
-    const retrasos = await page.locator("#root h2").evaluateAll((hs) =>
-      hs.map((h) => getComputedStyle(h.closest('div[style*="border-left"]')!).animationDelay),
-    );
+    const retrasos = await page
+      .locator("#root h2")
+      .evaluateAll((hs) => hs.map((h) => getComputedStyle(h.closest('div[style*="border-left"]')!).animationDelay));
     expect(retrasos).toEqual(["0s", "0.07s", "0.14s", "0.21s"]);
   });
 });

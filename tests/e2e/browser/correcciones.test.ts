@@ -21,16 +21,26 @@ afterAll(async () => {
 
 // The movements entry reads "Movimientos" in the side bar and "Movs" in the bottom bar.
 const ir = (page: Page, nombre: string) =>
-  page.getByRole("button", nombre === "Movimientos" ? { name: /^Mov(imiento)?s$/ } : { name: nombre, exact: true }).click();
+  page
+    .getByRole("button", nombre === "Movimientos" ? { name: /^Mov(imiento)?s$/ } : { name: nombre, exact: true })
+    .click();
 const texto = (page: Page) => page.locator("#root").innerText();
 const guardado = async (page: Page, k: string) => JSON.parse((await tienda(page))["kivoFin_" + k]);
 
 async function axe(page: Page): Promise<string[]> {
   await page.addScriptTag({ content: AXE });
   return page.evaluate(async () => {
-    const a = (window as unknown as { axe: { run: (c: unknown, o: unknown) => Promise<{ violations: { id: string; nodes: { target: unknown }[] }[] }> } }).axe;
+    const a = (
+      window as unknown as {
+        axe: {
+          run: (c: unknown, o: unknown) => Promise<{ violations: { id: string; nodes: { target: unknown }[] }[] }>;
+        };
+      }
+    ).axe;
     // Contrast is judged on the screenshots; the viewport rule concerns the document's head.
-    const res = await a.run(document, { rules: { "color-contrast": { enabled: false }, "meta-viewport": { enabled: false } } });
+    const res = await a.run(document, {
+      rules: { "color-contrast": { enabled: false }, "meta-viewport": { enabled: false } },
+    });
     return res.violations.map((v) => `${v.id}: ${v.nodes.map((n) => JSON.stringify(n.target)).join(", ")}`);
   });
 }
@@ -112,7 +122,15 @@ describe("transfers and adjustments", () => {
       await page.getByRole("button", { name: "Guardar", exact: true }).click();
       await expect.poll(() => texto(page)).toContain("Pago Móvil → Efectivo $");
       const t = (await guardado(page, "movs"))[0];
-      expect(t).toMatchObject({ tipo: "transferencia", cuenta: "pm", monto: 7300, cur: "BS", destino: "efectivo", montoDestino: 20, curDestino: "USD" });
+      expect(t).toMatchObject({
+        tipo: "transferencia",
+        cuenta: "pm",
+        monto: 7300,
+        cur: "BS",
+        destino: "efectivo",
+        montoDestino: 20,
+        curDestino: "USD",
+      });
       expect(await guardado(page, "saldos")).toMatchObject({ pm: 3900 - 7300, efectivo: 140 });
       await ir(page, "Mi dinero");
       await page.getByText("+$114,29").waitFor();

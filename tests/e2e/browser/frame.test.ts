@@ -39,7 +39,9 @@ describe("frame in the browser", () => {
     expect(await page.getByRole("heading", { level: 1 }).innerText()).toBe("💸 Movimientos");
   });
 
-  test("mobile gear: 0.55 opacity elsewhere, full on the settings screen, bottom bar unmarked", async ({ openPage }) => {
+  test("mobile gear: 0.55 opacity elsewhere, full on the settings screen, bottom bar unmarked", async ({
+    openPage,
+  }) => {
     const { page } = await openPage({ width: 390, height: 844 });
     const gear = page.getByRole("button", { name: "Ajustes" });
     const opacidad = () => gear.evaluate((e) => getComputedStyle(e).opacity);
@@ -54,7 +56,9 @@ describe("frame in the browser", () => {
     expect(pad).toBe("96px");
   });
 
-  test("the theme button flips data-theme, the stored theme and its own emoji, in both layouts", async ({ openPage }) => {
+  test("the theme button flips data-theme, the stored theme and its own emoji, in both layouts", async ({
+    openPage,
+  }) => {
     for (const width of [1100, 390]) {
       const { page } = await openPage({ width });
       const html = page.locator("html");
@@ -84,13 +88,16 @@ describe("frame in the browser", () => {
   test.for([
     { width: 1100, to: "Movimientos" },
     { width: 390, to: "Movs" },
-  ])("a screen opens at its top after the last one was scrolled (width $width)", async ({ width, to }, { openPage }) => {
-    const { page } = await openPage({ width, height: 600 });
-    await page.getByRole("heading", { level: 1 }).waitFor();
-    await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
-    await expect.poll(() => page.evaluate(() => window.scrollY)).toBeGreaterThan(100);
-    await page.getByRole("navigation", { name: "Navegación" }).getByRole("button", { name: to }).click();
-    await expect.poll(() => page.getByRole("heading", { level: 1 }).innerText()).toBe("💸 Movimientos");
-    expect(await page.evaluate(() => window.scrollY)).toBe(0);
-  });
+  ])(
+    "a screen opens at its top after the last one was scrolled (width $width)",
+    async ({ width, to }, { openPage }) => {
+      const { page } = await openPage({ width, height: 600 });
+      await page.getByRole("heading", { level: 1 }).waitFor();
+      await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+      await expect.poll(() => page.evaluate(() => window.scrollY)).toBeGreaterThan(100);
+      await page.getByRole("navigation", { name: "Navegación" }).getByRole("button", { name: to }).click();
+      await expect.poll(() => page.getByRole("heading", { level: 1 }).innerText()).toBe("💸 Movimientos");
+      expect(await page.evaluate(() => window.scrollY)).toBe(0);
+    },
+  );
 });

@@ -32,7 +32,10 @@ describe("dashboard in the browser", () => {
     expect(fecha).toMatch(/^[a-záéíóú]+, \d{1,2} de [a-z]+$/);
     const color = (t: string) => page.getByText(t, { exact: true }).evaluate((e) => getComputedStyle(e).color);
     const cifra = page.getByText("/100", { exact: true }).locator("..");
-    expect(await cifra.evaluate((e) => [e.textContent, getComputedStyle(e).color])).toEqual(["77/100", "rgb(46, 216, 163)"]);
+    expect(await cifra.evaluate((e) => [e.textContent, getComputedStyle(e).color])).toEqual([
+      "77/100",
+      "rgb(46, 216, 163)",
+    ]);
     expect(await color("+$114,29")).toBe("rgb(46, 216, 163)");
 
     await page.getByRole("button", { name: /Salud financiera/ }).click();

@@ -9,7 +9,15 @@ describe("goals screen in the browser", () => {
     const main = page.locator("#root");
     await expect.poll(() => main.innerText()).toContain("🎯 Metas de ahorro");
     const texto = await main.innerText();
-    for (const t of ["★ KIVO la calcula por ti", "3 meses de tus gastos = $347,00", "$145,00", "42%", "Meta: $220,00", "36%", "20%"]) {
+    for (const t of [
+      "★ KIVO la calcula por ti",
+      "3 meses de tus gastos = $347,00",
+      "$145,00",
+      "42%",
+      "Meta: $220,00",
+      "36%",
+      "20%",
+    ]) {
       expect(texto).toContain(t);
     }
     const antes = await tienda(page);

@@ -5,7 +5,10 @@ import { tienda } from "./hostFalso";
 
 const limpio = async (page: Page) => (await page.locator("#root").innerText()).replace(/\s+/g, " ");
 
-async function anotar(page: Page, o: { tipo?: "− Gasto" | "＋ Ingreso"; desc: string; cuenta?: string; monto: string }) {
+async function anotar(
+  page: Page,
+  o: { tipo?: "− Gasto" | "＋ Ingreso"; desc: string; cuenta?: string; monto: string },
+) {
   if ((await page.getByRole("button", { name: "Guardar" }).count()) === 0) {
     await page.getByRole("button", { name: "＋ Anotar movimiento" }).click();
   }
@@ -37,7 +40,14 @@ describe("movements in the browser", () => {
 
     await page.getByRole("button", { name: "Mi dinero" }).click();
     const t = await limpio(page);
-    for (const s of ["$527,36", "$78,00", "Bs 7.800,00", "+$114,46", "entró $272,18 · salió $157,71", "$423,00 en divisas"])
+    for (const s of [
+      "$527,36",
+      "$78,00",
+      "Bs 7.800,00",
+      "+$114,46",
+      "entró $272,18 · salió $157,71",
+      "$423,00 en divisas",
+    ])
       expect(t).toContain(s);
   });
 
@@ -80,7 +90,10 @@ describe("movements in the browser", () => {
       }
     }
     expect(leidos).toEqual(LECTURAS);
-    expect(JSON.parse((await tienda(page)).kivoFin_saldos).efectivo).toBeCloseTo(120 - 12.5 - 36.5 - 1234.56 - 2200 - 12.5, 9);
+    expect(JSON.parse((await tienda(page)).kivoFin_saldos).efectivo).toBeCloseTo(
+      120 - 12.5 - 36.5 - 1234.56 - 2200 - 12.5,
+      9,
+    );
   });
 
   test("a bolívar account shows the conversion as one types", async ({ openPage }) => {

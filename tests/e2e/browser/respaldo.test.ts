@@ -10,7 +10,11 @@ const NUEVO = "kivo-finanzas-20250105-093007.json";
 const VIEJO = "kivo-finanzas-20250104-080000.json";
 const MAS_VIEJO = "kivo-finanzas-20250103-211500.json";
 
-async function abrir(openPage: OpenPage, host: HostFalsoOpciones | null, extra: OpenOptions = {}): Promise<{ ctx: BrowserContext; page: Page }> {
+async function abrir(
+  openPage: OpenPage,
+  host: HostFalsoOpciones | null,
+  extra: OpenOptions = {},
+): Promise<{ ctx: BrowserContext; page: Page }> {
   const r = await openPage({
     ...extra,
     initScript: host ? hostFalso(host) : undefined,
@@ -42,7 +46,10 @@ describe("backup panel in the browser", () => {
 
   test("forces a backup: busy, then saved, and the new file heads the list", async ({ openPage }) => {
     const viejo = JSON.stringify({ app: "vorediva", ver: 1, ts: 1, data: {} });
-    const { page } = await abrir(openPage, { retenerEscrituras: true, archivos: { [VIEJO]: viejo, [MAS_VIEJO]: viejo, "notas.json": "x" } });
+    const { page } = await abrir(openPage, {
+      retenerEscrituras: true,
+      archivos: { [VIEJO]: viejo, [MAS_VIEJO]: viejo, "notas.json": "x" },
+    });
     await expect.poll(() => fechas(page)).toEqual(["04/01/2025 08:00", "03/01/2025 21:15"]);
     await page.getByRole("button", { name: "Respaldar ahora" }).click();
     const ocupado = page.getByRole("button", { name: "Guardando…" });
@@ -81,9 +88,9 @@ describe("backup panel in the browser", () => {
     const lecturas = async () => (await llamadas(page)).filter((c) => c.startsWith("backup_read")).length;
     const leidas = await lecturas();
     await page.getByRole("button", { name: "Restaurar copia del 04/01/2025 08:00" }).click();
-    await expect.poll(() => textos).toEqual([
-      "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.",
-    ]);
+    await expect
+      .poll(() => textos)
+      .toEqual(["¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia."]);
     expect(await lecturas()).toBe(leidas);
     expect((await llamadas(page)).some((c) => c.startsWith("backup_write"))).toBe(false);
     expect(await tienda(page)).toEqual(antes);
@@ -96,11 +103,12 @@ describe("backup panel in the browser", () => {
   ])("changes nothing for %s", async ([, extra], { openPage }) => {
     // The list offers VIEJO; in the second case the file vanished after the listing.
     const { page } = await abrir(openPage, { archivos: { [VIEJO]: "{}", ...extra } });
-    if (!(VIEJO in extra)) await page.evaluate((n) => {
-      const f = JSON.parse(sessionStorage.getItem("__host_files")!);
-      delete f[n];
-      sessionStorage.setItem("__host_files", JSON.stringify(f));
-    }, VIEJO);
+    if (!(VIEJO in extra))
+      await page.evaluate((n) => {
+        const f = JSON.parse(sessionStorage.getItem("__host_files")!);
+        delete f[n];
+        sessionStorage.setItem("__host_files", JSON.stringify(f));
+      }, VIEJO);
     await page.evaluate(() => ((window as unknown as { __sinRecargar: boolean }).__sinRecargar = true));
     const antes = await tienda(page);
     page.once("dialog", (d) => void d.accept());
@@ -111,27 +119,38 @@ describe("backup panel in the browser", () => {
   });
 
   test("restores a file without data by writing nothing, and still reloads", async ({ openPage }) => {
-    const { page } = await abrir(openPage, { archivos: { [VIEJO]: JSON.stringify({ app: "vorediva", ver: 1, ts: 5 }) } });
+    const { page } = await abrir(openPage, {
+      archivos: { [VIEJO]: JSON.stringify({ app: "vorediva", ver: 1, ts: 5 }) },
+    });
     const antes = await tienda(page);
     page.once("dialog", (d) => void d.accept());
-    await Promise.all([page.waitForEvent("load"), page.getByRole("button", { name: "Restaurar copia del 04/01/2025 08:00" }).click()]);
+    await Promise.all([
+      page.waitForEvent("load"),
+      page.getByRole("button", { name: "Restaurar copia del 04/01/2025 08:00" }).click(),
+    ]);
     await page.getByText("¡Épale! 👋").waitFor();
     expect(await tienda(page)).toEqual(antes);
   });
 
-  test("restores a good file: its entries in the store, the others untouched, the dashboard shown", async ({ openPage }) => {
+  test("restores a good file: its entries in the store, the others untouched, the dashboard shown", async ({
+    openPage,
+  }) => {
     const data = {
       kivoFin_tasa: "50",
       kivoFin_vales: "[]",
       kivoFin_saldos: JSON.stringify({ efectivo: 1000, zelle: 0, binance: 0, pm: 0, bsBanco: 0 }),
     };
-    const { page } = await abrir(openPage, 
+    const { page } = await abrir(
+      openPage,
       { archivos: { [VIEJO]: JSON.stringify({ app: "vorediva", ver: 1, ts: 5, data }) } },
       { store: { kivoFin_theme: '"light"' } },
     );
     const antes = await tienda(page);
     page.once("dialog", (d) => void d.accept());
-    await Promise.all([page.waitForEvent("load"), page.getByRole("button", { name: "Restaurar copia del 04/01/2025 08:00" }).click()]);
+    await Promise.all([
+      page.waitForEvent("load"),
+      page.getByRole("button", { name: "Restaurar copia del 04/01/2025 08:00" }).click(),
+    ]);
     await page.getByText("¡Épale! 👋").waitFor();
     expect(await page.locator("#root").innerText()).toContain("Tasa BCV: Bs 50,00");
     const despues = await tienda(page);

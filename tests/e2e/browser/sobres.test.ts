@@ -45,7 +45,9 @@ describe("envelopes in the browser", () => {
     ]);
   });
 
-  test("a cleared budget field keeps the budget; 35,5 typed key by key is 35.5, shown as 35,50 on leaving", async ({ openPage }) => {
+  test("a cleared budget field keeps the budget; 35,5 typed key by key is 35.5, shown as 35,50 on leaving", async ({
+    openPage,
+  }) => {
     const { page } = await openPage();
     await page.getByRole("button", { name: "Sobres" }).click();
     expect(await comida(page).inputValue()).toBe("120,00");

@@ -35,7 +35,10 @@ export async function serveBundle(headScript = "") {
     if (rel === "index.html" && headScript) {
       body = Buffer.from(body.toString("utf8").replace(/<head>/i, `<head><script>${headScript}</script>`));
     }
-    res.writeHead(200, { "content-type": TYPES[extname(rel)] ?? "application/octet-stream", "cache-control": "max-age=3600" });
+    res.writeHead(200, {
+      "content-type": TYPES[extname(rel)] ?? "application/octet-stream",
+      "cache-control": "max-age=3600",
+    });
     res.end(body);
   });
   await new Promise((ok) => server.listen(0, "127.0.0.1", ok));

@@ -2,7 +2,7 @@
 // tests/e2e/host/page instead of the UI; that page drives __HOST__ and reports through backup_write into
 // a temporary data folder, which this test reads.
 import { spawn, execFileSync, type ChildProcess } from "node:child_process";
-import { existsSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -176,6 +176,23 @@ describe("the app itself", () => {
     await stop(run);
     expect(code).toBe(101);
     expect(run.stderr()).toMatch(/^error al iniciar KIVO Vorediva: \S/);
+  });
+
+  // The web view would stop the whole process on folders it cannot use; the start says why instead.
+  it.each([
+    ["XDG_DATA_HOME naming a file", "XDG_DATA_HOME", "la carpeta de datos no se puede usar: "],
+    ["XDG_CACHE_HOME naming a file", "XDG_CACHE_HOME", "la carpeta de caché no se puede usar: "],
+  ])("with %s ends with status 101 and says which folder", async (_, variable, reason) => {
+    const homes = freshHomes();
+    const file = join(homes.base, "un-archivo");
+    writeFileSync(file, "x");
+    const run = launch(APP, { ...homes.env, [variable]: file });
+    const code = await Promise.race([run.exited, sleep(30_000).then(() => "timeout")]);
+    await stop(run);
+    expect(code).toBe(101);
+    expect(run.stderr()).toBe(
+      `error al iniciar KIVO Vorediva: ${reason}${file}/${ID}/webview: Not a directory (os error 20)\n`,
+    );
   });
 
   // One window, titled and sized as configured, showing the UI document: its dark background replaces

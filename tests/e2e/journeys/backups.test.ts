@@ -7,7 +7,17 @@ import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { AppWindow, Driver, backups, byText, freshInstallation, readBackup, sleep, until, type Installation } from "./harness";
+import {
+  AppWindow,
+  Driver,
+  backups,
+  byText,
+  freshInstallation,
+  readBackup,
+  sleep,
+  until,
+  type Installation,
+} from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
 const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
@@ -92,9 +102,14 @@ describe.sequential("backups in the real window", () => {
     await setRate("60");
     await win!.clickText("Abrir una copia…");
     const question = await win!.answerDialog(true);
-    expect(question).toMatch(/^¿Restaurar la copia del \d\d\/\d\d\/\d{4} \d\d:\d\d\? Tiene 8 movimientos · \$[\d.]+,\d\d\./);
+    expect(question).toMatch(
+      /^¿Restaurar la copia del \d\d\/\d\d\/\d{4} \d\d:\d\d\? Tiene 8 movimientos · \$[\d.]+,\d\d\./,
+    );
     expect(await win!.answerDialog(true)).toMatch(/^Copia restaurada\. Tus datos de antes quedaron guardados/);
-    await until("the page to come back with the copy's rate", async () => (await stored("kivoFin_tasa").catch(() => null)) === "50");
+    await until(
+      "the page to come back with the copy's rate",
+      async () => (await stored("kivoFin_tasa").catch(() => null)) === "50",
+    );
     // The data of before (rate 60) is in a backup of its own; the start after the restore backs up
     // the restored data, which differs from that newest backup.
     expect(backups(inst).some((n) => tasaOf(inst, n) === "60")).toBe(true);
@@ -155,7 +170,10 @@ describe.sequential("backups in the real window", () => {
       const d = new Date(Date.now() - i * 3 * 86_400_000);
       const p2 = (n: number) => String(n).padStart(2, "0");
       const name = `kivo-finanzas-${d.getFullYear()}${p2(d.getMonth() + 1)}${p2(d.getDate())}-${p2(d.getHours())}${p2(d.getMinutes())}00.json`;
-      const data = { ...first.data, kivoFin_saldos: JSON.stringify({ efectivo: 100 + i * 7, zelle: 260, binance: 85, pm: 3900, bsBanco: 1850 }) };
+      const data = {
+        ...first.data,
+        kivoFin_saldos: JSON.stringify({ efectivo: 100 + i * 7, zelle: 260, binance: 85, pm: 3900, bsBanco: 1850 }),
+      };
       writeFileSync(join(inst.copias, name), JSON.stringify({ ...first, data }));
     }
     await open();
@@ -165,10 +183,16 @@ describe.sequential("backups in the real window", () => {
       const text = await win!.pageText();
       return (text.match(/movimientos · \$/g) ?? []).length === backups(inst).length;
     });
-    await win!.exec("arguments[0].scrollIntoView({ block: 'start' })", win!.ref(await win!.waitFor(byText("🛟 Copias de seguridad"))));
+    await win!.exec(
+      "arguments[0].scrollIntoView({ block: 'start' })",
+      win!.ref(await win!.waitFor(byText("🛟 Copias de seguridad"))),
+    );
     win!.screenshot(join(SHOTS, "historial-oscuro.png"));
     await win!.click(await win!.waitFor('//button[@aria-label="Cambiar tema"]'));
-    await win!.exec("arguments[0].scrollIntoView({ block: 'start' })", win!.ref(await win!.waitFor(byText("🛟 Copias de seguridad"))));
+    await win!.exec(
+      "arguments[0].scrollIntoView({ block: 'start' })",
+      win!.ref(await win!.waitFor(byText("🛟 Copias de seguridad"))),
+    );
     win!.screenshot(join(SHOTS, "historial-claro.png"));
     await win!.close();
     win = null;
@@ -181,11 +205,16 @@ describe.sequential("backups in the real window", () => {
         win = await plain.open(APP);
         await win.clickText("Ajustes");
         if (theme === "oscuro") await win.click(await win.waitFor('//button[@aria-label="Cambiar tema"]'));
-        for (const [button, shot] of [["Guardar una copia en…", "guardar"], ["Abrir una copia…", "abrir"]]) {
+        for (const [button, shot] of [
+          ["Guardar una copia en…", "guardar"],
+          ["Abrir una copia…", "abrir"],
+        ]) {
           await win.clickText(button);
           await until("the dialog on the display", async () => {
             try {
-              return execFileSync("xdotool", ["search", "--onlyvisible", "--name", "una copia$"], { encoding: "utf8" }).trim();
+              return execFileSync("xdotool", ["search", "--onlyvisible", "--name", "una copia$"], {
+                encoding: "utf8",
+              }).trim();
             } catch {
               return null;
             }
@@ -195,7 +224,8 @@ describe.sequential("backups in the real window", () => {
           execFileSync("xdotool", ["key", "Escape"]);
           await sleep(500);
         }
-        expect(await win.find('//*[@role="status"]')).toBeNull(); // cancelled: nothing to say
+        // cancelled: nothing to say (the undo message's live region is there, but empty)
+        expect(await win.find('//*[@role="status"][normalize-space(.)!=""]')).toBeNull();
         await win.close();
         win = null;
       }

@@ -6,7 +6,18 @@ import { mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync }
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterEach, describe, expect, it } from "vitest";
-import { AppWindow, backups, byText, Driver, freshInstallation, ID, readBackup, sleep, until, type Installation } from "./harness";
+import {
+  AppWindow,
+  backups,
+  byText,
+  Driver,
+  freshInstallation,
+  ID,
+  readBackup,
+  sleep,
+  until,
+  type Installation,
+} from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
 const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
@@ -35,8 +46,7 @@ async function open(inst: Installation): Promise<AppWindow> {
 }
 
 /** What the host delivered to the page at its last load: the slices of the database. */
-const delivered = (w: AppWindow) =>
-  w.exec<Record<string, unknown>>("return (window.__KIVO_DB__ || {}).slices || null");
+const delivered = (w: AppWindow) => w.exec<Record<string, unknown>>("return (window.__KIVO_DB__ || {}).slices || null");
 
 async function addExpense(w: AppWindow, desc: string, amount: string): Promise<void> {
   await w.clickText("Movimientos");
@@ -151,15 +161,21 @@ describe.sequential("the data in the host's database, in the real window", () =>
     const row = await w.waitFor(`${byText("31/12/2099 23:59")}/..//button`);
     await w.click(row);
     expect(await w.answerDialog(true)).toBe(CONFIRM_RESTORE);
-    await until("the page to come back with the restored data", async () => {
-      const s = await delivered(w).catch(() => null);
-      return s && Array.isArray(s.kivoFin_movs) && (s.kivoFin_movs as unknown[]).length === 40_000;
-    }, 60_000);
+    await until(
+      "the page to come back with the restored data",
+      async () => {
+        const s = await delivered(w).catch(() => null);
+        return s && Array.isArray(s.kivoFin_movs) && (s.kivoFin_movs as unknown[]).length === 40_000;
+      },
+      60_000,
+    );
     const s = (await delivered(w))!;
     expect(s.kivoFin_tasa).toBe(40.5);
     expect(s.kivoFin_otra_app).toBe(1); // a kivoFin_ entry, kept as any other
     // Compared in the page: WebDriver does not keep the order of an object's members.
-    expect(await w.exec("return JSON.stringify(window.__KIVO_DB__.slices.kivoFin_movs) === arguments[0]", data.kivoFin_movs)).toBe(true);
+    expect(
+      await w.exec("return JSON.stringify(window.__KIVO_DB__.slices.kivoFin_movs) === arguments[0]", data.kivoFin_movs),
+    ).toBe(true);
   });
 
   it("moves a profile of the release that kept the data in the web view's storage", async () => {
@@ -170,7 +186,19 @@ describe.sequential("the data in the host's database, in the real window", () =>
       kivoFin_theme: '"light"',
       kivoFin_tasa: "36.5",
       kivoFin_saldos: '{"efectivo":50,"zelle":0,"binance":0,"pm":1000,"bsBanco":0}',
-      kivoFin_movs: JSON.stringify([{ id: 1, tipo: "gasto", cat: "comida", desc: "Café y pan de jamón", monto: 4, cur: "USD", cuenta: "efectivo", fecha: "15 dic", ts: 1765800000000 }]),
+      kivoFin_movs: JSON.stringify([
+        {
+          id: 1,
+          tipo: "gasto",
+          cat: "comida",
+          desc: "Café y pan de jamón",
+          monto: 4,
+          cur: "USD",
+          cuenta: "efectivo",
+          fecha: "15 dic",
+          ts: 1765800000000,
+        },
+      ]),
     };
     let w = await open(inst);
     await w.exec("for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem(k, v);", old);

@@ -6,8 +6,9 @@
 // input is what a user produces anyway. Screenshots are taken from the X server too (ImageMagick
 // `import`), so they show the window as the user sees it.
 import { spawn, execFileSync, type ChildProcess } from "node:child_process";
-import { existsSync, readFileSync, readdirSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { hogarNuevo, type Hogar } from "../comun/hogar";
 import { identity } from "../identity";
@@ -18,7 +19,11 @@ const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 export const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
 /** Polls `probe` until it gives something other than undefined/null/false, or fails with `what`. */
-export async function until<T>(what: string, probe: () => Promise<T | undefined | null | false>, ms = 20_000): Promise<T> {
+export async function until<T>(
+  what: string,
+  probe: () => Promise<T | undefined | null | false>,
+  ms = 20_000,
+): Promise<T> {
   const deadline = Date.now() + ms;
   let last: unknown;
   for (;;) {
@@ -62,7 +67,7 @@ export function readBackup(inst: Installation, name: string): BackupFile {
 
 // --- X input and screenshots -------------------------------------------------------------------------
 
-function xdotool(...args: (string | number)[]): string {
+export function xdotool(...args: (string | number)[]): string {
   return execFileSync("xdotool", args.map(String), { encoding: "utf8" }).trim();
 }
 
@@ -87,11 +92,18 @@ function keysymOf(c: string): string {
  */
 export function bindKeys(chars: string): void {
   boundCharacters.clear();
-  const spare = execFileSync("xmodmap", ["-pke"], { encoding: "utf8" })
-    .split("\n")
-    .map((l) => /^keycode\s+(\d+)\s*=\s*$/.exec(l))
-    .filter((m): m is RegExpExecArray => m !== null && Number(m[1]) > 8)
-    .map((m) => Number(m[1]));
+  // The keys bound last time are taken again: when another client keeps the display open (the
+  // session bus's accessibility service does), the map is not reset between windows.
+  const spare = [
+    ...new Set([
+      ...readOurKeys(),
+      ...execFileSync("xmodmap", ["-pke"], { encoding: "utf8" })
+        .split("\n")
+        .map((l) => /^keycode\s+(\d+)\s*=\s*$/.exec(l))
+        .filter((m): m is RegExpExecArray => m !== null && Number(m[1]) > 8)
+        .map((m) => Number(m[1])),
+    ]),
+  ];
   const left = [...new Set(chars)];
   const keys: string[][] = [];
   while (left.length > 0) {
@@ -103,8 +115,67 @@ export function bindKeys(chars: string): void {
   if (keys.length > spare.length) throw new Error(`only ${spare.length} spare keys for ${keys.length} characters`);
   const exprs = keys.flatMap((k, i) => ["-e", `keycode ${spare[i]} = ${k.map(keysymOf).join(" ")}`]);
   execFileSync("xmodmap", exprs);
+  writeFileSync(keysFile(), JSON.stringify(spare.slice(0, keys.length)));
   for (const k of keys) for (const c of k) boundCharacters.add(c);
 }
+
+// Keycodes that bindKeys gave characters to on this display. Each test file has its own module
+// state but they share one display, so the list is kept in a file named after the display.
+const keysFile = () =>
+  join(tmpdir(), `kivo-journeys-keys-${(process.env.DISPLAY ?? "").replace(/[^0-9A-Za-z]/g, "_")}.json`);
+function readOurKeys(): number[] {
+  try {
+    const k: unknown = JSON.parse(readFileSync(keysFile(), "utf8"));
+    return Array.isArray(k) ? k.filter((n): n is number => Number.isInteger(n) && n > 8 && n < 256) : [];
+  } catch {
+    return [];
+  }
+}
+
+/** Visible windows titled "KIVO Vorediva" (the app's window and its dialogs), as X ids. */
+export function titledWindows(): string[] {
+  try {
+    return xdotool("search", "--onlyvisible", "--name", "^KIVO Vorediva$").split("\n").filter(Boolean);
+  } catch {
+    return []; // xdotool exits 1 while nothing matches
+  }
+}
+
+/** Every top-level window the display shows, menus and popups included (they have no title). */
+export function viewableWindows(): string[] {
+  const tree = execFileSync("xwininfo", ["-root", "-children"], { encoding: "utf8" });
+  const ids = [...tree.matchAll(/^\s+(0x[0-9a-f]+)\s/gm)].map((m) => m[1]);
+  return ids.filter((id) => {
+    try {
+      return execFileSync("xwininfo", ["-id", id], { encoding: "utf8" }).includes("Map State: IsViewable");
+    } catch {
+      return false; // gone meanwhile
+    }
+  });
+}
+
+export function geometry(xid: string): { x: number; y: number; width: number; height: number } {
+  const g = Object.fromEntries(
+    xdotool("getwindowgeometry", "--shell", xid)
+      .split("\n")
+      .map((l) => l.split("=")),
+  );
+  return { x: Number(g.X), y: Number(g.Y), width: Number(g.WIDTH), height: Number(g.HEIGHT) };
+}
+
+/** The colour of one pixel of the screen as [r, g, b]. */
+export function pixel(x: number, y: number): [number, number, number] {
+  const txt = execFileSync("import", ["-window", "root", "-crop", `1x1+${x}+${y}`, "-depth", "8", "txt:-"], {
+    encoding: "utf8",
+  });
+  const m = /\((\d+),(\d+),(\d+)/.exec(txt);
+  if (!m) throw new Error(`no pixel in ${txt}`);
+  return [Number(m[1]), Number(m[2]), Number(m[3])];
+}
+
+// The app's own dialogs (host/src/shell/dialogs.cpp) have their buttons at a fixed size in the bottom
+// right corner: "Aceptar" last, "Cancelar" before it.
+const DIALOG = { margin: 20, button: { width: 112, height: 36 }, gap: 12 };
 
 // --- WebDriver ---------------------------------------------------------------------------------------
 
@@ -307,9 +378,9 @@ export class AppWindow {
 
   /**
    * Clicks the element with the real pointer: scrolls it into view as the user would have to, checks
-   * that nothing covers its centre, then moves there and clicks.
+   * that nothing covers its centre, then moves there and clicks (button 3: the right button).
    */
-  async click(el: El): Promise<void> {
+  async click(el: El, button = 1): Promise<void> {
     const at = await until("a clickable point on the element", () =>
       this.exec<{ x: number; y: number } | null>(
         `const el = arguments[0];
@@ -323,7 +394,7 @@ export class AppWindow {
     );
     xdotool("mousemove", Math.round(this.origin.x + at.x), Math.round(this.origin.y + at.y));
     await sleep(50);
-    xdotool("click", 1);
+    xdotool("click", button);
   }
 
   /**
@@ -347,7 +418,10 @@ export class AppWindow {
   /** Resizes the window as a window manager would, and waits until the page has the new width. */
   async resize(width: number, height: number): Promise<void> {
     xdotool("windowsize", this.xid, width, height);
-    await until(`the page to be ${width} px wide`, async () => (await this.exec<number>("return innerWidth")) === width);
+    await until(
+      `the page to be ${width} px wide`,
+      async () => (await this.exec<number>("return innerWidth")) === width,
+    );
     await this.calibrate();
   }
 
@@ -359,7 +433,8 @@ export class AppWindow {
   async type(text: string): Promise<void> {
     // Every character must already be on a key (see bindKeys): none may depend on a scratch mapping.
     const unbound = [...text].filter((c) => !/[\x20-\x7e]/.test(c) && !boundCharacters.has(c));
-    if (unbound.length > 0) throw new Error(`no key for ${JSON.stringify(unbound.join(""))}: add it to TYPED_CHARACTERS`);
+    if (unbound.length > 0)
+      throw new Error(`no key for ${JSON.stringify(unbound.join(""))}: add it to TYPED_CHARACTERS`);
     // The page gets the keys some time after xdotool sent them, and a click may overtake keys still on
     // their way: wait until the page has seen a key press for every character.
     const counted = `if (window.__kivoKeys === undefined) {
@@ -370,7 +445,10 @@ export class AppWindow {
     const before = await this.exec<number>(counted);
     xdotool("type", "--delay", 40, text);
     const keys = [...text].length;
-    await until(`the page to get the ${keys} keys of ${JSON.stringify(text)}`, async () => (await this.exec<number>(counted)) >= before + keys);
+    await until(
+      `the page to get the ${keys} keys of ${JSON.stringify(text)}`,
+      async () => (await this.exec<number>(counted)) >= before + keys,
+    );
   }
 
   /** Presses keys by their X names, e.g. "ctrl+a". */
@@ -395,11 +473,33 @@ export class AppWindow {
     }
   }
 
-  /** Waits for the page's blocking dialog, answers it, and gives its text. */
+  /** The app's own dialog over this window, once it is shown: its X window. */
+  async ownDialog(): Promise<string> {
+    return until("the app's own dialog", async () => titledWindows().find((id) => id !== this.xid) ?? null);
+  }
+
+  /**
+   * Waits for the page's blocking dialog, answers it by clicking "Aceptar" or "Cancelar" in the app's
+   * own dialog with the real pointer, and gives its text (read through WebDriver).
+   */
   async answerDialog(accept: boolean): Promise<string> {
     const text = await until("the page's dialog", () => this.alertText());
-    await this.cmd("POST", accept ? "/alert/accept" : "/alert/dismiss", {});
+    const dialog = await this.ownDialog();
+    const g = geometry(dialog);
+    const { margin, button, gap } = DIALOG;
+    const x = g.x + g.width - margin - button.width / 2 - (accept ? 0 : button.width + gap);
+    const y = g.y + g.height - margin - button.height / 2;
+    xdotool("mousemove", Math.round(x), Math.round(y));
+    await sleep(50);
+    xdotool("click", 1);
+    // Only this dialog: the page may ask its next question at once.
+    await until("the dialog to close", async () => !titledWindows().includes(dialog));
     return text;
+  }
+
+  /** The X window of the app's main window. */
+  get window(): string {
+    return this.xid;
   }
 
   /** Saves what the display shows of the window. */
@@ -415,6 +515,15 @@ export class AppWindow {
   async close(): Promise<void> {
     await this.cmd("DELETE", "/window");
     await until("the app to end after its window closed", async () => !this.processAlive(), 15_000);
+    await this.cmd("DELETE", "").catch(() => {});
+  }
+
+  /** Closes the window with a key (e.g. "ctrl+w") and waits for the program to end. */
+  async closeWithKey(keys: string): Promise<void> {
+    const g = geometry(this.xid);
+    xdotool("mousemove", Math.round(g.x + g.width / 2), Math.round(g.y + g.height / 2));
+    xdotool("key", keys);
+    await until("the app to end after the key", async () => !this.processAlive(), 15_000);
     await this.cmd("DELETE", "").catch(() => {});
   }
 

@@ -187,9 +187,18 @@ describe.sequential("a user's journeys in the real window", () => {
     expect(await accountRow("Efectivo $")).toContain("$107,50");
     screenshot("tablero-tras-el-gasto");
 
-    const name = await waitForBackup("the backup with the expense", (f) => slice(f, "movs")[0]?.desc === "Arepas del sábado");
+    const name = await waitForBackup(
+      "the backup with the expense",
+      (f) => slice(f, "movs")[0]?.desc === "Arepas del sábado",
+    );
     const file = readBackup(inst, name);
-    expect(slice(file, "movs")[0]).toMatchObject({ tipo: "gasto", cat: "comida", monto: 12.5, cur: "USD", cuenta: "efectivo" });
+    expect(slice(file, "movs")[0]).toMatchObject({
+      tipo: "gasto",
+      cat: "comida",
+      monto: 12.5,
+      cur: "USD",
+      cuenta: "efectivo",
+    });
     expect(slice(file, "saldos").efectivo).toBe(107.5);
   });
 
@@ -231,7 +240,9 @@ describe.sequential("a user's journeys in the real window", () => {
       return r.length === after.length ? r : null;
     });
     // Each row: the date, then what the copy holds once it has been read.
-    expect(rows.map((r) => r.replace(/\s*Restaurar$/, "").split(" · ")[0])).toEqual([...after].reverse().map(shownDate));
+    expect(rows.map((r) => r.replace(/\s*Restaurar$/, "").split(" · ")[0])).toEqual(
+      [...after].reverse().map(shownDate),
+    );
     screenshot("copia-forzada");
   });
 
@@ -269,7 +280,8 @@ describe.sequential("a user's journeys in the real window", () => {
   });
 
   /** The value of a form field, read through WebDriver. */
-  const valueOf = async (xpath: string) => win!.exec<string>("return arguments[0].value", win!.ref(await win!.waitFor(xpath)));
+  const valueOf = async (xpath: string) =>
+    win!.exec<string>("return arguments[0].value", win!.ref(await win!.waitFor(xpath)));
 
   step("a mistyped amount is fixed by editing the movement, and the edit undone", async () => {
     await win!.clickText("Movimientos");
@@ -319,9 +331,18 @@ describe.sequential("a user's journeys in the real window", () => {
     await win!.waitFor(byText("Tasa de la operación: Bs 365,00 por $1 · entran $20,00"));
     screenshot("compra-de-dolares");
     await win!.clickText("Guardar");
-    await win!.waitFor(byText("Transferencia · Pago Móvil → Efectivo $ · " + (await win!.exec<string>(
-      'return new Intl.DateTimeFormat("es-VE", { day: "numeric", month: "short" }).format(new Date())'))));
-    const name = await waitForBackup("the backup with the transfer", (f) => slice(f, "movs")[0]?.tipo === "transferencia");
+    await win!.waitFor(
+      byText(
+        "Transferencia · Pago Móvil → Efectivo $ · " +
+          (await win!.exec<string>(
+            'return new Intl.DateTimeFormat("es-VE", { day: "numeric", month: "short" }).format(new Date())',
+          )),
+      ),
+    );
+    const name = await waitForBackup(
+      "the backup with the transfer",
+      (f) => slice(f, "movs")[0]?.tipo === "transferencia",
+    );
     const file = readBackup(inst, name);
     expect(slice(file, "movs")[0]).toMatchObject({ cuenta: "pm", monto: 7300, destino: "efectivo", montoDestino: 20 });
     expect(slice(file, "saldos")).toMatchObject({ efectivo: -10, pm: -3400 });
@@ -348,8 +369,17 @@ describe.sequential("a user's journeys in the real window", () => {
     screenshot("abono-al-vale");
     await win!.clickText("Registrar abono");
     await win!.waitFor(byText("Abono al vale"));
-    const name = await waitForBackup("the backup with the payment", (f) => slice(f, "vales").some((v: { persona: string; monto: number }) => v.persona === "Pedro" && v.monto === 15));
-    expect(slice(readBackup(inst, name), "vales").at(-1)).toMatchObject({ tipo: "me_deben", persona: "Pedro", monto: 15, cur: "USD", nota: "Almuerzo", dias: 0 });
+    const name = await waitForBackup("the backup with the payment", (f) =>
+      slice(f, "vales").some((v: { persona: string; monto: number }) => v.persona === "Pedro" && v.monto === 15),
+    );
+    expect(slice(readBackup(inst, name), "vales").at(-1)).toMatchObject({
+      tipo: "me_deben",
+      persona: "Pedro",
+      monto: 15,
+      cur: "USD",
+      nota: "Almuerzo",
+      dias: 0,
+    });
     expect(await win!.pageText()).toContain("$15,00");
   });
 
@@ -372,7 +402,9 @@ describe.sequential("a user's journeys in the real window", () => {
     await win!.clickText("Borrar todo");
     expect(await win!.answerDialog(true)).toBe(CONFIRM_RESET);
     // First a backup of the data as it was, so the reset can be undone.
-    const saved = await until("the backup before the reset", async () => backups(inst).find((n) => !beforeReset.includes(n)));
+    const saved = await until("the backup before the reset", async () =>
+      backups(inst).find((n) => !beforeReset.includes(n)),
+    );
     expect(slice(readBackup(inst, saved), "saldos").efectivo).toBe(32); // the data as the steps before left it
     await win!.waitFor(byText("🗑️ Empezar de cero")); // the settings screen stays
     screenshot("borrado-ajustes");

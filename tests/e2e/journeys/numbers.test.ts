@@ -25,7 +25,8 @@ describe.sequential("numbers typed on the keyboard in the real window", () => {
   let driver: Driver;
   let win: AppWindow;
   const screenshot = (name: string) => win.screenshot(join(SHOTS, `numeros-${name}.png`));
-  const stored = async (slice: string) => JSON.parse((await win.exec<string>(`return localStorage.getItem("kivoFin_${slice}")`)) ?? "null");
+  const stored = async (slice: string) =>
+    JSON.parse((await win.exec<string>(`return localStorage.getItem("kivoFin_${slice}")`)) ?? "null");
 
   /** Replaces the whole text of the field with `text`, typed key by key. */
   async function typeInto(field: string, text: string): Promise<void> {
@@ -51,7 +52,7 @@ describe.sequential("numbers typed on the keyboard in the real window", () => {
     if (inst) rmSync(inst.base, { recursive: true, force: true });
   });
 
-  it("the rate field stores each readable rate as typed and keeps the last one for \"abc\"", async () => {
+  it('the rate field stores each readable rate as typed and keeps the last one for "abc"', async () => {
     await win.clickText("Ajustes");
     const field = '//input[@aria-labelledby="kivo-tasa-titulo"]';
     let rate = 92.47;
@@ -59,33 +60,51 @@ describe.sequential("numbers typed on the keyboard in the real window", () => {
       await typeInto(field, text);
       if (n !== null) rate = n;
       await until(`the rate ${rate} to be stored after typing ${text}`, async () => (await stored("tasa")) === rate);
-      expect(await win.exec<string>(`return document.evaluate(arguments[0], document, null, 9, null).singleNodeValue.value`, field)).toBe(text);
+      expect(
+        await win.exec<string>(
+          `return document.evaluate(arguments[0], document, null, 9, null).singleNodeValue.value`,
+          field,
+        ),
+      ).toBe(text);
     }
     screenshot("tasa-abc");
     await win.click(await win.waitFor("//h1"));
-    await until("the field to show the stored rate", async () =>
-      (await win.exec<string>(`return document.evaluate(arguments[0], document, null, 9, null).singleNodeValue.value`, field)) === "12,50",
+    await until(
+      "the field to show the stored rate",
+      async () =>
+        (await win.exec<string>(
+          `return document.evaluate(arguments[0], document, null, 9, null).singleNodeValue.value`,
+          field,
+        )) === "12,50",
     );
     expect(await stored("tasa")).toBe(12.5);
   });
 
-  it("an envelope's budget field stores each readable budget and keeps the last one for \"abc\"", async () => {
+  it('an envelope\'s budget field stores each readable budget and keeps the last one for "abc"', async () => {
     await win.clickText("Sobres");
     const field = '//input[@aria-label="Presupuesto de Comida y mercado"]';
     let budget = 120;
     for (const [text, n] of TYPED) {
       await typeInto(field, text);
       if (n !== null) budget = n;
-      await until(`the budget ${budget} to be stored after typing ${text}`, async () => (await stored("sobres"))[0].budget === budget);
+      await until(
+        `the budget ${budget} to be stored after typing ${text}`,
+        async () => (await stored("sobres"))[0].budget === budget,
+      );
     }
     await win.click(await win.waitFor("//h1"));
-    await until("the field to show the stored budget", async () =>
-      (await win.exec<string>(`return document.evaluate(arguments[0], document, null, 9, null).singleNodeValue.value`, field)) === "12,50",
+    await until(
+      "the field to show the stored budget",
+      async () =>
+        (await win.exec<string>(
+          `return document.evaluate(arguments[0], document, null, 9, null).singleNodeValue.value`,
+          field,
+        )) === "12,50",
     );
     screenshot("presupuesto");
   });
 
-  it("the amount field saves each readable amount with its movement and saves nothing for \"abc\"", async () => {
+  it('the amount field saves each readable amount with its movement and saves nothing for "abc"', async () => {
     await win.clickText("Movimientos");
     for (const [text, n] of TYPED) {
       const before = (await stored("movs")).length;

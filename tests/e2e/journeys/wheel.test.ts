@@ -13,8 +13,18 @@ const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots"
 
 // The two layouts; the window's minimum height keeps every screen taller than the view.
 const LAYOUTS = [
-  { name: "escritorio", width: 1100, height: 600, screens: ["Mi dinero", "Movimientos", "Sobres", "Metas", "Vales", "Asesor", "Ajustes"] },
-  { name: "movil", width: 420, height: 600, screens: ["Mi dinero", "Movs", "Sobres", "Metas", "Vales", "Asesor", "Ajustes"] },
+  {
+    name: "escritorio",
+    width: 1100,
+    height: 600,
+    screens: ["Mi dinero", "Movimientos", "Sobres", "Metas", "Vales", "Asesor", "Ajustes"],
+  },
+  {
+    name: "movil",
+    width: 420,
+    height: 600,
+    screens: ["Mi dinero", "Movs", "Sobres", "Metas", "Vales", "Asesor", "Ajustes"],
+  },
 ];
 
 /** The navigation entry of a screen: its label in the side or bottom bar, or the mobile gear. */
@@ -39,7 +49,13 @@ function household(n: number): Record<string, unknown[]> {
       cuenta: "efectivo",
       fecha: "1 jul",
     })),
-    metas: Array.from({ length: 8 }, (_, i) => ({ id: i + 1, name: `Meta ${i + 1}`, emoji: "🎯", target: 100 * (i + 1), saved: 10 * i })),
+    metas: Array.from({ length: 8 }, (_, i) => ({
+      id: i + 1,
+      name: `Meta ${i + 1}`,
+      emoji: "🎯",
+      target: 100 * (i + 1),
+      saved: 10 * i,
+    })),
     vales: Array.from({ length: 10 }, (_, i) => ({
       id: i + 1,
       tipo: i % 2 ? "debo" : "me_deben",
@@ -57,7 +73,8 @@ describe.sequential("the mouse wheel in the real window", () => {
   let driver: Driver;
   let win: AppWindow;
   let shot = 0;
-  const screenshot = (name: string) => win.screenshot(join(SHOTS, `rueda-${String(++shot).padStart(2, "0")}-${name}.png`));
+  const screenshot = (name: string) =>
+    win.screenshot(join(SHOTS, `rueda-${String(++shot).padStart(2, "0")}-${name}.png`));
 
   beforeAll(async () => {
     expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
@@ -90,7 +107,9 @@ describe.sequential("the mouse wheel in the real window", () => {
       expect(await win.exec<boolean>("return !!document.querySelector('aside')")).toBe(layout.width >= 860);
       for (const label of layout.screens) {
         await win.click(await win.waitFor(navEntry(label)));
-        await until(`${label} to be shown`, () => win.find(`${navEntry(label)}[@aria-current="page"] | //header//button[@aria-current="page"]`));
+        await until(`${label} to be shown`, () =>
+          win.find(`${navEntry(label)}[@aria-current="page"] | //header//button[@aria-current="page"]`),
+        );
         expect(await win.exec<number>("return window.scrollY"), `${label} opens at its top`).toBe(0);
         const room = await win.exec<number>("return document.documentElement.scrollHeight - innerHeight");
         expect(room, `${label} is taller than the window`).toBeGreaterThan(0);

@@ -78,9 +78,16 @@ describe.skipIf(whyNot !== "")(".deb installed on this machine", () => {
     // Run without blocking: lintian takes a while, and the test worker must keep answering vitest.
     const lintian = ["--pedantic", "--fail-on", "none", "--tag-display-limit", "0", deb];
     const { stdout: report } = await promisify(execFile)("lintian", lintian, { encoding: "utf8" });
-    const tags = [...report.matchAll(/^([EWIPXO]): \S+: (\S+)(.*)$/gm)].map(([, level, tag, rest]) => ({ level, tag, rest }));
+    const tags = [...report.matchAll(/^([EWIPXO]): \S+: (\S+)(.*)$/gm)].map(([, level, tag, rest]) => ({
+      level,
+      tag,
+      rest,
+    }));
     const failing = tags.filter((t) => (t.level === "E" || t.level === "W") && !ACCEPTED_LINTIAN.has(t.tag));
-    expect(failing.map((t) => `${t.level}: ${t.tag}${t.rest}`), report).toEqual([]);
+    expect(
+      failing.map((t) => `${t.level}: ${t.tag}${t.rest}`),
+      report,
+    ).toEqual([]);
   });
 
   it("ships a binary hardened as Debian builds them: PIE, full RELRO, stack protector, fortified calls", () => {
@@ -115,7 +122,10 @@ describe.skipIf(whyNot !== "")(".deb installed on this machine", () => {
       const path = where.get(lib);
       if (!path) return { lib, owner: "(not found)" };
       // Debian 12 is merged-/usr: dpkg may know the file under /lib or /usr/lib, by link or target.
-      const candidates = [path, realpathSync(path)].flatMap((p) => [p, p.startsWith("/usr/") ? p.slice(4) : `/usr${p}`]);
+      const candidates = [path, realpathSync(path)].flatMap((p) => [
+        p,
+        p.startsWith("/usr/") ? p.slice(4) : `/usr${p}`,
+      ]);
       for (const c of candidates) {
         try {
           return { lib, owner: run("dpkg", ["-S", c]).split(":")[0] };

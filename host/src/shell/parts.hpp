@@ -1,0 +1,33 @@
+// The pieces of the GTK shell beside webkitgtk.cpp, each in its own file. Only shell/ includes this.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace kivo::shell {
+
+// theme.cpp: the page's theme ("dark" or "light") on everything native — the view's background
+// before the page paints, the window, our dialogs and the web view's popups (the select lists).
+void apply_theme(WebKitWebView* view, std::string_view theme);
+bool theme_is_dark();
+
+// dialogs.cpp: the page's alert and confirm as our own dialogs; no context menu except the editing
+// entries inside text fields.
+void use_own_dialogs_and_menus(WebKitWebView* view, GtkWindow* window);
+
+// keys.cpp: Ctrl+Q and Ctrl+W close the window as its close button does.
+void add_close_keys(GtkWindow* window);
+
+// window_geometry.cpp: the size and maximised state of the last run (fitted to the screen), saved
+// again when the window closes. Without a state file the window keeps the default size.
+void remember_window_size(GtkWindow* window, const std::optional<std::filesystem::path>& state_file);
+
+// recovery.cpp: the widget that holds the view in the window; it reloads the page after a crash of
+// the web process, and after repeated crashes shows a message with "Reintentar" instead.
+GtkWidget* view_with_crash_recovery(WebKitWebView* view);
+
+}  // namespace kivo::shell
