@@ -121,6 +121,7 @@ export class FakeHost {
       this.files.set(name, this.copiaDeDatos());
       return null;
     },
+    window_theme: () => null,
   };
 
   core = {

@@ -24,6 +24,8 @@ export interface Comandos {
   store_restore: { args: { name?: string; contents?: string }; result: null };
   /** A backup file of the database, under `name`. */
   store_backup: { args: { name: string }; result: null };
+  /** The theme the page shows, so the window's own parts (background, dialogs) follow it. */
+  window_theme: { args: { theme: "dark" | "light" }; result: null };
 }
 
 export type Comando = keyof Comandos;
@@ -48,6 +50,7 @@ export const COMANDOS: { [K in Comando]: { [A in keyof Required<ArgsDe<K>>]: Arg
   store_commit: { changes: { tipo: "lista" }, import: { tipo: "siNo", opcional: true } },
   store_restore: { name: { tipo: "texto", opcional: true }, contents: { tipo: "texto", opcional: true } },
   store_backup: { name: { tipo: "texto" } },
+  window_theme: { theme: { tipo: "texto" } },
 };
 
 /** The commands a host with its own database offers beyond the four backup commands. */
