@@ -46,6 +46,9 @@ export function iniciarStore(win: Window = window): void {
     return;
   }
   ponerStoreHost(new StoreHost(h, entrega, entrega.migrar ? entradasViejas() : {}, scheduleBackup));
+  // Nothing is written at start when nothing changed, so the start itself asks: a first start, a
+  // restore or changes a crash kept out of every backup get their copy (none when the newest holds this).
+  scheduleBackup();
 }
 
 export const store = {

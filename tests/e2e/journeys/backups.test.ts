@@ -15,6 +15,7 @@ import {
   freshInstallation,
   readBackup,
   sleep,
+  storedText,
   until,
   type Installation,
 } from "./harness";
@@ -57,7 +58,7 @@ describe.sequential("backups in the real window", () => {
     return win;
   }
 
-  const stored = (key: string) => win!.exec<string | null>("return localStorage.getItem(arguments[0])", key);
+  const stored = async (key: string) => storedText(inst, key);
 
   /** Types a new rate into the settings field, as the person does, and waits for the store to take it. */
   async function setRate(rate: string): Promise<void> {

@@ -161,6 +161,8 @@ describe.sequential("the data in the host's database, in the real window", () =>
     const row = await w.waitFor(`${byText("31/12/2099 23:59")}/..//button`);
     await w.click(row);
     expect(await w.answerDialog(true)).toBe(CONFIRM_RESTORE);
+    // The data as it was goes into a backup first; the message says which.
+    expect(await w.answerDialog(true)).toContain("quedaron guardados en la copia del");
     await until(
       "the page to come back with the restored data",
       async () => {

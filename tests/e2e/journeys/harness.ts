@@ -9,7 +9,7 @@ import { spawn, execFileSync, type ChildProcess } from "node:child_process";
 import { existsSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { hogarNuevo, type Hogar } from "../comun/hogar";
 import { identity } from "../identity";
 
@@ -63,6 +63,41 @@ export interface BackupFile {
 
 export function readBackup(inst: Installation, name: string): BackupFile {
   return JSON.parse(readFileSync(join(inst.copias, name), "utf8")) as BackupFile;
+}
+
+/**
+ * A slice ("kivoFin_" + name) as the host's database holds it on disk now, or null when it holds none.
+ * Read from outside with the sqlite3 tool, read-only: what a restart would find, not what the page shows.
+ */
+export function storedText(inst: Installation, key: string): string | null {
+  const file = join(dirname(inst.copias), "datos.sqlite3");
+  if (!existsSync(file)) return null;
+  const k = key.replaceAll("'", "''");
+  const sql =
+    `SELECT coalesce(whole, '[' || coalesce((SELECT group_concat(json, ',') FROM ` +
+    `(SELECT json FROM slice_row WHERE key = '${k}' ORDER BY pos)), '') || ']') FROM slice WHERE key = '${k}';`;
+  const out = execFileSync("sqlite3", ["-readonly", "-batch", "-noheader", file, sql], { encoding: "utf8" });
+  return out.endsWith("\n") ? out.slice(0, -1) || null : out || null;
+}
+
+/**
+ * Replaces the data with `slices` (name → value) the way a restore does, through the host, and waits
+ * for the page to start again on it.
+ */
+export async function seedSlices(win: AppWindow, slices: Record<string, unknown>): Promise<void> {
+  const data: Record<string, string> = {};
+  for (const [k, v] of Object.entries(slices)) data["kivoFin_" + k] = JSON.stringify(v);
+  const contents = JSON.stringify({ app: "vorediva", ver: 1, ts: Date.now(), data });
+  const refused = await win.exec<string | null>(
+    `return window.__HOST__.core.invoke("store_restore", { contents: arguments[0] }).then(
+       () => { window.__kivoSamePage = true; setTimeout(() => location.reload(), 0); return null; },
+       (e) => String(e));`,
+    contents,
+  );
+  if (refused !== null) throw new Error("the host refused the seeded data: " + refused);
+  await until("the page to start again with the seeded data", () =>
+    win.exec<boolean>(`return !window.__kivoSamePage && !!document.querySelector("h1")`).catch(() => false),
+  );
 }
 
 // --- X input and screenshots -------------------------------------------------------------------------

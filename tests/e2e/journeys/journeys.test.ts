@@ -213,8 +213,8 @@ describe.sequential("a user's journeys in the real window", () => {
     expect(await accountRow("Efectivo $")).toContain("$107,50");
     screenshot("reabierta");
     await win!.clickText("Movimientos");
+    await win!.waitFor(byText("Arepas del sábado"));
     const list = await win!.pageText();
-    expect(list.indexOf("Arepas del sábado")).toBeGreaterThan(-1);
     expect(list.indexOf("Arepas del sábado")).toBeLessThan(list.indexOf("Quincena"));
     // The data equals the newest backup's: neither the close nor this start writes another.
     const before = backups(inst);

@@ -4,7 +4,7 @@ import { mkdirSync, readdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { AppWindow, Driver, byText, freshInstallation, until, type Installation } from "./harness";
+import { AppWindow, Driver, byText, freshInstallation, storedText, until, type Installation } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
 const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
@@ -25,8 +25,7 @@ describe.sequential("numbers typed on the keyboard in the real window", () => {
   let driver: Driver;
   let win: AppWindow;
   const screenshot = (name: string) => win.screenshot(join(SHOTS, `numeros-${name}.png`));
-  const stored = async (slice: string) =>
-    JSON.parse((await win.exec<string>(`return localStorage.getItem("kivoFin_${slice}")`)) ?? "null");
+  const stored = async (slice: string) => JSON.parse(storedText(inst, "kivoFin_" + slice) ?? "null");
 
   /** Replaces the whole text of the field with `text`, typed key by key. */
   async function typeInto(field: string, text: string): Promise<void> {

@@ -4,7 +4,7 @@ import { mkdirSync, readdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { AppWindow, Driver, byText, freshInstallation, until, type Installation } from "./harness";
+import { AppWindow, Driver, byText, freshInstallation, seedSlices, until, type Installation } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
 const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
@@ -84,15 +84,7 @@ describe.sequential("the mouse wheel in the real window", () => {
     driver = await Driver.start(WEBDRIVER, inst.env);
     win = await driver.open(APP);
     await win.waitFor(byText("$527,18"));
-    await win.exec(
-      `for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem("kivoFin_" + k, JSON.stringify(v));
-       window.__kivoSamePage = true;
-       location.reload();`,
-      household(600),
-    );
-    await until("the page to start again with that household", () =>
-      win.exec<boolean>(`return !window.__kivoSamePage && !!document.querySelector("h1")`).catch(() => false),
-    );
+    await seedSlices(win, household(600));
   });
 
   afterAll(async () => {
