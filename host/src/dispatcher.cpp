@@ -3,6 +3,7 @@
 #include "backup.hpp"
 #include "backup_summary.hpp"
 #include "config.hpp"
+#include "store/backup_file.hpp"
 
 namespace kivo {
 using nlohmann::json;
@@ -29,6 +30,7 @@ std::vector<Command> make_table() {
       {"backup_write",
        {{"name", ArgKind::text}, {"contents", ArgKind::text}},
        [](const CommandContext& c, const json& a) {
+         store::forget_newest_backup();
          return from(backup_write(c.app, text(a, "name"), text(a, "contents")));
        }},
       {"backup_read",
@@ -40,7 +42,10 @@ std::vector<Command> make_table() {
        [](const CommandContext& c, const json& a) { return from(backup_summary(c.app, text(a, "name"))); }},
       {"backup_delete",
        {{"name", ArgKind::text}},
-       [](const CommandContext& c, const json& a) { return from(backup_delete(c.app, text(a, "name"))); }},
+       [](const CommandContext& c, const json& a) {
+         store::forget_newest_backup();
+         return from(backup_delete(c.app, text(a, "name")));
+       }},
       {"window_theme",
        {{"theme", ArgKind::text}},
        [](const CommandContext& c, const json& a) {

@@ -102,6 +102,52 @@ TEST_F(StoreCommands, BackupAndPageDataComeFromTheDatabase) {
             "\"kivoFin_movs\":[{\"a\":\"ñ\"}]}};\n");
 }
 
+// A backup "only when changed" compares with the newest stamped file in the folder, however it was
+// written (member order, numbers as numbers), and never with a foreign name.
+TEST_F(StoreCommands, BackupIfChangedComparesWithTheNewestBackup) {
+  ASSERT_TRUE(db.commit({{"kivoFin_tasa", "36.5", std::nullopt}, {"kivoFin_movs", "[{\"id\":1}]", std::nullopt}}).ok());
+  const fs::path dir = t.path() / "ve.kivo.Vorediva" / "copias";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // name → text, put before the call
+    bool written;
+  };
+  const std::string same =
+      R"({"app":"vorediva","ver":1,"ts":1,"data":{"kivoFin_tasa":"36.5","kivoFin_movs":"[{\"id\":1}]"}})";
+  const std::string same_reordered =
+      R"({"data":{"kivoFin_movs":"[{\"id\":1}]","kivoFin_tasa":36.5,"otra_app":"x"},"ts":2,"app":"vorediva","ver":1})";
+  const std::string other =
+      R"({"app":"vorediva","ver":1,"ts":1,"data":{"kivoFin_tasa":"40","kivoFin_movs":"[{\"id\":1}]"}})";
+  const Case cases[] = {
+      {"no backup yet", {}, true},
+      {"the newest holds the data", {{"kivo-finanzas-20250101-000000.json", same}}, false},
+      {"the newest holds it in another order, a number as a number",
+       {{"kivo-finanzas-20250101-000000.json", same_reordered}},
+       false},
+      {"an older one holds it, the newest does not",
+       {{"kivo-finanzas-20250101-000000.json", same}, {"kivo-finanzas-20250102-000000.json", other}},
+       true},
+      {"the newest is damaged", {{"kivo-finanzas-20250101-000000.json", same.substr(0, 20)}}, true},
+      {"only a foreign name holds it", {{"kivo-finanzas-20990101-000000 (1).json", same}}, true},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    store::forget_newest_backup();
+    for (const auto& [name, text] : c.files) put(dir / name, text);
+    const Reply r = call("store_backup", {{"name", "kivo-finanzas-20250103-000000.json"}, {"if_changed", true}});
+    ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
+    EXPECT_EQ(r.value, c.written) << c.what;
+    EXPECT_EQ(fs::exists(dir / "kivo-finanzas-20250103-000000.json"), c.written) << c.what;
+  }
+  // What this run wrote is remembered: asked again, nothing new, and the file is not read back.
+  fs::remove_all(dir);
+  ASSERT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000000.json"}, {"if_changed", true}}).value, true);
+  EXPECT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000001.json"}, {"if_changed", true}}).value, false);
+  ASSERT_TRUE(db.commit({{"kivoFin_tasa", "41", std::nullopt}}).ok());
+  EXPECT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000002.json"}, {"if_changed", true}}).value, true);
+}
+
 TEST(StorePageData, AnEmptyDatabaseAsksToMoveTheOldStorageAndAProblemIsSaid) {
   TempDir t;
   store::Database fresh = store::Database::open(t.path());

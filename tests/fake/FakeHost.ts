@@ -32,11 +32,31 @@ const esJson = (t: string) => {
   }
 };
 
+/** Two backup texts hold the same "kivoFin_" data, in any order (as the host compares them). */
+function datosIguales(a: string, b: string): boolean {
+  const datos = (t: string): string | null => {
+    try {
+      const d = (JSON.parse(t) as { data?: unknown }).data;
+      if (d === null || typeof d !== "object") return null;
+      const par = Object.entries(d as Record<string, unknown>)
+        .filter(([k]) => k.startsWith("kivoFin_"))
+        .map(([k, v]) => [k, typeof v === "string" ? v : JSON.stringify(v)])
+        .sort(([x], [y]) => (x! < y! ? -1 : x! > y! ? 1 : 0));
+      return JSON.stringify(par);
+    } catch {
+      return null;
+    }
+  };
+  const da = datos(a);
+  return da !== null && da === datos(b);
+}
+
 export class FakeHost {
   files = new Map<string, string>();
   /** The database: full key → the slice's elements (a list slice) or its whole text. */
   db = new Map<string, { filas: string[] } | { texto: string }>();
   calls: Llamada[] = [];
+  private escritas: string[] = [];
   /** Error text every command of that name rejects with (stays until cleared). */
   falla: Partial<Record<string, string>> = {};
   /** When set, "backup_list" resolves with this instead of the folder's names. */
@@ -56,6 +76,7 @@ export class FakeHost {
   private manejadores: { [K in Comando]: (a: ArgsDe<K>) => ResultadoDe<K> } = {
     backup_write: ({ name, contents }) => {
       this.files.set(name, contents);
+      this.escritas.push(name);
       return null;
     },
     backup_read: ({ name }) => {
@@ -117,9 +138,17 @@ export class FakeHost {
       }
       return null;
     },
-    store_backup: ({ name }) => {
-      this.files.set(name, this.copiaDeDatos());
-      return null;
+    store_backup: ({ name, if_changed }) => {
+      const copia = this.copiaDeDatos();
+      if (if_changed) {
+        const ultima = this.names()
+          .filter((n) => /^kivo-finanzas-\d{8}-\d{6}\.json$/.test(n))
+          .at(-1);
+        if (ultima !== undefined && datosIguales(this.files.get(ultima)!, copia)) return false;
+      }
+      this.files.set(name, copia);
+      this.escritas.push(name);
+      return true;
     },
     window_theme: () => null,
   };
@@ -191,8 +220,9 @@ export class FakeHost {
     return [...this.files.keys()].sort();
   }
 
+  /** The names of the backup files written, in order (a backup found unneeded is none). */
   writes(): string[] {
-    return this.calls.filter((c) => c[0] === "backup_write" || c[0] === "store_backup").map((c) => String(c[1]?.name));
+    return [...this.escritas];
   }
 
   deletes(): string[] {

@@ -1,6 +1,6 @@
 // The store against a host with a database (the one FakeHost): what reaches the host, in how many
 // commits, and what the page says when a commit fails.
-import { restaurarCopia, _cancelarProgramado } from "../../src/app/platform/backup";
+import { BACKUP_DELAY_MS, restaurarCopia, _cancelarProgramado } from "../../src/app/platform/backup";
 import { _reiniciarStore, avisoGuardado, oirAvisoGuardado, store } from "../../src/app/platform/store";
 import { AVISO_NO_GUARDA, AVISO_PROBLEMA, REINTENTO_MS } from "../../src/app/platform/storeHost";
 import { asentar, conHost, FakeHost, sinHost } from "./fakeHost";
@@ -166,6 +166,49 @@ describe("with the host's database", () => {
     store.set("saldos", { efectivo: 1 });
     await asentar();
     expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":7}');
+  });
+});
+
+describe("backups with the host's database", () => {
+  const copia = (data: Record<string, string>) => JSON.stringify({ app: "vorediva", ver: 1, ts: 1, data });
+  const NUEVA = "kivo-finanzas-20250101-000000.json";
+  // What a start (or the wait after a change) writes, by what the newest backup holds.
+  const casos: [string, Record<string, string>, boolean][] = [
+    ["no backup yet", {}, true],
+    [
+      "the newest holds the data, in another order",
+      { [NUEVA]: copia({ ...inicio(), kivoFin_theme: '"dark"' }) },
+      false,
+    ],
+    ["the newest holds other data", { [NUEVA]: copia({ ...inicio(), kivoFin_saldos: '{"efectivo":1}' }) }, true],
+  ];
+  it.each(casos)("the host compares and writes the file itself: %s", async (_, archivos, escribe) => {
+    vi.useFakeTimers();
+    const h = conHost(new FakeHost({ slices: inicio(), archivos }));
+    await vi.advanceTimersByTimeAsync(BACKUP_DELAY_MS);
+    expect(h.calls.filter((c) => c[0] === "backup_write" || c[0] === "backup_read")).toEqual([]);
+    expect(h.writes().length).toBe(escribe ? 1 : 0);
+    if (escribe) expect(h.file(h.writes()[0]).data).toEqual(inicio());
+  });
+
+  it("a change not yet in the database goes into the backup from the page, and the host makes the next", async () => {
+    vi.useFakeTimers();
+    const h = conHost(new FakeHost({ slices: inicio() }));
+    await vi.advanceTimersByTimeAsync(BACKUP_DELAY_MS);
+    h.falla.store_commit = "disk I/O error";
+    store.set("saldos", { efectivo: 99 });
+    await vi.advanceTimersByTimeAsync(BACKUP_DELAY_MS);
+    const desdePagina = h.calls.filter((c) => c[0] === "backup_write");
+    expect(desdePagina.length).toBe(1);
+    expect(h.file(String(desdePagina[0]![1]!.name)).data.kivoFin_saldos).toBe('{"efectivo":99}');
+    delete h.falla.store_commit;
+    await vi.advanceTimersByTimeAsync(REINTENTO_MS);
+    store.set("tasa", 41);
+    await vi.advanceTimersByTimeAsync(BACKUP_DELAY_MS + 1000);
+    expect(h.calls.filter((c) => c[0] === "backup_write").length).toBe(1);
+    const ultima = h.file(h.writes().at(-1)!);
+    expect(ultima.data.kivoFin_tasa).toBe("41");
+    expect(ultima.data.kivoFin_saldos).toBe('{"efectivo":99}');
   });
 });
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "../paths.hpp"
@@ -18,5 +19,18 @@ Result<std::string> backup_contents(Database& db, std::chrono::system_clock::tim
 
 // Writes that file into the backups folder under `name`.
 Done write_backup(const AppHandle& app, Database& db, const std::string& name);
+
+// The same, but only when the data differs from the newest backup's (compared entry by entry, in
+// any order): true when the file was written, false when the newest backup already holds the data.
+// The newest backup's data is remembered, so that a run that made it does not read it back.
+Result<bool> write_backup_if_changed(const AppHandle& app, Database& db, const std::string& name);
+
+// Forgets the newest backup remembered: a file was written or deleted by other means.
+void forget_newest_backup();
+
+// A fingerprint of a backup's data: its "kivoFin_" entries with their stored texts, in key order.
+// Equal data, equal fingerprint; a plain number, boolean or null counts as its JSON text.
+std::uint64_t data_fingerprint(const nlohmann::json& data);
+std::uint64_t data_fingerprint(Slices slices);
 
 }  // namespace kivo::store

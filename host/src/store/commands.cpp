@@ -4,7 +4,8 @@
 //       only into an empty database, read back before the commit, then a backup file of it → its name.
 //   store_restore {name} (a file of the backups folder) or {contents} (a backup's text) → null
 //       its "kivoFin_" entries in one transaction; a text that is not JSON changes nothing.
-//   store_backup  {name} → null: a backup file of the database under that name.
+//   store_backup  {name, if_changed?: bool} → true when a backup file of the database was written
+//       under that name; with if_changed, false (nothing written) when the newest backup holds the data.
 #include <chrono>
 
 #include "../backup.hpp"
@@ -85,8 +86,13 @@ Reply restore(const CommandContext& ctx, const json& args) {
 
 Reply backup(const CommandContext& ctx, const json& args) {
   if (ctx.db == nullptr) return reply_error(std::string(kNoDatabase));
-  auto done = store::write_backup(ctx.app, *ctx.db, args.at("name").get<std::string>());
-  return done.ok() ? reply_ok() : reply_error(done.error());
+  const auto name = args.at("name").get<std::string>();
+  if (args.value("if_changed", false)) {
+    auto written = store::write_backup_if_changed(ctx.app, *ctx.db, name);
+    return written.ok() ? reply_ok(written.value()) : reply_error(written.error());
+  }
+  auto done = store::write_backup(ctx.app, *ctx.db, name);
+  return done.ok() ? reply_ok(true) : reply_error(done.error());
 }
 
 }  // namespace
@@ -94,7 +100,7 @@ Reply backup(const CommandContext& ctx, const json& args) {
 void add_store_commands(std::vector<Command>& table) {
   table.push_back({"store_commit", {{"changes", ArgKind::list}, {"import", ArgKind::flag, false}}, commit});
   table.push_back({"store_restore", {{"name", ArgKind::text, false}, {"contents", ArgKind::text, false}}, restore});
-  table.push_back({"store_backup", {{"name", ArgKind::text}}, backup});
+  table.push_back({"store_backup", {{"name", ArgKind::text}, {"if_changed", ArgKind::flag, false}}, backup});
 }
 
 }  // namespace kivo

@@ -90,7 +90,20 @@ export function doBackupCon(encima: ReadonlyMap<string, string>): Promise<boolea
 }
 
 /** Writes the snapshot (with `encima` over it) and rotates; the file's name, or null on failure. */
-function escribirSnapshot(h: HostCore, encima: ReadonlyMap<string, string> = new Map()): Promise<string | null> {
+async function escribirSnapshot(h: HostCore, encima: ReadonlyMap<string, string> = new Map()): Promise<string | null> {
+  // The host makes the file from its database when that holds all the page shows: no megabytes
+  // cross the bridge. Otherwise (a commit failing) the page's own data goes, unsaved changes included.
+  if (encima.size === 0 && storeHost() !== null && (await alDiaEnHost())) {
+    try {
+      const now = new Date();
+      const name = BACKUP_NAME_PREFIX + backupStamp(now) + ".json";
+      await invocar(h, "store_backup", { name });
+      _ultimaFirma = null;
+      return (await rotar(h, now)) ? name : null;
+    } catch {
+      return null;
+    }
+  }
   let name: string;
   let contents: string;
   let f: string;
@@ -103,9 +116,15 @@ function escribirSnapshot(h: HostCore, encima: ReadonlyMap<string, string> = new
     contents = JSON.stringify({ app: BACKUP_APP, ver: 1, ts: now.getTime(), data });
     f = firma(data);
   } catch {
-    return Promise.resolve(null);
+    return null;
   }
   return escribirYRotar(h, name, contents, f, now).catch(() => null);
+}
+
+/** True when the host keeps the data in its database and that holds every change of the page. */
+async function alDiaEnHost(): Promise<boolean> {
+  const db = storeHost();
+  return db !== null && (await db.alDia());
 }
 
 async function escribirYRotar(
@@ -117,13 +136,18 @@ async function escribirYRotar(
 ): Promise<string | null> {
   await invocar(h, "backup_write", { name, contents });
   _ultimaFirma = f;
+  return (await rotar(h, now)) ? name : null;
+}
+
+/** Deletes the backups the retention rules no longer keep; false when the folder cannot be listed. */
+async function rotar(h: HostCore, now: Date): Promise<boolean> {
   const lista = nombresDeCopias(await invocar(h, "backup_list"));
-  if (lista === null) return null;
+  if (lista === null) return false;
   for (const viejo of prunableBackups(lista, now)) {
     // All at once, results ignored: a file left behind goes at the next rotation.
     invocar(h, "backup_delete", { name: viejo }).catch(() => undefined);
   }
-  return name;
+  return true;
 }
 
 /**
@@ -133,6 +157,21 @@ async function escribirYRotar(
 export async function respaldarSiCambio(): Promise<boolean> {
   const h = host();
   if (!h) return false;
+  // With the database the host compares it with the newest backup, without the page reading either.
+  if (await alDiaEnHost()) {
+    try {
+      const now = new Date();
+      const escrito = await invocar(h, "store_backup", {
+        name: BACKUP_NAME_PREFIX + backupStamp(now) + ".json",
+        if_changed: true,
+      });
+      if (escrito !== true) return true;
+      _ultimaFirma = null;
+      return rotar(h, now);
+    } catch {
+      return false;
+    }
+  }
   if (_ultimaFirma === null) _ultimaFirma = await firmaDeLaUltima(h);
   try {
     if (firma(snapshotData()) === _ultimaFirma) return true;

@@ -22,8 +22,9 @@ export interface Comandos {
   store_commit: { args: { changes: Cambio[]; import?: boolean }; result: string | null };
   /** The "kivoFin_" entries of a backup (a file of the backups folder, or its text) in one transaction. */
   store_restore: { args: { name?: string; contents?: string }; result: null };
-  /** A backup file of the database, under `name`. */
-  store_backup: { args: { name: string }; result: null };
+  /** A backup file of the database, under `name`: true when written. With `if_changed`, nothing is
+   * written (false) when the newest backup already holds the data. */
+  store_backup: { args: { name: string; if_changed?: boolean }; result: boolean };
   /** The theme the page shows, so the window's own parts (background, dialogs) follow it. */
   window_theme: { args: { theme: "dark" | "light" }; result: null };
 }
@@ -49,7 +50,7 @@ export const COMANDOS: { [K in Comando]: { [A in keyof Required<ArgsDe<K>>]: Arg
   backup_import: { tema: { tipo: "texto", opcional: true } },
   store_commit: { changes: { tipo: "lista" }, import: { tipo: "siNo", opcional: true } },
   store_restore: { name: { tipo: "texto", opcional: true }, contents: { tipo: "texto", opcional: true } },
-  store_backup: { name: { tipo: "texto" } },
+  store_backup: { name: { tipo: "texto" }, if_changed: { tipo: "siNo", opcional: true } },
   window_theme: { theme: { tipo: "texto" } },
 };
 

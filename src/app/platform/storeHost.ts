@@ -167,7 +167,10 @@ export class StoreHost {
   }
 
   private fallo(e: unknown) {
+    const nuevo = this.aviso === "" || !this.aviso.startsWith(AVISO_NO_GUARDA);
     this.decir(AVISO_NO_GUARDA + (typeof e === "string" ? e : e instanceof Error ? e.message : String(e)));
+    // A backup file may still be writable where the database is not: the changes go there too.
+    if (nuevo) this.alGuardar();
     if (this.reintento === null) {
       this.reintento = setTimeout(() => {
         this.reintento = null;
@@ -199,6 +202,15 @@ export class StoreHost {
   oir(o: (aviso: string) => void): () => void {
     this.oyentes.add(o);
     return () => this.oyentes.delete(o);
+  }
+
+  /**
+   * Sends what is not committed yet and tells whether the database now holds everything the page
+   * shows: then a backup can be made from the database itself.
+   */
+  async alDia(): Promise<boolean> {
+    await this.guardar().catch(() => undefined);
+    return !this.congelado && !this.pendiente && this.sucias.size === 0 && this.importar === null;
   }
 
   /** For a restore: waits for the commit under way and sends nothing more until `soltar`. */
