@@ -83,6 +83,8 @@ const std::vector<Command>& command_table() {
   return table;
 }
 
+bool runs_beside(std::string_view message) { return message.starts_with(R"({"command":"backup_summary",)"); }
+
 bool is_own_origin(std::string_view uri) { return uri.starts_with(config::origin); }
 
 Reply dispatch(const CommandContext& ctx, std::string_view command, const json& args) {
@@ -97,7 +99,7 @@ Reply dispatch(const CommandContext& ctx, std::string_view command, const json& 
   return reply_error("comando desconocido: " + std::string(command));
 }
 
-std::string Dispatcher::handle(std::string_view page_uri, std::string_view message) const {
+std::string Dispatcher::handle(std::string_view page_uri, std::string_view message, bool beside) const {
   Reply reply = [&] {
     // The bridge writes files: only our own pages may use it.
     if (!is_own_origin(page_uri)) return reply_error("origen no permitido");
@@ -108,7 +110,10 @@ std::string Dispatcher::handle(std::string_view page_uri, std::string_view messa
     static const json no_args = json::object();
     const auto args = call.find("args");
     const json& given = args == call.end() || args->is_null() ? no_args : *args;
-    return dispatch(CommandContext{app_, db_}, call["command"].get<std::string>(), given);
+    const auto& command = call["command"].get_ref<const std::string&>();
+    // Beside the others only a read runs; the database is never touched from two threads.
+    if (beside && command != "backup_summary") return reply_error("llamada inválida: " + command);
+    return dispatch(CommandContext{app_, db_}, command, given);
   }();
   json answer = json::object();
   if (reply.ok) {

@@ -61,13 +61,19 @@ inline Reply dispatch(const AppHandle& app, std::string_view command, const nloh
   return dispatch(CommandContext{app, nullptr}, command, args);
 }
 
+// True for a message that may run beside the others instead of after them: a backup's summary only
+// reads, and the panel asks for eight at once; a backup asked for meanwhile must not wait behind them.
+// Judged on the text as the bridge script writes it ({"command":…} first); anything else runs in order.
+bool runs_beside(std::string_view message);
+
 class Dispatcher {
  public:
   explicit Dispatcher(AppHandle app, store::Database* db = nullptr) : app_(std::move(app)), db_(db) {}
 
   // `message` is the page's JSON text {"command": …, "args": {…}}; `page_uri` is what the view shows.
   // The answer is JSON text: {"ok": result} or {"error": text}.
-  std::string handle(std::string_view page_uri, std::string_view message) const;
+  // `beside`: the message was judged by runs_beside and runs on another thread than the rest.
+  std::string handle(std::string_view page_uri, std::string_view message, bool beside = false) const;
 
   // The window that "window_theme" reaches, once it exists.
   void on_window_theme(std::function<void(std::string_view)> apply) { app_.window_theme = std::move(apply); }

@@ -150,6 +150,10 @@ TEST_F(BackupCommands, ASummaryCarriesTheCountAndTheTextsTheTotalNeeds) {
       {R"({"app":"vorediva","data":{"kivoFin_movs":"[{},{}]","kivoFin_saldos":"{\"pm\":5}","kivoFin_tasa":"92.47"}})",
        {{"movimientos", 2}, {"saldos", "{\"pm\":5}"}, {"tasa", "92.47"}}},
       {R"({"data":{"kivoFin_movs":"[1,"}})", {{"movimientos", 0}, {"saldos", nullptr}, {"tasa", nullptr}}},
+      // Only the list's own elements count, whatever they hold.
+      {R"({"data":{"kivoFin_movs":"[[1,2],{\"a\":[3]},\"x\",null]"}})",
+       {{"movimientos", 4}, {"saldos", nullptr}, {"tasa", nullptr}}},
+      {R"({"data":{"kivoFin_movs":"{\"a\":[1,2]}"}})", {{"movimientos", 0}, {"saldos", nullptr}, {"tasa", nullptr}}},
       {R"({"data":[1]})", {{"movimientos", 0}, {"saldos", nullptr}, {"tasa", nullptr}}},
       {R"({"app":"vorediva"})", {{"movimientos", 0}, {"saldos", nullptr}, {"tasa", nullptr}}},
   };
@@ -159,6 +163,12 @@ TEST_F(BackupCommands, ASummaryCarriesTheCountAndTheTextsTheTotalNeeds) {
     ASSERT_TRUE(got.ok()) << text;
     EXPECT_EQ(got.value(), expected) << text;
   }
+  // A file written again under the same name (a write renames a new file over it) is read again.
+  ASSERT_TRUE(backup_write(app, "kivo-finanzas-20260101-000000.json", R"({"data":{"kivoFin_movs":"[1]"}})").ok());
+  EXPECT_EQ(backup_summary(app, "kivo-finanzas-20260101-000000.json").value()["movimientos"], 1);
+  ASSERT_TRUE(backup_write(app, "kivo-finanzas-20260101-000000.json", R"({"data":{"kivoFin_movs":"[2]"}})").ok());
+  ASSERT_TRUE(backup_write(app, "kivo-finanzas-20260101-000000.json", R"({"data":{"kivoFin_movs":"[3,4]"}})").ok());
+  EXPECT_EQ(backup_summary(app, "kivo-finanzas-20260101-000000.json").value()["movimientos"], 2);
   put(dir / "roto.json", "{cut");
   EXPECT_EQ(backup_summary(app, "roto.json").error(), kInvalidBackup);
   fs::create_symlink("/dev/zero", dir / "cero.json");

@@ -103,6 +103,24 @@ namespace kivo {
 namespace {
 
 // The page tells the window its theme; only the two themes pass, and only from our own origin.
+// A summary may run beside the other commands; nothing else does, even dressed up as one.
+TEST_F(DispatcherTest, OnlyASummaryRunsBesideTheOthers) {
+  const std::pair<const char*, bool> messages[] = {
+      {R"({"command":"backup_summary","args":{"name":"a.json"}})", true},
+      {R"({"command":"backup_write","args":{"name":"a.json","contents":"{}"}})", false},
+      {R"({"args":{"name":"a.json"},"command":"backup_summary"})", false},
+      {R"({"command":"backup_summary_x","args":{}})", false},
+      {R"( {"command":"backup_summary","args":{}})", false},
+  };
+  for (const auto& [message, beside] : messages) EXPECT_EQ(runs_beside(message), beside) << message;
+  const std::string twice =
+      R"({"command":"backup_summary","args":{"name":"a.json","contents":"{}"},"command":"backup_write"})";
+  ASSERT_TRUE(runs_beside(twice));
+  EXPECT_EQ(json::parse(dispatcher.handle("kivo://app/index.html", twice, /*beside=*/true)),
+            json::parse(R"({"error":"llamada inválida: backup_write"})"));
+  EXPECT_FALSE(fs::exists(app_dir / "copias" / "a.json"));
+}
+
 TEST(WindowThemeCommand, ReachesTheWindowOnlyWithAKnownThemeFromOurOrigin) {
   std::vector<std::string> applied;
   Dispatcher dispatcher{AppHandle{"ve.kivo.Vorediva", [] { return std::optional<std::filesystem::path>(); }}};

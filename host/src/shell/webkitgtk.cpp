@@ -49,6 +49,7 @@ struct Shell {
   GtkWindow* window = nullptr;
   // Runs the bridge's commands off the window's thread; its answers come back through the main loop.
   Worker* worker = nullptr;
+  Worker* reader = nullptr;  // the reads that may run beside the others (runs_beside)
   // Closing waits for the page's last backup, a few seconds at most.
   bool closing = false;
   bool close_now = false;
@@ -144,6 +145,13 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
     return TRUE;
   }
   const Dispatcher* dispatcher = shell->options->dispatcher;
+  if (runs_beside(text)) {
+    shell->reader->post([pending, dispatcher, page = std::move(page), text = std::move(text)] {
+      pending->text = dispatcher->handle(page, text, /*beside=*/true);
+      g_idle_add(deliver, pending);
+    });
+    return TRUE;
+  }
   run([dispatcher, page = std::move(page), text = std::move(text)] { return dispatcher->handle(page, text); });
   return TRUE;
 }
@@ -312,10 +320,12 @@ std::optional<std::string> run(const Options& options) {
     return std::nullopt;
   }
 
-  Worker worker;  // declared before the shell: it outlives every callback that posts to it
+  Worker worker;  // declared before the shell: they outlive every callback that posts to them
+  Worker reader;
   Shell shell;
   shell.options = &options;
   shell.worker = &worker;
+  shell.reader = &reader;
 
   WebKitWebContext* context = webkit_web_context_new();
   if (context == nullptr) return "no se pudo crear el contexto de la vista web";
