@@ -1,6 +1,7 @@
 // Start-up (exec → dashboard painted) and memory (PSS of the whole process tree 3 s after painting)
 // of the app, side by side with the floor (a bare GTK 4 + WebKitGTK 6.0 window with a one-line page)
 // and Debian's Chromium in --app mode on the same bundle. Run through bench/run-startup.
+import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -35,6 +36,57 @@ const xdg = (name) => ({
 
 const server = await serveBundle(painted);
 
+// MOVS=20000: the app once more, started on a profile whose database holds that many movements.
+const MOVS = Number(process.env.MOVS ?? 20000);
+
+/** Movements as the app stores them, newest first, over five years. */
+function movements(n) {
+  const cuentas = [
+    ["efectivo", "USD"],
+    ["zelle", "USD"],
+    ["binance", "USD"],
+    ["pm", "BS"],
+    ["bsBanco", "BS"],
+  ];
+  const descs = ["Mercado semanal", "Pasaje", "Farmacia", "Luz y agua", "Panadería", "Quincena", "Remesa de mi tía"];
+  const now = Date.now();
+  const out = [];
+  for (let i = 0; i < n; i++) {
+    const ts = now - Math.round((i * 5 * 365 * 86400000) / n);
+    const [cuenta, cur] = cuentas[i % 5];
+    const ingreso = i % 9 === 0;
+    out.push({
+      id: ts * 1000 + (i % 1000),
+      tipo: ingreso ? "ingreso" : "gasto",
+      cat: ingreso ? "sueldo" : "comida",
+      desc: descs[i % descs.length],
+      monto: cur === "BS" ? 150 + (i % 400) : 3 + (i % 60),
+      cur,
+      cuenta,
+      fecha: new Date(ts).toLocaleDateString("es-VE", { day: "numeric", month: "short" }),
+      ts,
+    });
+  }
+  return out;
+}
+
+/** Puts the movements into the database a first start made (one row each, as the app keeps them). */
+function seedDatabase(dataHome, n) {
+  const file = join(dataHome, "ve.kivo.Vorediva", "datos.sqlite3");
+  const q = (t) => "'" + t.replaceAll("'", "''") + "'";
+  const lines = [
+    "BEGIN;",
+    "DELETE FROM slice_row WHERE key = 'kivoFin_movs';",
+    "DELETE FROM slice WHERE key = 'kivoFin_movs';",
+  ];
+  lines.push("INSERT INTO slice(key, whole) VALUES('kivoFin_movs', NULL);");
+  movements(n).forEach((m, i) => {
+    lines.push(`INSERT INTO slice_row(key, pos, json) VALUES('kivoFin_movs', ${i * 1024}, ${q(JSON.stringify(m))});`);
+  });
+  lines.push("COMMIT;");
+  execFileSync("sqlite3", [file], { input: lines.join("\n") });
+}
+
 // Each start resolves once the subject has painted: { s, ms, timing } where timing is what the page
 // measured itself (relative to its navigation start), when it told.
 async function viaStdout(s) {
@@ -57,6 +109,20 @@ const subjects = [
           KIVO_BENCH_JS: [join(ROOT, "bench", "painted.js"), process.env.EXTRA_JS].filter(Boolean).join(":"),
         }),
       ),
+  },
+  {
+    name: "app-movs",
+    label: `KIVO Vorediva, ${MOVS.toLocaleString("en")} movements`,
+    start: () =>
+      viaStdout(
+        startSubject(APP, [], {
+          ...xdg("app-movs"),
+          LD_PRELOAD: join(BENCH_BUILD, "hooks.so"),
+          KIVO_BENCH_JS: join(ROOT, "bench", "painted.js"),
+        }),
+      ),
+    // After the warm-up start made its database.
+    prepare: () => seedDatabase(xdg("app-movs").XDG_DATA_HOME, MOVS),
   },
   {
     name: "floor",
@@ -131,7 +197,10 @@ async function once(subject, record) {
 try {
   console.log(machine());
   console.log(`\n${runs} runs each after one warm-up run, interleaved; memory ${settleMs / 1000} s after painting\n`);
-  for (const x of active) await once(x, false);
+  for (const x of active) {
+    await once(x, false);
+    x.prepare?.();
+  }
   for (let i = 0; i < runs; i++) {
     for (const x of active) await once(x, true);
     process.stderr.write(".");
@@ -157,7 +226,9 @@ try {
     const t = median(results[a].ms) / median(results[b].ms);
     const p = median(results[a].pss) / median(results[b].pss);
     const u = median(results[a].priv) / median(results[b].priv);
-    console.log(`app / ${what}: start-up ${t.toFixed(2)}×, memory ${p.toFixed(2)}× (private ${u.toFixed(2)}×)`);
+    console.log(
+      `${a.padEnd(8)} / ${what}: start-up ${t.toFixed(2)}×, memory ${p.toFixed(2)}× (private ${u.toFixed(2)}×)`,
+    );
   };
   if (noisy) {
     console.log(
@@ -168,6 +239,7 @@ try {
   console.log("");
   ratio("app", "floor", "floor   ");
   ratio("app", "chromium", "chromium");
+  ratio("app-movs", "floor", "floor   ");
 
   console.log("\nwhere the start-up goes (medians; the page's own clock from its navigation start):");
   console.log("(exec→nav: process, toolkit and web process start; nav→DOM ready: document and scripts loaded");

@@ -11,6 +11,7 @@
 #include "folders.hpp"
 #include "paths.hpp"
 #include "shell/shell.hpp"
+#include "store/database.hpp"
 #include "store/page_data.hpp"
 #include "store/private_dirs.hpp"
 
@@ -21,6 +22,12 @@ namespace {
   std::fprintf(stderr, "error al iniciar %.*s: %s\n", static_cast<int>(config::product_name.size()),
                config::product_name.data(), reason.c_str());
   std::exit(101);
+}
+
+// The theme the page will read from the database: the window shows its colours from the first frame.
+std::string stored_theme(store::Database& db) {
+  const auto theme = db.read_one("kivoFin_theme");
+  return theme.ok() && theme.value() == "\"light\"" ? "light" : "dark";
 }
 
 }  // namespace
@@ -51,6 +58,7 @@ void run() {
         return Served{"datos.js", "text/javascript; charset=utf-8", store::page_data_script(db)};
       },
       .lock_file = profile_lock_file(*profile),
+      .theme = stored_theme(db),
       .window_state_file = window_state_file(env),
   };
   if (auto failure = shell::run(options)) startup_failed(*failure);

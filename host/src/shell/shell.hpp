@@ -23,6 +23,8 @@ struct Options {
   std::function<std::optional<Served>(std::string_view path)> generated;
   // Taken by the running instance; a second process on the same profile finds it held and ends.
   std::filesystem::path lock_file;
+  // The theme the page will show ("dark" or "light"), so the first frame already has its colours.
+  std::string theme = "dark";
   // Where the window's size is kept between runs; none: the default size every time.
   std::optional<std::filesystem::path> window_state_file;
 };

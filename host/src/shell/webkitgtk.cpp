@@ -387,7 +387,7 @@ std::optional<std::string> run(const Options& options) {
   g_signal_connect(shell.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(shell.view, "create", G_CALLBACK(on_create), nullptr);
   disable_zoom(GTK_WIDGET(shell.view));
-  apply_theme(shell.view, "dark");  // the seed theme, until the page says which it shows
+  apply_theme(shell.view, options.theme);  // the stored theme, until the page says which it shows
   options.dispatcher->on_window_theme([view = shell.view](std::string_view theme) { apply_theme(view, theme); });
 
   GtkWidget* window = gtk_window_new();
