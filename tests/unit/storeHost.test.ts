@@ -1,6 +1,6 @@
 // The store against a host with a database (the one FakeHost): what reaches the host, in how many
 // commits, and what the page says when a commit fails.
-import { BACKUP_DELAY_MS, restaurarCopia, _cancelarProgramado } from "../../src/app/platform/backup";
+import { alCerrar, BACKUP_DELAY_MS, restaurarCopia, _cancelarProgramado } from "../../src/app/platform/backup";
 import { _reiniciarStore, avisoGuardado, oirAvisoGuardado, store } from "../../src/app/platform/store";
 import { AVISO_NO_GUARDA, AVISO_PROBLEMA, REINTENTO_MS } from "../../src/app/platform/storeHost";
 import { asentar, conHost, FakeHost, sinHost } from "./fakeHost";
@@ -166,6 +166,10 @@ describe("with the host's database", () => {
     store.set("saldos", { efectivo: 1 });
     await asentar();
     expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":7}');
+    // The page goes away to start on the restored data: what it still shows was backed up before.
+    const antes = h.writes().length;
+    expect(await alCerrar()).toBe(true);
+    expect(h.writes().length).toBe(antes);
   });
 });
 

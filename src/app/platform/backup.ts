@@ -157,6 +157,8 @@ async function rotar(h: HostCore, now: Date): Promise<boolean> {
 export async function respaldarSiCambio(): Promise<boolean> {
   const h = host();
   if (!h) return false;
+  // A restore replaced the data and the page is going: what it still shows was backed up before.
+  if (storeHost()?.congeladoAhora()) return true;
   // With the database the host compares it with the newest backup, without the page reading either.
   if (await alDiaEnHost()) {
     try {

@@ -219,6 +219,11 @@ export class StoreHost {
     if (this.enVuelo) await this.enVuelo.catch(() => undefined);
   }
 
+  /** True once a restore took over: what the page holds is about to be replaced. */
+  congeladoAhora(): boolean {
+    return this.congelado;
+  }
+
   soltar(): void {
     this.congelado = false;
     void this.guardar();
