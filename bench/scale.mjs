@@ -1,5 +1,5 @@
 // The UI at scale (N movements in the store, 20,000 by default): the scenario of bench/scale.js run
-// in Chromium (playwright-core, a stand-in host bridge that keeps backup files in memory) and in the
+// in Chromium (playwright-core, the tests' stand-in host, keeping backup files in memory) and in the
 // real web view (the shipped executable with bench/hooks.so preloaded, real backups on a temporary
 // disk folder). Run through bench/run-scale.
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -7,6 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { BENCH_BUILD, ROOT, launchChromium, median, serveBundle, startSubject } from "./lib.mjs";
 import { machine } from "./machine.mjs";
+import { fakeHostScript } from "../tests/fake/fakeHostScript.mjs";
 
 const N = Number(process.env.N ?? 20000);
 const REPEAT = Number(process.env.REPEAT ?? 5);
@@ -20,26 +21,16 @@ const extra = (process.env.EXTRA_JS ?? "").split(":").filter(Boolean);
 const STEPS = process.env.STEPS ?? "home,movs,save,backup";
 const params = `window.__kivoScaleN = ${N}; window.__kivoScaleRepeat = ${REPEAT}; window.__kivoScaleSteps = ${JSON.stringify(STEPS)};`;
 
-// Backup files kept in memory; every backup_write is timed, as the host would receive it.
-const standInHost = `(() => {
-  const files = new Map();
-  window.__kivoBackupWrites = [];
-  const invoke = async (command, args) => {
-    if (command === "backup_write") {
+// The tests' stand-in host with only the backup commands, its files in memory; every backup_write
+// is timed as the host would receive it.
+const standInHost = [
+  fakeHostScript({ soloCopias: true }),
+  `window.__kivoBackupWrites = [];
+  window.__FAKE_HOST__.alLlamar = (command, args) => {
+    if (command === "backup_write")
       window.__kivoBackupWrites.push({ at: performance.now(), chars: String(args.contents).length });
-      files.set(args.name, args.contents);
-      return null;
-    }
-    if (command === "backup_list") return [...files.keys()];
-    if (command === "backup_read") {
-      if (!files.has(args.name)) throw "No such file or directory (os error 2)";
-      return files.get(args.name);
-    }
-    if (command === "backup_delete") { files.delete(args.name); return null; }
-    throw "command " + command + " not found";
-  };
-  Object.defineProperty(window, "__HOST__", { value: Object.freeze({ core: Object.freeze({ invoke }) }) });
-})();`;
+  };`,
+];
 
 async function inChromium() {
   const server = await serveBundle();
@@ -58,7 +49,7 @@ async function inChromium() {
       else if (text.startsWith("scale ")) resolve(JSON.parse(text.slice(6)));
       else if (text.startsWith("scale-error ")) reject(new Error(text));
     });
-    const scripts = [params, standInHost, ...[painted, scale, ...extra].map((f) => readFileSync(f, "utf8"))];
+    const scripts = [params, ...standInHost, ...[painted, scale, ...extra].map((f) => readFileSync(f, "utf8"))];
     for (const s of scripts) await ctx.addInitScript(s);
     const page = await ctx.newPage();
     page.on("pageerror", (e) => process.stderr.write(`chromium page error: ${e.message}\n`));
@@ -101,10 +92,12 @@ async function inWebView() {
 }
 
 function withTimeout(p, ms, what) {
-  return Promise.race([
-    p,
-    new Promise((_, fail) => setTimeout(() => fail(new Error(`${what}: no result in ${ms} ms`)), ms)),
-  ]);
+  let timer;
+  const late = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Error(`${what}: no result in ${ms} ms`)), ms);
+  });
+  // Cleared once answered: a pending timer would keep node running for the whole limit.
+  return Promise.race([p, late]).finally(() => clearTimeout(timer));
 }
 
 const results = {};

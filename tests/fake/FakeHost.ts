@@ -1,8 +1,8 @@
 // The one stand-in for the desktop host, built from the command table (src/app/platform/comandos.ts):
 // every command has a handler here (the compiler says when one is missing), the arguments are
 // refused with the host's own texts, the backup folder and the database live in memory. Unit tests
-// use it directly; the browser tests and the benchmarks put it into their pages (fakeHostScript.ts).
-// No timers: tests that pause the page clock still get their answers.
+// use it directly; the browser tests and the benchmarks put it into their pages (fakeHostScript.mjs
+// bundles enPagina.ts). No timers: tests that pause the page clock still get their answers.
 import {
   COMANDOS_DE_DATOS,
   revisarArgs,
@@ -14,6 +14,12 @@ import {
 
 export type Llamada = [string, Record<string, unknown> | undefined];
 
+/** Where the state can outlive the object: a page's sessionStorage survives its reloads. */
+export interface Guardado {
+  getItem(key: string): string | null;
+  setItem(key: string, value: string): void;
+}
+
 export interface FakeHostOpciones {
   /** Only the four backup commands, as the first desktop release (the page keeps localStorage). */
   soloCopias?: boolean;
@@ -21,6 +27,26 @@ export interface FakeHostOpciones {
   slices?: Record<string, string>;
   /** Backup files at start: name → text. */
   archivos?: Record<string, string>;
+  /** Error text each named command rejects with, from the start. */
+  falla?: Partial<Record<string, string>>;
+  /** The writes of backup files wait for soltarEscrituras(). */
+  retenerEscrituras?: boolean;
+  /** Keeps files, database and calls there after every call, and starts from them when present. */
+  guardarEn?: Guardado;
+}
+
+/** The options a page's host takes (fakeHostScript.mjs): `persistir` keeps its state in sessionStorage. */
+export type OpcionesDePagina = Omit<FakeHostOpciones, "guardarEn"> & { persistir?: boolean };
+
+const CLAVE_GUARDADO = "__fakeHost";
+/** The commands that write a backup file, which `retenerEscrituras` holds. */
+const ESCRITURAS: readonly string[] = ["backup_write", "store_backup"];
+
+interface Estado {
+  files: [string, string][];
+  db: [string, { filas: string[] } | { texto: string }][];
+  calls: Llamada[];
+  escritas: string[];
 }
 
 const esJson = (t: string) => {
@@ -66,11 +92,29 @@ export class FakeHost {
   exportados = new Map<string, string>();
   /** What the open dialog gives: a file's text, or null as when the person cancels. */
   elegido: string | null = null;
+  retenerEscrituras: boolean;
+  private retenidas: (() => void)[] = [];
+  /** Told of every call as it arrives (a benchmark times the writes with it). */
+  alLlamar: ((command: string, args?: Record<string, unknown>) => void) | null = null;
+  private guardarEn: Guardado | null;
 
   constructor(o: FakeHostOpciones = {}) {
     this.soloCopias = o.soloCopias === true;
+    this.falla = { ...o.falla };
+    this.retenerEscrituras = o.retenerEscrituras === true;
+    this.guardarEn = o.guardarEn ?? null;
+    const previo = this.guardarEn?.getItem(CLAVE_GUARDADO) ?? null;
+    if (previo !== null) {
+      const e = JSON.parse(previo) as Estado;
+      this.files = new Map(e.files);
+      this.db = new Map(e.db);
+      this.calls = e.calls;
+      this.escritas = e.escritas;
+      return;
+    }
     for (const [k, v] of Object.entries(o.archivos ?? {})) this.files.set(k, v);
     for (const [k, v] of Object.entries(o.slices ?? {})) this.escribir(k, v);
+    this.guardarEstado();
   }
 
   private manejadores: { [K in Comando]: (a: ArgsDe<K>) => ResultadoDe<K> } = {
@@ -156,21 +200,44 @@ export class FakeHost {
   core = {
     invoke: (command: string, args?: Record<string, unknown>): Promise<unknown> => {
       this.calls.push([command, args]);
-      const err = this.falla[command];
-      if (err !== undefined) return Promise.reject(err);
-      if (this.soloCopias && (COMANDOS_DE_DATOS as string[]).includes(command)) {
-        return Promise.reject("comando desconocido: " + command);
+      this.alLlamar?.(command, args);
+      if (this.retenerEscrituras && ESCRITURAS.includes(command)) {
+        this.guardarEstado();
+        return new Promise((ok, no) => this.retenidas.push(() => this.responder(command, args).then(ok, no)));
       }
-      const refusal = revisarArgs(command, args);
-      if (refusal !== null) return Promise.reject(refusal);
-      try {
-        const h = this.manejadores[command as Comando] as (a: unknown) => unknown;
-        return Promise.resolve(h(args ?? {}));
-      } catch (e) {
-        return Promise.reject(e);
-      }
+      return this.responder(command, args);
     },
   };
+
+  /** Answers the writes held so far, in their order. */
+  soltarEscrituras(): void {
+    const r = this.retenidas;
+    this.retenidas = [];
+    for (const f of r) f();
+  }
+
+  private responder(command: string, args?: Record<string, unknown>): Promise<unknown> {
+    try {
+      const err = this.falla[command];
+      if (err !== undefined) throw err;
+      if (this.soloCopias && (COMANDOS_DE_DATOS as string[]).includes(command)) throw "comando desconocido: " + command;
+      const refusal = revisarArgs(command, args);
+      if (refusal !== null) throw refusal;
+      const h = this.manejadores[command as Comando] as (a: unknown) => unknown;
+      return Promise.resolve(h(args ?? {}));
+    } catch (e) {
+      return Promise.reject(e);
+    } finally {
+      this.guardarEstado();
+    }
+  }
+
+  /** Writes the state where `guardarEn` says (nothing without it). */
+  guardarEstado(): void {
+    if (this.guardarEn === null) return;
+    const e: Estado = { files: [...this.files], db: [...this.db], calls: this.calls, escritas: this.escritas };
+    this.guardarEn.setItem(CLAVE_GUARDADO, JSON.stringify(e));
+  }
 
   /** What the host hands the page before its script runs (null for a backup-only host). */
   entrega(): { problema: string; migrar: boolean; slices: Record<string, unknown> } | null {

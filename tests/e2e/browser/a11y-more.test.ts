@@ -5,7 +5,7 @@ import { createRequire } from "node:module";
 import { join } from "node:path";
 import { describe, expect } from "vitest";
 import { SHOTS, test } from "./harness";
-import { hostFalso } from "./hostFalso";
+import { fakeHost } from "./fakeHost";
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
@@ -35,7 +35,7 @@ describe("accessibility of goals, IOUs, advisor and settings", () => {
         width,
         height,
         store: { kivoFin_theme: JSON.stringify(tema) },
-        initScript: hostFalso({ archivos: copias }),
+        initScript: fakeHost({ soloCopias: true, archivos: copias }),
         // The page's clock says the newest file's moment, so the automatic backup can only rewrite
         // that file, and the list on the screenshot is the same whenever the backup lands.
         prepare: (p) => p.clock.setFixedTime(new Date(2025, 0, 5, 9, 30, 7)),

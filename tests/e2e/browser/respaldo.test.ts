@@ -1,7 +1,7 @@
 import { describe, expect } from "vitest";
 import type { BrowserContext, Page } from "playwright-core";
 import { type OpenOptions, type OpenPage, test } from "./harness";
-import { archivos, hostFalso, llamadas, soltarEscrituras, tienda, type HostFalsoOpciones } from "./hostFalso";
+import { archivos, fakeHost, llamadas, quitarArchivo, soltarEscrituras, tienda, type HostOpciones } from "./fakeHost";
 
 // The page clock stands still at this local moment, so no automatic backup (4000 ms after the
 // app's first writes) ever runs on its own and every forced one gets this stamp.
@@ -12,12 +12,12 @@ const MAS_VIEJO = "kivo-finanzas-20250103-211500.json";
 
 async function abrir(
   openPage: OpenPage,
-  host: HostFalsoOpciones | null,
+  host: HostOpciones | null,
   extra: OpenOptions = {},
 ): Promise<{ ctx: BrowserContext; page: Page }> {
   const r = await openPage({
     ...extra,
-    initScript: host ? hostFalso(host) : undefined,
+    initScript: host ? fakeHost({ soloCopias: true, ...host }) : undefined,
     prepare: async (page) => {
       await page.clock.install({ time: AHORA.getTime() - 1000 });
       await page.clock.pauseAt(AHORA);
@@ -66,7 +66,10 @@ describe("backup panel in the browser", () => {
   });
 
   test("says so when the write fails, and lists again", async ({ openPage }) => {
-    const { page } = await abrir(openPage, { fallaEscritura: true, archivos: { [VIEJO]: "{}" } });
+    const { page } = await abrir(openPage, {
+      falla: { backup_write: "Acceso denegado. (os error 5)" },
+      archivos: { [VIEJO]: "{}" },
+    });
     await expect.poll(() => fechas(page)).toEqual(["04/01/2025 08:00"]);
     await page.getByRole("button", { name: "Respaldar ahora" }).click();
     await page.getByText("No se pudo guardar la copia").waitFor();
@@ -103,12 +106,7 @@ describe("backup panel in the browser", () => {
   ])("changes nothing for %s", async ([, extra], { openPage }) => {
     // The list offers VIEJO; in the second case the file vanished after the listing.
     const { page } = await abrir(openPage, { archivos: { [VIEJO]: "{}", ...extra } });
-    if (!(VIEJO in extra))
-      await page.evaluate((n) => {
-        const f = JSON.parse(sessionStorage.getItem("__host_files")!);
-        delete f[n];
-        sessionStorage.setItem("__host_files", JSON.stringify(f));
-      }, VIEJO);
+    if (!(VIEJO in extra)) await quitarArchivo(page, VIEJO);
     await page.evaluate(() => ((window as unknown as { __sinRecargar: boolean }).__sinRecargar = true));
     const antes = await tienda(page);
     page.once("dialog", (d) => void d.accept());

@@ -1,0 +1,3 @@
+import type { OpcionesDePagina } from "./FakeHost";
+
+export declare function fakeHostScript(opciones?: OpcionesDePagina): string;
