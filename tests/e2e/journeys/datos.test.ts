@@ -15,6 +15,7 @@ import {
   ID,
   readBackup,
   sleep,
+  storedText,
   until,
   type Installation,
 } from "./harness";
@@ -23,6 +24,9 @@ const root = fileURLToPath(new URL("../../..", import.meta.url));
 const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
 const WEBDRIVER = process.env.KIVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SEVEN_ENTRIES = ["metas", "movs", "saldos", "sobres", "tasa", "theme", "vales"].map((s) => "kivoFin_" + s);
+/** The data folder as the release before the database left it (how it was made: fixtures/README.md). */
+const OLD_PROFILE = join(root, "tests/e2e/journeys/fixtures/perfil-almacen-web.tar.gz");
 const CONFIRM_RESTORE =
   "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";
 
@@ -55,6 +59,21 @@ async function addExpense(w: AppWindow, desc: string, amount: string): Promise<v
   await w.type(desc);
   await w.click(await w.waitFor('//input[@placeholder="Monto en $"]'));
   await w.type(amount);
+}
+
+/** The "kivoFin_" entries of the web view's own storage under `dir`, read from its file (values are UTF-16). */
+function oldEntries(dir: string): Record<string, string> {
+  const [file] = execFileSync("find", [join(dir, "webview"), "-name", "localstorage.sqlite3"], { encoding: "utf8" })
+    .split("\n")
+    .filter(Boolean);
+  const sql = "SELECT key || ' ' || hex(value) FROM ItemTable WHERE key LIKE 'kivoFin\\_%' ESCAPE '\\';";
+  const out = execFileSync("sqlite3", ["-readonly", "-batch", file, sql], { encoding: "utf8" });
+  const entries = out
+    .split("\n")
+    .filter(Boolean)
+    .map((l) => l.split(" "))
+    .map(([k, hex]) => [k, Buffer.from(hex, "hex").toString("utf16le")]);
+  return Object.fromEntries(entries);
 }
 
 /** Every process under `pid`, and `pid` itself (the web and network processes are its children). */
@@ -180,49 +199,53 @@ describe.sequential("the data in the host's database, in the real window", () =>
     ).toBe(true);
   });
 
-  it("moves a profile of the release that kept the data in the web view's storage", async () => {
+  it("moves a profile made by the release that kept the data in the web view's storage", async () => {
     const inst = freshInstallation();
-    // The profile as that release leaves it: the entries in the web view's own storage (written
-    // here by the same engine, under the same origin), no database file.
-    const old = {
-      kivoFin_theme: '"light"',
-      kivoFin_tasa: "36.5",
-      kivoFin_saldos: '{"efectivo":50,"zelle":0,"binance":0,"pm":1000,"bsBanco":0}',
-      kivoFin_movs: JSON.stringify([
-        {
-          id: 1,
-          tipo: "gasto",
-          cat: "comida",
-          desc: "Café y pan de jamón",
-          monto: 4,
-          cur: "USD",
-          cuenta: "efectivo",
-          fecha: "15 dic",
-          ts: 1765800000000,
-        },
-      ]),
-    };
+    const dir = join(inst.env.XDG_DATA_HOME!, ID);
+    execFileSync("tar", ["-xzf", OLD_PROFILE, "-C", inst.env.XDG_DATA_HOME!]);
+    const old = oldEntries(dir);
+    // What that release's window left behind (see fixtures/README.md): the rate, an expense, the light theme.
+    expect(Object.keys(old).sort()).toEqual(SEVEN_ENTRIES);
+    expect([old.kivoFin_tasa, old.kivoFin_theme]).toEqual(["41.25", '"light"']);
+    expect(JSON.parse(old.kivoFin_movs)[0]).toMatchObject({ desc: "Cachapa con queso 🧀", monto: 6.5, cur: "USD" });
+
     let w = await open(inst);
-    await w.exec("for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem(k, v);", old);
-    await sleep(1500); // the engine writes its storage about 0.5 s after a change
+    await w.waitFor(byText("$597,89"));
+    expect(await w.pageText()).toContain("Tasa BCV: Bs 41,25");
+    expect(await w.exec("return document.documentElement.dataset.theme")).toBe("light");
+    await w.clickText("Movimientos");
+    // The row of the expense: the innermost element holding its description and its amount.
+    const both = `contains(., "Cachapa con queso 🧀") and contains(., "\u2212$6,50")`;
+    await w.waitFor(`//*[${both}][not(.//*[${both}])]`);
+    mkdirSync(SHOTS, { recursive: true });
+    w.screenshot(join(SHOTS, "datos-perfil-anterior.png"));
+
+    // One backup of exactly what was moved, and the database holds it.
+    await until("a backup of what was moved", async () => backups(inst).length > 0);
+    expect(readBackup(inst, backups(inst)[0]).data).toEqual(old);
+    for (const [k, v] of Object.entries(old)) expect(JSON.parse(storedText(inst, k)!)).toEqual(JSON.parse(v));
+    const mode = (p: string) => statSync(p).mode & 0o777;
+    expect(mode(join(dir, "datos.sqlite3"))).toBe(0o600);
+    expect(mode(join(inst.copias, backups(inst)[0]))).toBe(0o600);
+    for (const d of [dir, inst.copias, join(dir, "webview"), join(inst.env.XDG_CACHE_HOME!, ID, "webview")]) {
+      expect([d, mode(d)]).toEqual([d, 0o700]);
+    }
+
+    // From now on the database holds the data: a change outlives a restart, and the old storage,
+    // still there, is not moved over it again.
+    await w.clickText("Ajustes");
+    const field = await w.waitFor('//input[@aria-labelledby="kivo-tasa-titulo"]');
+    await w.click(field);
+    await w.exec("arguments[0].select()", w.ref(field));
+    await w.type("45");
+    await until("the new rate in the database", async () => storedText(inst, "kivoFin_tasa") === "45");
     await w.close();
     win = null;
-    const dir = join(inst.env.XDG_DATA_HOME!, ID);
-    for (const f of readdirSync(dir)) if (f.startsWith("datos.sqlite3")) rmSync(join(dir, f));
-    rmSync(inst.copias, { recursive: true, force: true });
-
     w = await open(inst);
-    await w.waitFor(byText("$50,00"));
-    await until("a backup of what was moved", async () => backups(inst).length > 0);
-    const file = readBackup(inst, backups(inst)[0]);
-    for (const [k, v] of Object.entries(old)) expect(file.data[k]).toBe(v);
-    expect(statSync(join(dir, "datos.sqlite3")).mode & 0o777).toBe(0o600);
-    // From now on the database holds the data: a change is kept, the old entries no longer count.
-    await w.exec("location.reload()");
-    await w.waitFor(byText("Mi dinero"));
-    const s = (await delivered(w))!;
-    expect(s.kivoFin_tasa).toBe(36.5);
-    expect(s.kivoFin_movs).toEqual(JSON.parse(old.kivoFin_movs));
-    expect(await w.exec("return localStorage.getItem('kivoFin_tasa')")).toBe("36.5");
+    await until("the kept rate on the dashboard", async () => (await w.pageText()).includes("Tasa BCV: Bs 45,00"));
+    expect(await w.exec("return localStorage.getItem('kivoFin_tasa')")).toBe("41.25");
+    expect(storedText(inst, "kivoFin_tasa")).toBe("45");
+    expect(JSON.parse(storedText(inst, "kivoFin_movs")!)[0].desc).toBe("Cachapa con queso 🧀");
+    expect(await w.exec("return document.documentElement.dataset.theme")).toBe("light");
   });
 });
