@@ -109,6 +109,7 @@ for (const e of only) {
     table({ [e]: results[e] });
   } catch (err) {
     console.log(`\n${e}: ${err.message.split("\n")[0]}`);
+    process.stderr.write(err.message.split("\n").slice(1).join("\n").slice(-4000) + "\n");
   }
 }
 if (Object.keys(results).length > 1) table(results);

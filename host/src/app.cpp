@@ -53,10 +53,11 @@ void run() {
       .bundle = embedded_bundle(),
       .dispatcher = &dispatcher,
       .profile = *profile,
-      .generated = [&db](std::string_view path) -> std::optional<Served> {
-        if (path != "/datos.js") return std::nullopt;
-        return Served{"datos.js", "text/javascript; charset=utf-8", store::page_data_script(db)};
-      },
+      .generated_path = "/datos.js",
+      .generated =
+          [&db] {
+            return Served{"datos.js", "text/javascript; charset=utf-8", store::page_data_script(db)};
+          },
       .lock_file = profile_lock_file(*profile),
       .theme = stored_theme(db),
       .window_state_file = window_state_file(env),

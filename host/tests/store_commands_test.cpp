@@ -148,6 +148,32 @@ TEST_F(StoreCommands, BackupIfChangedComparesWithTheNewestBackup) {
   EXPECT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000002.json"}, {"if_changed", true}}).value, true);
 }
 
+// The backup file is written without a JSON library; every text must come out as JSON.stringify
+// (and the library) would write it, or an older reader would see other data.
+TEST(StoreBackupFile, TextsAreEscapedAsTheLibraryDoes) {
+  const std::string texts[] = {
+      "plain",
+      "\"quoted\" and \\back\\",
+      "line\nbreak\ttab\rret\bbs\fff",
+      std::string("nul\0x", 5),
+      "\x01\x1f\x7f",
+      "Panadería 🧀 ＋ − ₿",
+      "",
+      "</script>",
+  };
+  for (const auto& text : texts) {
+    TempDir t;
+    auto db = store::Database::open(t.path());
+    ASSERT_TRUE(db.commit({{"kivoFin_x", nlohmann::json(text).dump(), std::nullopt}}).ok());
+    const auto when = std::chrono::system_clock::time_point(std::chrono::milliseconds(1736083807000));
+    const auto written = store::backup_contents(db, when);
+    ASSERT_TRUE(written.ok());
+    const nlohmann::ordered_json expected = {
+        {"app", "vorediva"}, {"ver", 1}, {"ts", 1736083807000}, {"data", {{"kivoFin_x", nlohmann::json(text).dump()}}}};
+    EXPECT_EQ(written.value(), expected.dump()) << text;
+  }
+}
+
 TEST(StorePageData, AnEmptyDatabaseAsksToMoveTheOldStorageAndAProblemIsSaid) {
   TempDir t;
   store::Database fresh = store::Database::open(t.path());

@@ -19,8 +19,10 @@ struct Options {
   Bundle bundle;
   Dispatcher* dispatcher;
   ProfileDirs profile;
-  // Answers made at request time (the page's data script), asked before the bundle.
-  std::function<std::optional<Served>(std::string_view path)> generated;
+  // An answer made at request time for one path (the page's data script), asked before the bundle.
+  // It is made on the worker, in order with the bridge's commands: it reads what they write.
+  std::string generated_path;
+  std::function<Served()> generated;
   // Taken by the running instance; a second process on the same profile finds it held and ends.
   std::filesystem::path lock_file;
   // The theme the page will show ("dark" or "light"), so the first frame already has its colours.

@@ -64,14 +64,7 @@ constexpr const char* kContentPolicy =
 
 bool own(const char* uri) { return uri != nullptr && is_own_origin(uri); }
 
-void on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
-  const auto* shell = static_cast<const Shell*>(data);
-  std::optional<Served> served;
-  if (own(webkit_uri_scheme_request_get_uri(request))) {
-    const char* path = webkit_uri_scheme_request_get_path(request);
-    if (shell->options->generated) served = shell->options->generated(path != nullptr ? path : "/");
-    if (!served) served = serve(shell->options->bundle, path != nullptr ? path : "/");
-  }
+void finish(WebKitURISchemeRequest* request, std::optional<Served> served) {
   if (!served) {
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "asset not found");
     webkit_uri_scheme_request_finish_error(request, error);
@@ -95,6 +88,37 @@ void on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   g_object_unref(response);
   g_object_unref(stream);
   g_bytes_unref(bytes);
+}
+
+// A generated answer made on the worker, finished on the main thread.
+struct Generated {
+  WebKitURISchemeRequest* request;
+  Served served;
+};
+
+void on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+  const auto* shell = static_cast<const Shell*>(data);
+  if (!own(webkit_uri_scheme_request_get_uri(request))) return finish(request, std::nullopt);
+  const char* given = webkit_uri_scheme_request_get_path(request);
+  const std::string path = given != nullptr ? given : "/";
+  const Options& o = *shell->options;
+  if (o.generated && path == o.generated_path) {
+    auto* pending = new Generated{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), {}};
+    shell->worker->post([pending, make = o.generated] {
+      pending->served = make();
+      g_idle_add(
+          [](gpointer p) {
+            auto* g = static_cast<Generated*>(p);
+            finish(g->request, std::move(g->served));
+            g_object_unref(g->request);
+            delete g;
+            return G_SOURCE_REMOVE;
+          },
+          pending);
+    });
+    return;
+  }
+  finish(request, serve(o.bundle, path));
 }
 
 // An answer made on the worker, handed to the page on the main thread.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <regex>
 
 #include "../backup.hpp"
+#include "../utf8.hpp"
 
 namespace kivo::store {
 
@@ -21,28 +23,92 @@ std::string backup_name(std::chrono::system_clock::time_point when) {
 
 namespace {
 
-std::string contents_of(Slices slices, std::chrono::system_clock::time_point when) {
-  nlohmann::ordered_json data = nlohmann::ordered_json::object();
-  for (auto& [k, v] : slices) data[k] = std::move(v);
-  nlohmann::ordered_json file = nlohmann::ordered_json::object();
-  file["app"] = "vorediva";
-  file["ver"] = 1;
-  file["ts"] = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
-  file["data"] = std::move(data);
-  return file.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+// `s` as a JSON string, escaped as JSON.stringify does (and as the page's backups are written):
+// quote, backslash and control characters only; everything else as it is.
+void append_quoted(std::string& out, std::string_view s) {
+  static constexpr char hex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s.substr(plain, i - plain));
+    plain = i + 1;
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += "\\u00";
+        out += hex[c >> 4];
+        out += hex[c & 0xf];
+    }
+  }
+  out.append(s.substr(plain));
+  out += '"';
 }
 
-// FNV-1a, 64 bits: enough to tell a household's data apart from its next change.
+std::string contents_of(const Slices& slices, std::chrono::system_clock::time_point when) {
+  const auto ts = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+  std::size_t size = 64;
+  bool utf8 = true;
+  for (const auto& [k, v] : slices) {
+    size += k.size() + v.size() + v.size() / 8 + 8;
+    utf8 = utf8 && is_valid_utf8(k) && is_valid_utf8(v);
+  }
+  if (!utf8) {
+    // Never from the page (its texts come through JSON); kept readable with replacement characters.
+    nlohmann::ordered_json data = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : slices) data[k] = v;
+    nlohmann::ordered_json file = {{"app", "vorediva"}, {"ver", 1}, {"ts", ts}, {"data", std::move(data)}};
+    return file.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  }
+  std::string out;
+  out.reserve(size);
+  out += R"({"app":"vorediva","ver":1,"ts":)";
+  out += std::to_string(ts);
+  out += R"(,"data":{)";
+  bool first = true;
+  for (const auto& [k, v] : slices) {
+    if (!first) out += ',';
+    first = false;
+    append_quoted(out, k);
+    out += ':';
+    append_quoted(out, v);
+  }
+  out += "}}";
+  return out;
+}
+
+// A hash of the entries in order: enough to tell a household's data apart from its next change.
+// Compared only within one run of the program, so the library's own string hash will do.
 class Fingerprint {
  public:
   void add(std::string_view bytes) {
-    for (unsigned char c : bytes) h_ = (h_ ^ c) * 0x100000001b3ULL;
-    h_ = (h_ ^ 0xff) * 0x100000001b3ULL;  // an end mark: ("ab","c") differs from ("a","bc")
+    h_ ^= std::hash<std::string_view>{}(bytes) + 0x9e3779b97f4a7c15ULL + (h_ << 6) + (h_ >> 2);
   }
   std::uint64_t value() const { return h_; }
 
  private:
-  std::uint64_t h_ = 0xcbf29ce484222325ULL;
+  std::uint64_t h_ = 0;
 };
 
 bool ours(std::string_view key) { return key.starts_with(kPrefix) && key.size() > kPrefix.size(); }
@@ -103,13 +169,16 @@ std::uint64_t data_fingerprint(const nlohmann::json& data) {
   return f.value();
 }
 
-std::uint64_t data_fingerprint(Slices slices) {
-  std::sort(slices.begin(), slices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+std::uint64_t data_fingerprint(const Slices& slices) {
+  std::vector<const std::pair<std::string, std::string>*> order;
+  for (const auto& e : slices) {
+    if (ours(e.first)) order.push_back(&e);
+  }
+  std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
   Fingerprint f;
-  for (const auto& [k, v] : slices) {
-    if (!ours(k)) continue;
-    f.add(k);
-    f.add(v);
+  for (const auto* e : order) {
+    f.add(e->first);
+    f.add(e->second);
   }
   return f.value();
 }
@@ -117,14 +186,14 @@ std::uint64_t data_fingerprint(Slices slices) {
 Result<std::string> backup_contents(Database& db, std::chrono::system_clock::time_point when) {
   auto all = db.read_all();
   if (!all.ok()) return Result<std::string>::failure(all.error());
-  return Result<std::string>::success(contents_of(std::move(all.value()), when));
+  return Result<std::string>::success(contents_of(all.value(), when));
 }
 
 Done write_backup(const AppHandle& app, Database& db, const std::string& name) {
   auto all = db.read_all();
   if (!all.ok()) return Done::failure(all.error());
   const auto fingerprint = data_fingerprint(all.value());
-  auto done = backup_write(app, name, contents_of(std::move(all.value()), std::chrono::system_clock::now()));
+  auto done = backup_write(app, name, contents_of(all.value(), std::chrono::system_clock::now()));
   if (done.ok()) remember(name, fingerprint);
   return done;
 }
@@ -134,7 +203,7 @@ Result<bool> write_backup_if_changed(const AppHandle& app, Database& db, const s
   if (!all.ok()) return Result<bool>::failure(all.error());
   const auto fingerprint = data_fingerprint(all.value());
   if (newest_fingerprint(app) == fingerprint) return Result<bool>::success(false);
-  auto done = backup_write(app, name, contents_of(std::move(all.value()), std::chrono::system_clock::now()));
+  auto done = backup_write(app, name, contents_of(all.value(), std::chrono::system_clock::now()));
   if (!done.ok()) return Result<bool>::failure(done.error());
   remember(name, fingerprint);
   return Result<bool>::success(true);

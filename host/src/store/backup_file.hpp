@@ -31,6 +31,6 @@ void forget_newest_backup();
 // A fingerprint of a backup's data: its "kivoFin_" entries with their stored texts, in key order.
 // Equal data, equal fingerprint; a plain number, boolean or null counts as its JSON text.
 std::uint64_t data_fingerprint(const nlohmann::json& data);
-std::uint64_t data_fingerprint(Slices slices);
+std::uint64_t data_fingerprint(const Slices& slices);
 
 }  // namespace kivo::store

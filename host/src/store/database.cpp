@@ -142,7 +142,8 @@ void Database::connect() {
     }
   }
   // Every commit reaches the disk before it is answered (WAL, full synchronous).
-  rc = exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+  rc = exec(db_,
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA mmap_size=268435456; PRAGMA cache_size=-32768;");
   if (rc == SQLITE_OK) rc = migrate(version);
   if (rc != SQLITE_OK) {
     if (is_damage(rc)) {
