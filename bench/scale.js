@@ -264,6 +264,7 @@
     r.save = [];
     r.saveRow = [];
     r.saveStore = [];
+    r.saveSent = [];
     if (STEPS.indexOf("save") >= 0 && !onMovs()) await goTo("Movimientos", onMovs);
     for (var j = 0; j < REPEAT && STEPS.indexOf("save") >= 0; j++) {
       button("Anotar movimiento").click();
@@ -299,6 +300,12 @@
       report("scale-step save " + (Math.max(paintedAt, storeAt) - t0).toFixed(1));
       r.saveRow.push(rowAt - t0);
       r.saveStore.push(storeAt - t0);
+      for (var sc = 0; sc < calls.length; sc++) {
+        if (calls[sc].cmd === "store_commit" && calls[sc].sent >= t0) {
+          r.saveSent.push(calls[sc].sent - t0);
+          break;
+        }
+      }
       await sleep(300);
     }
 

@@ -129,6 +129,7 @@ function table(results) {
     ["saving one movement", "≤ 100 ms", (r) => r.save],
     ["  of which: row in the DOM", "", (r) => r.saveRow],
     ["  of which: store written", "", (r) => r.saveStore],
+    ["  of which: commit sent to the host", "", (r) => r.saveSent],
     ["backup of the whole store", "≤ 200 ms", (r) => r.backup],
     ["  of which: file handed to host", "", (r) => r.backupHost],
     ["  host's answer to backup_write", "", (r) => r.backupWrite],
