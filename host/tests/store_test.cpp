@@ -131,9 +131,22 @@ TEST(Store, ADamagedFileIsReportedAndNeverWritten) {
   const auto refused = db.commit({whole("kivoFin_tasa", "40")});
   EXPECT_FALSE(refused.ok());
   EXPECT_EQ(refused.error(), db.problem());
-  EXPECT_FALSE(db.restore(nlohmann::json::parse(R"({"data":{"kivoFin_tasa":"40"}})")).ok());
   EXPECT_EQ(slurp(t.path() / kFileName), garbage);
   EXPECT_FALSE(fs::exists(t.path() / "datos.sqlite3-wal"));
+
+  // Restoring a backup is the way out: the damaged file is set aside whole, a new one holds the copy.
+  ASSERT_TRUE(db.restore(nlohmann::json::parse(R"({"data":{"kivoFin_tasa":"40"}})")).ok()) << db.problem();
+  EXPECT_TRUE(db.problem().empty()) << db.problem();
+  EXPECT_FALSE(db.damaged());
+  EXPECT_EQ(db.read_one("kivoFin_tasa").value(), "40");
+  std::vector<fs::path> aside;
+  for (const auto& e : fs::directory_iterator(t.path())) {
+    if (e.path().filename().string().starts_with("datos.sqlite3.danado-")) aside.push_back(e.path());
+  }
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(slurp(aside[0]), garbage);
+  EXPECT_EQ(fs::status(t.path() / kFileName).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(Store, DamageFoundWhileReadingIsReportedToo) {

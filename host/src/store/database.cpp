@@ -1,10 +1,13 @@
 #include "database.hpp"
 
+#include <ctime>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 #include "../os/files.hpp"
 #include "json_rows.hpp"
@@ -33,7 +36,8 @@ bool is_damage(int rc) {
 std::string cannot_write(const std::string& reason) { return "No se puede escribir en la carpeta de datos: " + reason; }
 
 std::string damaged_text(const fs::path& file, const std::string& reason) {
-  return "El archivo de datos está dañado y no se ha tocado (" + file.string() + "): " + reason;
+  return "El archivo de datos está dañado y no se ha tocado (" + file.string() + "): " + reason +
+         ". Para seguir, restaura una copia en Ajustes: el archivo dañado se guarda aparte.";
 }
 
 void make_private_file(const fs::path& p) { ::chmod(p.c_str(), 0600); }
@@ -414,7 +418,36 @@ Done Database::restore(const nlohmann::json& backup) {
     }
   }
   if (changes.empty()) return ensure_writable();
+  if (damaged_) {
+    if (auto moved = set_aside(); !moved.ok()) return moved;
+  }
   return commit(changes);
+}
+
+Done Database::set_aside() {
+  close();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string aside = file_.string() + ".danado-" + stamp;
+  // The side files go with it (a -wal may hold part of what was there); the main file last, so a
+  // failure part-way leaves it where it was.
+  for (const char* side : {"-wal", "-shm"}) {
+    std::error_code ec;
+    if (fs::exists(file_.string() + side, ec)) fs::rename(file_.string() + side, aside + side, ec);
+    if (ec) return Done::failure(cannot_write(ec.message()));
+  }
+  std::error_code ec;
+  fs::rename(file_, aside, ec);
+  if (ec) return Done::failure(cannot_write(ec.message()));
+  damaged_ = false;
+  existed_ = false;
+  read_ok_ = false;
+  connect();
+  if (db_ == nullptr || read_only_ || damaged_) return Done::failure(problem_);
+  return done();
 }
 
 }  // namespace kivo::store

@@ -67,7 +67,9 @@ class Database {
   // The backup file's "data" object: full key → stored text.
   Result<nlohmann::ordered_json> snapshot();
   // Writes the "kivoFin_" members of a backup's "data" in one transaction; the slices the backup
-  // lacks keep their values. A backup without "data" writes nothing.
+  // lacks keep their values. A backup without "data" writes nothing. Over a damaged file (or one of
+  // a newer version), the person asked for this data: the file is set aside, kept whole under
+  // "datos.sqlite3.danado-YYYYMMDD-HHMMSS", and a new one holds the backup.
   Done restore(const nlohmann::json& backup);
   // True when no slice is stored (a first start, or the first start after the web view's storage).
   Result<bool> empty();
@@ -78,6 +80,7 @@ class Database {
   int migrate(int from);
   Done ensure_writable();
   Done renumber(const std::string& key);
+  Done set_aside();
   Done write_whole(const std::string& key, const std::string& text);
   Done write_splice(const std::string& key, const Splice& splice);
   void close();

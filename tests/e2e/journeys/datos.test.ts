@@ -158,6 +158,39 @@ describe.sequential("the data in the host's database, in the real window", () =>
     expect((await delivered(w))!.kivoFin_saldos).toMatchObject({ efectivo: 113 });
   });
 
+  it("says so when the data file is damaged, and a restore from a backup is the way out", async () => {
+    const inst = freshInstallation();
+    const dir = join(inst.env.XDG_DATA_HOME!, ID);
+    mkdirSync(inst.copias, { recursive: true, mode: 0o700 });
+    const garbage = Buffer.alloc(8192, 0xa5);
+    writeFileSync(join(dir, "datos.sqlite3"), garbage, { mode: 0o600 });
+    const data = { kivoFin_tasa: "44.5", kivoFin_saldos: '{"efectivo":77,"zelle":0,"binance":0,"pm":0,"bsBanco":0}' };
+    writeFileSync(
+      join(inst.copias, "kivo-finanzas-20991231-235959.json"),
+      JSON.stringify({ app: "vorediva", ver: 1, ts: 1, data }),
+    );
+    const w = await open(inst);
+    const banner = await w.waitFor('//*[@role="alert"]');
+    expect(await w.text(banner)).toContain("El archivo de datos está dañado y no se ha tocado");
+    mkdirSync(SHOTS, { recursive: true });
+    w.screenshot(join(SHOTS, "datos-archivo-danado.png"));
+
+    await w.clickText("Ajustes");
+    await w.click(await w.waitFor(`//button[@aria-label="Restaurar copia del 31/12/2099 23:59"]`));
+    expect(await w.answerDialog(true)).toBe(CONFIRM_RESTORE);
+    expect(await w.answerDialog(true)).toContain("quedaron guardados en la copia del");
+    await until("the page to come back with the backup's data", async () => {
+      const s = await delivered(w).catch(() => null);
+      return s?.kivoFin_tasa === 44.5;
+    });
+    await w.waitGone('//*[@role="alert"]', 10_000);
+    expect(storedText(inst, "kivoFin_saldos")).toBe(data.kivoFin_saldos);
+    // The damaged file is kept whole beside the new one.
+    const aside = readdirSync(dir).filter((f) => f.startsWith("datos.sqlite3.danado-"));
+    expect(aside).toHaveLength(1);
+    expect(readFileSync(join(dir, aside[0]!)).equals(garbage)).toBe(true);
+  });
+
   it("restores a backup of 40,000 movements whole", async () => {
     const inst = freshInstallation();
     mkdirSync(inst.copias, { recursive: true, mode: 0o700 });
@@ -177,7 +210,7 @@ describe.sequential("the data in the host's database, in the real window", () =>
     writeFileSync(join(inst.copias, name), JSON.stringify({ app: "vorediva", ver: 1, ts: 1, data }));
     const w = await open(inst);
     await w.clickText("Ajustes");
-    const row = await w.waitFor(`${byText("31/12/2099 23:59")}/..//button`);
+    const row = await w.waitFor(`//button[@aria-label="Restaurar copia del 31/12/2099 23:59"]`);
     await w.click(row);
     expect(await w.answerDialog(true)).toBe(CONFIRM_RESTORE);
     // The data as it was goes into a backup first; the message says which.
