@@ -60,18 +60,18 @@ std::vector<Command> make_table() {
 }
 
 // The text that refuses an argument, or empty when it is acceptable.
-std::string check_arg(std::string_view command, const json& args, const ArgSpec& spec) {
-  const auto it = args.is_object() ? args.find(spec.name) : args.end();
+std::string check_arg(std::string_view command, const json& args, const ArgSpec& wanted) {
+  const auto it = args.is_object() ? args.find(wanted.name) : args.end();
   const std::string head = std::string(command) + ": ";
-  if (it == args.end()) return spec.required ? head + "falta el argumento \"" + spec.name + "\"" : std::string();
-  if (it->is_null() && !spec.required) return {};
-  switch (spec.kind) {
+  if (it == args.end()) return wanted.required ? head + "falta el argumento \"" + wanted.name + "\"" : std::string();
+  if (it->is_null() && !wanted.required) return {};
+  switch (wanted.kind) {
     case ArgKind::text:
-      return it->is_string() ? "" : head + "el argumento \"" + spec.name + "\" no es un texto";
+      return it->is_string() ? "" : head + "el argumento \"" + wanted.name + "\" no es un texto";
     case ArgKind::list:
-      return it->is_array() ? "" : head + "el argumento \"" + spec.name + "\" no es una lista";
+      return it->is_array() ? "" : head + "el argumento \"" + wanted.name + "\" no es una lista";
     case ArgKind::flag:
-      return it->is_boolean() ? "" : head + "el argumento \"" + spec.name + "\" no es un sí o no";
+      return it->is_boolean() ? "" : head + "el argumento \"" + wanted.name + "\" no es un sí o no";
   }
   return {};
 }
@@ -90,8 +90,8 @@ bool is_own_origin(std::string_view uri) { return uri.starts_with(config::origin
 Reply dispatch(const CommandContext& ctx, std::string_view command, const json& args) {
   for (const auto& c : command_table()) {
     if (c.name != command) continue;
-    for (const auto& spec : c.args) {
-      if (auto refused = check_arg(command, args, spec); !refused.empty()) return reply_error(refused);
+    for (const auto& wanted : c.args) {
+      if (auto refused = check_arg(command, args, wanted); !refused.empty()) return reply_error(refused);
     }
     static const json no_args = json::object();
     return c.run(ctx, args.is_object() ? args : no_args);

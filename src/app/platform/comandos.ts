@@ -61,9 +61,9 @@ const NOMBRE_TIPO: Record<Tipo, string> = { texto: "un texto", lista: "una lista
 
 /** The host's refusal of a call's arguments (the same text), or null when they pass. */
 export function revisarArgs(command: string, args: Record<string, unknown> | undefined): string | null {
-  const spec = (COMANDOS as Record<string, Record<string, ArgSpec>>)[command];
-  if (spec === undefined) return "comando desconocido: " + command;
-  for (const [nombre, a] of Object.entries(spec)) {
+  const argumentos = (COMANDOS as Record<string, Record<string, ArgSpec>>)[command];
+  if (argumentos === undefined) return "comando desconocido: " + command;
+  for (const [nombre, a] of Object.entries(argumentos)) {
     const v = args?.[nombre];
     if (v === undefined || (v === null && a.opcional)) {
       if (a.opcional) continue;
