@@ -13,7 +13,6 @@
 #include "shell/shell.hpp"
 #include "store/database.hpp"
 #include "store/page_data.hpp"
-#include "store/private_dirs.hpp"
 
 namespace kivo {
 namespace {
@@ -39,9 +38,8 @@ void run() {
   if (!profile) {
     startup_failed("no se puede determinar la carpeta de datos del usuario (ni XDG_DATA_HOME ni HOME)");
   }
-  // Our folders exist, private, before the web view makes its own inside them.
-  for (const auto& dir : {profile->data, profile->cache}) (void)store::make_private_dir(dir);
-  // The web view cannot start on folders it cannot write (it stops the whole process): say why instead.
+  // Our folders exist, private, before the web view makes its own inside them; and the web view cannot
+  // start on folders it cannot write (it stops the whole process): say why instead.
   if (auto why = prepare_folder(profile->data)) startup_failed("la carpeta de datos no se puede usar: " + *why);
   if (auto why = prepare_folder(profile->cache)) startup_failed("la carpeta de caché no se puede usar: " + *why);
   // Writes that died with an earlier run (a crash, a power cut) left their temporary files.

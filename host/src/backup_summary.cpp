@@ -62,9 +62,7 @@ json stored_text(const json& data, const char* key) {
 // Summaries already made, by name, with the size and change time of the file they came from: the
 // panel asks again each time it opens, and a file of 200,000 movements takes long to read.
 struct Known {
-  ino_t inode;
-  off_t size;
-  struct timespec changed;
+  struct stat file;
   json summary;
 };
 std::mutex known_mutex;
@@ -78,40 +76,11 @@ std::optional<struct stat> stat_of(const AppHandle& app, std::string_view name) 
   return st;
 }
 
-Known known_of(const struct stat& st, json summary) {
-  return Known{st.st_ino, st.st_size, st.st_ctim, std::move(summary)};
+// The same file, unchanged: a rename over it gives another inode, a rewrite another change time.
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
-
-bool same(const struct stat& st, const Known& k) {
-  return st.st_ino == k.inode && st.st_size == k.size && st.st_ctim.tv_sec == k.changed.tv_sec &&
-         st.st_ctim.tv_nsec == k.changed.tv_nsec;
-}
-
-Result<json> summarize(const AppHandle& app, std::string_view name);
-
-}  // namespace
-
-Result<json> backup_summary(const AppHandle& app, std::string_view name) {
-  const auto before = stat_of(app, name);
-  if (before) {
-    const std::lock_guard lock(known_mutex);
-    if (auto it = known.find(name); it != known.end() && same(*before, it->second)) {
-      return Result<json>::success(it->second.summary);
-    }
-  }
-  auto made = summarize(app, name);
-  // Kept only when the file did not change while it was read (a rename over it gives a new ctime).
-  const auto after = stat_of(app, name);
-  const std::lock_guard lock(known_mutex);
-  if (made.ok() && before && after && same(*after, known_of(*before, nullptr))) {
-    known.insert_or_assign(std::string(name), known_of(*after, made.value()));
-  } else {
-    known.erase(std::string(name));
-  }
-  return made;
-}
-
-namespace {
 
 Result<json> summarize(const AppHandle& app, std::string_view name) {
   auto text = backup_read(app, name);
@@ -135,5 +104,25 @@ Result<json> summarize(const AppHandle& app, std::string_view name) {
 }
 
 }  // namespace
+
+Result<json> backup_summary(const AppHandle& app, std::string_view name) {
+  const auto before = stat_of(app, name);
+  if (before) {
+    const std::lock_guard lock(known_mutex);
+    if (auto it = known.find(name); it != known.end() && same_file(*before, it->second.file)) {
+      return Result<json>::success(it->second.summary);
+    }
+  }
+  auto made = summarize(app, name);
+  // Kept only when the file did not change while it was read.
+  const auto after = stat_of(app, name);
+  const std::lock_guard lock(known_mutex);
+  if (made.ok() && before && after && same_file(*before, *after)) {
+    known.insert_or_assign(std::string(name), Known{*after, made.value()});
+  } else {
+    known.erase(std::string(name));
+  }
+  return made;
+}
 
 }  // namespace kivo

@@ -30,6 +30,8 @@ std::optional<std::string> prepare_folder(const fs::path& dir) {
   if (::stat(dir.c_str(), &st) != 0) return unusable(errno);
   if (!S_ISDIR(st.st_mode)) return unusable(ENOTDIR);
   if (::access(dir.c_str(), W_OK | X_OK) != 0) return unusable(errno);
+  // Made before the web view makes its own folders inside, which it would leave open to others.
+  if (auto closed = os::close_to_others(dir); !closed.ok()) return dir.string() + ": " + closed.error();
   return std::nullopt;
 }
 

@@ -22,6 +22,10 @@ std::string error_text(int code);
 // Makes `dir` and every missing folder above it; new folders are private to the user.
 Done make_dirs(const fs::path& dir);
 
+// Takes every permission of group and others off `dir` (an earlier release left its folders 0755);
+// the owner's stay as they are.
+Done close_to_others(const fs::path& dir);
+
 // Puts `bytes` in `dir`/`name` whole or not at all: a fresh temporary file named with `temp_prefix`,
 // synced, renamed over the target, then the folder synced so the rename survives a power cut.
 Done replace_file(const fs::path& dir, std::string_view name, std::string_view bytes, std::string_view temp_prefix);

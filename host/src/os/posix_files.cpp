@@ -97,6 +97,13 @@ Done make_dirs(const fs::path& dir) {
   return done();
 }
 
+Done close_to_others(const fs::path& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return failure(errno);
+  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), st.st_mode & 0700) != 0) return failure(errno);
+  return done();
+}
+
 Done replace_file(const fs::path& dir, std::string_view name, std::string_view bytes, std::string_view temp_prefix) {
   fs::path temp;
   Fd file{open_temp(dir, temp_prefix, temp)};

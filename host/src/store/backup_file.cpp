@@ -151,6 +151,19 @@ std::optional<std::uint64_t> newest_fingerprint(const AppHandle& app) {
   return f;
 }
 
+// A backup file of the database under `name`; with `only_if_changed`, none when the newest backup
+// holds the same data. True when written.
+Result<bool> write_backup(const AppHandle& app, Database& db, const std::string& name, bool only_if_changed) {
+  auto all = db.read_all();
+  if (!all.ok()) return Result<bool>::failure(all.error());
+  const auto fingerprint = data_fingerprint(all.value());
+  if (only_if_changed && newest_fingerprint(app) == fingerprint) return Result<bool>::success(false);
+  auto written = backup_write(app, name, contents_of(all.value(), std::chrono::system_clock::now()));
+  if (!written.ok()) return Result<bool>::failure(written.error());
+  remember(name, fingerprint);
+  return Result<bool>::success(true);
+}
+
 }  // namespace
 
 void forget_newest_backup() {
@@ -190,23 +203,12 @@ Result<std::string> backup_contents(Database& db, std::chrono::system_clock::tim
 }
 
 Done write_backup(const AppHandle& app, Database& db, const std::string& name) {
-  auto all = db.read_all();
-  if (!all.ok()) return Done::failure(all.error());
-  const auto fingerprint = data_fingerprint(all.value());
-  auto done = backup_write(app, name, contents_of(all.value(), std::chrono::system_clock::now()));
-  if (done.ok()) remember(name, fingerprint);
-  return done;
+  auto written = write_backup(app, db, name, /*only_if_changed=*/false);
+  return written.ok() ? done() : Done::failure(written.error());
 }
 
 Result<bool> write_backup_if_changed(const AppHandle& app, Database& db, const std::string& name) {
-  auto all = db.read_all();
-  if (!all.ok()) return Result<bool>::failure(all.error());
-  const auto fingerprint = data_fingerprint(all.value());
-  if (newest_fingerprint(app) == fingerprint) return Result<bool>::success(false);
-  auto done = backup_write(app, name, contents_of(all.value(), std::chrono::system_clock::now()));
-  if (!done.ok()) return Result<bool>::failure(done.error());
-  remember(name, fingerprint);
-  return Result<bool>::success(true);
+  return write_backup(app, db, name, /*only_if_changed=*/true);
 }
 
 }  // namespace kivo::store

@@ -11,7 +11,6 @@
 
 #include "../os/files.hpp"
 #include "json_rows.hpp"
-#include "private_dirs.hpp"
 #include "sqlite_util.hpp"
 
 namespace kivo::store {
@@ -87,8 +86,10 @@ void Database::connect() {
   close();
   problem_.clear();
   read_only_ = false;
-  if (auto made = make_private_dir(folder_); !made.ok()) {
-    problem_ = cannot_write(made.error());
+  auto made = os::make_dirs(folder_);
+  if (made.ok()) made = os::close_to_others(folder_);
+  if (!made.ok()) {
+    problem_ = cannot_write(folder_.string() + ": " + made.error());
     return;
   }
   // Made here first with the private mode: SQLite gives its side files (-wal, -shm) the mode of the

@@ -29,7 +29,11 @@ export function hayHost(): boolean {
 export function snapshotData(): Record<string, string> {
   // With the host's database the entries are the page's slices, which the database holds.
   const db = storeHost();
-  if (db) return db.snapshot();
+  return db ? db.snapshot() : entradasDelAlmacen();
+}
+
+/** Every "kivoFin_" entry of localStorage, in its own key order; when it fails part-way, what was read. */
+export function entradasDelAlmacen(): Record<string, string> {
   const data: Record<string, string> = {};
   try {
     const ls = window.localStorage;
@@ -40,7 +44,7 @@ export function snapshotData(): Record<string, string> {
       if (v !== null) data[k] = v;
     }
   } catch {
-    // Storage unreadable part-way: the file holds what was collected.
+    // Storage unreadable part-way: what was collected.
   }
   return data;
 }
@@ -93,17 +97,8 @@ export function doBackupCon(encima: ReadonlyMap<string, string>): Promise<boolea
 async function escribirSnapshot(h: HostCore, encima: ReadonlyMap<string, string> = new Map()): Promise<string | null> {
   // The host makes the file from its database when that holds all the page shows: no megabytes
   // cross the bridge. Otherwise (a commit failing) the page's own data goes, unsaved changes included.
-  if (encima.size === 0 && storeHost() !== null && (await alDiaEnHost())) {
-    try {
-      const now = new Date();
-      const name = BACKUP_NAME_PREFIX + backupStamp(now) + ".json";
-      await invocar(h, "store_backup", { name });
-      _ultimaFirma = null;
-      return (await rotar(h, now)) ? name : null;
-    } catch {
-      return null;
-    }
-  }
+  const db = storeHost();
+  if (encima.size === 0 && db && (await db.alDia())) return respaldoDelHost(h, false);
   let name: string;
   let contents: string;
   let f: string;
@@ -121,10 +116,20 @@ async function escribirSnapshot(h: HostCore, encima: ReadonlyMap<string, string>
   return escribirYRotar(h, name, contents, f, now).catch(() => null);
 }
 
-/** True when the host keeps the data in its database and that holds every change of the page. */
-async function alDiaEnHost(): Promise<boolean> {
-  const db = storeHost();
-  return db !== null && (await db.alDia());
+/**
+ * The host writes the backup from its database and rotates: the file's name, "" when `siCambio` and
+ * the newest backup already holds the data (nothing written), null on failure.
+ */
+async function respaldoDelHost(h: HostCore, siCambio: boolean): Promise<string | null> {
+  try {
+    const now = new Date();
+    const name = BACKUP_NAME_PREFIX + backupStamp(now) + ".json";
+    if ((await invocar(h, "store_backup", { name, if_changed: siCambio })) !== true) return "";
+    _ultimaFirma = null;
+    return (await rotar(h, now)) ? name : null;
+  } catch {
+    return null;
+  }
 }
 
 async function escribirYRotar(
@@ -157,23 +162,11 @@ async function rotar(h: HostCore, now: Date): Promise<boolean> {
 export async function respaldarSiCambio(): Promise<boolean> {
   const h = host();
   if (!h) return false;
+  const db = storeHost();
   // A restore replaced the data and the page is going: what it still shows was backed up before.
-  if (storeHost()?.congeladoAhora()) return true;
+  if (db?.congeladoAhora()) return true;
   // With the database the host compares it with the newest backup, without the page reading either.
-  if (await alDiaEnHost()) {
-    try {
-      const now = new Date();
-      const escrito = await invocar(h, "store_backup", {
-        name: BACKUP_NAME_PREFIX + backupStamp(now) + ".json",
-        if_changed: true,
-      });
-      if (escrito !== true) return true;
-      _ultimaFirma = null;
-      return rotar(h, now);
-    } catch {
-      return false;
-    }
-  }
+  if (db && (await db.alDia())) return (await respaldoDelHost(h, true)) !== null;
   if (_ultimaFirma === null) _ultimaFirma = await firmaDeLaUltima(h);
   try {
     if (firma(snapshotData()) === _ultimaFirma) return true;

@@ -2,7 +2,7 @@
 // desktop host's database the slices live there (storeHost.ts); in a plain browser, or with a host
 // that offers only the backup commands, in localStorage: reads fall back quietly, and a refused
 // write starts an emergency backup and raises "kivo-storage-full".
-import { doBackupCon, KIVO_PREFIX, scheduleBackup } from "./backup";
+import { doBackupCon, entradasDelAlmacen, KIVO_PREFIX, scheduleBackup } from "./backup";
 import { host } from "./host";
 import { leerEntrega, ponerStoreHost, StoreHost, storeHost } from "./storeHost";
 
@@ -19,19 +19,7 @@ const rechazadas = new Map<string, string>();
 
 /** Every "kivoFin_" entry of the web view's storage (what an earlier release kept there). */
 function entradasViejas(): Record<string, string> {
-  const out: Record<string, string> = {};
-  try {
-    const ls = window.localStorage;
-    for (let i = 0; i < ls.length; i++) {
-      const k = ls.key(i);
-      if (!k || !k.startsWith(KIVO_PREFIX)) continue;
-      const v = ls.getItem(k);
-      if (v !== null && v !== "") out[k] = v;
-    }
-  } catch {
-    // An unreadable storage has nothing to move.
-  }
-  return out;
+  return Object.fromEntries(Object.entries(entradasDelAlmacen()).filter(([, v]) => v !== ""));
 }
 
 /**
