@@ -259,7 +259,7 @@ export function leerImportacion(texto: string, historial: TasaDia[], now: Date =
 }
 
 /** The history with an import's new and replaced days in place (refused lines change nothing). */
-export function aplicarImportacion(historial: TasaDia[], imp: Pick<Importacion, "nuevas" | "reemplazos">): TasaDia[] {
+export function aplicarImportacion(historial: TasaDia[], imp: { nuevas: TasaDia[]; reemplazos: TasaDia[] }): TasaDia[] {
   if (imp.nuevas.length === 0 && imp.reemplazos.length === 0) return historial;
   const porDia = new Map(historial.map((e) => [e.fecha, e]));
   for (const e of [...imp.nuevas, ...imp.reemplazos]) porDia.set(e.fecha, { fecha: e.fecha, tasa: e.tasa });

@@ -11,6 +11,7 @@ const semilla = (): Datos => ({
   sobres: D_SOBRES.map((s) => ({ ...s })),
   metas: D_METAS.map((m) => ({ ...m })),
   vales: D_VALES.map((v) => ({ ...v })),
+  tasas: [],
 });
 
 const HOY = new Date(2026, 11, 16, 10).getTime();
