@@ -1,7 +1,7 @@
 import React from "react";
 import { act, cleanup, render } from "@testing-library/react";
 import { D_METAS, D_MOVS, D_SALDOS, D_SOBRES, D_VALES, type Movimiento } from "../../src/app/core/catalog";
-import { _cancelarProgramado } from "../../src/app/platform/backup";
+import { _cancelarProgramado, snapshotData } from "../../src/app/platform/backup";
 import { claveDia } from "../../src/app/core/tasas";
 import { App, CONFIRMA_RESET } from "../../src/app/state/App";
 import { sinHost } from "./fakeHost";
@@ -497,5 +497,28 @@ describe("the rate of every day and the month shown", () => {
     expect(p("Home").mes).toEqual(anterior);
     ir("sobres");
     expect(p("Sobres").sobresCalc[0].spent).toBe(100);
+  });
+});
+
+describe("data of earlier versions and backups", () => {
+  it("Bs movements without a rate and no history compute exactly as before, at today's rate", () => {
+    const ts = Date.now();
+    const movs = [
+      { id: 1, tipo: "gasto", cat: "comida", desc: "Mercado", monto: 1234.56, cur: "BS", cuenta: "pm", fecha: "", ts },
+      { id: 2, tipo: "ingreso", cat: "sueldo", desc: "Pago", monto: 999.9, cur: "BS", cuenta: "pm", fecha: "", ts },
+    ];
+    localStorage.setItem("kivoFin_movs", JSON.stringify(movs));
+    localStorage.setItem("kivoFin_tasa", "36.5");
+    arrancar();
+    expect(p("Home").sobresCalc[0].spent).toBe(1234.56 / 36.5);
+    ir("metas");
+    expect(p("Metas").gastoMesUSD).toBe(1234.56 / 36.5);
+  });
+
+  it("a backup carries the history", () => {
+    arrancar();
+    ir("ajustes");
+    act(() => p("Ajustes").tasaDia("2026-01-05", 40));
+    expect(JSON.parse(snapshotData().kivoFin_tasas)).toContainEqual({ fecha: "2026-01-05", tasa: 40 });
   });
 });
