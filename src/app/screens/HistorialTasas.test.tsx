@@ -24,8 +24,8 @@ describe("the rate history in Settings", () => {
   it("lists newest first with the change from the entry before", () => {
     montar();
     const filas = screen.getAllByRole("listitem").map((li) => li.textContent);
-    expect(filas[0]).toMatch(/^15\/12\/2026Bs 42,00\+5,00 %Corregir/);
-    expect(filas[1]).toMatch(/^01\/12\/2026Bs 40,00Corregir/);
+    expect(filas[0]).toMatch(/^15\/12\/2026 Bs 42,00 \+5,00 %Corregir/);
+    expect(filas[1]).toMatch(/^01\/12\/2026 Bs 40,00 Corregir/);
   });
 
   it.each([

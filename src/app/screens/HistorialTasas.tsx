@@ -1,7 +1,7 @@
 // The rate of every day, in Settings: newest first with the change from the entry before, a form to
 // type or correct a day's rate, deleting a wrong entry, and pasting or importing a list of days.
 // Every change goes through App as one action, so "Deshacer" takes back each one whole.
-import React, { useMemo, useState } from "react";
+import React, { useMemo, useRef, useState } from "react";
 import { textoFecha } from "../core/fechas";
 import { escribirNumero } from "../core/numero";
 import {
@@ -67,12 +67,15 @@ function Importar({
   cerrar,
 }: Pick<HistorialTasasProps, "tasas" | "importarTasas"> & { now?: Date; cerrar: () => void }) {
   const [texto, setTexto] = useState("");
+  const archivo = useRef<HTMLInputElement>(null);
   const imp = useMemo(() => (texto.trim() === "" ? null : leerImportacion(texto, tasas, now)), [texto, tasas, now]);
   const aplicables = imp ? imp.nuevas.length + imp.reemplazos.length : 0;
   const leerArchivo = (e: React.ChangeEvent<HTMLInputElement>) => {
     const f = e.target.files?.[0];
     if (!f) return;
-    void f.text().then(setTexto, () => setTexto(""));
+    // An unreadable file leaves the field as it was; the same file chosen again reads again.
+    void f.text().then(setTexto, () => undefined);
+    e.target.value = "";
   };
   return (
     <div style={{ marginTop: 12 }}>
@@ -87,10 +90,19 @@ function Importar({
         rows={5}
         style={{ ...campo, fontFamily: "monospace", fontSize: 14, resize: "vertical" }}
       />
-      <label style={{ display: "block", fontSize: 12, color: "var(--text3)", fontWeight: 600, marginBottom: 10 }}>
-        O elige un archivo CSV:{" "}
-        <input type="file" accept=".csv,.txt,text/csv,text/plain" onChange={leerArchivo} style={{ fontSize: 12 }} />
-      </label>
+      {/* The native file field is hidden: its button would speak the system's language, not Spanish. */}
+      <input
+        ref={archivo}
+        type="file"
+        tabIndex={-1}
+        aria-hidden="true"
+        accept=".csv,.txt,text/csv,text/plain"
+        onChange={leerArchivo}
+        style={{ display: "none" }}
+      />
+      <BotonForm variante="suave" onClick={() => archivo.current?.click()} style={{ marginBottom: 10 }}>
+        Elegir archivo CSV
+      </BotonForm>
       {imp && (
         <div aria-live="polite" style={{ fontSize: 13, marginBottom: 10 }}>
           <p style={{ margin: "0 0 6px", fontWeight: 700 }}>{resumenImportacion(imp)}</p>
@@ -203,14 +215,14 @@ export function HistorialTasas({ tasas, tasaDia, quitarTasaDia, importarTasas, n
             return (
               <li key={f.fecha} style={fila}>
                 <span style={{ flex: 1, minWidth: 0 }}>
-                  <span style={{ fontWeight: 700 }}>{dia}</span>
-                  <span style={{ color: "var(--gold)", fontWeight: 700, marginLeft: 8, whiteSpace: "nowrap" }}>
+                  <span style={{ fontWeight: 700 }}>{dia}</span>{" "}
+                  <span style={{ color: "var(--gold)", fontWeight: 700, marginLeft: 4, whiteSpace: "nowrap" }}>
                     Bs {escribirNumero(f.tasa)}
-                  </span>
+                  </span>{" "}
                   {f.cambioPct !== null && (
                     <span
                       style={{
-                        marginLeft: 8,
+                        marginLeft: 4,
                         fontSize: 12,
                         whiteSpace: "nowrap",
                         color: f.cambioPct > 0 ? "var(--red)" : f.cambioPct < 0 ? "var(--green)" : "var(--text3)",
