@@ -1,0 +1,225 @@
+// Finding movements: one normalised search text per movement, built once per list, and the filters of
+// the Movements screen (kind, account, category, currency, a range of days) applied in one pass.
+import { CATS_GASTO, CATS_INGRESO, CUENTAS, tiene, type CuentaKey, type Movimiento } from "./catalog";
+import { FECHA_ILEGIBLE, leerFecha } from "./fechas";
+import { AJUSTE, TRANSFERENCIA } from "./movimientos";
+import { leerNumero } from "./numero";
+
+/** Lower case without accents, so "cafe" finds "Café" and "PANADERIA" finds "Panadería". */
+export function normalizar(s: string): string {
+  const l = s.toLowerCase();
+  // Most text is plain ASCII and needs no decomposition (the costly part at 200,000 movements).
+  return /[^\x00-\x7f]/.test(l) ? l.normalize("NFD").replace(/[\u0300-\u036f]/g, "") : l;
+}
+
+/** Name of the account of a row; data restored from elsewhere may carry a key we do not know. */
+export function nombreCuenta(key: unknown): string {
+  if (tiene(CUENTAS, key)) return CUENTAS[key as CuentaKey].name;
+  return typeof key === "string" && key.trim() !== "" ? key : "Cuenta desconocida";
+}
+
+/**
+ * The category key a movement is shown under: its own when its kind's catalogue has it, else
+ * "otros" (as the row draws it); null for transfers and adjustments, which have none.
+ */
+export function categoriaMostrada(m: Movimiento): string | null {
+  if (m.tipo === TRANSFERENCIA || m.tipo === AJUSTE) return null;
+  const tabla = m.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO;
+  return tiene(tabla, m.cat) ? m.cat : "otros";
+}
+
+/** An amount as searched: no thousands marks, a comma and two decimals ("1234,56"); "" for no amount. */
+export function textoMonto(x: unknown): string {
+  if (typeof x !== "number" || !Number.isFinite(x)) return "";
+  const centimos = Math.round(Math.abs(x) * 100);
+  if (!Number.isSafeInteger(centimos)) return String(Math.abs(x));
+  const s = String(centimos).padStart(3, "0");
+  return s.slice(0, -2) + "," + s.slice(-2);
+}
+
+const etiquetas = new Map<string, string>();
+/** A catalogue label or account name, normalised once for all the movements that share it. */
+function normalizado(s: string): string {
+  let n = etiquetas.get(s);
+  if (n === undefined) {
+    n = normalizar(s);
+    if (etiquetas.size < 1000) etiquetas.set(s, n);
+  }
+  return n;
+}
+
+function etiquetaDe(m: Movimiento): string {
+  if (m.tipo === TRANSFERENCIA) return "Transferencia";
+  if (m.tipo === AJUSTE) return "Ajuste de saldo";
+  const k = categoriaMostrada(m) ?? "otros";
+  return (m.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO)[k]?.label ?? "Otros";
+}
+
+/** What a search looks in: description, category, account(s) and amount(s), normalised. */
+export function textoBusqueda(m: Movimiento): string {
+  if (typeof m !== "object" || m === null) return "";
+  const desc = typeof m.desc === "string" ? m.desc : typeof m.desc === "number" ? String(m.desc) : "";
+  let t = normalizar(desc) + "\n" + normalizado(etiquetaDe(m)) + "\n" + normalizado(nombreCuenta(m.cuenta));
+  t += "\n" + textoMonto(m.monto);
+  if (m.tipo === TRANSFERENCIA) {
+    const d = m as Movimiento & { destino?: unknown; montoDestino?: unknown };
+    t += "\n" + normalizado(nombreCuenta(d.destino)) + "\n" + textoMonto(d.montoDestino);
+  }
+  return t;
+}
+
+// The search texts of each list, and of each movement across lists: a save replaces the list but keeps
+// every other movement's object, so a new list costs one lookup per movement, not a new text.
+const porLista = new WeakMap<Movimiento[], string[]>();
+const porMov = new WeakMap<object, string>();
+
+/** The search text of every movement of `movs`, in order; built once per list. */
+export function textosBusqueda(movs: Movimiento[]): string[] {
+  let out = porLista.get(movs);
+  if (out) return out;
+  out = new Array<string>(movs.length);
+  for (let i = 0; i < movs.length; i++) {
+    const m = movs[i];
+    if (typeof m !== "object" || m === null) {
+      out[i] = "";
+      continue;
+    }
+    let t = porMov.get(m);
+    if (t === undefined) {
+      t = textoBusqueda(m);
+      porMov.set(m, t);
+    }
+    out[i] = t;
+  }
+  porLista.set(movs, out);
+  return out;
+}
+
+interface Termino {
+  texto: string;
+  /** An amount typed the es-VE way, as the search texts write amounts ("1.234,56" → "1234,56"). */
+  monto: string | null;
+}
+
+/** The least decimals that write `n` exactly, with a comma: 36.5 → "36,5", 2200 → "2200". */
+function comoMonto(n: number): string {
+  const a = Math.abs(n);
+  let d = 0;
+  while (d < 6 && Number(a.toFixed(d)) !== a) d++;
+  return a.toFixed(d).replace(".", ",");
+}
+
+/** The words of a search: each must be found; one that reads as an amount also finds it written our way. */
+export function terminos(q: string): Termino[] {
+  return normalizar(q)
+    .split(/\s+/)
+    .filter(Boolean)
+    .map((w) => {
+      const t = w.startsWith("$") && w.length > 1 ? w.slice(1) : w;
+      const n = /^[\d.,]+$/.test(t) && /\d/.test(t) ? leerNumero(t) : null;
+      return { texto: t, monto: n === null ? null : comoMonto(n) };
+    });
+}
+
+export type Tipo = "gasto" | "ingreso" | typeof TRANSFERENCIA | typeof AJUSTE;
+
+export interface Filtro {
+  texto: string;
+  /** "" for every kind. */
+  tipo: Tipo | "";
+  /** An account key ("" for all): the movement's account, or either side of a transfer. */
+  cuenta: string;
+  /** A category key ("" for all), as the row shows it. */
+  cat: string;
+  /** "USD" or "BS" ("" for both): the movement's currency, or either side of a transfer. */
+  moneda: string;
+  /** Days as typed (day/month/year), both included; "" for no bound. */
+  desde: string;
+  hasta: string;
+}
+
+export const SIN_FILTRO: Filtro = { texto: "", tipo: "", cuenta: "", cat: "", moneda: "", desde: "", hasta: "" };
+
+/** Whether anything narrows the list. */
+export function filtrando(f: Filtro): boolean {
+  return (
+    f.texto.trim() !== "" ||
+    f.tipo !== "" ||
+    f.cuenta !== "" ||
+    f.cat !== "" ||
+    f.moneda !== "" ||
+    f.desde.trim() !== "" ||
+    f.hasta.trim() !== ""
+  );
+}
+
+export const RANGO_AL_REVES = "La fecha «Desde» es posterior a «Hasta»: no se filtra por fecha.";
+
+export interface Avisos {
+  desde?: string;
+  hasta?: string;
+  rango?: string;
+}
+
+export interface Resultado {
+  /** Positions in `movs` of the movements that match, in list order. */
+  indices: number[];
+  /** Why a typed day was left out of the filter; the rest of the filter still applies. */
+  avisos: Avisos;
+}
+
+function dia(texto: string, siguiente: boolean): number | { error: string } | null {
+  if (texto.trim() === "") return null;
+  const d = leerFecha(texto);
+  if (!d) return { error: FECHA_ILEGIBLE };
+  return new Date(d.y, d.m, d.d + (siguiente ? 1 : 0)).getTime();
+}
+
+/**
+ * The movements that pass every part of `f`. The search texts are asked for only when there is text
+ * to search. A day that is no date, or a range whose start is after its end, is left out with a
+ * message: a typing slip never empties the list.
+ */
+export function buscar(movs: Movimiento[], f: Filtro, textos: () => string[] = () => textosBusqueda(movs)): Resultado {
+  const avisos: Avisos = {};
+  const d0 = dia(f.desde, false);
+  const d1 = dia(f.hasta, true);
+  let desde = typeof d0 === "number" ? d0 : null;
+  let hasta = typeof d1 === "number" ? d1 : null;
+  if (d0 !== null && typeof d0 === "object") avisos.desde = d0.error;
+  if (d1 !== null && typeof d1 === "object") avisos.hasta = d1.error;
+  if (desde !== null && hasta !== null && desde >= hasta) {
+    avisos.rango = RANGO_AL_REVES;
+    desde = hasta = null;
+  }
+  const ts = terminos(f.texto);
+  const hay = ts.length > 0 ? textos() : null;
+  const { tipo, cuenta, cat, moneda } = f;
+  const indices: number[] = [];
+  for (let i = 0; i < movs.length; i++) {
+    const m = movs[i];
+    if (typeof m !== "object" || m === null) continue;
+    if (tipo !== "" && m.tipo !== tipo) continue;
+    const t = m.tipo === TRANSFERENCIA ? (m as Movimiento & { destino?: unknown; curDestino?: unknown }) : null;
+    if (cuenta !== "" && m.cuenta !== cuenta && (t === null || t.destino !== cuenta)) continue;
+    if (moneda !== "" && m.cur !== moneda && (t === null || t.curDestino !== moneda)) continue;
+    if (cat !== "" && categoriaMostrada(m) !== cat) continue;
+    if (desde !== null || hasta !== null) {
+      const x = m.ts;
+      if (typeof x !== "number" || !Number.isFinite(x)) continue;
+      if ((desde !== null && x < desde) || (hasta !== null && x >= hasta)) continue;
+    }
+    if (hay) {
+      const h = hay[i];
+      let todos = true;
+      for (const w of ts) {
+        if (h.includes(w.texto) || (w.monto !== null && h.includes(w.monto))) continue;
+        todos = false;
+        break;
+      }
+      if (!todos) continue;
+    }
+    indices.push(i);
+  }
+  return { indices, avisos };
+}
