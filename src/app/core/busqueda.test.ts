@@ -1,6 +1,17 @@
 import type { Movimiento } from "./catalog";
 import { FECHA_ILEGIBLE } from "./fechas";
-import { RANGO_AL_REVES, SIN_FILTRO, buscar, filtrando, normalizar, textoMonto, type Filtro } from "./busqueda";
+import {
+  RANGO_AL_REVES,
+  SIN_FILTRO,
+  buscar,
+  filtrando,
+  normalizar,
+  refina,
+  textoBusqueda,
+  textoMonto,
+  textosBusqueda,
+  type Filtro,
+} from "./busqueda";
 
 const dia = (y: number, m: number, d: number, h = 12) => new Date(y, m - 1, d, h).getTime();
 const M = (p: Partial<Movimiento> & Record<string, unknown>): Movimiento =>
@@ -43,6 +54,9 @@ describe("normalising", () => {
     ["Café", "cafe"],
     ["PANADERÍA", "panaderia"],
     ["Ñeco", "neco"],
+    ["ÀÉÎÕÜÇ ÿ", "aeiouc y"],
+    ["Ærø ß", "ærø ß"],
+    ["Şişli ǅ", "sisli ǆ"],
     ["plain ascii", "plain ascii"],
   ])("%s → %s", (a, b) => expect(normalizar(a)).toBe(b));
 
@@ -126,6 +140,21 @@ describe("searching and filtering", () => {
     expect(buscar(editada, { ...SIN_FILTRO, texto: "cafe" }).indices).toEqual([0, 6]);
   });
 
+  // Each new list as App makes it from the one before; its texts must be those of its own movements.
+  const base = LISTA.map((m) => ({ ...m }));
+  const nuevo = M({ desc: "Nuevo" });
+  it.each([
+    ["one added on top", [nuevo, ...base]],
+    ["one removed", base.filter((_, i) => i !== 2)],
+    ["one edited in place", base.map((m, i) => (i === 3 ? { ...m, desc: "Otro" } : m))],
+    ["one moved to another day", [base[4], ...base.filter((_, i) => i !== 4)]],
+    ["two removed side by side", base.filter((_, i) => i !== 1 && i !== 2)],
+    ["reversed", [...base].reverse()],
+  ])("a new list with %s has its own movements' texts", (_c, lista) => {
+    textosBusqueda(base);
+    expect(textosBusqueda(lista)).toEqual(lista.map(textoBusqueda));
+  });
+
   it("survives records of any shape", () => {
     const raros = [
       null,
@@ -134,5 +163,27 @@ describe("searching and filtering", () => {
     ] as Movimiento[];
     expect(buscar(raros, { ...SIN_FILTRO, texto: "12" }).indices).toEqual([2]);
     expect(buscar(raros, { ...SIN_FILTRO, texto: "desconocida" }).indices).toEqual([2]);
+  });
+});
+
+describe("typing on in the search", () => {
+  it.each([
+    ["a letter more", "caf", "cafe", true],
+    ["a word more", "cafe", "cafe ñeco", true],
+    ["an accent added", "cafe", "café", true],
+    ["a letter less", "cafe", "caf", false],
+    ["another word", "cafe", "pan", false],
+    ["a word read as an amount", "36", "36,5", false],
+    ["a dollar sign", "$", "$1", false],
+    ["a filter changed", "cafe", "cafe!", false],
+  ])("%s: %j → %j narrows the last result: %s", (_c, a, b, si) => {
+    const viejo = { ...SIN_FILTRO, texto: a };
+    const nuevo = { ...SIN_FILTRO, texto: b, tipo: b.endsWith("!") ? ("gasto" as const) : ("" as const) };
+    expect(refina(viejo, nuevo)).toBe(si);
+    // Where it says so, looking only among the last result finds exactly what a whole search finds.
+    if (si) {
+      const antes = buscar(LISTA, viejo).indices;
+      expect(buscar(LISTA, nuevo, undefined, antes).indices).toEqual(buscar(LISTA, nuevo).indices);
+    }
   });
 });

@@ -5,11 +5,38 @@ import { FECHA_ILEGIBLE, leerFecha } from "./fechas";
 import { AJUSTE, TRANSFERENCIA } from "./movimientos";
 import { leerNumero } from "./numero";
 
+// The accented letters of Latin-1 (after lower-casing) and their plain letter.
+const SIN_ACENTO = new Map<number, string>();
+for (const [acentos, letra] of [
+  ["àáâãäå", "a"],
+  ["èéêë", "e"],
+  ["ìíîï", "i"],
+  ["òóôõö", "o"],
+  ["ùúûü", "u"],
+  ["ýÿ", "y"],
+  ["ñ", "n"],
+  ["ç", "c"],
+])
+  for (const c of acentos) SIN_ACENTO.set(c.charCodeAt(0), letra);
+
 /** Lower case without accents, so "cafe" finds "Café" and "PANADERIA" finds "Panadería". */
 export function normalizar(s: string): string {
   const l = s.toLowerCase();
-  // Most text is plain ASCII and needs no decomposition (the costly part at 200,000 movements).
-  return /[^\x00-\x7f]/.test(l) ? l.normalize("NFD").replace(/[\u0300-\u036f]/g, "") : l;
+  // A table walk rather than Unicode decomposition: at 200,000 movements decomposition takes most of
+  // a second in the web view, the walk a few tens of milliseconds. Letters beyond Latin-1 (rare
+  // here) still go through decomposition.
+  let out: string | null = null;
+  let desde = 0;
+  for (let i = 0; i < l.length; i++) {
+    const c = l.charCodeAt(i);
+    if (c < 0xc0) continue;
+    if (c > 0xff) return l.normalize("NFD").replace(/[\u0300-\u036f]/g, "");
+    const a = SIN_ACENTO.get(c);
+    if (a === undefined) continue;
+    out = (out ?? "") + l.slice(desde, i) + a;
+    desde = i + 1;
+  }
+  return out === null ? l : out + l.slice(desde);
 }
 
 /** Name of the account of a row; data restored from elsewhere may carry a key we do not know. */
@@ -68,30 +95,33 @@ export function textoBusqueda(m: Movimiento): string {
   return t;
 }
 
-// The search texts of each list, and of each movement across lists: a save replaces the list but keeps
-// every other movement's object, so a new list costs one lookup per movement, not a new text.
+// The search texts of each list, and the last list's, so that the next one (a save replaces the
+// list but keeps every other movement's object, in order) costs a comparison per movement, not a
+// new text: a movement where the old list had it, or one further on (one removed), keeps its text.
 const porLista = new WeakMap<Movimiento[], string[]>();
-const porMov = new WeakMap<object, string>();
+let ultima: { movs: Movimiento[]; textos: string[] } | null = null;
 
 /** The search text of every movement of `movs`, in order; built once per list. */
 export function textosBusqueda(movs: Movimiento[]): string[] {
   let out = porLista.get(movs);
   if (out) return out;
   out = new Array<string>(movs.length);
+  const antes = ultima?.movs ?? [];
+  const textos = ultima?.textos ?? [];
+  let j = 0;
   for (let i = 0; i < movs.length; i++) {
     const m = movs[i];
-    if (typeof m !== "object" || m === null) {
-      out[i] = "";
-      continue;
+    if (j < antes.length && antes[j] === m) {
+      out[i] = textos[j++];
+    } else if (j + 1 < antes.length && antes[j + 1] === m) {
+      out[i] = textos[j + 1];
+      j += 2;
+    } else {
+      out[i] = textoBusqueda(m);
     }
-    let t = porMov.get(m);
-    if (t === undefined) {
-      t = textoBusqueda(m);
-      porMov.set(m, t);
-    }
-    out[i] = t;
   }
   porLista.set(movs, out);
+  ultima = { movs, textos: out };
   return out;
 }
 
@@ -180,7 +210,12 @@ function dia(texto: string, siguiente: boolean): number | { error: string } | nu
  * to search. A day that is no date, or a range whose start is after its end, is left out with a
  * message: a typing slip never empties the list.
  */
-export function buscar(movs: Movimiento[], f: Filtro, textos: () => string[] = () => textosBusqueda(movs)): Resultado {
+export function buscar(
+  movs: Movimiento[],
+  f: Filtro,
+  textos: () => string[] = () => textosBusqueda(movs),
+  dentro: readonly number[] | null = null,
+): Resultado {
   const avisos: Avisos = {};
   const d0 = dia(f.desde, false);
   const d1 = dia(f.hasta, true);
@@ -196,7 +231,9 @@ export function buscar(movs: Movimiento[], f: Filtro, textos: () => string[] = (
   const hay = ts.length > 0 ? textos() : null;
   const { tipo, cuenta, cat, moneda } = f;
   const indices: number[] = [];
-  for (let i = 0; i < movs.length; i++) {
+  const n = dentro ? dentro.length : movs.length;
+  for (let j = 0; j < n; j++) {
+    const i = dentro ? dentro[j] : j;
     const m = movs[i];
     if (typeof m !== "object" || m === null) continue;
     if (tipo !== "" && m.tipo !== tipo) continue;
@@ -222,4 +259,25 @@ export function buscar(movs: Movimiento[], f: Filtro, textos: () => string[] = (
     indices.push(i);
   }
   return { indices, avisos };
+}
+
+/**
+ * Whether what `nuevo` finds is surely among what `viejo` found, so that typing on only needs to look
+ * at those: the same filters, and the search text extended at its end with plain words (a word read
+ * as an amount, or after "$", may find movements the shorter text did not).
+ */
+export function refina(viejo: Filtro, nuevo: Filtro): boolean {
+  if (
+    viejo.tipo !== nuevo.tipo ||
+    viejo.cuenta !== nuevo.cuenta ||
+    viejo.cat !== nuevo.cat ||
+    viejo.moneda !== nuevo.moneda ||
+    viejo.desde !== nuevo.desde ||
+    viejo.hasta !== nuevo.hasta
+  )
+    return false;
+  const a = normalizar(viejo.texto).trim();
+  const b = normalizar(nuevo.texto).trim();
+  if (!b.startsWith(a)) return false;
+  return terminos(nuevo.texto).every((t) => t.monto === null && !nuevo.texto.includes("$"));
 }

@@ -96,6 +96,7 @@ export function agrupar(
   let desde = 0;
   let hasta = -1;
   let clave: ClaveMes = SIN_FECHA;
+  let ultimo: Grupo | null = null;
   const n = indices ? indices.length : movs.length;
   for (let j = 0; j < n; j++) {
     const i = indices ? indices[j] : j;
@@ -116,11 +117,13 @@ export function agrupar(
       }
       if (ts >= desde && ts < hasta) k = clave;
     }
-    let g = porMes.get(k);
+    // The month of the movement before, nearly always.
+    let g: Grupo | undefined = ultimo !== null && ultimo.mes === k ? ultimo : porMes.get(k);
     if (!g) {
       g = { mes: k, indices: [], totales: totalesVacios() };
       porMes.set(k, g);
     }
+    ultimo = g;
     g.indices.push(i);
     const usd = num(valor(m));
     sumar(g.totales, m, usd);

@@ -111,7 +111,7 @@ export function FiltrosMovs({ filtro, cambiar, limpiar, encontrado, avisos, busc
           aria-label="Buscar"
           aria-keyshortcuts="Control+F"
           autoComplete="off"
-          placeholder="Buscar: descripción, cuenta, monto…"
+          placeholder="Buscar (café, Zelle, 36,5…)"
           value={filtro.texto}
           onChange={(e) => cambiar({ texto: e.target.value })}
           style={{ ...campo, flex: 1, minWidth: 0 }}

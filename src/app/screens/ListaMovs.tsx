@@ -15,7 +15,7 @@ export const ALTO_FILA = 61;
 export const ALTO_MES = 84;
 /** From this many rows on, only the rows and headers near the viewport are in the document. */
 export const VENTANA_DESDE = 300;
-const MARGEN = 20 * ALTO_FILA;
+const MARGEN = 12 * ALTO_FILA;
 
 const TRANSFERENCIA_CAT: Categoria = { label: "Transferencia", icon: "\u21C4", color: "#0984E3" };
 const AJUSTE_CAT: Categoria = { label: "Ajuste de saldo", icon: "\u2696\uFE0F", color: "#7A8699" };
@@ -91,7 +91,8 @@ const Fila = React.memo(function Fila({
     <li
       aria-posinset={pos + 1}
       aria-setsize={total}
-      style={{ height: ALTO_FILA, borderBottom: "1px solid var(--border)" }}
+      // Its size never depends on what it holds: a row whose text changes is laid out on its own.
+      style={{ height: ALTO_FILA, borderBottom: "1px solid var(--border)", contain: "strict" }}
     >
       <Boton
         onClick={() => abrir(m, i)}
@@ -143,8 +144,11 @@ export function LineasTotales({ t }: { t: Totales }) {
       <span style={linea}>
         entró ${dinero(t.ingresoUSD)} · salió ${dinero(t.gastoUSD)}
       </span>
-      <span style={linea}>
-        en Bs: entró Bs {dinero(t.ingresoBs)} · salió Bs {dinero(t.gastoBs)} · {conSigno(balanceBs(t), "Bs ")}
+      {/* Kept as an empty line without bolívar movements: a header's height is fixed. */}
+      <span style={{ ...linea, minHeight: "1.2em" }}>
+        {t.ingresoBs !== 0 || t.gastoBs !== 0
+          ? `en Bs: entró Bs ${dinero(t.ingresoBs)} · salió Bs ${dinero(t.gastoBs)} · ${conSigno(balanceBs(t), "Bs ")}`
+          : null}
       </span>
     </>
   );
@@ -162,6 +166,7 @@ function CabeceraMes({ g }: { g: Grupo }) {
       style={{
         height: ALTO_MES,
         boxSizing: "border-box",
+        contain: "strict",
         padding: "18px 0 8px",
         borderBottom: "1px solid var(--border)",
       }}
@@ -173,17 +178,6 @@ function CabeceraMes({ g }: { g: Grupo }) {
       <LineasTotales t={g.totales} />
     </div>
   );
-}
-
-/** Keys from the ids, made unique where restored data repeats an id. */
-function claves(movs: Movimiento[], indices: readonly number[]): string[] {
-  const vistos = new Set<string>();
-  return indices.map((i) => {
-    let key = String((movs[i] ?? ({} as Movimiento)).id);
-    if (vistos.has(key)) key = `${key}#${i}`;
-    vistos.add(key);
-    return key;
-  });
 }
 
 /** Where each month starts in the list, and the whole height. */
@@ -255,10 +249,12 @@ export const ListaMovs = React.memo(function ListaMovs({
     const primera = Math.max(0, Math.floor((y0 - top - ALTO_MES) / ALTO_FILA));
     const ultima = Math.min(g.indices.length, Math.ceil((y1 - top - ALTO_MES) / ALTO_FILA));
     const visibles = g.indices.slice(primera, ultima);
-    const keys = claves(movs, visibles);
+    // Keyed by place in the window, not by movement: a keystroke of a search or a scroll then
+    // rewrites the text of the rows already in the page instead of replacing them, which in the web
+    // view is most of what a keystroke costs.
     bloques.push(
       <div
-        key={g.mes}
+        key={bloques.length}
         style={{
           position: "absolute",
           left: 0,
@@ -271,7 +267,7 @@ export const ListaMovs = React.memo(function ListaMovs({
           <ul aria-label={nombreMes(g.mes)} style={{ listStyle: "none", margin: 0, padding: 0 }}>
             {visibles.map((i, j) => (
               <Fila
-                key={keys[j]}
+                key={j}
                 m={(movs[i] ?? {}) as Movimiento}
                 i={i}
                 abrir={abrir}

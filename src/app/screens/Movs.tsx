@@ -3,7 +3,7 @@
 // delete it; the search and filters stay as they are meanwhile.
 import React, { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { Movimiento } from "../core/catalog";
-import { SIN_FILTRO, buscar, filtrando, type Filtro } from "../core/busqueda";
+import { SIN_FILTRO, buscar, filtrando, refina, type Filtro } from "../core/busqueda";
 import { agrupar, valorMovUSD } from "../core/meses";
 import { pantalla } from "../ui/estilos";
 import { Boton, H } from "../ui/primitives";
@@ -40,10 +40,19 @@ export function Movs({ movs, addMov, tasa, editMov, delMov }: MovsProps) {
   // What the list shows: the movements that match (all of them without a filter), by month. Recomputed
   // only when the list, the filter or the rate changes; never while typing in the form.
   const activo = filtrando(filtro);
-  const { indices, avisos } = useMemo(
-    () => (activo ? buscar(lista, filtro) : { indices: null, avisos: {} }),
-    [lista, filtro, activo],
-  );
+  // Typing on in the search looks only among what the text so far found.
+  const previo = useRef<{ lista: Movimiento[]; filtro: Filtro; indices: number[] } | null>(null);
+  const { indices, avisos } = useMemo(() => {
+    if (!activo) {
+      previo.current = null;
+      return { indices: null, avisos: {} };
+    }
+    const p = previo.current;
+    const dentro = p && p.lista === lista && refina(p.filtro, filtro) ? p.indices : null;
+    const r = buscar(lista, filtro, undefined, dentro);
+    previo.current = { lista, filtro, indices: r.indices };
+    return r;
+  }, [lista, filtro, activo]);
   const vista = useMemo(() => agrupar(lista, indices, (m) => valorMovUSD(m, tasa)), [lista, indices, tasa]);
 
   const cambiarFiltro = useCallback((p: Partial<Filtro>) => setFiltro((f) => ({ ...f, ...p })), []);
