@@ -18,7 +18,7 @@ const painted = join(ROOT, "bench", "painted.js");
 const scale = join(ROOT, "bench", "scale.js");
 // EXTRA_JS: more scripts for the page (colon-separated), e.g. a style to try before changing the UI.
 const extra = (process.env.EXTRA_JS ?? "").split(":").filter(Boolean);
-const STEPS = process.env.STEPS ?? "home,movs,save,backup";
+const STEPS = process.env.STEPS ?? "home,movs,mes,tasas,save,backup";
 const params = `window.__kivoScaleN = ${N}; window.__kivoScaleRepeat = ${REPEAT}; window.__kivoScaleSteps = ${JSON.stringify(STEPS)};`;
 
 // The tests' stand-in host with only the backup commands, its files in memory; every backup_write
@@ -126,6 +126,8 @@ function table(results) {
   const rows = [
     ["drawing the dashboard", "≤ 50 ms", (r) => r.home],
     ["opening the Movements screen", "≤ 300 ms", (r) => r.movs],
+    ["a month switch (dashboard)", "≤ 50 ms", (r) => r.mes],
+    ["opening the rate history", "≤ 100 ms", (r) => r.tasas],
     ["saving one movement", "≤ 100 ms", (r) => r.save],
     ["  of which: row in the DOM", "", (r) => r.saveRow],
     ["  of which: store written", "", (r) => r.saveStore],
