@@ -27,7 +27,7 @@ export interface HistorialTasasProps {
 }
 
 /** Rows drawn at first; a long history shows the rest on request, so opening stays quick. */
-export const FILAS_VISIBLES = 60;
+export const FILAS_VISIBLES = 30;
 
 const fila: React.CSSProperties = {
   display: "flex",
