@@ -5,7 +5,18 @@ import { diasDelMes, informe, type Entradas } from "./informes";
 const dia = (y: number, m: number, d: number, h = 12) => new Date(y, m - 1, d, h).getTime();
 let id = 0;
 function mov(tipo: string, cat: string, monto: number, cur: "USD" | "BS", ts: number | null, extra = {}): Movimiento {
-  return { id: ++id, tipo, cat, desc: "x", monto, cur, cuenta: cur === "BS" ? "pm" : "efectivo", fecha: "", ts, ...extra };
+  return {
+    id: ++id,
+    tipo,
+    cat,
+    desc: "x",
+    monto,
+    cur,
+    cuenta: cur === "BS" ? "pm" : "efectivo",
+    fecha: "",
+    ts,
+    ...extra,
+  };
 }
 const SALDOS: Saldos = { efectivo: 100, zelle: 0, binance: 0, pm: 1000, bsBanco: 0 };
 const NOW = new Date(2027, 1, 10, 12); // 10 February 2027
@@ -69,7 +80,11 @@ describe("spending by category", () => {
     mov("gasto", "salud", 9, "USD", dia(2026, 10, 1)), // only three months back
     mov("gasto", "transporte", 4, "USD", dia(2027, 1, 2)),
     mov("ingreso", "sueldo", 500, "USD", dia(2027, 1, 1)), // income is no spending
-    mov("transferencia", "comida", 70, "USD", dia(2027, 1, 3), { destino: "zelle", montoDestino: 70, curDestino: "USD" }),
+    mov("transferencia", "comida", 70, "USD", dia(2027, 1, 3), {
+      destino: "zelle",
+      montoDestino: 70,
+      curDestino: "USD",
+    }),
     mov("ajuste", "comida", -8, "USD", dia(2027, 1, 4)),
   ];
   it("sets each beside the month before and the average of the three before", () => {
@@ -122,11 +137,47 @@ describe("what the rate cost", () => {
   // Bs 1000 held today; Bs 600 spent on 10 January, so Bs 1600 held before it.
   const movs = [mov("gasto", "comida", 600, "BS", dia(2027, 1, 10))];
   it.each([
-    ["a rise costs what was held the night before", [["2026-12-01", 40], ["2027-01-05", 50]], 2027, 1, 1600 / 50 - 1600 / 40],
-    ["after the spending less is held", [["2026-12-01", 40], ["2027-01-15", 50]], 2027, 1, 1000 / 50 - 1000 / 40],
-    ["a fall gains", [["2027-01-05", 50], ["2027-01-20", 40]], 2027, 1, 1000 / 40 - 1000 / 50],
+    [
+      "a rise costs what was held the night before",
+      [
+        ["2026-12-01", 40],
+        ["2027-01-05", 50],
+      ],
+      2027,
+      1,
+      1600 / 50 - 1600 / 40,
+    ],
+    [
+      "after the spending less is held",
+      [
+        ["2026-12-01", 40],
+        ["2027-01-15", 50],
+      ],
+      2027,
+      1,
+      1000 / 50 - 1000 / 40,
+    ],
+    [
+      "a fall gains",
+      [
+        ["2027-01-05", 50],
+        ["2027-01-20", 40],
+      ],
+      2027,
+      1,
+      1000 / 40 - 1000 / 50,
+    ],
     ["the first rate ever moves nothing", [["2027-01-05", 50]], 2027, 1, 0],
-    ["a month without a change costs nothing", [["2026-12-01", 40], ["2027-01-05", 50]], 2026, 12, 0],
+    [
+      "a month without a change costs nothing",
+      [
+        ["2026-12-01", 40],
+        ["2027-01-05", 50],
+      ],
+      2026,
+      12,
+      0,
+    ],
   ] as [string, [string, number][], number, number, number][])("%s", (_, h, y, m, costo) => {
     const historial = h.map(([fecha, tasa]) => ({ fecha, tasa }));
     expect(mesDe(informe(base({ movs, historial })), y, m).costoTasa).toBeCloseTo(costo, 9);

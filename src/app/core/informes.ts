@@ -27,6 +27,8 @@ export interface MesInforme {
   bs: number;
   /** The rate the month's end is valued at: the history's last of the month (or today's). */
   tasaFin: number;
+  /** The history's rate in force at the month's end, whatever the valuation; null before any. */
+  tasaHistorial: number | null;
   /** Everything held at the month's end, in dollars and in bolívares at `tasaFin`. */
   patrimonioUSD: number;
   patrimonioBs: number;
@@ -203,7 +205,8 @@ export function informe(e: Entradas): Informe {
     const k = kIni + i;
     const fin = inicioMes(k + 1);
     const { usd, bs } = saldosEn(c, actual, fin);
-    const tasaFin = e.aTasaDeHoy ? e.hoy : (delDia(fin - 1) ?? e.hoy);
+    const tasaHistorial = delDia(fin - 1);
+    const tasaFin = e.aTasaDeHoy ? e.hoy : (tasaHistorial ?? e.hoy);
     let gastoSobres = 0;
     for (const [cat, v] of porCat[i]) if (enSobres.has(cat)) gastoSobres += v;
     meses.push({
@@ -214,6 +217,7 @@ export function informe(e: Entradas): Informe {
       usd,
       bs,
       tasaFin,
+      tasaHistorial,
       patrimonioUSD: num(usd + bs / tasaFin),
       patrimonioBs: num(usd * tasaFin + bs),
       plan,
@@ -230,7 +234,9 @@ export function informe(e: Entradas): Informe {
       cat,
       mes: num(porCat[ult].get(cat)),
       anterior: num(porCat[ult - 1].get(cat)),
-      promedio3: num(((porCat[ult - 1].get(cat) ?? 0) + (porCat[ult - 2].get(cat) ?? 0) + (porCat[ult - 3].get(cat) ?? 0)) / 3),
+      promedio3: num(
+        ((porCat[ult - 1].get(cat) ?? 0) + (porCat[ult - 2].get(cat) ?? 0) + (porCat[ult - 3].get(cat) ?? 0)) / 3,
+      ),
     }))
     .sort((a, b) => b.mes - a.mes || b.promedio3 - a.promedio3 || (a.cat < b.cat ? -1 : 1));
 

@@ -18,6 +18,8 @@ export interface MovsProps {
   /** Replaces the movement shown at `pos` (with `id`) by `m`, keeping its id. */
   editMov?: (id: number, m: Movimiento, pos?: number) => void;
   delMov?: (id: number, pos?: number) => void;
+  /** The filters it opens with (a month or a category chosen on another screen). */
+  filtroInicial?: Partial<Filtro>;
 }
 
 export { montoValido };
@@ -28,13 +30,13 @@ interface Edicion {
   form: Form;
 }
 
-export function Movs({ movs, addMov, tasa, editMov, delMov }: MovsProps) {
+export function Movs({ movs, addMov, tasa, editMov, delMov, filtroInicial }: MovsProps) {
   const [open, setOpen] = useState(false);
   const [form, setForm] = useState<Form>(() => formInicial());
   const [edicion, setEdicion] = useState<Edicion | null>(null);
   const arriba = useRef<HTMLDivElement>(null);
   const buscador = useRef<HTMLInputElement>(null);
-  const [filtro, setFiltro] = useState<Filtro>(SIN_FILTRO);
+  const [filtro, setFiltro] = useState<Filtro>(() => ({ ...SIN_FILTRO, ...filtroInicial }));
   const lista = movs ?? [];
 
   // What the list shows: the movements that match (all of them without a filter), by month. Recomputed

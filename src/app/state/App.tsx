@@ -24,6 +24,7 @@ import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
 import { Ajustes } from "../screens/Ajustes";
 import { Asesor } from "../screens/Asesor";
 import { Home } from "../screens/Home";
+import { Informes } from "../screens/Informes";
 import { Metas } from "../screens/Metas";
 import { Movs } from "../screens/Movs";
 import { Sobres } from "../screens/Sobres";
@@ -33,6 +34,7 @@ import { Deshacer } from "../ui/Deshacer";
 import { Frame } from "../ui/Frame";
 import { estadoInicial, reducirConDeshacer, tasaValida, type Datos } from "./reducir";
 import type { ScreenId } from "../ui/nav";
+import type { Filtro } from "../core/busqueda";
 
 export type { Datos } from "./reducir";
 
@@ -75,6 +77,8 @@ export function App() {
   const [estado, dispatch] = useReducer(reducirConDeshacer, undefined, () => estadoInicial(leerDatos()));
   const d = estado.d;
   const [screen, setScreenState] = useState<ScreenId>("home");
+  // The filters Movements opens with when another screen sends the user there (a report's month).
+  const [filtroMovs, setFiltroMovs] = useState<Partial<Filtro> | undefined>(undefined);
   const [isDesktop, setIsDesktop] = useState(() => window.innerWidth >= DESKTOP_MIN);
   const [aviso, setAviso] = useState(avisoGuardado);
   useEffect(() => oirAvisoGuardado(setAviso), []);
@@ -165,7 +169,14 @@ export function App() {
         const ahora = mesDe(new Date());
         setMesVisto(m.y === ahora.y && m.m === ahora.m ? null : m);
       },
-      setScreen: (id: ScreenId) => setScreenState(id),
+      setScreen: (id: ScreenId) => {
+        setFiltroMovs(undefined);
+        setScreenState(id);
+      },
+      verMovs: (f: Partial<Filtro>) => {
+        setFiltroMovs(f);
+        setScreenState("movs");
+      },
       toggleTheme: () => dispatch({ t: "toggleTheme" }),
     }),
     [],
@@ -182,6 +193,21 @@ export function App() {
           editMov={acciones.editMov}
           delMov={acciones.delMov}
           tasa={tasa}
+          filtroInicial={filtroMovs}
+        />
+      );
+      break;
+    case "informes":
+      pantalla = (
+        <Informes
+          key={screen}
+          movs={movs}
+          saldos={saldos}
+          sobres={sobres}
+          tasas={tasas}
+          tasa={tasa}
+          theme={theme}
+          verMovs={acciones.verMovs}
         />
       );
       break;
