@@ -318,8 +318,8 @@ describe("actions", () => {
 
 describe("screens and layout", () => {
   it.each([
-    ["movs", "Movs", ["movs", "addMov", "editMov", "delMov", "tasa", "filtroInicial"]],
-    ["informes", "Informes", ["movs", "saldos", "sobres", "tasas", "tasa", "theme", "verMovs"]],
+    ["movs", "Movs", ["movs", "addMov", "editMov", "delMov", "tasa", "filtroInicial", "exportar"]],
+    ["informes", "Informes", ["movs", "saldos", "sobres", "tasas", "tasa", "theme", "verMovs", "exportar"]],
     ["sobres", "Sobres", ["sobresCalc", "setBudget", "mes", "setMes"]],
     ["metas", "Metas", ["metas", "abonar", "gastoMesUSD", "retirar", "addMeta", "editMeta", "delMeta"]],
     ["vales", "Vales", ["vales", "saldar", "addVale", "editVale", "abonarVale", "delVale"]],

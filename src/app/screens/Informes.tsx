@@ -3,7 +3,7 @@
 import React, { useMemo, useState } from "react";
 import { categoriaDe, type Movimiento, type Saldos, type Sobre } from "../core/catalog";
 import type { Filtro } from "../core/busqueda";
-import { mesDe, type Mes } from "../core/figuras";
+import { filtroMes, mesDe, type Mes } from "../core/figuras";
 import { diasDelMes, informe, type MesInforme } from "../core/informes";
 import type { TasaDia } from "../core/tasas";
 import { dinero } from "../ui/cifras";
@@ -21,6 +21,8 @@ export interface InformesProps {
   theme: string;
   /** Opens Movements with these filters. */
   verMovs: (f: Partial<Filtro>) => void;
+  /** Saves movements as a spreadsheet file; resolves to the text that says how it went. */
+  exportar?: (movs: Movimiento[], nombre: string) => Promise<string>;
   now?: Date;
 }
 
@@ -83,7 +85,18 @@ function Seccion({ titulo, nota, children }: { titulo: string; nota?: React.Reac
   );
 }
 
-export function Informes({ movs, saldos, sobres, tasas, tasa, theme, verMovs, now = new Date() }: InformesProps) {
+export function Informes({
+  movs,
+  saldos,
+  sobres,
+  tasas,
+  tasa,
+  theme,
+  verMovs,
+  exportar,
+  now = new Date(),
+}: InformesProps) {
+  const [exportado, setExportado] = useState("");
   const [mes, setMes] = useState<Mes>(() => mesDe(now));
   const [aTasaDeHoy, setATasaDeHoy] = useState(false);
   const r = useMemo(
@@ -153,6 +166,24 @@ export function Informes({ movs, saldos, sobres, tasas, tasa, theme, verMovs, no
         <p data-valoracion style={{ ...notaCard, margin: "6px 0 0" }}>
           {valoracion}
         </p>
+        {exportar && (
+          <div style={{ display: "flex", alignItems: "center", gap: 10, marginTop: 10, flexWrap: "wrap" }}>
+            <Boton
+              variante="contorno"
+              onClick={() => {
+                const delMes = filtroMes(new Date(), mes);
+                const lista = movs.filter((m) => typeof m === "object" && m !== null && delMes(m));
+                const nombre = `movimientos-${nombreMes(mes).replace(" ", "-")}.csv`;
+                void exportar(lista, nombre).then(setExportado);
+              }}
+            >
+              Exportar CSV
+            </Boton>
+            <span role="status" style={{ fontSize: 12, color: "var(--text3)" }}>
+              {exportado}
+            </span>
+          </div>
+        )}
       </Card>
 
       <Seccion

@@ -20,6 +20,8 @@ export interface MovsProps {
   delMov?: (id: number, pos?: number) => void;
   /** The filters it opens with (a month or a category chosen on another screen). */
   filtroInicial?: Partial<Filtro>;
+  /** Saves these movements as a spreadsheet file; resolves to the text that says how it went. */
+  exportar?: (movs: Movimiento[], nombre: string) => Promise<string>;
 }
 
 export { montoValido };
@@ -30,7 +32,8 @@ interface Edicion {
   form: Form;
 }
 
-export function Movs({ movs, addMov, tasa, editMov, delMov, filtroInicial }: MovsProps) {
+export function Movs({ movs, addMov, tasa, editMov, delMov, filtroInicial, exportar }: MovsProps) {
+  const [exportado, setExportado] = useState("");
   const [open, setOpen] = useState(false);
   const [form, setForm] = useState<Form>(() => formInicial());
   const [edicion, setEdicion] = useState<Edicion | null>(null);
@@ -133,6 +136,23 @@ export function Movs({ movs, addMov, tasa, editMov, delMov, filtroInicial }: Mov
         avisos={avisos}
         buscador={buscador}
       />
+      {exportar && (
+        <div style={{ display: "flex", alignItems: "center", gap: 10, margin: "0 0 12px", flexWrap: "wrap" }}>
+          <Boton
+            variante="contorno"
+            onClick={() => {
+              // What the list shows: with a search or filters, only what matches.
+              const filas = indices ? indices.map((i) => lista[i]) : lista;
+              void exportar(filas, activo ? "movimientos-filtrados.csv" : "movimientos.csv").then(setExportado);
+            }}
+          >
+            Exportar CSV
+          </Boton>
+          <span role="status" style={{ fontSize: 12, color: "var(--text3)" }}>
+            {exportado}
+          </span>
+        </div>
+      )}
       <ListaMovs movs={lista} vista={vista} abrir={abrirMov} />
     </div>
   );

@@ -17,7 +17,9 @@ import { hoy } from "../core/format";
 import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { calcSobres, mesDe, patrimonio, totalesMes, type Mes } from "../core/figuras";
-import { alDolar, claveDia, leerHistorial, type TasaDia } from "../core/tasas";
+import { alDolar, claveDia, leerHistorial, tasaEn, type TasaDia } from "../core/tasas";
+import { csvMovimientos } from "../core/csv";
+import { guardarTexto } from "../platform/exportar";
 import { hayHost, respaldarAntes } from "../platform/backup";
 import { avisarTemaVentana } from "../platform/host";
 import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
@@ -40,6 +42,8 @@ export type { Datos } from "./reducir";
 
 export const DESKTOP_MIN = 860;
 export const CONFIRMA_RESET = "¿Seguro? Se borran todos los datos de este teléfono.";
+export const CSV_GUARDADO = "Archivo CSV guardado \u2713";
+export const CSV_NO_GUARDADO = "No se pudo guardar el archivo CSV.";
 export const SIN_COPIA_RESET = "No se pudo guardar una copia de tus datos actuales, así que no se borró nada.";
 
 /** The stored slices, in the order in which they are written. */
@@ -129,6 +133,20 @@ export function App() {
     [movs, sobres, metas, saldos, tasa, tasas],
   );
 
+  // Movements as a spreadsheet file, valued as every figure is; the text says how it went ("" when cancelled).
+  const exportarCSV = useMemo(
+    () =>
+      async (lista: Movimiento[], nombre: string): Promise<string> => {
+        try {
+          const texto = csvMovimientos(lista, aDolar, tasaEn(tasas), tasa);
+          return (await guardarTexto(nombre, texto)) ? CSV_GUARDADO : "";
+        } catch (e) {
+          return typeof e === "string" && e !== "" ? e : CSV_NO_GUARDADO;
+        }
+      },
+    [aDolar, tasas, tasa],
+  );
+
   const acciones = useMemo(
     () => ({
       addMov: (m: Movimiento) => dispatch({ t: "addMov", m }),
@@ -194,6 +212,7 @@ export function App() {
           delMov={acciones.delMov}
           tasa={tasa}
           filtroInicial={filtroMovs}
+          exportar={exportarCSV}
         />
       );
       break;
@@ -208,6 +227,7 @@ export function App() {
           tasa={tasa}
           theme={theme}
           verMovs={acciones.verMovs}
+          exportar={exportarCSV}
         />
       );
       break;

@@ -155,6 +155,38 @@ describe("reports", () => {
     });
   }
 
+  test("exports the month and the filtered list as spreadsheet files (a download in a plain browser)", async ({
+    openPage,
+  }) => {
+    const { page } = await openPage({ store: STORE("dark"), prepare: (p) => p.clock.setFixedTime(AHORA) });
+    await page.getByRole("button", { name: "Informes", exact: true }).click();
+    await page.getByRole("button", { name: "Mes anterior" }).click();
+    const descarga = page.waitForEvent("download");
+    await page.getByRole("button", { name: "Exportar CSV" }).click();
+    const d = await descarga;
+    expect(d.suggestedFilename()).toBe("movimientos-noviembre-2026.csv");
+    const bytes = readFileSync((await d.path())!);
+    expect([...bytes.subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
+    expect(bytes.toString("utf8").slice(1).split("\r\n")).toEqual([
+      "fecha;tipo;categoría;descripción;cuenta;moneda;monto;tasa;monto en $",
+      "12/11/2026;Gasto;Transporte;Pasajes 11;Efectivo $;$;10;;10",
+      "10/11/2026;Gasto;Comida y mercado;Mercado 11;Pago Móvil;Bs;5795;95;61",
+      "02/11/2026;Ingreso;Sueldo / quincena;Sueldo 11;Zelle;$;300;;300",
+      "",
+    ]);
+    await expect.poll(() => texto(page)).toContain("Archivo CSV guardado ✓");
+
+    // Movements with a category chosen: only what the list shows.
+    await page.getByRole("button", { name: /Transporte/ }).click();
+    await expect.poll(() => texto(page)).toContain("Pasajes 11");
+    const otra = page.waitForEvent("download");
+    await page.getByRole("button", { name: "Exportar CSV" }).click();
+    const f = await otra;
+    expect(f.suggestedFilename()).toBe("movimientos-filtrados.csv");
+    const lineas = readFileSync((await f.path())!, "utf8").split("\r\n");
+    expect(lineas.slice(1, -1)).toEqual(["12/11/2026;Gasto;Transporte;Pasajes 11;Efectivo $;$;10;;10"]);
+  });
+
   test("a month opens Movements with that month", async ({ openPage }) => {
     const { page } = await openPage({ store: STORE("dark"), prepare: (p) => p.clock.setFixedTime(AHORA) });
     await page.getByRole("button", { name: "Informes", exact: true }).click();
