@@ -22,6 +22,8 @@ export interface MovsProps {
   filtroInicial?: Partial<Filtro>;
   /** Saves these movements as a spreadsheet file; resolves to the text that says how it went. */
   exportar?: (movs: Movimiento[], nombre: string) => Promise<string>;
+  /** A keyboard shortcut's request: open the new-movement form, go to the search, or close the form. */
+  pedido?: { modo: "nuevo" | "buscar" | "cerrar"; n: number };
 }
 
 export { montoValido };
@@ -32,7 +34,7 @@ interface Edicion {
   form: Form;
 }
 
-export function Movs({ movs, addMov, tasa, editMov, delMov, filtroInicial, exportar }: MovsProps) {
+export function Movs({ movs, addMov, tasa, editMov, delMov, filtroInicial, exportar, pedido }: MovsProps) {
   const [exportado, setExportado] = useState("");
   const [open, setOpen] = useState(false);
   const [form, setForm] = useState<Form>(() => formInicial());
@@ -75,6 +77,21 @@ export function Movs({ movs, addMov, tasa, editMov, delMov, filtroInicial, expor
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
   }, []);
+
+  // Each new request once, also the one that brought the screen up.
+  useEffect(() => {
+    if (!pedido) return;
+    if (pedido.modo === "nuevo") {
+      setEdicion(null);
+      setOpen(true);
+      arriba.current?.scrollIntoView?.({ block: "start" });
+    } else if (pedido.modo === "buscar") {
+      buscador.current?.focus();
+    } else {
+      setEdicion(null);
+      setOpen(false);
+    }
+  }, [pedido?.n]);
 
   const abrirMov = useCallback((m: Movimiento, pos: number) => {
     setEdicion({ m, pos, form: formDe(m) });

@@ -34,6 +34,8 @@ import { Vales } from "../screens/Vales";
 import { AvisoGuardado } from "../ui/AvisoGuardado";
 import { Deshacer } from "../ui/Deshacer";
 import { Frame } from "../ui/Frame";
+import { Atajos } from "../ui/Atajos";
+import { NAV } from "../ui/nav";
 import { estadoInicial, reducirConDeshacer, tasaValida, type Datos } from "./reducir";
 import type { ScreenId } from "../ui/nav";
 import type { Filtro } from "../core/busqueda";
@@ -83,6 +85,9 @@ export function App() {
   const [screen, setScreenState] = useState<ScreenId>("home");
   // The filters Movements opens with when another screen sends the user there (a report's month).
   const [filtroMovs, setFiltroMovs] = useState<Partial<Filtro> | undefined>(undefined);
+  // A shortcut's request to Movements (open the form, go to the search, close the form); `n` tells a
+  // new request from the last one.
+  const [pedidoMovs, setPedidoMovs] = useState<{ modo: "nuevo" | "buscar" | "cerrar"; n: number } | undefined>();
   const [isDesktop, setIsDesktop] = useState(() => window.innerWidth >= DESKTOP_MIN);
   const [aviso, setAviso] = useState(avisoGuardado);
   useEffect(() => oirAvisoGuardado(setAviso), []);
@@ -189,6 +194,7 @@ export function App() {
       },
       setScreen: (id: ScreenId) => {
         setFiltroMovs(undefined);
+        setPedidoMovs(undefined);
         setScreenState(id);
       },
       verMovs: (f: Partial<Filtro>) => {
@@ -213,6 +219,7 @@ export function App() {
           tasa={tasa}
           filtroInicial={filtroMovs}
           exportar={exportarCSV}
+          pedido={pedidoMovs}
         />
       );
       break;
@@ -307,6 +314,15 @@ export function App() {
   return (
     <>
       <AvisoGuardado texto={aviso} />
+      <Atajos
+        hacer={(a) => {
+          if (a.t === "pantalla") return acciones.setScreen(NAV[a.i].id);
+          if (a.t === "cerrar" && screen !== "movs") return;
+          const modo = a.t === "nuevo" ? "nuevo" : a.t === "buscar" ? "buscar" : "cerrar";
+          if (screen !== "movs") acciones.setScreen("movs");
+          setPedidoMovs((p) => ({ modo, n: (p?.n ?? 0) + 1 }));
+        }}
+      />
       <Frame
         screen={screen}
         isDesktop={isDesktop}

@@ -203,3 +203,33 @@ describe("reports", () => {
     expect(await texto(page)).not.toContain("Sueldo 11");
   });
 });
+
+describe("keyboard", () => {
+  test("shortcuts go to screens, open and close the form, and list themselves; none fires while typing", async ({
+    openPage,
+  }) => {
+    const { page } = await openPage({ store: STORE("light"), prepare: (p) => p.clock.setFixedTime(AHORA) });
+    await expect.poll(() => texto(page)).toContain("Tasa BCV");
+    await page.keyboard.press("Control+3");
+    await expect.poll(() => texto(page)).toContain("Dónde se fue el dinero");
+    await page.keyboard.press("Control+n");
+    await expect.poll(() => page.getByRole("button", { name: "✕ Cancelar" }).count()).toBe(1);
+    await page.keyboard.press("Escape");
+    await expect.poll(() => page.getByRole("button", { name: "＋ Anotar movimiento" }).count()).toBe(1);
+    await page.keyboard.press("Control+1");
+    await expect.poll(() => texto(page)).toContain("Tasa BCV");
+    await page.keyboard.press("Control+f");
+    await expect
+      .poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.type))
+      .toBe("search");
+    // "?" in the search field is typed, not a shortcut.
+    await page.keyboard.type("¿qué?");
+    expect(await page.getByRole("dialog").count()).toBe(0);
+    expect(await page.locator('input[type="search"]').inputValue()).toBe("¿qué?");
+    await page.keyboard.press("F1");
+    await expect.poll(() => page.getByRole("dialog", { name: "Atajos de teclado" }).count()).toBe(1);
+    expect(await axe(page), "atajos").toEqual([]);
+    await page.keyboard.press("Escape");
+    await expect.poll(() => page.getByRole("dialog").count()).toBe(0);
+  });
+});
