@@ -127,7 +127,7 @@ function table(results) {
     ["drawing the dashboard", "≤ 50 ms", (r) => r.home],
     ["opening the Movements screen", "≤ 300 ms", (r) => r.movs],
     ["search: keystroke → results", "≤ 50 ms", (r) => r.search],
-    ["  first keystroke (builds index)", "", (r) => r.searchFirst],
+    ["  first keystroke, 0.5 s after focus", "", (r) => r.searchFirst],
     ["saving one movement", "≤ 100 ms", (r) => r.save],
     ["  of which: row in the DOM", "", (r) => r.saveRow],
     ["  of which: store written", "", (r) => r.saveStore],
