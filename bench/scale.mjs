@@ -127,7 +127,7 @@ function table(results) {
     ["drawing the dashboard", "≤ 50 ms", (r) => r.home],
     ["opening the Movements screen", "≤ 300 ms", (r) => r.movs],
     ["search: keystroke → results", "≤ 50 ms", (r) => r.search],
-    ["  first keystroke (builds index)", "", (r) => r.searchFirst],
+    ["  first keystroke, 0.5 s after focus", "", (r) => r.searchFirst],
     ["a month switch (dashboard)", "≤ 50 ms", (r) => r.mes],
     ["opening the rate history", "≤ 100 ms", (r) => r.tasas],
     ["saving one movement", "≤ 100 ms", (r) => r.save],

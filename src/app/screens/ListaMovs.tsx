@@ -137,19 +137,22 @@ const Fila = React.memo(function Fila({
 });
 
 /** Income and spending in dollars, and the bolívar movements' own, as a header or a summary shows them. */
-export function LineasTotales({ t }: { t: Totales }) {
+export function LineasTotales({ t, fija = false }: { t: Totales; fija?: boolean }) {
+  const bs = t.ingresoBs !== 0 || t.gastoBs !== 0;
   const linea: React.CSSProperties = { ...bloque, fontSize: 12, color: "var(--text3)" };
   return (
     <>
       <span style={linea}>
         entró ${dinero(t.ingresoUSD)} · salió ${dinero(t.gastoUSD)}
       </span>
-      {/* Kept as an empty line without bolívar movements: a header's height is fixed. */}
-      <span style={{ ...linea, minHeight: "1.2em" }}>
-        {t.ingresoBs !== 0 || t.gastoBs !== 0
-          ? `en Bs: entró Bs ${dinero(t.ingresoBs)} · salió Bs ${dinero(t.gastoBs)} · ${conSigno(balanceBs(t), "Bs ")}`
-          : null}
-      </span>
+      {/* Without bolívar movements a header keeps the line empty: its height is fixed. */}
+      {(bs || fija) && (
+        <span style={{ ...linea, minHeight: "1.2em" }}>
+          {bs
+            ? `en Bs: entró Bs ${dinero(t.ingresoBs)} · salió Bs ${dinero(t.gastoBs)} · ${conSigno(balanceBs(t), "Bs ")}`
+            : null}
+        </span>
+      )}
     </>
   );
 }
@@ -175,7 +178,7 @@ function CabeceraMes({ g }: { g: Grupo }) {
         <h2 style={{ margin: 0, fontSize: 15, fontWeight: 800, ...bloque }}>{nombreMes(g.mes)}</h2>
         <Balance t={g.totales} />
       </div>
-      <LineasTotales t={g.totales} />
+      <LineasTotales t={g.totales} fija />
     </div>
   );
 }

@@ -3,7 +3,7 @@
 // delete it; the search and filters stay as they are meanwhile.
 import React, { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { Movimiento } from "../core/catalog";
-import { SIN_FILTRO, buscar, filtrando, refina, type Filtro } from "../core/busqueda";
+import { SIN_FILTRO, buscar, filtrando, refina, textosBusqueda, type Filtro } from "../core/busqueda";
 import { agrupar, valorMovUSD } from "../core/meses";
 import { pantalla } from "../ui/estilos";
 import { Boton, H } from "../ui/primitives";
@@ -64,6 +64,13 @@ export function Movs({ movs, addMov, tasa, editMov, delMov, filtroInicial, expor
 
   const cambiarFiltro = useCallback((p: Partial<Filtro>) => setFiltro((f) => ({ ...f, ...p })), []);
   const limpiar = useCallback(() => setFiltro(SIN_FILTRO), []);
+  // The search texts of a long list take a moment to build: start when the field gets the focus,
+  // before the first key, rather than on it.
+  const listaActual = useRef(lista);
+  listaActual.current = lista;
+  const preparar = useCallback(() => {
+    setTimeout(() => textosBusqueda(listaActual.current), 0);
+  }, []);
 
   // Ctrl+F goes to the search field, as it does in every program with a search.
   useEffect(() => {
@@ -152,6 +159,7 @@ export function Movs({ movs, addMov, tasa, editMov, delMov, filtroInicial, expor
         encontrado={activo ? vista.totales : null}
         avisos={avisos}
         buscador={buscador}
+        preparar={preparar}
       />
       {exportar && (
         <div style={{ display: "flex", alignItems: "center", gap: 10, margin: "0 0 12px", flexWrap: "wrap" }}>

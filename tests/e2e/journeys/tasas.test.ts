@@ -100,7 +100,9 @@ describe.sequential("the rate of every day in the real window", () => {
   it("last month's groceries keep their dollars when today's rate changes", async () => {
     const verMesPasado = async () => {
       await win.clickText("Mi dinero");
-      await win.click(await win.waitFor('//button[@aria-label="Mes anterior"]'));
+      // The month chosen stays while other screens are visited.
+      const anterior = await win.waitFor('//button[@aria-label="Mes anterior"]');
+      if (!(await win.find(byText(mesPasado)))) await win.click(anterior);
       await win.waitFor(byText(mesPasado));
     };
     await verMesPasado();
