@@ -89,87 +89,96 @@ export function Grafico({
       (UP) => {
         const el = caja.current;
         if (!vivo || !el) return;
-        const barras = series.filter((s) => s.tipo === "barras").length;
-        const ancho = 0.8 / Math.max(1, barras);
-        let j = 0;
-        const texto = color("--text3");
-        const rejilla = color("--border");
-        const opts: uPlotT.Options = {
-          width: Math.max(200, el.clientWidth),
-          height: alto,
-          legend: { show: false },
-          padding: [8, 8, 0, 0],
-          cursor: { drag: { x: false, y: false }, points: { size: 7 } },
-          scales: { x: { time: false, range: () => [-0.5, n - 0.5] } },
-          axes: [
-            {
-              stroke: texto,
-              grid: { show: false },
-              ticks: { show: false },
-              splits: () => etiquetas.map((_, i) => i),
-              // On a narrow chart every other label (the last one always shown).
-              values: (uu, xs) => {
-                const paso = Math.max(1, Math.ceil((n * 30) / Math.max(1, uu.bbox.width / devicePixelRatio)));
-                return xs.map((i) => ((n - 1 - i) % paso === 0 ? (etiquetas[i] ?? "") : ""));
-              },
-              font: "11px 'DM Sans', sans-serif",
-              gap: 4,
-              size: 28,
-            },
-            {
-              stroke: texto,
-              grid: { stroke: rejilla, width: 1 },
-              ticks: { show: false },
-              values: (_u, vs) => vs.map((v) => formato(v).replace(/,00$/, "")),
-              font: "11px 'DM Sans', sans-serif",
-              size: 64,
-            },
-          ],
-          series: [
-            {},
-            ...series.map((s): uPlotT.Series => {
-              const c = color(s.color);
-              if (s.tipo === "linea")
-                return { label: s.nombre, stroke: c, width: 2, points: { show: true, size: 5, fill: c } };
-              const desde = -0.4 + j++ * ancho;
-              return {
-                label: s.nombre,
-                fill: c,
-                stroke: c,
-                width: 0,
-                paths: UP.paths.bars!({
-                  disp: {
-                    x0: { unit: 1, values: (uu: uPlotT) => (uu.data[0] as number[]).map((i) => i + desde) },
-                    size: { unit: 1, values: (uu: uPlotT) => (uu.data[0] as number[]).map(() => ancho * 0.9) },
-                  },
-                } as uPlotT.Series.BarsPathBuilderOpts),
-                points: { show: false },
-              };
-            }),
-          ],
-          hooks: {
-            setCursor: [(uu) => setPunto(uu.cursor.idx ?? null)],
-          },
-        };
-        // A missing value (a month before any rate) is a gap, never a point at 0.
-        const datos = [
-          etiquetas.map((_, i) => i),
-          ...series.map((s) => s.valores.map((v) => (Number.isFinite(v) ? v : null))),
-        ] as uPlotT.AlignedData;
-        u = new UP(opts, datos, el);
-        grafico.current = u;
-        u.over.addEventListener("click", () => {
-          const i = u?.cursor.idx;
-          if (typeof i === "number") abrirRef.current?.(i);
-        });
-        observador = new ResizeObserver(() => {
-          if (u && el.clientWidth > 0) u.setSize({ width: Math.max(200, el.clientWidth), height: alto });
-        });
-        observador.observe(el);
-        setListo(true);
+        try {
+          dibujar(UP, el);
+        } catch (e) {
+          // A chart that cannot be drawn leaves its table; never a screen stuck on "Cargando".
+          el.setAttribute("data-error", String(e));
+          setFallo(true);
+        }
       },
       () => vivo && setFallo(true),
     );
+    const dibujar = (UP: UPlot, el: HTMLDivElement) => {
+      const barras = series.filter((s) => s.tipo === "barras").length;
+      const ancho = 0.8 / Math.max(1, barras);
+      let j = 0;
+      const texto = color("--text3");
+      const rejilla = color("--border");
+      const opts: uPlotT.Options = {
+        width: Math.max(200, el.clientWidth),
+        height: alto,
+        legend: { show: false },
+        padding: [8, 8, 0, 0],
+        cursor: { drag: { x: false, y: false }, points: { size: 7 } },
+        scales: { x: { time: false, range: () => [-0.5, n - 0.5] } },
+        axes: [
+          {
+            stroke: texto,
+            grid: { show: false },
+            ticks: { show: false },
+            splits: () => etiquetas.map((_, i) => i),
+            // On a narrow chart every other label (the last one always shown).
+            values: (uu, xs) => {
+              const paso = Math.max(1, Math.ceil((n * 30) / Math.max(1, uu.bbox.width / devicePixelRatio)));
+              return xs.map((i) => ((n - 1 - i) % paso === 0 ? (etiquetas[i] ?? "") : ""));
+            },
+            font: "11px 'DM Sans', sans-serif",
+            gap: 4,
+            size: 28,
+          },
+          {
+            stroke: texto,
+            grid: { stroke: rejilla, width: 1 },
+            ticks: { show: false },
+            values: (_u, vs) => vs.map((v) => formato(v).replace(/,00$/, "")),
+            font: "11px 'DM Sans', sans-serif",
+            size: 64,
+          },
+        ],
+        series: [
+          {},
+          ...series.map((s): uPlotT.Series => {
+            const c = color(s.color);
+            if (s.tipo === "linea")
+              return { label: s.nombre, stroke: c, width: 2, points: { show: true, size: 5, fill: c } };
+            const desde = -0.4 + j++ * ancho;
+            return {
+              label: s.nombre,
+              fill: c,
+              stroke: c,
+              width: 0,
+              paths: UP.paths.bars!({
+                disp: {
+                  x0: { unit: 1, values: (uu: uPlotT) => (uu.data[0] as number[]).map((i) => i + desde) },
+                  size: { unit: 1, values: (uu: uPlotT) => (uu.data[0] as number[]).map(() => ancho * 0.9) },
+                },
+              } as uPlotT.Series.BarsPathBuilderOpts),
+              points: { show: false },
+            };
+          }),
+        ],
+        hooks: {
+          setCursor: [(uu) => setPunto(uu.cursor.idx ?? null)],
+        },
+      };
+      // A missing value (a month before any rate) is a gap, never a point at 0.
+      const datos = [
+        etiquetas.map((_, i) => i),
+        ...series.map((s) => s.valores.map((v) => (Number.isFinite(v) ? v : null))),
+      ] as uPlotT.AlignedData;
+      u = new UP(opts, datos, el);
+      grafico.current = u;
+      u.over.addEventListener("click", () => {
+        const i = u?.cursor.idx;
+        if (typeof i === "number") abrirRef.current?.(i);
+      });
+      observador = new ResizeObserver(() => {
+        if (u && el.clientWidth > 0) u.setSize({ width: Math.max(200, el.clientWidth), height: alto });
+      });
+      observador.observe(el);
+      setListo(true);
+    };
     return () => {
       vivo = false;
       observador?.disconnect();
