@@ -356,6 +356,10 @@ std::optional<std::string> run(const Options& options) {
 
   WebKitWebContext* context = webkit_web_context_new();
   if (context == nullptr) return "no se pudo crear el contexto de la vista web";
+  // The page's language is the app's, not the session's: under a C or POSIX locale the view reports
+  // navigator.language as "C", which Intl refuses (a RangeError at the top of the chart library).
+  static const gchar* const kLanguages[] = {"es-VE", "es", nullptr};
+  webkit_web_context_set_preferred_languages(context, kLanguages);
   webkit_web_context_register_uri_scheme(context, std::string(config::scheme).c_str(), on_uri_scheme_request, &shell,
                                          nullptr);
   webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context),
