@@ -96,15 +96,15 @@ describe("Ajustes", () => {
     ["abc", null, "92,47"],
     ["36,5 Bs", null, "92,47"],
     ["1e400", null, "92,47"],
-  ])("typing %j sets the rate to %s; the field keeps the text, then shows %j", (typed, rate, shown) => {
+  ])("typing %j sets the rate to %s on leaving; the field keeps the text, then shows %j", (typed, rate, shown) => {
     const onTasa = vi.fn();
     render(<ConTasa inicial={92.47} onTasa={onTasa} />);
     fireEvent.focus(campo());
     fireEvent.change(campo(), { target: { value: typed } });
-    if (rate === null) expect(onTasa).not.toHaveBeenCalled();
-    else expect(onTasa).toHaveBeenLastCalledWith(rate);
     expect(campo().value).toBe(typed);
     fireEvent.blur(campo());
+    if (rate === null) expect(onTasa).not.toHaveBeenCalled();
+    else expect(onTasa).toHaveBeenLastCalledWith(rate);
     expect(campo().value).toBe(shown);
   });
 

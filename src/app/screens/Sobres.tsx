@@ -9,7 +9,8 @@ import { dinero } from "../ui/cifras";
 
 export interface SobresProps {
   sobresCalc: SobreCalc[];
-  setBudget: (id: string, b: number) => void;
+  /** `edicion` names the edit of the field the budget was typed in (one undo step for all of it). */
+  setBudget: (id: string, b: number, edicion?: number) => void;
 }
 
 /** Category look of an envelope; an id that is no expense category gets the "Otros" look and its own id as name. */
@@ -26,7 +27,7 @@ export function porcentaje(spent: number, budget: number): number {
   return Number.isNaN(p) ? 0 : p;
 }
 
-/** The budget field: a budget is any number from 0 up, typed as people here type it. */
+/** The budget field: a budget is any number from 0 up, typed as people here type it; emptied, it is 0. */
 function CampoPresupuesto({
   id,
   budget,
@@ -43,7 +44,8 @@ function CampoPresupuesto({
       aria-label={`Presupuesto de ${nombre}`}
       valor={budget}
       acepta={(n) => n >= 0}
-      alCambiar={(n) => setBudget(id, n)}
+      vacio={0}
+      alCambiar={(n, edicion) => setBudget(id, n, edicion)}
       style={{
         ...campo,
         width: 84,

@@ -119,7 +119,7 @@ export function App() {
         const ahora = Date.now();
         dispatch({ t: "ajustar", cuenta, real, ts: ahora, fecha: hoy(new Date(ahora)) });
       },
-      setBudget: (id: string, b: number) => dispatch({ t: "setBudget", id, b }),
+      setBudget: (id: string, b: number, edicion?: number) => dispatch({ t: "setBudget", id, b, edicion }),
       abonar: (id: number, v: number) => dispatch({ t: "abonar", id, v }),
       retirar: (id: number, v: number) => dispatch({ t: "retirar", id, v }),
       addMeta: (c: CamposMeta) => dispatch({ t: "addMeta", c }),
@@ -141,7 +141,7 @@ export function App() {
           else window.alert(SIN_COPIA_RESET);
         });
       },
-      setTasa: (x: number) => dispatch({ t: "setTasa", x }),
+      setTasa: (x: number, edicion?: number) => dispatch({ t: "setTasa", x, edicion }),
       setScreen: (id: ScreenId) => setScreenState(id),
       toggleTheme: () => dispatch({ t: "toggleTheme" }),
     }),
