@@ -1,8 +1,8 @@
 // Movements: a fold-out form to record an expense, an income or a transfer, and the full list,
 // newest first. A row opens its movement in the form, to correct or delete it.
-import React, { useCallback, useLayoutEffect, useRef, useState } from "react";
+import React, { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { CUENTAS, categoriaDe, tiene, type Categoria, type CuentaKey, type Movimiento } from "../core/catalog";
-import { AJUSTE, esTransferencia } from "../core/movimientos";
+import { AJUSTE, esTransferencia, indiceDe } from "../core/movimientos";
 import { cifra as estiloCifra, detalleFila, pantalla } from "../ui/estilos";
 import { Boton, H } from "../ui/primitives";
 import { dinero } from "../ui/cifras";
@@ -25,10 +25,11 @@ function nombreCuenta(key: unknown): string {
   return typeof key === "string" && key.trim() !== "" ? key : "Cuenta desconocida";
 }
 
+/** A movement open in the form: where it was, and only the fields the person changed. */
 interface Edicion {
-  m: Movimiento;
+  id: Movimiento["id"];
   pos: number;
-  form: Form;
+  cambios: Partial<Form>;
 }
 
 export function Movs({ movs, addMov, tasa, editMov, delMov }: MovsProps) {
@@ -38,7 +39,7 @@ export function Movs({ movs, addMov, tasa, editMov, delMov }: MovsProps) {
   const arriba = useRef<HTMLDivElement>(null);
 
   const abrirMov = useCallback((m: Movimiento, pos: number) => {
-    setEdicion({ m, pos, form: formDe(m) });
+    setEdicion({ id: m.id, pos, cambios: {} });
     setOpen(true);
     // The form is above the list: bring it into view for a row clicked far down.
     arriba.current?.scrollIntoView?.({ block: "start" });
@@ -48,6 +49,14 @@ export function Movs({ movs, addMov, tasa, editMov, delMov }: MovsProps) {
     setEdicion(null);
     setOpen(false);
   };
+
+  // The movement as it is stored now: it may change while the form is open (an undo), or be gone.
+  const i = edicion ? indiceDe(movs ?? [], edicion.id, edicion.pos) : -1;
+  const actual = i >= 0 ? movs[i] : null;
+  const perdida = edicion !== null && actual === null;
+  useEffect(() => {
+    if (perdida) cerrar();
+  }, [perdida]);
 
   const guardarNuevo = (m: Movimiento) => {
     addMov(m);
@@ -68,25 +77,32 @@ export function Movs({ movs, addMov, tasa, editMov, delMov }: MovsProps) {
         {open ? "\u2715 Cancelar" : "\uFF0B Anotar movimiento"}
       </Boton>
 
-      {open && edicion && (
+      {open && edicion && actual && (
         <FormMov
-          key={`e${edicion.pos}:${String(edicion.m.id)}`}
-          form={edicion.form}
-          setForm={(f) => setEdicion({ ...edicion, form: f })}
+          key={`e${edicion.pos}:${String(edicion.id)}`}
+          form={{ ...formDe(actual), ...edicion.cambios }}
+          setForm={(p) => setEdicion({ ...edicion, cambios: { ...edicion.cambios, ...p } })}
           tasa={tasa}
-          original={edicion.m}
+          original={actual}
           guardar={(m) => {
-            editMov?.(edicion.m.id, m, edicion.pos);
+            editMov?.(edicion.id, m, i);
             cerrar();
           }}
           eliminar={() => {
-            delMov?.(edicion.m.id, edicion.pos);
+            delMov?.(edicion.id, i);
             cerrar();
           }}
         />
       )}
       {open && !edicion && (
-        <FormMov key="nuevo" form={form} setForm={setForm} tasa={tasa} original={null} guardar={guardarNuevo} />
+        <FormMov
+          key="nuevo"
+          form={form}
+          setForm={(p) => setForm((f) => ({ ...f, ...p }))}
+          tasa={tasa}
+          original={null}
+          guardar={guardarNuevo}
+        />
       )}
 
       <ListaMovs movs={movs ?? []} abrir={abrirMov} />

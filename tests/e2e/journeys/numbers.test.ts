@@ -27,11 +27,13 @@ describe.sequential("numbers typed on the keyboard in the real window", () => {
   const screenshot = (name: string) => win.screenshot(join(SHOTS, `numeros-${name}.png`));
   const stored = async (slice: string) => JSON.parse(storedText(inst, "kivoFin_" + slice) ?? "null");
 
-  /** Replaces the whole text of the field with `text`, typed key by key. */
+  /**
+   * Replaces the whole text of the field with `text`, typed key by key over the selected text (never
+   * an emptied field in between, which a pause in the typing would take as a budget of 0).
+   */
   async function typeInto(field: string, text: string): Promise<void> {
     await win.click(await win.waitFor(field));
     win.press("ctrl+a");
-    win.press("BackSpace");
     await win.type(text);
   }
 
