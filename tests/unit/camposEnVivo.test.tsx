@@ -117,6 +117,19 @@ describe.each(CAMPOS)("typing into %s", (_c, c) => {
     expect(f.value).toBe(c.antes);
   });
 
+  it('a press on "Deshacer" that takes the focus from the field undoes the whole edit', () => {
+    ir(c.pantalla);
+    const f = c.campo();
+    fireEvent.focus(f);
+    teclear(f, "9");
+    act(() => void vi.advanceTimersByTime(PAUSA_MS));
+    teclear(f, c.texto); // still pending when the button is pressed
+    const boton = deshacer();
+    fireEvent.blur(f); // the press takes the focus first: the last typing is handed on
+    act(() => boton.click());
+    expect(f.value).toBe(c.antes);
+  });
+
   it("makes a new edit after leaving the field its own undo step", () => {
     ir(c.pantalla);
     const f = c.campo();

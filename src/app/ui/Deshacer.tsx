@@ -62,8 +62,9 @@ export function Deshacer({ cambio, deshacer, olvidar, isDesktop }: DeshacerProps
       }}
     >
       {cambio && (
+        // Not keyed by the change: a field left by a press on "Deshacer" hands its last typing on
+        // between the press and the click, and the click must still find the same button.
         <div
-          key={cambio.n}
           style={{
             pointerEvents: "none",
             display: "flex",
