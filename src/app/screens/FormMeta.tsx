@@ -28,7 +28,11 @@ export interface FormMetaProps {
 export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, eliminar }: FormMetaProps) {
   // `inicial` is the goal as it is now: it may change while the form is open (an undo), and the
   // fields the person did not touch follow it.
-  const { valores, poner: cambiar, tocado } = useCambios({
+  const {
+    valores,
+    poner: cambiar,
+    tocado,
+  } = useCambios({
     name: inicial?.name ?? "",
     emoji: inicial?.emoji ?? "",
     target: inicial && !fondo ? String(inicial.target).replace(".", ",") : "",

@@ -114,12 +114,7 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
           />
         </div>
       </div>
-      <CampoEtiquetado
-        texto="Nota"
-        placeholder="Ej: le presté para el repuesto"
-        valor={nota}
-        cambiar={poner("nota")}
-      />
+      <CampoEtiquetado texto="Nota" placeholder="Ej: le presté para el repuesto" valor={nota} cambiar={poner("nota")} />
       <CampoEtiquetado
         texto="Fecha (día/mes/año)"
         teclado="numeric"

@@ -24,7 +24,14 @@ const vale = (extra: Partial<Vale> = {}): Vale => ({
   ts: HOY,
   ...extra,
 });
-const meta = (extra: Partial<Meta> = {}): Meta => ({ id: 2, name: "Moto", emoji: "🏍️", target: 500, saved: 80, ...extra });
+const meta = (extra: Partial<Meta> = {}): Meta => ({
+  id: 2,
+  name: "Moto",
+  emoji: "🏍️",
+  target: 500,
+  saved: 80,
+  ...extra,
+});
 const gasto = (extra: Partial<Movimiento> = {}): Movimiento => ({
   id: 7,
   tipo: "gasto",

@@ -18,7 +18,8 @@ describe.sequential("undo and edits in the real window", () => {
   let win: AppWindow;
   const screenshot = (name: string) => win.screenshot(join(SHOTS, `deshacer-${name}.png`));
   const stored = async (slice: string) => JSON.parse(storedText(inst, "kivoFin_" + slice) ?? "null");
-  const valueOf = async (xpath: string) => win.exec<string>("return arguments[0].value", win.ref(await win.waitFor(xpath)));
+  const valueOf = async (xpath: string) =>
+    win.exec<string>("return arguments[0].value", win.ref(await win.waitFor(xpath)));
   const RATE = '//input[@aria-labelledby="kivo-tasa-titulo"]';
 
   beforeAll(async () => {
@@ -70,7 +71,10 @@ describe.sequential("undo and edits in the real window", () => {
     await win.waitFor(byText("$17,50"));
     await until("the payment to be stored", async () => (await stored("vales"))[0].monto === 17.5);
     // The open form follows the payment.
-    await until("the form to show what is owed now", async () => (await valueOf('//input[@placeholder="Monto en $"]')) === "17,5");
+    await until(
+      "the form to show what is owed now",
+      async () => (await valueOf('//input[@placeholder="Monto en $"]')) === "17,5",
+    );
     await win.click(await win.waitFor('//input[@placeholder="Ej: le presté para el repuesto"]'));
     win.press("ctrl+a");
     await win.type("pagado en parte");
