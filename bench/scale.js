@@ -4,6 +4,7 @@
 // reloads. Second load: times, with clicks as a user makes them,
 //   home  — drawing the dashboard (from the goals screen to "Mi dinero"),
 //   movs  — opening the Movements screen,
+//   search— each keystroke of a search on the Movements screen until its results are painted,
 //   save  — "Guardar" on one movement until its row is drawn and the store entry written,
 //   backup— "Respaldar ahora" until "Copia guardada en disco ✓" is drawn,
 // each several times, and reports one JSON line "scale {...}".
@@ -51,7 +52,7 @@
   } catch (e) {
     // no bridge to watch
   }
-  var STEPS = String(window.__kivoScaleSteps || "home,movs,save,backup").split(",");
+  var STEPS = String(window.__kivoScaleSteps || "home,movs,search,save,backup").split(",");
 
   // The storage-full warning is a blocking alert; nobody is there to close it.
   var alerts = [];
@@ -102,6 +103,23 @@
       var poll = setInterval(check, 100);
       var mo = new MutationObserver(check);
       mo.observe(document, { childList: true, subtree: true, characterData: true });
+    });
+  }
+  // As waitFor, also woken by changes of attributes (the search summary names its text in one).
+  function waitForAttr(pred, ms) {
+    return new Promise(function (ok, fail) {
+      if (pred()) return ok();
+      var timer = setTimeout(function () {
+        mo.disconnect();
+        fail(new Error("timed out"));
+      }, ms || 300000);
+      var mo = new MutationObserver(function () {
+        if (!pred()) return;
+        clearTimeout(timer);
+        mo.disconnect();
+        ok();
+      });
+      mo.observe(document, { childList: true, subtree: true, attributes: true, attributeFilter: ["data-consulta"] });
     });
   }
   // The visible button whose text (after its icon) is one of `labels`.
@@ -261,6 +279,59 @@
     // Every movement is in the list (no paging): the oldest one's row is there.
     if (r.movs.length) r.movsComplete = !!findText(" " + N);
 
+    // A search typed key by key on the Movements screen: from each keystroke until the list and the
+    // summary of what matches show that text (the summary carries the text it reflects) and are painted.
+    // The first keystroke may still wait for the search texts that the focus started building; it is
+    // reported on its own.
+    r.search = [];
+    r.searchFirst = [];
+    r.searchFound = null;
+    if (STEPS.indexOf("search") >= 0) {
+      if (!onMovs()) await goTo("Movimientos", onMovs);
+      var campo = document.querySelector('#root input[type="search"]');
+      if (!campo) throw new Error("search field not found");
+      // As a person clicks into the field and then starts typing; the focus starts building the
+      // search texts.
+      campo.focus();
+      await sleep(500);
+      var shown = function (q) {
+        return function () {
+          var el = document.querySelector("[data-consulta]");
+          return q === "" ? !el : !!el && el.getAttribute("data-consulta") === q;
+        };
+      };
+      var queries = ["panaderia", "pago movil 12"];
+      for (var sr = 0; sr < REPEAT; sr++) {
+        for (var qi = 0; qi < queries.length; qi++) {
+          var q = queries[qi];
+          type(campo, "");
+          await waitForAttr(shown(""));
+          await nextPaint();
+          await sleep(150);
+          for (var ch = 1; ch <= q.length; ch++) {
+            var prefix = q.slice(0, ch);
+            if (prefix.endsWith(" ")) continue;
+            var ts0 = performance.now();
+            type(campo, prefix);
+            await waitForAttr(shown(prefix));
+            await nextPaint();
+            var sms = performance.now() - ts0;
+            if (sr === 0 && qi === 0 && ch === 1) r.searchFirst.push(sms);
+            else r.search.push(sms);
+            report("scale-step search " + JSON.stringify(prefix) + " " + sms.toFixed(1));
+            await sleep(60);
+          }
+          if (qi === 0) {
+            var found = document.querySelector("[data-consulta] [role=status]");
+            r.searchFound = found ? found.textContent : null;
+          }
+        }
+      }
+      type(campo, "");
+      await waitForAttr(shown(""));
+      await sleep(150);
+    }
+
     r.save = [];
     r.saveRow = [];
     r.saveStore = [];
@@ -359,6 +430,7 @@
       home: median(r.home),
       movs: median(r.movs),
       save: median(r.save),
+      search: r.search.length ? median(r.search) : null,
       backup: r.backup.length ? median(r.backup) : null,
     };
     report("scale " + JSON.stringify(r));

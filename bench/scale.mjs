@@ -18,7 +18,7 @@ const painted = join(ROOT, "bench", "painted.js");
 const scale = join(ROOT, "bench", "scale.js");
 // EXTRA_JS: more scripts for the page (colon-separated), e.g. a style to try before changing the UI.
 const extra = (process.env.EXTRA_JS ?? "").split(":").filter(Boolean);
-const STEPS = process.env.STEPS ?? "home,movs,save,backup";
+const STEPS = process.env.STEPS ?? "home,movs,search,save,backup";
 const params = `window.__kivoScaleN = ${N}; window.__kivoScaleRepeat = ${REPEAT}; window.__kivoScaleSteps = ${JSON.stringify(STEPS)};`;
 
 // The tests' stand-in host with only the backup commands, its files in memory; every backup_write
@@ -126,6 +126,8 @@ function table(results) {
   const rows = [
     ["drawing the dashboard", "≤ 50 ms", (r) => r.home],
     ["opening the Movements screen", "≤ 300 ms", (r) => r.movs],
+    ["search: keystroke → results", "≤ 50 ms", (r) => r.search],
+    ["  first keystroke, 0.5 s after focus", "", (r) => r.searchFirst],
     ["saving one movement", "≤ 100 ms", (r) => r.save],
     ["  of which: row in the DOM", "", (r) => r.saveRow],
     ["  of which: store written", "", (r) => r.saveStore],
@@ -148,6 +150,7 @@ function table(results) {
     console.log(
       `${engineName[e]}: store ${(r.storeChars / 1e6).toFixed(2)} M chars of movements, first paint after load ${ms(r.startPaintedMs)}, ` +
         (r.movsComplete === undefined ? "" : `every movement listed: ${r.movsComplete ? "yes" : "NO"}`) +
+        (r.searchFound ? `, "panaderia" finds ${r.searchFound}` : "") +
         (r.backupBytes ? `, backup file ${(r.backupBytes / 1e6).toFixed(2)} M chars` : ""),
     );
     if (r.refused?.length) console.log(`  !! the store refused ${r.refused.length} writes, e.g. ${r.refused[0]}`);

@@ -208,3 +208,104 @@ describe("the list", () => {
     expect(screen.queryByRole("list")).toBeNull();
   });
 });
+
+describe("months, search and filters", () => {
+  const dia = (y: number, m: number, d: number) => new Date(y, m - 1, d, 12).getTime();
+  const base = { tipo: "gasto", cat: "comida", cur: "USD", cuenta: "efectivo", fecha: "" };
+  const HOGAR: Movimiento[] = [
+    { ...base, id: 1, desc: "Café de la esquina", monto: 3, ts: dia(2027, 1, 5) },
+    {
+      ...base,
+      id: 2,
+      desc: "Sueldo",
+      tipo: "ingreso",
+      cat: "sueldo",
+      monto: 500,
+      cuenta: "zelle",
+      ts: dia(2026, 12, 30),
+    },
+    { ...base, id: 3, desc: "Cafetería", monto: 4000, cur: "BS", cuenta: "pm", ts: dia(2026, 12, 2) },
+  ];
+
+  // The screen over a list that edits really change, as App does.
+  function ConDatos() {
+    const [lista, setLista] = React.useState(HOGAR);
+    return (
+      <Movs
+        movs={lista}
+        addMov={() => {}}
+        tasa={40}
+        editMov={(id, m) => setLista((l) => l.map((x) => (x.id === id ? { ...m, id } : x)))}
+      />
+    );
+  }
+  const buscador = () => screen.getByRole("searchbox", { name: "Buscar" }) as HTMLInputElement;
+  const meses = () => screen.getAllByRole("heading", { level: 2 }).map((h) => h.textContent);
+  const descripciones = () => screen.getAllByRole("listitem").map((li) => li.querySelector("span span")?.textContent);
+
+  it("groups the list by month, newest first, each with its figures", () => {
+    render(<ConDatos />);
+    expect(meses()).toEqual(["enero 2027", "diciembre 2026"]);
+    const diciembre = screen.getByRole("heading", { name: "diciembre 2026" }).parentElement!.parentElement!;
+    expect(diciembre.textContent).toBe(
+      "diciembre 2026＋$400,00" +
+        "entró $500,00 · salió $100,00" +
+        "en Bs: entró Bs 0,00 · salió Bs 4.000,00 · −Bs 4.000,00",
+    );
+  });
+
+  it("finds with an accent left out, counts and totals what it found, and keeps the search through an edit", () => {
+    render(<ConDatos />);
+    fireEvent.change(buscador(), { target: { value: "cafe" } });
+    expect(descripciones()).toEqual(["Café de la esquina", "Cafetería"]);
+    expect(screen.getByRole("status").textContent).toBe("2 movimientos");
+    expect(screen.getByRole("search").textContent).toContain("entró $0,00 · salió $103,00");
+
+    fireEvent.click(screen.getAllByRole("listitem")[1].querySelector("button")!);
+    expect(buscador().value).toBe("cafe");
+    escribir("Descripción", "Cafetería del centro");
+    fireEvent.click(screen.getByRole("button", { name: "Guardar cambios" }));
+    expect(buscador().value).toBe("cafe");
+    expect(descripciones()).toEqual(["Café de la esquina", "Cafetería del centro"]);
+  });
+
+  it("a filter and the clear button", () => {
+    render(<ConDatos />);
+    fireEvent.click(screen.getByRole("button", { name: "Filtros" }));
+    fireEvent.change(screen.getByLabelText("Moneda"), { target: { value: "BS" } });
+    expect(descripciones()).toEqual(["Cafetería"]);
+    expect(screen.getByRole("button", { name: "Filtros (1)" })).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Quitar búsqueda y filtros" }));
+    expect(descripciones()).toHaveLength(3);
+    expect((screen.getByLabelText("Moneda") as HTMLSelectElement).value).toBe("");
+    expect(screen.queryByRole("status")).toBeNull();
+  });
+
+  it("Ctrl+F goes to the search; Esc clears the text, and again the filters", () => {
+    render(<ConDatos />);
+    fireEvent.keyDown(window, { key: "f", ctrlKey: true });
+    expect(document.activeElement).toBe(buscador());
+    fireEvent.click(screen.getByRole("button", { name: "Filtros" }));
+    fireEvent.change(screen.getByLabelText("Tipo"), { target: { value: "gasto" } });
+    fireEvent.change(buscador(), { target: { value: "sueldo" } });
+    expect(screen.queryAllByRole("listitem")).toHaveLength(0);
+    fireEvent.keyDown(buscador(), { key: "Escape" });
+    expect(buscador().value).toBe("");
+    expect(descripciones()).toEqual(["Café de la esquina", "Cafetería"]);
+    fireEvent.keyDown(buscador(), { key: "Escape" });
+    expect(descripciones()).toHaveLength(3);
+  });
+
+  it("a day that is no date says so once the field is left, and filters by nothing", () => {
+    render(<ConDatos />);
+    fireEvent.click(screen.getByRole("button", { name: "Filtros" }));
+    const desde = screen.getByLabelText("Desde (día/mes/año)");
+    fireEvent.change(desde, { target: { value: "1/13" } });
+    expect(screen.queryByRole("alert")).toBeNull();
+    fireEvent.blur(desde);
+    expect(screen.getByRole("alert").textContent).toContain("Escribe la fecha como día/mes/año");
+    expect(descripciones()).toHaveLength(3);
+    fireEvent.change(desde, { target: { value: "1/1/2027" } });
+    expect(descripciones()).toEqual(["Café de la esquina"]);
+  });
+});

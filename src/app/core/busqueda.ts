@@ -1,0 +1,283 @@
+// Finding movements: one normalised search text per movement, built once per list, and the filters of
+// the Movements screen (kind, account, category, currency, a range of days) applied in one pass.
+import { CATS_GASTO, CATS_INGRESO, CUENTAS, tiene, type CuentaKey, type Movimiento } from "./catalog";
+import { FECHA_ILEGIBLE, leerFecha } from "./fechas";
+import { AJUSTE, TRANSFERENCIA } from "./movimientos";
+import { leerNumero } from "./numero";
+
+// The accented letters of Latin-1 (after lower-casing) and their plain letter.
+const SIN_ACENTO = new Map<number, string>();
+for (const [acentos, letra] of [
+  ["àáâãäå", "a"],
+  ["èéêë", "e"],
+  ["ìíîï", "i"],
+  ["òóôõö", "o"],
+  ["ùúûü", "u"],
+  ["ýÿ", "y"],
+  ["ñ", "n"],
+  ["ç", "c"],
+])
+  for (const c of acentos) SIN_ACENTO.set(c.charCodeAt(0), letra);
+
+/** Lower case without accents, so "cafe" finds "Café" and "PANADERIA" finds "Panadería". */
+export function normalizar(s: string): string {
+  const l = s.toLowerCase();
+  // A table walk rather than Unicode decomposition: at 200,000 movements decomposition takes most of
+  // a second in the web view, the walk a few tens of milliseconds. Letters beyond Latin-1 (rare
+  // here) still go through decomposition.
+  let out: string | null = null;
+  let desde = 0;
+  for (let i = 0; i < l.length; i++) {
+    const c = l.charCodeAt(i);
+    if (c < 0xc0) continue;
+    if (c > 0xff) return l.normalize("NFD").replace(/[\u0300-\u036f]/g, "");
+    const a = SIN_ACENTO.get(c);
+    if (a === undefined) continue;
+    out = (out ?? "") + l.slice(desde, i) + a;
+    desde = i + 1;
+  }
+  return out === null ? l : out + l.slice(desde);
+}
+
+/** Name of the account of a row; data restored from elsewhere may carry a key we do not know. */
+export function nombreCuenta(key: unknown): string {
+  if (tiene(CUENTAS, key)) return CUENTAS[key as CuentaKey].name;
+  return typeof key === "string" && key.trim() !== "" ? key : "Cuenta desconocida";
+}
+
+/**
+ * The category key a movement is shown under: its own when its kind's catalogue has it, else
+ * "otros" (as the row draws it); null for transfers and adjustments, which have none.
+ */
+export function categoriaMostrada(m: Movimiento): string | null {
+  if (m.tipo === TRANSFERENCIA || m.tipo === AJUSTE) return null;
+  const tabla = m.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO;
+  return tiene(tabla, m.cat) ? m.cat : "otros";
+}
+
+/** An amount as searched: no thousands marks, a comma and two decimals ("1234,56"); "" for no amount. */
+export function textoMonto(x: unknown): string {
+  if (typeof x !== "number" || !Number.isFinite(x)) return "";
+  const centimos = Math.round(Math.abs(x) * 100);
+  if (!Number.isSafeInteger(centimos)) return String(Math.abs(x));
+  const s = String(centimos).padStart(3, "0");
+  return s.slice(0, -2) + "," + s.slice(-2);
+}
+
+const etiquetas = new Map<string, string>();
+/** A catalogue label or account name, normalised once for all the movements that share it. */
+function normalizado(s: string): string {
+  let n = etiquetas.get(s);
+  if (n === undefined) {
+    n = normalizar(s);
+    if (etiquetas.size < 1000) etiquetas.set(s, n);
+  }
+  return n;
+}
+
+function etiquetaDe(m: Movimiento): string {
+  if (m.tipo === TRANSFERENCIA) return "Transferencia";
+  if (m.tipo === AJUSTE) return "Ajuste de saldo";
+  const k = categoriaMostrada(m) ?? "otros";
+  return (m.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO)[k]?.label ?? "Otros";
+}
+
+/** What a search looks in: description, category, account(s) and amount(s), normalised. */
+export function textoBusqueda(m: Movimiento): string {
+  if (typeof m !== "object" || m === null) return "";
+  const desc = typeof m.desc === "string" ? m.desc : typeof m.desc === "number" ? String(m.desc) : "";
+  let t = normalizar(desc) + "\n" + normalizado(etiquetaDe(m)) + "\n" + normalizado(nombreCuenta(m.cuenta));
+  t += "\n" + textoMonto(m.monto);
+  if (m.tipo === TRANSFERENCIA) {
+    const d = m as Movimiento & { destino?: unknown; montoDestino?: unknown };
+    t += "\n" + normalizado(nombreCuenta(d.destino)) + "\n" + textoMonto(d.montoDestino);
+  }
+  return t;
+}
+
+// The search texts of each list, and the last list's, so that the next one (a save replaces the
+// list but keeps every other movement's object, in order) costs a comparison per movement, not a
+// new text: a movement where the old list had it, or one further on (one removed), keeps its text.
+const porLista = new WeakMap<Movimiento[], string[]>();
+let ultima: { movs: Movimiento[]; textos: string[] } | null = null;
+
+/** The search text of every movement of `movs`, in order; built once per list. */
+export function textosBusqueda(movs: Movimiento[]): string[] {
+  let out = porLista.get(movs);
+  if (out) return out;
+  out = new Array<string>(movs.length);
+  const antes = ultima?.movs ?? [];
+  const textos = ultima?.textos ?? [];
+  let j = 0;
+  for (let i = 0; i < movs.length; i++) {
+    const m = movs[i];
+    if (j < antes.length && antes[j] === m) {
+      out[i] = textos[j++];
+    } else if (j + 1 < antes.length && antes[j + 1] === m) {
+      out[i] = textos[j + 1];
+      j += 2;
+    } else {
+      out[i] = textoBusqueda(m);
+    }
+  }
+  porLista.set(movs, out);
+  ultima = { movs, textos: out };
+  return out;
+}
+
+interface Termino {
+  texto: string;
+  /** An amount typed the es-VE way, as the search texts write amounts ("1.234,56" → "1234,56"). */
+  monto: string | null;
+}
+
+/** The least decimals that write `n` exactly, with a comma: 36.5 → "36,5", 2200 → "2200". */
+function comoMonto(n: number): string {
+  const a = Math.abs(n);
+  let d = 0;
+  while (d < 6 && Number(a.toFixed(d)) !== a) d++;
+  return a.toFixed(d).replace(".", ",");
+}
+
+/** The words of a search: each must be found; one that reads as an amount also finds it written our way. */
+export function terminos(q: string): Termino[] {
+  return normalizar(q)
+    .split(/\s+/)
+    .filter(Boolean)
+    .map((w) => {
+      const t = w.startsWith("$") && w.length > 1 ? w.slice(1) : w;
+      const n = /^[\d.,]+$/.test(t) && /\d/.test(t) ? leerNumero(t) : null;
+      return { texto: t, monto: n === null ? null : comoMonto(n) };
+    });
+}
+
+export type Tipo = "gasto" | "ingreso" | typeof TRANSFERENCIA | typeof AJUSTE;
+
+export interface Filtro {
+  texto: string;
+  /** "" for every kind. */
+  tipo: Tipo | "";
+  /** An account key ("" for all): the movement's account, or either side of a transfer. */
+  cuenta: string;
+  /** A category key ("" for all), as the row shows it. */
+  cat: string;
+  /** "USD" or "BS" ("" for both): the movement's currency, or either side of a transfer. */
+  moneda: string;
+  /** Days as typed (day/month/year), both included; "" for no bound. */
+  desde: string;
+  hasta: string;
+}
+
+export const SIN_FILTRO: Filtro = { texto: "", tipo: "", cuenta: "", cat: "", moneda: "", desde: "", hasta: "" };
+
+/** Whether anything narrows the list. */
+export function filtrando(f: Filtro): boolean {
+  return (
+    f.texto.trim() !== "" ||
+    f.tipo !== "" ||
+    f.cuenta !== "" ||
+    f.cat !== "" ||
+    f.moneda !== "" ||
+    f.desde.trim() !== "" ||
+    f.hasta.trim() !== ""
+  );
+}
+
+export const RANGO_AL_REVES = "La fecha «Desde» es posterior a «Hasta»: no se filtra por fecha.";
+
+export interface Avisos {
+  desde?: string;
+  hasta?: string;
+  rango?: string;
+}
+
+export interface Resultado {
+  /** Positions in `movs` of the movements that match, in list order. */
+  indices: number[];
+  /** Why a typed day was left out of the filter; the rest of the filter still applies. */
+  avisos: Avisos;
+}
+
+function dia(texto: string, siguiente: boolean): number | { error: string } | null {
+  if (texto.trim() === "") return null;
+  const d = leerFecha(texto);
+  if (!d) return { error: FECHA_ILEGIBLE };
+  return new Date(d.y, d.m, d.d + (siguiente ? 1 : 0)).getTime();
+}
+
+/**
+ * The movements that pass every part of `f`. The search texts are asked for only when there is text
+ * to search. A day that is no date, or a range whose start is after its end, is left out with a
+ * message: a typing slip never empties the list.
+ */
+export function buscar(
+  movs: Movimiento[],
+  f: Filtro,
+  textos: () => string[] = () => textosBusqueda(movs),
+  dentro: readonly number[] | null = null,
+): Resultado {
+  const avisos: Avisos = {};
+  const d0 = dia(f.desde, false);
+  const d1 = dia(f.hasta, true);
+  let desde = typeof d0 === "number" ? d0 : null;
+  let hasta = typeof d1 === "number" ? d1 : null;
+  if (d0 !== null && typeof d0 === "object") avisos.desde = d0.error;
+  if (d1 !== null && typeof d1 === "object") avisos.hasta = d1.error;
+  if (desde !== null && hasta !== null && desde >= hasta) {
+    avisos.rango = RANGO_AL_REVES;
+    desde = hasta = null;
+  }
+  const ts = terminos(f.texto);
+  const hay = ts.length > 0 ? textos() : null;
+  const { tipo, cuenta, cat, moneda } = f;
+  const indices: number[] = [];
+  const n = dentro ? dentro.length : movs.length;
+  for (let j = 0; j < n; j++) {
+    const i = dentro ? dentro[j] : j;
+    const m = movs[i];
+    if (typeof m !== "object" || m === null) continue;
+    if (tipo !== "" && m.tipo !== tipo) continue;
+    const t = m.tipo === TRANSFERENCIA ? (m as Movimiento & { destino?: unknown; curDestino?: unknown }) : null;
+    if (cuenta !== "" && m.cuenta !== cuenta && (t === null || t.destino !== cuenta)) continue;
+    if (moneda !== "" && m.cur !== moneda && (t === null || t.curDestino !== moneda)) continue;
+    if (cat !== "" && categoriaMostrada(m) !== cat) continue;
+    if (desde !== null || hasta !== null) {
+      const x = m.ts;
+      if (typeof x !== "number" || !Number.isFinite(x)) continue;
+      if ((desde !== null && x < desde) || (hasta !== null && x >= hasta)) continue;
+    }
+    if (hay) {
+      const h = hay[i];
+      let todos = true;
+      for (const w of ts) {
+        if (h.includes(w.texto) || (w.monto !== null && h.includes(w.monto))) continue;
+        todos = false;
+        break;
+      }
+      if (!todos) continue;
+    }
+    indices.push(i);
+  }
+  return { indices, avisos };
+}
+
+/**
+ * Whether what `nuevo` finds is surely among what `viejo` found, so that typing on only needs to look
+ * at those: the same filters, and the search text extended at its end with plain words (a word read
+ * as an amount, or after "$", may find movements the shorter text did not).
+ */
+export function refina(viejo: Filtro, nuevo: Filtro): boolean {
+  if (
+    viejo.tipo !== nuevo.tipo ||
+    viejo.cuenta !== nuevo.cuenta ||
+    viejo.cat !== nuevo.cat ||
+    viejo.moneda !== nuevo.moneda ||
+    viejo.desde !== nuevo.desde ||
+    viejo.hasta !== nuevo.hasta
+  )
+    return false;
+  const a = normalizar(viejo.texto).trim();
+  const b = normalizar(nuevo.texto).trim();
+  if (!b.startsWith(a)) return false;
+  return terminos(nuevo.texto).every((t) => t.monto === null && !nuevo.texto.includes("$"));
+}
