@@ -5,6 +5,8 @@
 //   home  — drawing the dashboard (from the goals screen to "Mi dinero"),
 //   movs  — opening the Movements screen,
 //   search— each keystroke of a search on the Movements screen until its results are painted,
+//   mes   — a month switch on the dashboard ("Mes anterior" / "Mes siguiente" until the month is drawn),
+//   tasas — opening Settings until the rate history's rows are drawn (a rate for every day of five years),
 //   save  — "Guardar" on one movement until its row is drawn and the store entry written,
 //   backup— "Respaldar ahora" until "Copia guardada en disco ✓" is drawn,
 // each several times, and reports one JSON line "scale {...}".
@@ -52,7 +54,7 @@
   } catch (e) {
     // no bridge to watch
   }
-  var STEPS = String(window.__kivoScaleSteps || "home,movs,search,save,backup").split(",");
+  var STEPS = String(window.__kivoScaleSteps || "home,movs,search,mes,tasas,save,backup").split(",");
 
   // The storage-full warning is a blocking alert; nobody is there to close it.
   var alerts = [];
@@ -194,6 +196,28 @@
         fecha: d.getDate() + " " + meses[d.getMonth()],
         ts: ts,
       });
+      // Half the bolívar movements carry the rate they were made at, as this version records it.
+      if (c[1] === "BS" && i % 2 === 0) out[i].tasa = tasaDelDia(ts);
+    }
+    return out;
+  }
+
+  // A rate for every day of the five years, rising from 4 to about 92 Bs per dollar.
+  var DIAS = 5 * 365;
+  function tasaDelDia(ts) {
+    var dias = Math.max(0, Math.min(DIAS, Math.round((ts - (Date.now() - DIAS * 86400000)) / 86400000)));
+    return Math.round(4 * Math.pow(23, dias / DIAS) * 10000) / 10000;
+  }
+  function seedTasas() {
+    var out = [];
+    var dos = function (n) {
+      return n < 10 ? "0" + n : String(n);
+    };
+    for (var k = DIAS; k >= 0; k--) {
+      var d = new Date(Date.now() - k * 86400000);
+      var fecha = d.getFullYear() + "-" + dos(d.getMonth() + 1) + "-" + dos(d.getDate());
+      if (out.length && out[out.length - 1].fecha === fecha) continue;
+      out.push({ fecha: fecha, tasa: tasaDelDia(d.getTime()) });
     }
     return out;
   }
@@ -226,13 +250,20 @@
       await sleep(500);
       var movs = seedMovs(N);
       var text = JSON.stringify(movs);
+      var tasas = JSON.stringify(seedTasas());
       if (window.__KIVO_DB__ && window.__HOST__) {
         // The host's database: the movements go in as a restore does.
         await window.__HOST__.core.invoke("store_restore", {
-          contents: JSON.stringify({ app: "vorediva", ver: 1, ts: Date.now(), data: { kivoFin_movs: text } }),
+          contents: JSON.stringify({
+            app: "vorediva",
+            ver: 1,
+            ts: Date.now(),
+            data: { kivoFin_movs: text, kivoFin_tasas: tasas },
+          }),
         });
       } else {
         localStorage.setItem("kivoFin_movs", text);
+        localStorage.setItem("kivoFin_tasas", tasas);
       }
       sessionStorage.setItem(SEEDED, String(text.length));
       report("seeded " + N + " " + text.length);
@@ -332,6 +363,57 @@
       await sleep(150);
     }
 
+    // A month switch on the dashboard: back one month, then forward again, each timed.
+    r.mes = [];
+    if (STEPS.indexOf("mes") >= 0) {
+      await goTo("Mi dinero", onHome);
+      var rotulo = function () {
+        var g = document.querySelector('[role="group"][aria-label="Mes"] span');
+        return g ? g.textContent : "";
+      };
+      for (var im = 0; im < REPEAT; im++) {
+        var dir = im % 2 === 0 ? "Mes anterior" : "Mes siguiente";
+        var antes = rotulo();
+        r.mes.push(
+          await measure(
+            function () {
+              document.querySelector('[aria-label="' + dir + '"]').click();
+            },
+            function () {
+              return rotulo() !== antes;
+            },
+            "mes",
+          ),
+        );
+        await sleep(150);
+      }
+    }
+
+    // Opening the rate history: from the goals screen to Settings with its rows drawn.
+    r.tasas = [];
+    var ajustes = function () {
+      try {
+        return button("Ajustes");
+      } catch (e) {
+        return document.querySelector('[aria-label="Ajustes"]');
+      }
+    };
+    for (var th = 0; th < REPEAT && STEPS.indexOf("tasas") >= 0; th++) {
+      await goTo("Metas", onMetas);
+      r.tasas.push(
+        await measure(
+          function () {
+            ajustes().click();
+          },
+          function () {
+            return !!findText("Historial de la tasa") && !!findText("Corregir");
+          },
+          "tasas",
+        ),
+      );
+      await sleep(150);
+    }
+
     r.save = [];
     r.saveRow = [];
     r.saveStore = [];
@@ -386,13 +468,7 @@
     if (window.__HOST__ && STEPS.indexOf("backup") >= 0) {
       // Past the automatic backup that the saves scheduled (4 s after the last write).
       await sleep(4800);
-      var gear = null;
-      try {
-        gear = button("Ajustes");
-      } catch (e) {
-        gear = document.querySelector('[aria-label="Ajustes"]');
-      }
-      gear.click();
+      ajustes().click();
       await waitFor(function () {
         return !!findText("Respaldar ahora");
       });
@@ -429,6 +505,8 @@
     r.median = {
       home: median(r.home),
       movs: median(r.movs),
+      mes: r.mes.length ? median(r.mes) : null,
+      tasas: r.tasas.length ? median(r.tasas) : null,
       save: median(r.save),
       search: r.search.length ? median(r.search) : null,
       backup: r.backup.length ? median(r.backup) : null,

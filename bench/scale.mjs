@@ -18,7 +18,7 @@ const painted = join(ROOT, "bench", "painted.js");
 const scale = join(ROOT, "bench", "scale.js");
 // EXTRA_JS: more scripts for the page (colon-separated), e.g. a style to try before changing the UI.
 const extra = (process.env.EXTRA_JS ?? "").split(":").filter(Boolean);
-const STEPS = process.env.STEPS ?? "home,movs,search,save,backup";
+const STEPS = process.env.STEPS ?? "home,movs,search,mes,tasas,save,backup";
 const params = `window.__kivoScaleN = ${N}; window.__kivoScaleRepeat = ${REPEAT}; window.__kivoScaleSteps = ${JSON.stringify(STEPS)};`;
 
 // The tests' stand-in host with only the backup commands, its files in memory; every backup_write
@@ -128,6 +128,8 @@ function table(results) {
     ["opening the Movements screen", "≤ 300 ms", (r) => r.movs],
     ["search: keystroke → results", "≤ 50 ms", (r) => r.search],
     ["  first keystroke, 0.5 s after focus", "", (r) => r.searchFirst],
+    ["a month switch (dashboard)", "≤ 50 ms", (r) => r.mes],
+    ["opening the rate history", "≤ 100 ms", (r) => r.tasas],
     ["saving one movement", "≤ 100 ms", (r) => r.save],
     ["  of which: row in the DOM", "", (r) => r.saveRow],
     ["  of which: store written", "", (r) => r.saveStore],

@@ -1,7 +1,8 @@
 import React from "react";
 import { act, cleanup, render } from "@testing-library/react";
 import { D_METAS, D_MOVS, D_SALDOS, D_SOBRES, D_VALES, type Movimiento } from "../../src/app/core/catalog";
-import { _cancelarProgramado } from "../../src/app/platform/backup";
+import { _cancelarProgramado, snapshotData } from "../../src/app/platform/backup";
+import { claveDia } from "../../src/app/core/tasas";
 import { App, CONFIRMA_RESET } from "../../src/app/state/App";
 import { sinHost } from "./fakeHost";
 
@@ -84,7 +85,8 @@ afterEach(() => {
 describe("start", () => {
   it("starts on the seed data and writes every slice once, in the fixed order", () => {
     arrancar();
-    expect(escritos).toEqual(["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales"]);
+    expect(escritos).toEqual(["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales", "tasas"]);
+    expect(guardado("tasas")).toEqual([]);
     expect(document.documentElement.getAttribute("data-theme")).toBe("dark");
     expect(localStorage.getItem("kivoFin_theme")).toBe('"dark"');
     expect(localStorage.getItem("kivoFin_tasa")).toBe("92.47");
@@ -170,7 +172,8 @@ describe("actions", () => {
     const ingresoBs = { ...gasto(640, "BS", "pm"), tipo: "ingreso" };
     tras(() => p("Movs").addMov(ingresoBs));
     expect(guardado("saldos").pm).toBe(4540);
-    expect(p("Movs").movs[0]).toBe(ingresoBs);
+    // A bolívar movement records the rate it was made at.
+    expect(p("Movs").movs[0]).toEqual({ ...ingresoBs, tasa: 92.47 });
   });
 
   it("applies several actions of one event in turn, with one series of writes", () => {
@@ -252,8 +255,9 @@ describe("actions", () => {
   it("setTasa takes a new rate, ignores the same one and values that are no usable rate", () => {
     arrancar();
     ir("ajustes");
-    expect(tras(() => p("Ajustes").setTasa(36.5))).toEqual(["tasa"]);
+    expect(tras(() => p("Ajustes").setTasa(36.5))).toEqual(["tasa", "tasas"]);
     expect(p("Ajustes").tasa).toBe(36.5);
+    expect(guardado("tasas")).toEqual([{ fecha: claveDia(new Date()), tasa: 36.5 }]);
     for (const x of [36.5, 0, NaN, Infinity, -Infinity]) expect(tras(() => p("Ajustes").setTasa(x))).toEqual([]);
     expect(tras(() => p("Ajustes").setTasa(-3))).toEqual(["tasa"]);
   });
@@ -314,11 +318,11 @@ describe("actions", () => {
 describe("screens and layout", () => {
   it.each([
     ["movs", "Movs", ["movs", "addMov", "editMov", "delMov", "tasa"]],
-    ["sobres", "Sobres", ["sobresCalc", "setBudget"]],
+    ["sobres", "Sobres", ["sobresCalc", "setBudget", "mes", "setMes"]],
     ["metas", "Metas", ["metas", "abonar", "gastoMesUSD", "retirar", "addMeta", "editMeta", "delMeta"]],
     ["vales", "Vales", ["vales", "saldar", "addVale", "editVale", "abonarVale", "delVale"]],
     ["asesor", "Asesor", ["consejos"]],
-    ["ajustes", "Ajustes", ["tasa", "setTasa", "reset"]],
+    ["ajustes", "Ajustes", ["tasa", "setTasa", "reset", "tasas", "tasaDia", "quitarTasaDia", "importarTasas"]],
   ])("screen %s gets %s with its properties", (id, nombre, claves) => {
     arrancar();
     ir(id);
@@ -404,5 +408,117 @@ describe("undo message", () => {
     expect(guardado("movs")).toEqual(D_MOVS);
     expect(guardado("metas")).toEqual(D_METAS);
     campo.remove();
+  });
+});
+
+describe("the rate of every day and the month shown", () => {
+  const hoy = () => claveDia(new Date());
+  const tras = (fn: () => void) => {
+    escritos = [];
+    act(fn);
+    return escritos;
+  };
+  const deshacer = () =>
+    act(() => void window.dispatchEvent(new KeyboardEvent("keydown", { key: "z", ctrlKey: true })));
+
+  it.each([
+    ["a day's rate", (a: Props) => a.tasaDia("2026-01-05", 40), "Tasa del día guardada"],
+    ["a deletion", (a: Props) => a.quitarTasaDia("2026-01-04"), "Tasa del día eliminada"],
+    [
+      "an import",
+      (a: Props) =>
+        a.importarTasas(
+          [{ fecha: "2026-01-02", tasa: 30 }],
+          [
+            { fecha: "2026-01-04", tasa: 33 },
+            { fecha: hoy(), tasa: 99 },
+          ],
+        ),
+      "Tasas importadas",
+    ],
+  ])("%s is stored, and undone as one change", (_c, accion, texto) => {
+    localStorage.setItem(
+      "kivoFin_tasas",
+      JSON.stringify([
+        { fecha: "2026-01-04", tasa: 35 },
+        { fecha: hoy(), tasa: 92.47 },
+      ]),
+    );
+    arrancar();
+    ir("ajustes");
+    const antes = guardado("tasas");
+    expect(tras(() => accion(p("Ajustes")))[0]).toMatch(/^tasa/);
+    expect(guardado("tasas")).not.toEqual(antes);
+    expect(document.querySelector('[role="status"]')!.textContent).toBe(texto + "Deshacer");
+    deshacer();
+    expect(guardado("tasas")).toEqual(antes);
+    expect(localStorage.getItem("kivoFin_tasa")).toBe("92.47");
+  });
+
+  it("an import that sets today's rate moves the dashboard's rate with it", () => {
+    arrancar();
+    ir("ajustes");
+    act(() => p("Ajustes").importarTasas([{ fecha: hoy(), tasa: 50 }], []));
+    expect(localStorage.getItem("kivoFin_tasa")).toBe("50");
+  });
+
+  it("switching the month changes the figures shown and nothing stored", () => {
+    const ahora = new Date();
+    const pasado = new Date(ahora.getFullYear(), ahora.getMonth() - 1, 10, 12).getTime();
+    localStorage.setItem(
+      "kivoFin_movs",
+      JSON.stringify([
+        {
+          id: 1,
+          tipo: "gasto",
+          cat: "comida",
+          desc: "Mercado",
+          monto: 3600,
+          cur: "BS",
+          cuenta: "pm",
+          fecha: "",
+          ts: pasado,
+          tasa: 36,
+        },
+      ]),
+    );
+    arrancar();
+    const mes = p("Home").mes;
+    ir("sobres");
+    expect(p("Sobres").sobresCalc[0].spent).toBe(0);
+    const anterior = { y: mes.m === 0 ? mes.y - 1 : mes.y, m: (mes.m + 11) % 12 };
+    expect(tras(() => p("Sobres").setMes(anterior))).toEqual([]);
+    expect(p("Sobres").mes).toEqual(anterior);
+    expect(p("Sobres").sobresCalc[0].spent).toBe(100);
+    // Today's rate changes: last month's groceries keep their dollars.
+    ir("ajustes");
+    act(() => p("Ajustes").setTasa(92));
+    ir("home");
+    expect(p("Home").mes).toEqual(anterior);
+    ir("sobres");
+    expect(p("Sobres").sobresCalc[0].spent).toBe(100);
+  });
+});
+
+describe("data of earlier versions and backups", () => {
+  it("Bs movements without a rate and no history compute exactly as before, at today's rate", () => {
+    const ts = Date.now();
+    const movs = [
+      { id: 1, tipo: "gasto", cat: "comida", desc: "Mercado", monto: 1234.56, cur: "BS", cuenta: "pm", fecha: "", ts },
+      { id: 2, tipo: "ingreso", cat: "sueldo", desc: "Pago", monto: 999.9, cur: "BS", cuenta: "pm", fecha: "", ts },
+    ];
+    localStorage.setItem("kivoFin_movs", JSON.stringify(movs));
+    localStorage.setItem("kivoFin_tasa", "36.5");
+    arrancar();
+    expect(p("Home").sobresCalc[0].spent).toBe(1234.56 / 36.5);
+    ir("metas");
+    expect(p("Metas").gastoMesUSD).toBe(1234.56 / 36.5);
+  });
+
+  it("a backup carries the history", () => {
+    arrancar();
+    ir("ajustes");
+    act(() => p("Ajustes").tasaDia("2026-01-05", 40));
+    expect(JSON.parse(snapshotData().kivoFin_tasas)).toContainEqual({ fecha: "2026-01-05", tasa: 40 });
   });
 });

@@ -34,7 +34,8 @@ afterEach(() => {
 interface Campo {
   pantalla: string;
   campo: () => HTMLInputElement;
-  slice: "sobres" | "tasa";
+  /** The slices one edit writes: the rate also records today's entry of its history. */
+  slices: string[];
   valor: () => number;
   antes: string;
   texto: string;
@@ -48,7 +49,7 @@ const CAMPOS: [string, Campo][] = [
     {
       pantalla: "Sobres",
       campo: () => screen.getByLabelText("Presupuesto de Comida y mercado"),
-      slice: "sobres",
+      slices: ["sobres"],
       valor: () => guardado("sobres")[0].budget,
       antes: "120,00",
       texto: "50",
@@ -61,7 +62,7 @@ const CAMPOS: [string, Campo][] = [
     {
       pantalla: "Ajustes",
       campo: () => screen.getByRole("textbox", { name: "💱 Tasa BCV (Bs por $)" }),
-      slice: "tasa",
+      slices: ["tasa", "tasas"],
       valor: () => guardado("tasa"),
       antes: "92,47",
       texto: "36,5",
@@ -97,7 +98,7 @@ describe.each(CAMPOS)("typing into %s", (_c, c) => {
     teclear(f, c.texto);
     expect(escritos).toEqual([]); // nothing is written keystroke by keystroke
     terminar(f);
-    expect(escritos).toEqual([c.slice]);
+    expect(escritos).toEqual(c.slices);
     expect(c.valor()).toBe(c.nuevo);
     expect(mensaje()).toBe(c.mensaje + "Deshacer");
     fireEvent.blur(f);

@@ -26,6 +26,8 @@ export interface Movimiento {
   cuenta: CuentaKey | string;
   fecha: string;
   ts?: number | null;
+  /** Bs per $ it was made at (bolívar movements of this version); its dollar value in every figure. */
+  tasa?: number | null;
 }
 
 export interface Sobre {

@@ -3,17 +3,43 @@
 // number: an amount that is not a finite number counts as 0.
 import { BS_KEYS, USD_KEYS, type Movimiento, type Saldos, type Sobre, type SobreCalc } from "./catalog";
 import { enMesActual, num } from "./format";
+import type { AlDolar } from "./tasas";
 
-/** Tells whether a movement counts in the month of `now`; bounds computed once for a whole pass. */
-export function filtroMes(now: Date = new Date()): (m: Movimiento) => boolean {
-  const desde = new Date(now.getFullYear(), now.getMonth(), 1).getTime();
-  const hasta = new Date(now.getFullYear(), now.getMonth() + 1, 1).getTime();
+/** A calendar month: `m` 0-11. */
+export interface Mes {
+  y: number;
+  m: number;
+}
+
+export const mesDe = (d: Date): Mes => ({ y: d.getFullYear(), m: d.getMonth() });
+
+/** The month `n` months after `mes` (before, for a negative `n`), across years. */
+export function sumarMeses(mes: Mes, n: number): Mes {
+  const i = mes.y * 12 + mes.m + n;
+  return { y: Math.floor(i / 12), m: ((i % 12) + 12) % 12 };
+}
+
+const mismoMes = (a: Mes, b: Mes) => a.y === b.y && a.m === b.m;
+
+/**
+ * Tells whether a movement counts in month `mes` (the month of `now` unless given); bounds computed
+ * once for a whole pass. Undated movements (the example data) count in the current month only.
+ */
+export function filtroMes(now: Date = new Date(), mes: Mes = mesDe(now)): (m: Movimiento) => boolean {
+  const desde = new Date(mes.y, mes.m, 1).getTime();
+  const hasta = new Date(mes.y, mes.m + 1, 1).getTime();
+  const actual = mismoMes(mes, mesDe(now));
   return (m) => {
     const ts = m.ts;
     if (typeof ts === "number") return ts >= desde && ts < hasta;
-    return enMesActual(m, now);
+    return actual && enMesActual(m, now);
   };
 }
+
+/** A movement valued in dollars: at one rate for every bolívar movement, or by a valuation (tasas.ts). */
+export type Valor = number | AlDolar;
+
+const valuar = (v: Valor): AlDolar => (typeof v === "number" ? (m) => montoUSD(m, v) : v);
 
 /** The movement's amount in dollars: bolívares are divided by the rate. */
 export function montoUSD(m: Movimiento, tasa: number): number {
@@ -30,26 +56,34 @@ export interface TotalesMes {
   ingresoMesUSD: number;
 }
 
-/** The month's spending and income in dollars. */
-export function totalesMes(movs: Movimiento[], tasa: number, now: Date = new Date()): TotalesMes {
-  const delMes = filtroMes(now);
+/** The month's spending and income in dollars (the month of `now` unless `mes` says which). */
+export function totalesMes(movs: Movimiento[], tasa: Valor, now: Date = new Date(), mes?: Mes): TotalesMes {
+  const delMes = filtroMes(now, mes);
+  const usd = valuar(tasa);
   let gasto = 0;
   let ingreso = 0;
   for (const m of movs) {
     if (!esRegistro(m) || (m.tipo !== "gasto" && m.tipo !== "ingreso") || !delMes(m)) continue;
-    if (m.tipo === "gasto") gasto += montoUSD(m, tasa);
-    else ingreso += montoUSD(m, tasa);
+    if (m.tipo === "gasto") gasto += usd(m);
+    else ingreso += usd(m);
   }
   return { gastoMesUSD: num(gasto), ingresoMesUSD: num(ingreso) };
 }
 
 /** Each envelope with its month's spending (`spent`, dollars). */
-export function calcSobres(sobres: Sobre[], movs: Movimiento[], tasa: number, now: Date = new Date()): SobreCalc[] {
-  const delMes = filtroMes(now);
+export function calcSobres(
+  sobres: Sobre[],
+  movs: Movimiento[],
+  tasa: Valor,
+  now: Date = new Date(),
+  mes?: Mes,
+): SobreCalc[] {
+  const delMes = filtroMes(now, mes);
+  const usd = valuar(tasa);
   const porCat = new Map<unknown, number>();
   for (const m of movs) {
     if (!esRegistro(m) || m.tipo !== "gasto" || !delMes(m)) continue;
-    porCat.set(m.cat, (porCat.get(m.cat) ?? 0) + montoUSD(m, tasa));
+    porCat.set(m.cat, (porCat.get(m.cat) ?? 0) + usd(m));
   }
   return sobres.filter(esRegistro).map((s) => ({ ...s, budget: num(s.budget), spent: num(porCat.get(s.id)) }));
 }

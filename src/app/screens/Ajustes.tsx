@@ -2,16 +2,17 @@ import React from "react";
 import { campo, notaCard, outfit, pantalla, tituloCard } from "../ui/estilos";
 import { CampoNumero } from "../ui/CampoNumero";
 import { Boton, Card, H } from "../ui/primitives";
+import { HistorialTasas, type HistorialTasasProps } from "./HistorialTasas";
 import { RespaldoDisco } from "./RespaldoDisco";
 
-export interface AjustesProps {
+export interface AjustesProps extends Partial<Omit<HistorialTasasProps, "now">> {
   tasa: number;
   /** `edicion` names the edit of the field the rate was typed in (one undo step for all of it). */
   setTasa: (x: number, edicion?: number) => void;
   reset: () => void;
 }
 
-export function Ajustes({ tasa, setTasa, reset }: AjustesProps) {
+export function Ajustes({ tasa, setTasa, reset, tasas, tasaDia, quitarTasaDia, importarTasas }: AjustesProps) {
   return (
     <div style={pantalla}>
       <H sub="Actualiza la tasa BCV del día para que todo cuadre.">⚙️ Ajustes</H>
@@ -31,6 +32,9 @@ export function Ajustes({ tasa, setTasa, reset }: AjustesProps) {
           Todos tus Bs se convierten a $ con esta tasa.
         </p>
       </Card>
+      {tasas && tasaDia && quitarTasaDia && importarTasas && (
+        <HistorialTasas tasas={tasas} tasaDia={tasaDia} quitarTasaDia={quitarTasaDia} importarTasas={importarTasas} />
+      )}
       <RespaldoDisco />
       <Card>
         <h2 style={tituloCard}>🗑️ Empezar de cero</h2>

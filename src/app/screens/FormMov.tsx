@@ -166,6 +166,8 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
         destino: form.destino,
         montoDestino: l.entra,
         curDestino: destino.cur,
+        // Between currencies it is valued at its operation's rate, not the day's.
+        ...(cambio && l.tasa !== null ? { tasa: l.tasa } : {}),
       } as Transferencia;
       return guardar(t);
     }

@@ -3,12 +3,13 @@
 import React from "react";
 import { CUENTA_KEYS, type CuentaKey, type Meta, type Movimiento, type Saldos, type SobreCalc } from "../core/catalog";
 import { fmt, num } from "../core/format";
-import { patrimonio, totalesMes } from "../core/figuras";
+import { mesDe, patrimonio, totalesMes, type Mes, type Valor } from "../core/figuras";
 import { fondoDe, fondoObjetivo, saludScore } from "../core/advisor";
 import { cifra, outfit, pantalla } from "../ui/estilos";
 import { Card, Chip, H } from "../ui/primitives";
 import { dinero, dividir, entero } from "../ui/cifras";
 import type { ScreenId } from "../ui/nav";
+import { SelectorMes } from "../ui/SelectorMes";
 import { CuentaFila } from "./CuentaFila";
 
 export interface HomeProps {
@@ -18,6 +19,11 @@ export interface HomeProps {
   sobresCalc: SobreCalc[];
   metas: Meta[];
   go: (id: ScreenId) => void;
+  /** How movements are valued in dollars (App's one valuation); `tasa` for every one when missing. */
+  valor?: Valor;
+  /** The month of the month's figures (the current one when missing), and how to switch it. */
+  mes?: Mes;
+  setMes?: (m: Mes) => void;
   /** Records an adjustment that brings an account to the typed balance. */
   ajustar?: (cuenta: CuentaKey, real: number) => void;
 }
@@ -33,23 +39,32 @@ const etiqueta: React.CSSProperties = {
 /** The two figures side by side: the health score and the month's balance. */
 const figuraMedia: React.CSSProperties = { ...outfit, fontSize: 30, fontWeight: 800, lineHeight: 1.25 };
 
-export function Home({ saldos, tasa, movs, sobresCalc, metas, go, ajustar }: HomeProps) {
+export function Home({ saldos, tasa, movs, sobresCalc, metas, valor, mes, setMes, go, ajustar }: HomeProps) {
   // The same figures App derives, from the same functions, so the two always agree.
   const s = saldos ?? ({} as Saldos);
   const { usd, bsUSD: bsEnUSD, pctBs } = patrimonio(s, tasa);
   const bs = num(s.pm) + num(s.bsBanco);
   const total = usd + bsEnUSD;
-  const { gastoMesUSD: gastoMes, ingresoMesUSD: ingresoMes } = totalesMes(movs ?? [], tasa);
-  const tasaAhorro = ingresoMes > 0 ? ((ingresoMes - gastoMes) / ingresoMes) * 100 : 0;
+  const ahora = new Date();
+  const esteMes = mesDe(ahora);
+  const visto = mes ?? esteMes;
+  const pasado = visto.y !== esteMes.y || visto.m !== esteMes.m;
+  // The score is today's health: it takes the current month whatever month the figures show.
+  const actual = totalesMes(movs ?? [], valor ?? tasa, ahora);
+  const { gastoMesUSD: gastoMes, ingresoMesUSD: ingresoMes } = pasado
+    ? totalesMes(movs ?? [], valor ?? tasa, ahora, visto)
+    : actual;
+  const tasaAhorro =
+    actual.ingresoMesUSD > 0 ? ((actual.ingresoMesUSD - actual.gastoMesUSD) / actual.ingresoMesUSD) * 100 : 0;
   const fondo = fondoDe(metas ?? []);
-  const fondoPct = fondo ? dividir(num(fondo.saved), fondoObjetivo(gastoMes)) * 100 : 0;
+  const fondoPct = fondo ? dividir(num(fondo.saved), fondoObjetivo(actual.gastoMesUSD)) * 100 : 0;
   const sc = sobresCalc ?? [];
   const sobresOk = sc.length > 0 ? sc.filter((e) => e.spent <= e.budget).length / sc.length : 1;
   const score = saludScore(pctBs, tasaAhorro, fondoPct, sobresOk);
   const scoreColor = score >= 70 ? "var(--green)" : score >= 40 ? "var(--gold)" : "var(--red)";
   const balance = ingresoMes - gastoMes;
 
-  const fecha = new Date().toLocaleDateString("es-VE", { weekday: "long", day: "numeric", month: "long" });
+  const fecha = ahora.toLocaleDateString("es-VE", { weekday: "long", day: "numeric", month: "long" });
   const abrirAsesor = () => go("asesor");
 
   return (
@@ -121,6 +136,11 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, go, ajustar }: Hom
         </div>
       </Card>
 
+      {setMes && (
+        <div style={{ marginBottom: 10 }}>
+          <SelectorMes mes={visto} setMes={setMes} now={ahora} />
+        </div>
+      )}
       <div style={{ display: "grid", gridTemplateColumns: "minmax(0,1fr) minmax(0,1fr)", gap: 10, marginBottom: 12 }}>
         <Card
           role="button"

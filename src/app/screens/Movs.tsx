@@ -5,7 +5,8 @@ import React, { useCallback, useEffect, useMemo, useRef, useState } from "react"
 import type { Movimiento } from "../core/catalog";
 import { indiceDe } from "../core/movimientos";
 import { SIN_FILTRO, buscar, filtrando, refina, textosBusqueda, type Filtro } from "../core/busqueda";
-import { agrupar, valorMovUSD } from "../core/meses";
+import { agrupar } from "../core/meses";
+import { alDolar, type AlDolar } from "../core/tasas";
 import { pantalla } from "../ui/estilos";
 import { Boton, H } from "../ui/primitives";
 import { FiltrosMovs } from "./FiltrosMovs";
@@ -16,6 +17,8 @@ export interface MovsProps {
   movs: Movimiento[];
   addMov: (m: Movimiento) => void;
   tasa: number;
+  /** A movement's dollar value (bolívares at their own day's rate); today's rate for all when missing. */
+  valor?: AlDolar;
   /** Replaces the movement shown at `pos` (with `id`) by `m`, keeping its id. */
   editMov?: (id: number, m: Movimiento, pos?: number) => void;
   delMov?: (id: number, pos?: number) => void;
@@ -30,7 +33,7 @@ interface Edicion {
   cambios: Partial<Form>;
 }
 
-export function Movs({ movs, addMov, tasa, editMov, delMov }: MovsProps) {
+export function Movs({ movs, addMov, tasa, valor, editMov, delMov }: MovsProps) {
   const [open, setOpen] = useState(false);
   const [form, setForm] = useState<Form>(() => formInicial());
   const [edicion, setEdicion] = useState<Edicion | null>(null);
@@ -55,7 +58,8 @@ export function Movs({ movs, addMov, tasa, editMov, delMov }: MovsProps) {
     previo.current = { lista, filtro, indices: r.indices };
     return r;
   }, [lista, filtro, activo]);
-  const vista = useMemo(() => agrupar(lista, indices, (m) => valorMovUSD(m, tasa)), [lista, indices, tasa]);
+  const aDolar = useMemo(() => valor ?? alDolar([], tasa), [valor, tasa]);
+  const vista = useMemo(() => agrupar(lista, indices, aDolar), [lista, indices, aDolar]);
 
   const cambiarFiltro = useCallback((p: Partial<Filtro>) => setFiltro((f) => ({ ...f, ...p })), []);
   const limpiar = useCallback(() => setFiltro(SIN_FILTRO), []);

@@ -6,11 +6,16 @@ import { campo, cifra, consejo, pantalla } from "../ui/estilos";
 import { CampoNumero } from "../ui/CampoNumero";
 import { Bar, Card, Chip, H } from "../ui/primitives";
 import { dinero } from "../ui/cifras";
+import { SelectorMes } from "../ui/SelectorMes";
+import type { Mes } from "../core/figuras";
 
 export interface SobresProps {
   sobresCalc: SobreCalc[];
   /** `edicion` names the edit of the field the budget was typed in (one undo step for all of it). */
   setBudget: (id: string, b: number, edicion?: number) => void;
+  /** The month whose spending is shown (the current one when missing), and how to switch it. */
+  mes?: Mes;
+  setMes?: (m: Mes) => void;
 }
 
 /** Category look of an envelope; an id that is no expense category gets the "Otros" look and its own id as name. */
@@ -59,10 +64,15 @@ function CampoPresupuesto({
   );
 }
 
-export function Sobres({ sobresCalc, setBudget }: SobresProps) {
+export function Sobres({ sobresCalc, setBudget, mes, setMes }: SobresProps) {
   return (
     <div style={pantalla}>
       <H sub="Reparte la quincena en sobres. Cuando un sobre se vacía, se acabó — así de simple.">✉️ Sobres del mes</H>
+      {mes && setMes && (
+        <div style={{ marginBottom: 12 }}>
+          <SelectorMes mes={mes} setMes={setMes} />
+        </div>
+      )}
 
       {(sobresCalc ?? []).map((s, i) => {
         const e = (s ?? {}) as SobreCalc;

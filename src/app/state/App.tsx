@@ -16,7 +16,8 @@ import {
 import { hoy } from "../core/format";
 import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
-import { calcSobres, patrimonio, totalesMes } from "../core/figuras";
+import { calcSobres, mesDe, patrimonio, totalesMes, type Mes } from "../core/figuras";
+import { alDolar, claveDia, leerHistorial, type TasaDia } from "../core/tasas";
 import { hayHost, respaldarAntes } from "../platform/backup";
 import { avisarTemaVentana } from "../platform/host";
 import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
@@ -40,7 +41,7 @@ export const CONFIRMA_RESET = "¿Seguro? Se borran todos los datos de este telé
 export const SIN_COPIA_RESET = "No se pudo guardar una copia de tus datos actuales, así que no se borró nada.";
 
 /** The stored slices, in the order in which they are written. */
-export const ORDEN_ESCRITURA = ["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales"] as const;
+export const ORDEN_ESCRITURA = ["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales", "tasas"] as const;
 type Slice = (typeof ORDEN_ESCRITURA)[number];
 
 // ---- Start: each slice from the store, falling back on its own to a fresh copy of its seed ----
@@ -65,6 +66,8 @@ export function leerDatos(): Datos {
     sobres: lista("sobres", D_SOBRES),
     metas: lista("metas", D_METAS),
     vales: lista("vales", D_VALES),
+    // Earlier versions kept no history: none stored is an empty one, and every figure is as before.
+    tasas: leerHistorial(store.get("tasas", null)),
   };
 }
 
@@ -99,15 +102,27 @@ export function App() {
     escritos.current = d;
   });
 
-  const { theme, tasa, saldos, movs, sobres, metas, vales } = d;
-  const sobresCalc = useMemo(() => calcSobres(sobres, movs, tasa), [sobres, movs, tasa]);
+  const { theme, tasa, saldos, movs, sobres, metas, vales, tasas } = d;
+  // Every dollar figure of spending and income values a movement through this one valuation.
+  const aDolar = useMemo(() => alDolar(tasas, tasa), [tasas, tasa]);
+  const sobresCalc = useMemo(() => calcSobres(sobres, movs, aDolar), [sobres, movs, aDolar]);
+  // The month the dashboard and the envelopes show: null follows the clock (the current month).
+  const [mesVisto, setMesVisto] = useState<Mes | null>(null);
+  const esteMes = mesDe(new Date());
+  const mes = mesVisto ?? esteMes;
+  const pasado = mes.y !== esteMes.y || mes.m !== esteMes.m;
+  const sobresDelMes = useMemo(
+    () => (pasado ? calcSobres(sobres, movs, aDolar, new Date(), mes) : null),
+    // `mes` is `mesVisto` whenever it is a past month.
+    [pasado, mesVisto, sobres, movs, aDolar],
+  );
   // Cheap single passes, redone at every drawing so they follow the clock into a new month.
-  const { gastoMesUSD, ingresoMesUSD } = totalesMes(movs, tasa);
+  const { gastoMesUSD, ingresoMesUSD } = totalesMes(movs, aDolar);
   const { pctBs } = patrimonio(saldos, tasa);
   const consejos = useMemo(
     () => asesorar(pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD),
     // Keyed on the slices behind its inputs: the month totals alone do not refresh it.
-    [movs, sobres, metas, saldos, tasa],
+    [movs, sobres, metas, saldos, tasa, tasas],
   );
 
   const acciones = useMemo(
@@ -141,7 +156,15 @@ export function App() {
           else window.alert(SIN_COPIA_RESET);
         });
       },
-      setTasa: (x: number, edicion?: number) => dispatch({ t: "setTasa", x, edicion }),
+      setTasa: (x: number, edicion?: number) => dispatch({ t: "setTasa", x, edicion, hoy: claveDia(new Date()) }),
+      tasaDia: (fecha: string, t: number) => dispatch({ t: "tasaDia", fecha, tasa: t, hoy: claveDia(new Date()) }),
+      quitarTasaDia: (fecha: string) => dispatch({ t: "quitarTasaDia", fecha }),
+      importarTasas: (nuevas: TasaDia[], reemplazos: TasaDia[]) =>
+        dispatch({ t: "importarTasas", nuevas, reemplazos, hoy: claveDia(new Date()) }),
+      setMes: (m: Mes) => {
+        const ahora = mesDe(new Date());
+        setMesVisto(m.y === ahora.y && m.m === ahora.m ? null : m);
+      },
       setScreen: (id: ScreenId) => setScreenState(id),
       toggleTheme: () => dispatch({ t: "toggleTheme" }),
     }),
@@ -159,11 +182,20 @@ export function App() {
           editMov={acciones.editMov}
           delMov={acciones.delMov}
           tasa={tasa}
+          valor={aDolar}
         />
       );
       break;
     case "sobres":
-      pantalla = <Sobres key={screen} sobresCalc={sobresCalc} setBudget={acciones.setBudget} />;
+      pantalla = (
+        <Sobres
+          key={screen}
+          sobresCalc={sobresDelMes ?? sobresCalc}
+          setBudget={acciones.setBudget}
+          mes={mes}
+          setMes={acciones.setMes}
+        />
+      );
       break;
     case "metas":
       pantalla = (
@@ -196,7 +228,18 @@ export function App() {
       pantalla = <Asesor key={screen} consejos={consejos} />;
       break;
     case "ajustes":
-      pantalla = <Ajustes key={screen} tasa={tasa} setTasa={acciones.setTasa} reset={acciones.reset} />;
+      pantalla = (
+        <Ajustes
+          key={screen}
+          tasa={tasa}
+          setTasa={acciones.setTasa}
+          reset={acciones.reset}
+          tasas={tasas}
+          tasaDia={acciones.tasaDia}
+          quitarTasaDia={acciones.quitarTasaDia}
+          importarTasas={acciones.importarTasas}
+        />
+      );
       break;
     default:
       pantalla = (
@@ -207,6 +250,9 @@ export function App() {
           movs={movs}
           sobresCalc={sobresCalc}
           metas={metas}
+          valor={aDolar}
+          mes={mes}
+          setMes={acciones.setMes}
           go={acciones.setScreen}
           ajustar={acciones.ajustar}
         />

@@ -11,6 +11,7 @@ const semilla = (): Datos => ({
   sobres: D_SOBRES.map((s) => ({ ...s })),
   metas: D_METAS.map((m) => ({ ...m })),
   vales: D_VALES.map((v) => ({ ...v })),
+  tasas: [],
 });
 
 const HOY = new Date(2026, 11, 16, 10).getTime();
@@ -339,6 +340,86 @@ describe("goals and IOUs", () => {
   });
 });
 
+describe("the rate a movement records", () => {
+  const dia = (d: number) => new Date(2026, 11, d, 12).getTime();
+  const conHistorial = (): Datos => ({
+    ...semilla(),
+    tasa: 92,
+    tasas: [
+      { fecha: "2026-12-01", tasa: 36 },
+      { fecha: "2026-12-10", tasa: 60 },
+    ],
+  });
+  const bs = (extra: Partial<Movimiento>) => mov({ id: 77, cur: "BS", cuenta: "pm", monto: 3600, ...extra });
+
+  it.each<[string, Movimiento, number | undefined]>([
+    ["a Bs movement: the history's rate for its day", bs({ ts: dia(5) }), 36],
+    ["a later day: the latest entry before it", bs({ ts: dia(12) }), 60],
+    ["a day before the history: today's rate", bs({ ts: new Date(2026, 10, 30).getTime() }), 92],
+    ["undated: today's rate", bs({ ts: undefined }), 92],
+    ["a dollar movement records none", mov({ ts: dia(5) }), undefined],
+    ["a transfer between currencies keeps its operation's rate", transfer("zelle", 10, "pm", 400, { tasa: 40 }), 40],
+    ["a Bs transfer: its day's rate", transfer("pm", 100, "bsBanco", 100, { ts: dia(11) }), 60],
+  ])("%s", (_c, m, tasa) => {
+    const d = reducir(conHistorial(), { t: "addMov", m });
+    expect(d.movs[0].tasa).toBe(tasa);
+  });
+
+  it("a corrected movement keeps its rate unless its day changes", () => {
+    const d0 = reducir(conHistorial(), { t: "addMov", m: bs({ ts: dia(5) }) });
+    const d1 = reducir({ ...d0, tasas: [] }, { t: "editMov", id: 77, m: bs({ ts: dia(5), desc: "Otro" }) });
+    expect(d1.movs[0].tasa).toBe(36);
+    const d2 = reducir(d0, { t: "editMov", id: 77, m: bs({ ts: dia(11) }) });
+    expect(d2.movs[0].tasa).toBe(60);
+  });
+});
+
+describe("the rate history", () => {
+  const d0 = (): Datos => ({ ...semilla(), tasa: 92, tasas: [{ fecha: "2026-12-16", tasa: 92 }] });
+  it.each<[string, Accion, Datos["tasas"] | null, number]>([
+    [
+      "setting today's rate replaces today's entry",
+      { t: "setTasa", x: 95, hoy: "2026-12-16" },
+      [{ fecha: "2026-12-16", tasa: 95 }],
+      95,
+    ],
+    [
+      "setting it on a new day adds that day",
+      { t: "setTasa", x: 95, hoy: "2026-12-17" },
+      [
+        { fecha: "2026-12-16", tasa: 92 },
+        { fecha: "2026-12-17", tasa: 95 },
+      ],
+      95,
+    ],
+    [
+      "an earlier day typed leaves today's rate",
+      { t: "tasaDia", fecha: "2026-12-01", tasa: 36, hoy: "2026-12-16" },
+      [
+        { fecha: "2026-12-01", tasa: 36 },
+        { fecha: "2026-12-16", tasa: 92 },
+      ],
+      92,
+    ],
+    [
+      "today's typed moves today's rate",
+      { t: "tasaDia", fecha: "2026-12-16", tasa: 90, hoy: "2026-12-16" },
+      [{ fecha: "2026-12-16", tasa: 90 }],
+      90,
+    ],
+    ["a future day changes nothing", { t: "tasaDia", fecha: "2026-12-17", tasa: 90, hoy: "2026-12-16" }, null, 92],
+    ["a rate of 0 changes nothing", { t: "tasaDia", fecha: "2026-12-01", tasa: 0, hoy: "2026-12-16" }, null, 92],
+    ["deleting today's keeps today's rate", { t: "quitarTasaDia", fecha: "2026-12-16" }, [], 92],
+    ["deleting a day not there changes nothing", { t: "quitarTasaDia", fecha: "2026-12-02" }, null, 92],
+  ])("%s", (_c, a, tasas, tasa) => {
+    const antes = d0();
+    const d = reducir(antes, a);
+    if (tasas === null) expect(d).toBe(antes);
+    else expect(d.tasas).toEqual(tasas);
+    expect(d.tasa).toBe(tasa);
+  });
+});
+
 describe("undo", () => {
   const hacer = (e: Estado, ...as: Accion[]) => as.reduce(reducirConDeshacer, e);
   const ACCIONES: [string, Accion][] = [
@@ -364,7 +445,17 @@ describe("undo", () => {
     ],
     ["an IOU payment", { t: "abonarVale", id: 1, v: 5 }],
     ["an IOU delete", { t: "delVale", id: 2 }],
-    ["a rate", { t: "setTasa", x: 40 }],
+    ["a rate", { t: "setTasa", x: 40, hoy: "2026-12-16" }],
+    ["a day's rate", { t: "tasaDia", fecha: "2026-12-01", tasa: 40, hoy: "2026-12-16" }],
+    [
+      "an import of rates",
+      {
+        t: "importarTasas",
+        nuevas: [{ fecha: "2026-12-01", tasa: 40 }],
+        reemplazos: [{ fecha: "2026-12-16", tasa: 41 }],
+        hoy: "2026-12-16",
+      },
+    ],
     ["a reset", { t: "reset" }],
   ];
 

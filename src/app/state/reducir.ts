@@ -13,6 +13,7 @@ import { tasaValida } from "../core/numero";
 import { borrarMeta, editarMeta, nuevaMeta, retirar, type CamposMeta } from "../core/metas";
 import { agregar, ajustar, borrar, editar, esTransferencia, indiceDe, type Cuentas } from "../core/movimientos";
 import { abonarVale, editarVale, nuevoVale, type CamposVale } from "../core/vales";
+import { aplicarImportacion, ponerTasa, quitarTasa, tasaParaMov, tasaUsable, type TasaDia } from "../core/tasas";
 
 export interface Datos {
   theme: string;
@@ -22,6 +23,8 @@ export interface Datos {
   sobres: Sobre[];
   metas: Meta[];
   vales: Vale[];
+  /** The rate of each day, oldest first (core/tasas.ts). */
+  tasas: TasaDia[];
 }
 
 // The rate check is shared with the settings screen's field.
@@ -44,19 +47,41 @@ export type Accion =
   | { t: "editVale"; id: number; c: CamposVale; now: number }
   | { t: "abonarVale"; id: number; v: number }
   | { t: "reset" }
-  | { t: "setTasa"; x: number; edicion?: number }
+  | { t: "setTasa"; x: number; edicion?: number; hoy?: string }
+  | { t: "tasaDia"; fecha: string; tasa: number; hoy: string }
+  | { t: "quitarTasaDia"; fecha: string }
+  | { t: "importarTasas"; nuevas: TasaDia[]; reemplazos: TasaDia[]; hoy: string }
   | { t: "toggleTheme" };
 
 const conCuentas = (d: Datos, c: Cuentas | null): Datos => (c ? { ...d, movs: c.movs, saldos: c.saldos } : d);
+
+/**
+ * A bolívar movement as it is recorded: with the rate it was made at (the history's for its day, else
+ * today's), unless it brings one (a transfer between currencies, at its operation's rate). A corrected
+ * movement that keeps its day keeps the rate it had, so correcting a text never changes its dollars.
+ */
+function conTasa(d: Datos, m: Movimiento, antes?: Movimiento): Movimiento {
+  if (typeof m !== "object" || m === null || m.cur === "USD" || tasaUsable(m.tasa)) return m;
+  if (antes && tasaUsable(antes.tasa) && antes.ts === m.ts && antes.cur === m.cur) return { ...m, tasa: antes.tasa };
+  const ts = typeof m.ts === "number" ? m.ts : NaN;
+  return { ...m, tasa: tasaParaMov(d.tasas, ts, d.tasa) };
+}
+
+/** Today's rate follows the history when today's entry changes. */
+function conHistorial(d: Datos, tasas: TasaDia[], hoy: string): Datos {
+  if (tasas === d.tasas) return d;
+  const deHoy = tasas.find((e) => e.fecha === hoy);
+  return { ...d, tasas, tasa: deHoy ? deHoy.tasa : d.tasa };
+}
 
 export function reducir(d: Datos, a: Accion): Datos {
   switch (a.t) {
     case "addMov":
       // A balance that would stop being a finite number is never taken in.
-      return conCuentas(d, agregar(d, a.m));
+      return conCuentas(d, agregar(d, conTasa(d, a.m)));
     case "editMov": {
       const i = indiceDe(d.movs, a.id, a.pos);
-      return i < 0 ? d : conCuentas(d, editar(d, i, a.m));
+      return i < 0 ? d : conCuentas(d, editar(d, i, conTasa(d, a.m, d.movs[i])));
     }
     case "delMov": {
       const i = indiceDe(d.movs, a.id, a.pos);
@@ -102,8 +127,21 @@ export function reducir(d: Datos, a: Accion): Datos {
         vales: [],
         sobres: D_SOBRES.map((s) => ({ ...s, budget: 0 })),
       };
-    case "setTasa":
-      return tasaValida(a.x) && a.x !== d.tasa ? { ...d, tasa: a.x } : d;
+    case "setTasa": {
+      if (!tasaValida(a.x)) return d;
+      // Setting today's rate also records it as today's entry of the history.
+      const tasas = a.hoy !== undefined && tasaUsable(a.x) ? ponerTasa(d.tasas, a.hoy, a.x) : d.tasas;
+      return a.x !== d.tasa || tasas !== d.tasas ? { ...d, tasa: a.x, tasas } : d;
+    }
+    case "tasaDia":
+      if (!tasaUsable(a.tasa) || a.fecha > a.hoy) return d;
+      return conHistorial(d, ponerTasa(d.tasas, a.fecha, a.tasa), a.hoy);
+    case "quitarTasaDia": {
+      const tasas = quitarTasa(d.tasas, a.fecha);
+      return tasas === d.tasas ? d : { ...d, tasas };
+    }
+    case "importarTasas":
+      return conHistorial(d, aplicarImportacion(d.tasas, a), a.hoy);
     case "toggleTheme":
       return { ...d, theme: d.theme === "dark" ? "light" : "dark" };
   }
@@ -167,6 +205,12 @@ export function textoDe(a: Accion): string | null {
       return "Datos borrados";
     case "setTasa":
       return "Tasa cambiada";
+    case "tasaDia":
+      return "Tasa del día guardada";
+    case "quitarTasaDia":
+      return "Tasa del día eliminada";
+    case "importarTasas":
+      return "Tasas importadas";
     case "toggleTheme":
       return null;
   }

@@ -1,0 +1,231 @@
+import type { Movimiento } from "./catalog";
+import { calcSobres, sumarMeses, totalesMes } from "./figuras";
+import {
+  alDolar,
+  aplicarImportacion,
+  DIA_FUTURO,
+  DIA_INVALIDO,
+  DIA_REPETIDO,
+  filasHistorial,
+  leerDiaYTasa,
+  leerHistorial,
+  leerImportacion,
+  ponerTasa,
+  quitarTasa,
+  TASA_INVALIDA,
+  type TasaDia,
+} from "./tasas";
+
+const AHORA = new Date(2026, 11, 16, 9, 30);
+const dia = (y: number, m: number, d: number, h = 12) => new Date(y, m - 1, d, h).getTime();
+const mov = (c: Partial<Movimiento>): Movimiento => ({
+  id: 1,
+  tipo: "gasto",
+  cat: "comida",
+  desc: "Mercado",
+  monto: 3600,
+  cur: "BS",
+  cuenta: "pm",
+  fecha: "",
+  ...c,
+});
+
+const HISTORIAL: TasaDia[] = [
+  { fecha: "2026-11-10", tasa: 36 },
+  { fecha: "2026-12-01", tasa: 60 },
+  { fecha: "2026-12-16", tasa: 92 },
+];
+
+describe("valuing a movement in dollars", () => {
+  it.each([
+    ["a dollar movement as it is", mov({ cur: "USD", monto: 50, tasa: 10 }), 50],
+    ["a Bs movement at its own rate", mov({ ts: dia(2026, 11, 20), tasa: 40 }), 90],
+    ["its own rate wins over the history", mov({ ts: dia(2026, 12, 16), tasa: 36 }), 100],
+    ["without one, the history's rate of its day", mov({ ts: dia(2026, 12, 1, 0) }), 60],
+    ["a day without entry: the latest before it", mov({ ts: dia(2026, 11, 30, 23) }), 100],
+    ["before the whole history: today's rate", mov({ ts: dia(2026, 11, 9, 23) }), 3600 / 92.5],
+    ["undated (example data): today's rate", mov({}), 3600 / 92.5],
+    ["an unusable own rate is no rate", mov({ ts: dia(2026, 12, 2), tasa: 0 }), 60],
+    ["a negative own rate is no rate", mov({ ts: dia(2026, 12, 2), tasa: -5 }), 60],
+    [
+      "a transfer between currencies at its operation's rate",
+      mov({ tipo: "transferencia", monto: 4000, tasa: 40, ts: dia(2026, 12, 2) }),
+      100,
+    ],
+    ["an amount that is no number counts 0", mov({ monto: "x" as unknown as number, tasa: 40 }), 0],
+  ])("%s", (_c, m, usd) => {
+    expect(alDolar(HISTORIAL, 92.5)(m)).toBeCloseTo(usd, 10);
+  });
+
+  it("leaves data of earlier versions (no rate on movements, no history) exactly as before", () => {
+    const movs = [
+      mov({ ts: dia(2026, 12, 3), monto: 1234.56 }),
+      mov({ ts: dia(2026, 12, 5), cur: "USD", monto: 7 }),
+      mov({ tipo: "ingreso", monto: 999.99 }),
+    ];
+    for (const tasa of [36.5, 92.47]) {
+      expect(totalesMes(movs, alDolar([], tasa), AHORA)).toEqual(totalesMes(movs, tasa, AHORA));
+      expect(calcSobres([{ id: "comida", budget: 5 }], movs, alDolar([], tasa), AHORA)).toEqual(
+        calcSobres([{ id: "comida", budget: 5 }], movs, tasa, AHORA),
+      );
+    }
+  });
+
+  it("keeps last month's groceries at their dollars when today's rate changes", () => {
+    const movs = [mov({ ts: dia(2026, 11, 20) })];
+    const nov = { y: 2026, m: 10 };
+    const antes = totalesMes(movs, alDolar(HISTORIAL, 36), AHORA, nov).gastoMesUSD;
+    const despues = totalesMes(movs, alDolar(ponerTasa(HISTORIAL, "2026-12-16", 120), 120), AHORA, nov).gastoMesUSD;
+    expect(antes).toBe(100);
+    expect(despues).toBe(100);
+  });
+});
+
+describe("month figures across a year boundary", () => {
+  const movs = [
+    mov({ id: 1, ts: dia(2026, 12, 31, 23), monto: 10, cur: "USD" }),
+    mov({ id: 2, ts: dia(2027, 1, 1, 0), monto: 20, cur: "USD" }),
+    mov({ id: 3, ts: dia(2026, 1, 15), monto: 40, cur: "USD" }),
+    mov({ id: 4, tipo: "ingreso", ts: dia(2026, 12, 1, 0), monto: 3600, tasa: 36 }),
+    mov({ id: 5, monto: 1000, cur: "USD" }), // undated: the current month only
+  ];
+  const ahora = new Date(2027, 0, 10);
+  it.each([
+    ["January 2027 (current)", { y: 2027, m: 0 }, { gastoMesUSD: 1020, ingresoMesUSD: 0 }],
+    ["December 2026", sumarMeses({ y: 2027, m: 0 }, -1), { gastoMesUSD: 10, ingresoMesUSD: 100 }],
+    ["January 2026", sumarMeses({ y: 2027, m: 0 }, -12), { gastoMesUSD: 40, ingresoMesUSD: 0 }],
+    ["November 2026 (nothing)", sumarMeses({ y: 2027, m: 0 }, -2), { gastoMesUSD: 0, ingresoMesUSD: 0 }],
+  ])("%s", (_c, mes, esperado) => {
+    expect(totalesMes(movs, alDolar([], 50), ahora, mes)).toEqual(esperado);
+  });
+
+  it.each([
+    [{ y: 2026, m: 11 }, 1, { y: 2027, m: 0 }],
+    [{ y: 2027, m: 0 }, -1, { y: 2026, m: 11 }],
+    [{ y: 2027, m: 0 }, -13, { y: 2025, m: 11 }],
+  ])("%j moved by %i is %j", (mes, n, esperado) => {
+    expect(sumarMeses(mes, n)).toEqual(esperado);
+  });
+});
+
+describe("the history", () => {
+  it.each([
+    ["the same day replaced", "2026-12-01", 61, [36, 61, 92]],
+    ["an earlier day typed in its place", "2026-11-20", 40, [36, 40, 60, 92]],
+    ["a day before all of them", "2026-01-02", 30, [30, 36, 60, 92]],
+    ["a new day after all of them", "2026-12-17", 95, [36, 60, 92, 95]],
+  ])("%s", (_c, fecha, tasa, tasas) => {
+    const h = ponerTasa(HISTORIAL, fecha, tasa);
+    expect(h.map((e) => e.tasa)).toEqual(tasas);
+    expect(new Set(h.map((e) => e.fecha)).size).toBe(h.length);
+  });
+
+  it("keeps the very list when nothing changes, and deletes one day", () => {
+    expect(ponerTasa(HISTORIAL, "2026-12-01", 60)).toBe(HISTORIAL);
+    expect(quitarTasa(HISTORIAL, "2026-01-01")).toBe(HISTORIAL);
+    expect(quitarTasa(HISTORIAL, "2026-12-01").map((e) => e.fecha)).toEqual(["2026-11-10", "2026-12-16"]);
+  });
+
+  it("shows newest first with the change from the entry before", () => {
+    const filas = filasHistorial(HISTORIAL).map((f) => [f.fecha, f.tasa, f.cambioPct?.toFixed(2) ?? null]);
+    expect(filas).toEqual([
+      ["2026-12-16", 92, "53.33"],
+      ["2026-12-01", 60, "66.67"],
+      ["2026-11-10", 36, null],
+    ]);
+  });
+
+  it.each([
+    ["missing", undefined, []],
+    ["not a list", { a: 1 }, []],
+    [
+      "bad entries left out, sorted, one per day",
+      [
+        { fecha: "2026-12-01", tasa: 60 },
+        null,
+        { fecha: "2026-02-30", tasa: 5 },
+        { fecha: "2026-11-10", tasa: 0 },
+        { fecha: "2026-11-10", tasa: "36" },
+        { fecha: "2026-11-10", tasa: 36 },
+        { fecha: "2026-12-01", tasa: 61 },
+      ],
+      [
+        { fecha: "2026-11-10", tasa: 36 },
+        { fecha: "2026-12-01", tasa: 61 },
+      ],
+    ],
+  ])("reads a stored value that is %s", (_c, v, esperado) => {
+    expect(leerHistorial(v)).toEqual(esperado);
+  });
+
+  it("keeps a well-formed stored list as it is", () => {
+    expect(leerHistorial(HISTORIAL)).toBe(HISTORIAL);
+  });
+});
+
+describe("a typed day and rate", () => {
+  it.each([
+    ["15/12/2026", "36,50", { ok: { fecha: "2026-12-15", tasa: 36.5 } }],
+    ["16/12/2026", "1.234,5", { ok: { fecha: "2026-12-16", tasa: 1234.5 } }],
+    ["17/12/2026", "36", { error: DIA_FUTURO }],
+    ["31/02/2026", "36", { error: DIA_INVALIDO }],
+    ["ayer", "36", { error: DIA_INVALIDO }],
+    ["15/12/2026", "0", { error: TASA_INVALIDA }],
+    ["15/12/2026", "-3", { error: TASA_INVALIDA }],
+    ["15/12/2026", "abc", { error: TASA_INVALIDA }],
+    ["15/12/2026", "", { error: TASA_INVALIDA }],
+  ])("%s and %s give %j", (f, t, esperado) => {
+    expect(leerDiaYTasa(f, t, AHORA)).toEqual(esperado);
+  });
+});
+
+describe("importing a pasted list", () => {
+  const texto = [
+    "Fecha\tTasa", // a heading
+    "09/11/2026\t35,90", // new
+    "10/11/2026\t36,10", // replaces 36
+    "01/12/2026;60", // already so
+    "", // blank
+    '02/12/2026,"60,50"', // CSV with quotes: new
+    "09/11/2026\t35,95", // the same day twice: refused
+    "20/12/2026\t99", // future: refused
+    "03/12/2026\t0", // rate 0: refused
+    "04/12/2026\tabc", // refused
+    "cualquier cosa", // refused
+    "06/12/2026;1;2", // three columns: refused
+    "05/12/2026 61.5", // space-separated: new
+  ].join("\r\n");
+
+  it("sorts every line into added, replaced, unchanged or refused with its reason", () => {
+    const imp = leerImportacion(texto, HISTORIAL, AHORA);
+    expect(imp.nuevas).toEqual([
+      { fecha: "2026-11-09", tasa: 35.9 },
+      { fecha: "2026-12-02", tasa: 60.5 },
+      { fecha: "2026-12-05", tasa: 61.5 },
+    ]);
+    expect(imp.reemplazos).toEqual([{ fecha: "2026-11-10", tasa: 36.1, antes: 36 }]);
+    expect(imp.iguales).toEqual([{ fecha: "2026-12-01", tasa: 60 }]);
+    expect(imp.rechazos.map((r) => [r.linea, r.motivo])).toEqual([
+      [7, DIA_REPETIDO],
+      [8, DIA_FUTURO],
+      [9, TASA_INVALIDA],
+      [10, TASA_INVALIDA],
+      [11, DIA_INVALIDO],
+      [12, expect.stringContaining("No se entiende la línea")],
+    ]);
+    expect(aplicarImportacion(HISTORIAL, imp).map((e) => `${e.fecha}=${e.tasa}`)).toEqual([
+      "2026-11-09=35.9",
+      "2026-11-10=36.1",
+      "2026-12-01=60",
+      "2026-12-02=60.5",
+      "2026-12-05=61.5",
+      "2026-12-16=92",
+    ]);
+  });
+
+  it("changes nothing when every line is refused", () => {
+    const imp = leerImportacion("abc\n17/12/2026;5", HISTORIAL, AHORA);
+    expect(imp.rechazos).toHaveLength(2);
+    expect(aplicarImportacion(HISTORIAL, imp)).toBe(HISTORIAL);
+  });
+});
