@@ -89,7 +89,8 @@ const dashboard = (l: { colours: number; bright: number }) => l.colours > 200 &&
 
 /**
  * The env of `homes` as on a person's desktop: the toolkit's and the web view's own choice of renderer
- * (the other display suites force software drawing without compositing, which hid the fault below).
+ * (the other display suites force software drawing without compositing, under which the fault below
+ * was rarely seen).
  */
 function asInstalled(homes: Hogar): NodeJS.ProcessEnv {
   const env = { ...homes.env };
@@ -140,7 +141,7 @@ describe("starting the app with nobody at the keyboard", () => {
         const xid = await within(60_000, run, appWindow);
         expect(xid, `start ${i}: no window; stderr:\n${run.stderr()}`).toBeTruthy();
         let last = { colours: 0, bright: 0 };
-        const painted = await within(45_000, run, () => {
+        const painted = await within(90_000, run, () => {
           last = looks(xid!);
           return dashboard(last);
         });

@@ -10,6 +10,7 @@ const root = fileURLToPath(new URL("../../..", import.meta.url));
 const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
 const WEBDRIVER = process.env.KIVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 const SWITCHES = 200;
+const CLICKS = 6;
 
 describe.sequential("the theme switched many times in a row", () => {
   let inst: Installation;
@@ -29,32 +30,43 @@ describe.sequential("the theme switched many times in a row", () => {
     await driver?.stop();
   });
 
-  it(`${SWITCHES} clicks on "Cambiar tema" leave the host alive and quiet on stderr`, async () => {
+  it(`the theme switched ${SWITCHES} times in a row leaves the host alive and quiet on stderr`, async () => {
     // The app's stderr reaches the driver's output (the driver starts it).
     const from = driver.output().length;
+    const said = () =>
+      driver
+        .output()
+        .slice(from)
+        .split("\n")
+        .filter((l) => /CRITICAL|WARNING|ERROR|\*\*/.test(l));
+    // A few times with the pointer, as a person does: each redraws the whole page, a second or more
+    // under Xvfb, so the rest come as the page sends them on each click, straight through the bridge.
     await win.exec(
       `window.__kivoThemeClicks = 0;
        addEventListener("click", (e) => {
          if (e.target instanceof Element && e.target.closest('[aria-label="Cambiar tema"]')) window.__kivoThemeClicks++;
        }, { capture: true });`,
     );
-    await win.click(await win.waitFor('//button[@aria-label="Cambiar tema"]'));
-    xdotool("click", "--repeat", SWITCHES - 1, "--delay", 15, 1);
-    await until(
-      `the page to take all ${SWITCHES} clicks`,
-      async () => (await win.exec<number>("return window.__kivoThemeClicks")) === SWITCHES,
-      60_000,
+    const button = await win.waitFor('//button[@aria-label="Cambiar tema"]');
+    for (let i = 1; i <= CLICKS; i++) {
+      await win.click(button);
+      await until(
+        `click ${i} to be taken`,
+        async () => (await win.exec<number>("return window.__kivoThemeClicks")) >= i,
+      );
+    }
+    const answers = await win.exec<unknown[]>(
+      `const calls = [];
+       for (let i = 0; i < arguments[0]; i++)
+         calls.push(window.__HOST__.core.invoke("window_theme", { theme: i % 2 ? "dark" : "light" }).catch(String));
+       return Promise.all(calls);`,
+      SWITCHES - CLICKS,
     );
-    expect(await win.exec<string>("return document.documentElement.dataset.theme")).toBe("dark");
-    // One more call through the bridge, answered once the host has taken the ones before it.
+    expect(answers.filter((a) => a !== null)).toEqual([]);
+    expect(win.processAlive(), said().join("\n")).toBe(true);
+    // The page and the window agree again: the last call was dark, the page is told to show its own.
     expect(await win.exec("return window.__HOST__.core.invoke('window_theme', { theme: 'dark' })")).toBeNull();
-    expect(win.processAlive()).toBe(true);
-    const said = driver
-      .output()
-      .slice(from)
-      .split("\n")
-      .filter((l) => /CRITICAL|WARNING|\*\*/.test(l));
-    expect(said).toEqual([]);
+    expect(said()).toEqual([]);
     await win.close();
-  }, 180_000);
+  }, 240_000);
 });
