@@ -42,6 +42,14 @@ void run() {
   // start on folders it cannot write (it stops the whole process): say why instead.
   if (auto why = prepare_folder(profile->data)) startup_failed("la carpeta de datos no se puede usar: " + *why);
   if (auto why = prepare_folder(profile->cache)) startup_failed("la carpeta de caché no se puede usar: " + *why);
+  // The lock on the profile comes before anything that reads or writes the data (the temporary files
+  // swept, the database opened): a second process started at the same moment leaves without touching
+  // them. Which process shows the window is settled next, still before the data.
+  const auto lock_file = profile_lock_file(*profile);
+  const ProfileLock lock(lock_file);
+  auto instance = shell::start(lock.state() == ProfileLock::State::busy, lock_file);
+  if (!instance.ok()) startup_failed(instance.error());
+  if (!instance.value()) return;  // another process shows the window
   // Writes that died with an earlier run (a crash, a power cut) left their temporary files.
   backup_sweep(app);
   // A database that cannot be opened or written is not fatal: the page shows why and keeps retrying.
@@ -56,11 +64,10 @@ void run() {
           [&db] {
             return Served{"datos.js", "text/javascript; charset=utf-8", store::page_data_script(db)};
           },
-      .lock_file = profile_lock_file(*profile),
       .theme = stored_theme(db),
       .window_state_file = window_state_file(env),
   };
-  if (auto failure = shell::run(options)) startup_failed(*failure);
+  if (auto failure = shell::run(*instance.value(), options)) startup_failed(*failure);
 }
 
 }  // namespace kivo
