@@ -1,8 +1,8 @@
 // Data folders damaged from outside, through start-up: the database opened on them, the data the page
 // is served, a commit tried, and the files left as they were found.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -165,8 +165,7 @@ TEST(StoreProfiles, DamagedProfilesAreReportedServedAsJsonAndNeverWritten) {
          fs::create_symlink(f.parent_path() / "nowhere.sqlite3", f / kFileName);
        },
        "es un enlace, no un archivo"},
-      {"a folder in its place",
-       [](const fs::path& f) { fs::create_directories(f / kFileName); },
+      {"a folder in its place", [](const fs::path& f) { fs::create_directories(f / kFileName); },
        "no es un archivo normal"},
   };
   for (const auto& c : cases) {

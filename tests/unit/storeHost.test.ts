@@ -259,8 +259,16 @@ describe("when the host could not read the stored data", () => {
   }
 
   it.each([
-    ["damaged, as the host says", JSON.stringify({ problema: DANADO, leidos: false, migrar: false, slices: {} }), DANADO],
-    ["an answer that is not JSON", '{"problema":"","leidos":true,"slices":{"kivoFin_movs":[1]},x:(1)}', DATOS_ILEGIBLES],
+    [
+      "damaged, as the host says",
+      JSON.stringify({ problema: DANADO, leidos: false, migrar: false, slices: {} }),
+      DANADO,
+    ],
+    [
+      "an answer that is not JSON",
+      '{"problema":"","leidos":true,"slices":{"kivoFin_movs":[1]},x:(1)}',
+      DATOS_ILEGIBLES,
+    ],
   ])("%s: says so, never saves the example data, writes no backup of it", async (_, datos, dicho) => {
     vi.useFakeTimers();
     const h = new FakeHost({ archivos: { "kivo-finanzas-20261215-120000.json": '{"data":{"kivoFin_tasa":"41"}}' } });
@@ -284,7 +292,9 @@ describe("when the host could not read the stored data", () => {
 
   it("a problem at start over data that was read goes once the host can write again", async () => {
     vi.useFakeTimers();
-    const h = new FakeHost({ falla: { store_commit: "No se puede escribir en la carpeta de datos: /d: Permission denied" } });
+    const h = new FakeHost({
+      falla: { store_commit: "No se puede escribir en la carpeta de datos: /d: Permission denied" },
+    });
     const problema = "No se puede escribir en la carpeta de datos: /d: Permission denied (os error 13)";
     await iniciarCon(h, JSON.stringify({ problema, leidos: true, migrar: false, slices: { kivoFin_tasa: 41 } }));
     expect(avisoGuardado()).toBe(AVISO_PROBLEMA + problema);

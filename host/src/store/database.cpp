@@ -103,8 +103,8 @@ void Database::connect() {
   const bool present = fs::exists(fs::symlink_status(file_, ec));
   if (existed_ && present && emptied_data_file(file_, folder_ / config::backup_folder)) {
     damaged_ = true;
-    problem_ = damaged_text(file_, "está vacío (0 bytes) y hay copias de seguridad en " +
-                                       (folder_ / config::backup_folder).string());
+    problem_ = damaged_text(
+        file_, "está vacío (0 bytes) y hay copias de seguridad en " + (folder_ / config::backup_folder).string());
     return;
   }
   if (!present) {
@@ -206,7 +206,8 @@ std::optional<std::string> Database::foreign_schema(int version) {
   // Version 0 is a file no start has finished making: it must hold nothing yet.
   if (version == 0) return names.empty() ? std::nullopt : std::optional<std::string>("tablas ajenas");
   // Our tables with the columns every statement uses, and nothing else.
-  for (const char* probe : {"SELECT key, whole FROM slice LIMIT 0", "SELECT id, key, pos, json FROM slice_row LIMIT 0"}) {
+  for (const char* probe :
+       {"SELECT key, whole FROM slice LIMIT 0", "SELECT id, key, pos, json FROM slice_row LIMIT 0"}) {
     Stmt s(db_, probe);
     if (s.prepared() != SQLITE_OK) return sqlite_failure(db_, s.prepared());
   }

@@ -66,7 +66,12 @@ export async function recibirEntrega(win: Window): Promise<Entrega | null> {
     entrega = entregaDe(JSON.parse(texto));
     if (!entrega) throw new Error("no trae los datos");
   } catch (e) {
-    entrega = { problema: DATOS_ILEGIBLES + (e instanceof Error ? e.message : String(e)), leidos: false, migrar: false, slices: {} };
+    entrega = {
+      problema: DATOS_ILEGIBLES + (e instanceof Error ? e.message : String(e)),
+      leidos: false,
+      migrar: false,
+      slices: {},
+    };
   }
   w.__KIVO_DB__ = entrega;
   return entrega;
