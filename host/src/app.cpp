@@ -59,10 +59,11 @@ void run() {
       .bundle = embedded_bundle(),
       .dispatcher = &dispatcher,
       .profile = *profile,
-      .generated_path = "/datos.js",
+      // Built on the worker thread, in order with the commands: the page parses it as JSON.
+      .generated_path = "/datos.json",
       .generated =
           [&db] {
-            return Served{"datos.js", "text/javascript; charset=utf-8", store::page_data_script(db)};
+            return Served{"datos.json", "application/json; charset=utf-8", store::page_data_json(db)};
           },
       .theme = stored_theme(db),
       .window_state_file = window_state_file(env),

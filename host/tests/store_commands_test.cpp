@@ -96,10 +96,9 @@ TEST_F(StoreCommands, BackupAndPageDataComeFromTheDatabase) {
   EXPECT_TRUE(file.starts_with(R"({"app":"vorediva","ver":1,"ts":)")) << file;
   EXPECT_TRUE(file.ends_with(R"(,"data":{"kivoFin_theme":"\"dark\"","kivoFin_movs":"[{\"a\":\"ñ\"}]"}})")) << file;
 
-  const std::string script = store::page_data_script(db);
-  EXPECT_EQ(script,
-            "window.__KIVO_DB__={\"problema\":\"\",\"migrar\":false,\"slices\":{\"kivoFin_theme\":\"dark\","
-            "\"kivoFin_movs\":[{\"a\":\"ñ\"}]}};\n");
+  EXPECT_EQ(store::page_data_json(db),
+            "{\"problema\":\"\",\"leidos\":true,\"migrar\":false,\"slices\":{\"kivoFin_theme\":\"dark\","
+            "\"kivoFin_movs\":[{\"a\":\"ñ\"}]}}");
 }
 
 // A backup "only when changed" compares with the newest stamped file in the folder, however it was
@@ -177,14 +176,14 @@ TEST(StoreBackupFile, TextsAreEscapedAsTheLibraryDoes) {
 TEST(StorePageData, AnEmptyDatabaseAsksToMoveTheOldStorageAndAProblemIsSaid) {
   TempDir t;
   store::Database fresh = store::Database::open(t.path());
-  EXPECT_EQ(store::page_data_script(fresh), "window.__KIVO_DB__={\"problema\":\"\",\"migrar\":true,\"slices\":{}};\n");
+  EXPECT_EQ(store::page_data_json(fresh), "{\"problema\":\"\",\"leidos\":true,\"migrar\":true,\"slices\":{}}");
   put(t.path() / "bad" / "x", "");
   fs::create_directories(t.path() / "bad");
   put(t.path() / "bad" / store::kFileName, std::string(4096, 'z'));
   store::Database bad = store::Database::open(t.path() / "bad");
-  const std::string script = store::page_data_script(bad);
+  const std::string script = store::page_data_json(bad);
   EXPECT_NE(script.find("dañado"), std::string::npos) << script;
-  EXPECT_NE(script.find("\"migrar\":false"), std::string::npos) << script;
+  EXPECT_NE(script.find("\"leidos\":false,\"migrar\":false"), std::string::npos) << script;
 }
 
 }  // namespace

@@ -77,6 +77,8 @@ class Database {
  private:
   Database() = default;
   void connect();
+  // Why the tables are not ours (missing, other columns, others beside them); nothing when they are.
+  std::optional<std::string> foreign_schema(int version);
   int migrate(int from);
   Done ensure_writable();
   Done renumber(const std::string& key);
@@ -91,6 +93,8 @@ class Database {
   std::string problem_;
   bool damaged_ = false;
   bool read_only_ = false;
+  // Opened read-only on a file no start has finished making: it holds no slice yet.
+  bool fresh_ = false;
   // The file was there at start but could not be opened for writing: commits try again each time,
   // since what the page holds came from it.
   bool existed_ = false;

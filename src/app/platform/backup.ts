@@ -98,6 +98,8 @@ async function escribirSnapshot(h: HostCore, encima: ReadonlyMap<string, string>
   // The host makes the file from its database when that holds all the page shows: no megabytes
   // cross the bridge. Otherwise (a commit failing) the page's own data goes, unsaved changes included.
   const db = storeHost();
+  // The stored data could not be read: the page shows the example data, which no backup may hold.
+  if (db?.sinDatos()) return null;
   if (encima.size === 0 && db && (await db.alDia())) return respaldoDelHost(h, false);
   let name: string;
   let contents: string;
@@ -164,7 +166,8 @@ export async function respaldarSiCambio(): Promise<boolean> {
   if (!h) return false;
   const db = storeHost();
   // A restore replaced the data and the page is going: what it still shows was backed up before.
-  if (db?.congeladoAhora()) return true;
+  // Or the stored data could not be read, and the page shows the example data: nothing to keep.
+  if (db?.congeladoAhora() || db?.sinDatos()) return true;
   // With the database the host compares it with the newest backup, without the page reading either.
   if (db && (await db.alDia())) return (await respaldoDelHost(h, true)) !== null;
   if (_ultimaFirma === null) _ultimaFirma = await firmaDeLaUltima(h);
@@ -200,10 +203,13 @@ function dataDe(copia: unknown): Record<string, unknown> | null {
 
 /**
  * Before a restore or a reset: a backup of the data as it is now, written whatever the newest holds.
- * The name of the file, or null when it could not be written.
+ * The name of the file, or null when it could not be written; "" when the stored data could not be
+ * read, so that the page holds nothing of the person's to keep (the file stays as it was, or is set
+ * aside whole by the restore).
  */
 export function respaldarAntes(): Promise<string | null> {
   const h = host();
+  if (h && storeHost()?.sinDatos()) return Promise.resolve("");
   return h ? escribirSnapshot(h) : Promise.resolve(null);
 }
 

@@ -34,8 +34,9 @@ export function contenido(r: ResumenCopia): string {
   return `${r.movimientos} ${r.movimientos === 1 ? "movimiento" : "movimientos"} · $${fmt(r.totalUSD)}`;
 }
 
-/** The message once a restore is done: where the data of before went. */
+/** The message once a restore is done: where the data of before went ("" when none was read). */
 export function avisoRestaurada(antes: string): string {
+  if (antes === "") return "Copia restaurada.";
   return `Copia restaurada. Tus datos de antes quedaron guardados en la copia del ${legible(antes)}: puedes volver a ellos desde Copias de seguridad.`;
 }
 
