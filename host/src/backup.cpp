@@ -93,8 +93,8 @@ Result<std::string> backup_write(const AppHandle& app, std::string_view name, st
   os::remove_stale_temps(dir, kTempPrefix, kStaleTempAge);
   if (is_stamped(checked)) {
     // A day of backups every second is beyond any person: an hour of names is plenty.
-    return os::create_file(dir, [&](int i) { return i == 0 ? checked : stamped_later(checked, i); }, 3600, contents,
-                           kTempPrefix);
+    return os::create_file(
+        dir, [&](int i) { return i == 0 ? checked : stamped_later(checked, i); }, 3600, contents, kTempPrefix);
   }
   auto replaced = os::replace_file(dir, checked, contents, kTempPrefix);
   if (!replaced.ok()) return R::failure(replaced.error());

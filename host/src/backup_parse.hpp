@@ -20,7 +20,12 @@
 namespace kivo {
 
 inline constexpr std::size_t kMaxDepth = 32;
-inline constexpr std::string_view kTooDeep = "la copia tiene datos anidados a más de 32 niveles: no es una copia de KIVO";
+inline constexpr std::string_view kTooDeep =
+    "la copia tiene datos anidados a más de 32 niveles: no es una copia de KIVO";
+// Fifty years of a hundred movements a day; 200,000 is a large household's decade.
+inline constexpr std::size_t kMaxRecords = 2'000'000;
+inline constexpr std::string_view kTooMany =
+    "la copia tiene una lista de más de 2.000.000 de registros: no es una copia de KIVO";
 
 // How a "kivoFin_" member of "data" is written in the file.
 enum class EntryKind {
@@ -39,9 +44,9 @@ Done read_backup(std::string_view file, const EntryVisitor& visit);
 
 // What a slice's stored text is, read without building it.
 struct TextShape {
-  bool json = false;        // one complete JSON value within the depth limit
-  bool too_deep = false;    // refused for its depth
-  char kind = 0;            // its outermost value: 'a' list, 'o' object, 's' text, 'n' number, 'b' true/false, 'z' null
+  bool json = false;      // one complete JSON value within the depth limit
+  bool too_deep = false;  // refused for its depth
+  char kind = 0;          // its outermost value: 'a' list, 'o' object, 's' text, 'n' number, 'b' true/false, 'z' null
   std::size_t elements = 0;  // a list's or an object's top-level members
 };
 TextShape shape_of(std::string_view text);
@@ -53,8 +58,8 @@ TextShape shape_of(std::string_view text);
 std::optional<std::string> entry_problem(std::string_view key, std::string_view text, EntryKind kind);
 
 // The changes a restore of this file makes (none for a file without "data", which restores nothing
-// as it always did); fails with the first reason it cannot be used. `file` is released once read: at most the file and its
-// texts are held together, for the time of the reading.
+// as it always did); fails with the first reason it cannot be used. `file` is released once read: at most the file and
+// its texts are held together, for the time of the reading.
 Result<std::vector<store::Change>> restore_changes(std::string file);
 
 }  // namespace kivo

@@ -31,8 +31,8 @@ class HostileBackups : public ::testing::Test {
   fs::path dir = t.path() / "ve.kivo.Vorediva" / "copias";
 
   void SetUp() override {
-    ASSERT_TRUE(db.commit({{"kivoFin_tasa", "92.47", std::nullopt}, {"kivoFin_movs", R"([{"id":1}])", std::nullopt}})
-                    .ok());
+    ASSERT_TRUE(
+        db.commit({{"kivoFin_tasa", "92.47", std::nullopt}, {"kivoFin_movs", R"([{"id":1}])", std::nullopt}}).ok());
     fs::create_directories(dir);
   }
   Reply call(const char* command, json args) { return dispatch(CommandContext{app, &db}, command, args); }
@@ -71,14 +71,14 @@ TEST_F(HostileBackups, NoFileCrashesTheSummaryTheComparisonOrTheRestore) {
   const Case cases[] = {
       {"movements as a list nested 1,000 deep", with_data(R"("kivoFin_movs":)" + nested(1'000)), not_text.c_str(),
        true},
-      {"movements as a list nested 100,000 deep", with_data(R"("kivoFin_movs":)" + nested(100'000)),
-       not_text.c_str(), true},
+      {"movements as a list nested 100,000 deep", with_data(R"("kivoFin_movs":)" + nested(100'000)), not_text.c_str(),
+       true},
       {"a member nested 1,000,000 deep", with_data(R"("otra":)" + nested(1'000'000)), deep.c_str(), true},
       {"the whole file nested 100,000 deep", nested(100'000), kInvalidBackup.data(), true},
       {"movements' text nested 100,000 deep", with_data(R"("kivoFin_movs":)" + as_text(nested(100'000))), deep.c_str(),
        true},
-      {"an unknown entry's text nested 1,000 deep", with_data(R"("kivoFin_x":)" + as_text(nested(1'000))),
-       deep.c_str(), false},
+      {"an unknown entry's text nested 1,000 deep", with_data(R"("kivoFin_x":)" + as_text(nested(1'000))), deep.c_str(),
+       false},
       {"a file of empty objects", empties, kInvalidBackup.data(), true},
       {"movements: 400,000 empty objects", with_data(R"("kivoFin_movs":)" + as_text(empties)), nullptr, false, 400'000},
       {"movements as an object", with_data(R"("kivoFin_movs":"{}")"), wrong_movs.c_str(), false},
@@ -116,8 +116,7 @@ TEST_F(HostileBackups, NoFileCrashesTheSummaryTheComparisonOrTheRestore) {
     }
 
     // The comparison cannot take such a file for the data: a backup of the database is written.
-    const Reply compared =
-        call("store_backup", {{"name", "kivo-finanzas-20990101-000001.json"}, {"if_changed", true}});
+    const Reply compared = call("store_backup", {{"name", "kivo-finanzas-20990101-000001.json"}, {"if_changed", true}});
     ASSERT_TRUE(compared.ok) << compared.error;
     EXPECT_EQ(compared.value, "kivo-finanzas-20990101-000001.json");
 
@@ -154,7 +153,8 @@ TEST_F(HostileBackups, EarlierShapesStillRestore) {
       {"an unknown entry of ours, and one that is not JSON (left out)",
        with_data(R"("kivoFin_nuevo":"{\"a\":[1]}","kivoFin_roto":"{x","kivoFin_lista":[1])"),
        {{"kivoFin_nuevo", R"({"a":[1]})"}, {"kivoFin_roto", "<none>"}, {"kivoFin_lista", "<none>"}}},
-      {"an empty text (read as missing)", with_data(R"("kivoFin_movs":"","kivoFin_tasa":"41")"),
+      {"an empty text (read as missing)",
+       with_data(R"("kivoFin_movs":"","kivoFin_tasa":"41")"),
        {{"kivoFin_movs", R"([{"id":1}])"}, {"kivoFin_tasa", "41"}}},
       {"no data at all: nothing changes", R"({"app":"vorediva"})", {{"kivoFin_tasa", "92.47"}}},
       {"records holding what looks like markup",
@@ -163,8 +163,8 @@ TEST_F(HostileBackups, EarlierShapesStillRestore) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(db.commit({{"kivoFin_tasa", "92.47", std::nullopt}, {"kivoFin_movs", R"([{"id":1}])", std::nullopt}})
-                    .ok());
+    ASSERT_TRUE(
+        db.commit({{"kivoFin_tasa", "92.47", std::nullopt}, {"kivoFin_movs", R"([{"id":1}])", std::nullopt}}).ok());
     put(dir / "vieja.json", c.file);
     const Reply r = call("store_restore", {{"name", "vieja.json"}});
     ASSERT_TRUE(r.ok) << r.error;

@@ -333,15 +333,27 @@ describe("restaurarCopia", () => {
   // example data in place of the person's, never "restored" when nothing changed.
   it.each([
     ["movements as an object", { kivoFin_movs: "{}" }, "en la copia, los movimientos no son una lista"],
-    ["movements as a list instead of text", { kivoFin_movs: [] }, "la copia guarda los movimientos en un formato que no es el de KIVO"],
+    [
+      "movements as a list instead of text",
+      { kivoFin_movs: [] },
+      "la copia guarda los movimientos en un formato que no es el de KIVO",
+    ],
     ["balances as a list", { kivoFin_saldos: "[1]" }, "en la copia, los saldos no son un objeto con las cuentas"],
-    ["balances as an object instead of text", { kivoFin_saldos: { efectivo: 1 } }, "la copia guarda los saldos en un formato que no es el de KIVO"],
+    [
+      "balances as an object instead of text",
+      { kivoFin_saldos: { efectivo: 1 } },
+      "la copia guarda los saldos en un formato que no es el de KIVO",
+    ],
     ["the rate as a text", { kivoFin_tasa: '"36,5"' }, "en la copia, la tasa no es un número"],
     ["the rate null", { kivoFin_tasa: null }, "en la copia, la tasa no es un número"],
     ["goals not JSON", { kivoFin_metas: "[{" }, "la copia guarda las metas en un formato que no es el de KIVO"],
     ["the theme as a number", { kivoFin_theme: "1" }, "en la copia, el tema no es un texto"],
     ["IOUs too deep", { kivoFin_vales: "[".repeat(40) + "]".repeat(40) }, MUY_PROFUNDA],
-    ["text that tries to leave the data script", { kivoFin_movs: '1]},x:(document.title="inyectado"),y:{z:[1' }, "la copia guarda los movimientos en un formato que no es el de KIVO"],
+    [
+      "text that tries to leave the data script",
+      { kivoFin_movs: '1]},x:(document.title="inyectado"),y:{z:[1' },
+      "la copia guarda los movimientos en un formato que no es el de KIVO",
+    ],
   ])("refuses %s and writes nothing", async (_caso, data, motivo) => {
     expect(await restaurar(copia({ kivoFin_tasa: "40", ...data }))).toEqual({
       error: `No se pudo restaurar la copia: ${motivo}`,

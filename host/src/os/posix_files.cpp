@@ -143,8 +143,10 @@ Result<std::string> create_file(const fs::path& dir, const std::function<std::st
       // worker, makes backups; only another program could slip in between).
       struct stat st {};
       if (::lstat((dir / name).c_str(), &st) == 0) continue;
-      if (::rename(temp.c_str(), (dir / name).c_str()) != 0) err = errno;
-      else taken = std::move(name);
+      if (::rename(temp.c_str(), (dir / name).c_str()) != 0)
+        err = errno;
+      else
+        taken = std::move(name);
     } else if (errno != EEXIST) {
       err = errno;
     }

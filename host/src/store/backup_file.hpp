@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "../paths.hpp"
 #include "../result.hpp"
@@ -26,8 +26,7 @@ Result<std::string> write_backup(const AppHandle& app, Database& db, const std::
 // The same, but only when the data differs from the newest backup's (compared entry by entry, in
 // any order): the name written, or nothing when the newest backup already holds the data.
 // The newest backup's data is remembered, so that a run that made it does not read it back.
-Result<std::optional<std::string>> write_backup_if_changed(const AppHandle& app, Database& db,
-                                                           const std::string& name);
+Result<std::optional<std::string>> write_backup_if_changed(const AppHandle& app, Database& db, const std::string& name);
 
 // Forgets the newest backup remembered: a file was written or deleted by other means.
 void forget_newest_backup();

@@ -116,9 +116,10 @@ Reply backup(const CommandContext& ctx, const json& args) {
 
 void add_store_commands(std::vector<Command>& table) {
   table.push_back({"store_commit", {{"changes", ArgKind::list}, {"import", ArgKind::flag, false}}, commit});
-  table.push_back({"store_restore",
-                   {{"name", ArgKind::text, false}, {"contents", ArgKind::text, false}, {"antes", ArgKind::text, false}},
-                   restore});
+  table.push_back(
+      {"store_restore",
+       {{"name", ArgKind::text, false}, {"contents", ArgKind::text, false}, {"antes", ArgKind::text, false}},
+       restore});
   table.push_back({"store_backup", {{"name", ArgKind::text}, {"if_changed", ArgKind::flag, false}}, backup});
 }
 

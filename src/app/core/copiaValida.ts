@@ -6,6 +6,9 @@
 /** Deeper than this, in the file or in a slice's text, is no backup of ours. */
 export const PROFUNDIDAD_MAXIMA = 32;
 export const MUY_PROFUNDA = "la copia tiene datos anidados a más de 32 niveles: no es una copia de KIVO";
+/** Fifty years of a hundred movements a day: a longer list is no household's. */
+export const REGISTROS_MAXIMOS = 2_000_000;
+export const DEMASIADOS = "la copia tiene una lista de más de 2.000.000 de registros: no es una copia de KIVO";
 
 type Forma = "texto" | "numero" | "objeto" | "lista";
 
@@ -64,6 +67,7 @@ export function problemaDeCopia(copia: unknown): string | null {
         continue;
       }
       if (muyProfundo(valor, PROFUNDIDAD_MAXIMA)) return MUY_PROFUNDA;
+      if (Array.isArray(valor) && valor.length > REGISTROS_MAXIMOS) return DEMASIADOS;
     } else if (typeof v === "number" && !Number.isFinite(v)) {
       if (conocida) return `la copia guarda ${conocida.sujeto} en un formato que no es el de KIVO`;
       continue;

@@ -261,12 +261,13 @@ describe.sequential("restoring the oldest of fifteen backups of today", () => {
     await win.waitFor(byText("Mi dinero"));
     await until("the first backup", async () => backups(inst)[0]);
     await win.close();
-    // Fourteen more of today, before the first: the oldest holds its own rate, 11,00.
+    // Fifteen of today in all, the others before the app's own: the oldest holds its own rate, 11,00.
     const first = JSON.parse(readFileSync(join(inst.copias, backups(inst)[0]), "utf8"));
     const d = new Date();
     const p2 = (n: number) => String(n).padStart(2, "0");
     const day = `${d.getFullYear()}${p2(d.getMonth() + 1)}${p2(d.getDate())}`;
-    for (let i = 0; i < 14; i++) {
+    const own = backups(inst).length;
+    for (let i = 0; i < 15 - own; i++) {
       const data = { ...first.data, kivoFin_tasa: String(11 + i) };
       writeFileSync(join(inst.copias, `kivo-finanzas-${day}-0000${p2(i)}.json`), JSON.stringify({ ...first, data }));
     }
