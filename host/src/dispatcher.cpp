@@ -29,6 +29,7 @@ const std::string& text(const json& args, const char* name) { return args.at(nam
 // the database's commands in store/commands.cpp all run there).
 std::vector<Command> make_table() {
   std::vector<Command> t = {
+      // Answers the name written: a backup's own name already taken moves to the next free second.
       {"backup_write",
        {{"name", ArgKind::text}, {"contents", ArgKind::text}},
        [](const CommandContext& c, const json& a) {

@@ -55,7 +55,7 @@ TEST_F(DispatcherTest, ArgumentErrorsNameTheCommandAndTheArgument) {
 
 TEST_F(DispatcherTest, AnswersAreJsonTheBridgeTurnsIntoResultsOrRejections) {
   EXPECT_EQ(call(R"({"command":"backup_write","args":{"name":"a.json","contents":"hola ñ","extra":1}})"),
-            json::parse(R"({"ok":null})"));
+            json::parse(R"({"ok":"a.json"})"));
   EXPECT_EQ(call(R"({"command":"backup_read","args":{"name":"a.json"}})"), json::parse(R"({"ok":"hola ñ"})"));
   EXPECT_EQ(call(R"({"command":"backup_list"})"), json::parse(R"({"ok":["a.json"]})"));
   EXPECT_EQ(call(R"({"command":"backup_list","args":null})"), json::parse(R"({"ok":["a.json"]})"));

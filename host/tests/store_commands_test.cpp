@@ -136,15 +136,17 @@ TEST_F(StoreCommands, BackupIfChangedComparesWithTheNewestBackup) {
     for (const auto& [name, text] : c.files) put(dir / name, text);
     const Reply r = call("store_backup", {{"name", "kivo-finanzas-20250103-000000.json"}, {"if_changed", true}});
     ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
-    EXPECT_EQ(r.value, c.written) << c.what;
+    EXPECT_EQ(r.value, c.written ? json("kivo-finanzas-20250103-000000.json") : json(false)) << c.what;
     EXPECT_EQ(fs::exists(dir / "kivo-finanzas-20250103-000000.json"), c.written) << c.what;
   }
   // What this run wrote is remembered: asked again, nothing new, and the file is not read back.
   fs::remove_all(dir);
-  ASSERT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000000.json"}, {"if_changed", true}}).value, true);
+  ASSERT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000000.json"}, {"if_changed", true}}).value,
+            "kivo-finanzas-20250104-000000.json");
   EXPECT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000001.json"}, {"if_changed", true}}).value, false);
   ASSERT_TRUE(db.commit({{"kivoFin_tasa", "41", std::nullopt}}).ok());
-  EXPECT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000002.json"}, {"if_changed", true}}).value, true);
+  EXPECT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000002.json"}, {"if_changed", true}}).value,
+            "kivo-finanzas-20250104-000002.json");
 }
 
 // The backup file is written without a JSON library; every text must come out as JSON.stringify

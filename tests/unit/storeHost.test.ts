@@ -172,9 +172,15 @@ describe("with the host's database", () => {
       JSON.stringify({ data: { kivoFin_saldos: '{"efectivo":7}', otra: "1" } }),
     );
     h.files.set("kivo-finanzas-20250106-093007.json", "{no es json");
-    expect(await restaurarCopia("kivo-finanzas-20250106-093007.json")).toBe(false);
+    expect(await restaurarCopia("kivo-finanzas-20250106-093007.json")).toEqual({
+      error: "No se pudo leer la copia: la copia no es JSON",
+    });
     expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":120}');
-    expect(await restaurarCopia("kivo-finanzas-20250105-093007.json")).toBe(true);
+    const hecha = await restaurarCopia("kivo-finanzas-20250105-093007.json");
+    // The copy of before is written by the host's restore itself, after reading the chosen copy.
+    expect(hecha).toEqual({ antes: expect.stringMatching(/^kivo-finanzas-\d{8}-\d{6}\.json$/) });
+    const antesDe = (hecha as { antes: string }).antes;
+    expect(JSON.parse(h.files.get(antesDe)!).data.kivoFin_saldos).toBe('{"efectivo":120}');
     expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":7}');
     expect(h.texto("otra")).toBeUndefined();
     store.set("saldos", { efectivo: 1 });

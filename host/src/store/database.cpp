@@ -494,6 +494,10 @@ Done Database::restore(const nlohmann::json& backup) {
       }
     }
   }
+  return restore(changes);
+}
+
+Done Database::restore(const std::vector<Change>& changes) {
   if (changes.empty()) return ensure_writable();
   if (damaged_) {
     if (auto moved = set_aside(); !moved.ok()) return moved;

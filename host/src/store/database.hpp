@@ -71,6 +71,9 @@ class Database {
   // a newer version), the person asked for this data: the file is set aside, kept whole under
   // "datos.sqlite3.danado-YYYYMMDD-HHMMSS", and a new one holds the backup.
   Done restore(const nlohmann::json& backup);
+  // The same with the backup's entries already taken out of it (and checked): all of them in one
+  // transaction, the file set aside first when it is damaged.
+  Done restore(const std::vector<Change>& changes);
   // True when no slice is stored (a first start, or the first start after the web view's storage).
   Result<bool> empty();
 
