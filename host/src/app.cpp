@@ -1,5 +1,6 @@
 #include "app.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,7 @@
 #include "folders.hpp"
 #include "paths.hpp"
 #include "shell/shell.hpp"
+#include "store/backup_file.hpp"
 #include "store/database.hpp"
 #include "store/page_data.hpp"
 
@@ -69,6 +71,13 @@ void run() {
       .window_state_file = window_state_file(env),
   };
   if (auto failure = shell::run(*instance.value(), options)) startup_failed(*failure);
+  // The page backs up at close when it answers within the few seconds the window waits; a page slowed
+  // down (a loaded machine) must not leave the last changes out of every backup. Every commit it made is
+  // in the database, and the workers have finished with it by now: the host writes the backup itself
+  // when the newest does not hold the data. Data that could not be read is never backed up.
+  if (const auto none = db.empty(); db.problem().empty() && none.ok() && !none.value()) {
+    (void)store::write_backup_if_changed(app, db, store::backup_name(std::chrono::system_clock::now()));
+  }
 }
 
 }  // namespace kivo
