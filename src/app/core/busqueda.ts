@@ -19,9 +19,9 @@ for (const [acentos, letra] of [
 ])
   for (const c of acentos) SIN_ACENTO.set(c.charCodeAt(0), letra);
 
-// The combining marks decomposition leaves behind. Built from escapes: the bundle is written as UTF-8,
-// and a literal range here would put characters no face draws into the served script.
-const MARCAS = new RegExp("[\\u0300-\\u036f]", "g");
+// The combining marks decomposition leaves behind, named by their Unicode class rather than by a range
+// of code points (the served script would then hold characters that no face draws).
+const MARCAS = /\p{Mn}/gu;
 
 /** Lower case without accents, so "cafe" finds "Café" and "PANADERIA" finds "Panadería". */
 export function normalizar(s: string): string {
