@@ -317,7 +317,7 @@ describe("actions", () => {
 
 describe("screens and layout", () => {
   it.each([
-    ["movs", "Movs", ["movs", "addMov", "editMov", "delMov", "tasa"]],
+    ["movs", "Movs", ["movs", "addMov", "editMov", "delMov", "tasa", "valor"]],
     ["sobres", "Sobres", ["sobresCalc", "setBudget", "mes", "setMes"]],
     ["metas", "Metas", ["metas", "abonar", "gastoMesUSD", "retirar", "addMeta", "editMeta", "delMeta"]],
     ["vales", "Vales", ["vales", "saldar", "addVale", "editVale", "abonarVale", "delVale"]],
