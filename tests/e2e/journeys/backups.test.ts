@@ -64,8 +64,7 @@ describe.sequential("backups in the real window", () => {
   async function setRate(rate: string): Promise<void> {
     await win!.clickText("Ajustes");
     const field = await win!.waitFor('//input[@aria-labelledby="kivo-tasa-titulo"]');
-    await win!.click(field);
-    await win!.exec("arguments[0].select()", win!.ref(field));
+    await win!.selectAllIn(field);
     await win!.type(rate);
     await until(`the rate ${rate} in the store`, async () => (await stored("kivoFin_tasa")) === rate);
   }

@@ -326,8 +326,7 @@ describe.sequential("the data in the host's database, in the real window", () =>
     // still there, is not moved over it again.
     await w.clickText("Ajustes");
     const field = await w.waitFor('//input[@aria-labelledby="kivo-tasa-titulo"]');
-    await w.click(field);
-    await w.exec("arguments[0].select()", w.ref(field));
+    await w.selectAllIn(field);
     await w.type("45");
     await until("the new rate in the database", async () => storedText(inst, "kivoFin_tasa") === "45");
     await w.close();

@@ -433,6 +433,23 @@ export class AppWindow {
   }
 
   /**
+   * Clicks a text field and selects all its text, as a person does before typing over it. The keys go
+   * through the X server after the click, so they cannot overtake it (a selection made through the
+   * driver could be undone by a click still on its way); it waits until the page shows the selection.
+   */
+  async selectAllIn(el: El): Promise<void> {
+    await this.click(el);
+    this.press("ctrl+a");
+    await until("the field's text selected", () =>
+      this.exec<boolean>(
+        `const f = arguments[0];
+         return document.activeElement === f && f.selectionStart === 0 && f.selectionEnd === f.value.length;`,
+        this.ref(el),
+      ),
+    );
+  }
+
+  /**
    * Turns the mouse wheel over the page point (x, y), `notches` clicks down (up when negative), and
    * gives the page's vertical scroll offset once it has settled.
    */
