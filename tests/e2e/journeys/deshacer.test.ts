@@ -57,6 +57,8 @@ describe.sequential("undo and edits in the real window", () => {
     await win.key("Tab");
     await win.waitFor(byText("Tasa cambiada"));
     await until("the rate 41.25 to be stored", async () => (await stored("tasa")) === 41.25);
+    // Tab lands in the rate history's day field, where Ctrl+Z undoes typing: undo from the page.
+    await win.click(await win.waitFor("//h1"));
     await win.key("ctrl+z");
     await until("the rate of before to be stored again", async () => (await stored("tasa")) === 92.47);
     expect(await valueOf(RATE)).toBe("92,47");

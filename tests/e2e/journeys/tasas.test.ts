@@ -86,8 +86,9 @@ describe.sequential("the rate of every day in the real window", () => {
       await win.clickText("Guardar tasa del día");
       await win.waitFor(byText(escrito(f)));
     }
-    // Today's, through the "Tasa BCV" field as always.
-    await typeInto('//input[@aria-labelledby="kivo-tasa-titulo"]', "36");
+    // Today's, through the "Tasa BCV" field as always (a rate other than the stored one: typing the same
+    // rate again changes nothing).
+    await typeInto('//input[@aria-labelledby="kivo-tasa-titulo"]', "37");
     await until("three days in the history", async () => (stored("tasas") ?? []).length === 3);
     expect(stored("tasas").map((e: { fecha: string }) => e.fecha)).toEqual([
       clave(dia(5)),
