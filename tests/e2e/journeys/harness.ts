@@ -10,10 +10,16 @@ import { existsSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { hogarNuevo, type Hogar } from "../comun/hogar";
 import { identity } from "../identity";
 
 export const ID = identity.id;
+// The test build of the app and the driver every journey starts (ctest passes both).
+export const APP =
+  process.env.KIVO_AUTOMATION_APP ??
+  fileURLToPath(new URL("../../../build/cmake/kivo-vorediva-automation", import.meta.url));
+export const WEBDRIVER = process.env.KIVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
 export const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));

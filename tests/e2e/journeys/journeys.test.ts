@@ -18,12 +18,12 @@ import {
   until,
   type BackupFile,
   type Installation,
+  APP,
+  WEBDRIVER,
 } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
-const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
 const SHIPPED = process.env.KIVO_APP ?? join(root, "build/kivo-vorediva");
-const WEBDRIVER = process.env.KIVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
 
 // Every slice the app writes at its first start (the rate history is written too, empty).

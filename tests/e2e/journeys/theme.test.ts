@@ -1,14 +1,19 @@
 // "Cambiar tema" clicked again and again in the real window: each click reaches the window's own parts
 // (background, dialogs, popups), which the toolkit allows on its main thread only. Done from the
 // command's thread, it once crashed the host or printed GLib's criticals.
-import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { AppWindow, Driver, byText, freshInstallation, until, xdotool, type Installation } from "./harness";
+import {
+  APP,
+  WEBDRIVER,
+  AppWindow,
+  Driver,
+  byText,
+  freshInstallation,
+  until,
+  xdotool,
+  type Installation,
+} from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
-const WEBDRIVER = process.env.KIVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 const SWITCHES = 200;
 const CLICKS = 6;
 
