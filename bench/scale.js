@@ -239,6 +239,27 @@
     await sleep(150);
   }
 
+  // The last row of the list (the oldest movement, seeded as "… N") once the list is scrolled to its end.
+  async function oldestListed() {
+    var oldest = function () {
+      var row = document.querySelector('#root li[aria-posinset="' + N + '"]');
+      var text = row ? row.textContent || "" : "";
+      return row ? text.indexOf(" " + N) >= 0 : !!findText(" " + N);
+    };
+    window.scrollTo(0, document.documentElement.scrollHeight);
+    var found = await waitFor(oldest, 20000).then(
+      function () {
+        return true;
+      },
+      function () {
+        return false;
+      },
+    );
+    window.scrollTo(0, 0);
+    await nextPaint();
+    return found;
+  }
+
   async function run() {
     await waitFor(function () {
       var r = document.getElementById("root");
@@ -307,8 +328,9 @@
       );
       await sleep(150);
     }
-    // Every movement is in the list (no paging): the oldest one's row is there.
-    if (r.movs.length) r.movsComplete = !!findText(" " + N);
+    // Every movement is in the list (no paging): scrolled to the end, the oldest one's row is drawn.
+    // A long list holds only the rows near the viewport, so the row is looked for where it sits.
+    if (r.movs.length) r.movsComplete = await oldestListed();
 
     // A search typed key by key on the Movements screen: from each keystroke until the list and the
     // summary of what matches show that text (the summary carries the text it reflects) and are painted.

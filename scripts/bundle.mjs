@@ -14,8 +14,7 @@ mkdirSync(join(out, "vendor"), { recursive: true });
 mkdirSync(join(out, "fonts"), { recursive: true });
 
 copyFileSync(join(root, "src", "index.html"), join(out, "index.html"));
-// The desktop host answers ./datos.js itself, with the stored data; this file is what a plain
-// browser gets.
+// Asks for the stored data (./datos.json, answered by the desktop host) as soon as the page loads.
 copyFileSync(join(root, "src", "datos.js"), join(out, "datos.js"));
 copyFileSync(join(nm, "react", "umd", "react.production.min.js"), join(out, "vendor", "react.js"));
 copyFileSync(join(nm, "react-dom", "umd", "react-dom.production.min.js"), join(out, "vendor", "react-dom.js"));

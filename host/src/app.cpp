@@ -1,5 +1,6 @@
 #include "app.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,7 @@
 #include "folders.hpp"
 #include "paths.hpp"
 #include "shell/shell.hpp"
+#include "store/backup_file.hpp"
 #include "store/database.hpp"
 #include "store/page_data.hpp"
 
@@ -42,6 +44,14 @@ void run() {
   // start on folders it cannot write (it stops the whole process): say why instead.
   if (auto why = prepare_folder(profile->data)) startup_failed("la carpeta de datos no se puede usar: " + *why);
   if (auto why = prepare_folder(profile->cache)) startup_failed("la carpeta de caché no se puede usar: " + *why);
+  // The lock on the profile comes before anything that reads or writes the data (the temporary files
+  // swept, the database opened): a second process started at the same moment leaves without touching
+  // them. Which process shows the window is settled next, still before the data.
+  const auto lock_file = profile_lock_file(*profile);
+  const ProfileLock lock(lock_file);
+  auto instance = shell::start(lock.state() == ProfileLock::State::busy, lock_file);
+  if (!instance.ok()) startup_failed(instance.error());
+  if (!instance.value()) return;  // another process shows the window
   // Writes that died with an earlier run (a crash, a power cut) left their temporary files.
   backup_sweep(app);
   // A database that cannot be opened or written is not fatal: the page shows why and keeps retrying.
@@ -51,16 +61,23 @@ void run() {
       .bundle = embedded_bundle(),
       .dispatcher = &dispatcher,
       .profile = *profile,
-      .generated_path = "/datos.js",
+      // Built on the worker thread, in order with the commands: the page parses it as JSON.
+      .generated_path = "/datos.json",
       .generated =
           [&db] {
-            return Served{"datos.js", "text/javascript; charset=utf-8", store::page_data_script(db)};
+            return Served{"datos.json", "application/json; charset=utf-8", store::page_data_json(db)};
           },
-      .lock_file = profile_lock_file(*profile),
       .theme = stored_theme(db),
       .window_state_file = window_state_file(env),
   };
-  if (auto failure = shell::run(options)) startup_failed(*failure);
+  if (auto failure = shell::run(*instance.value(), options)) startup_failed(*failure);
+  // The page backs up at close when it answers within the few seconds the window waits; a page slowed
+  // down (a loaded machine) must not leave the last changes out of every backup. Every commit it made is
+  // in the database, and the workers have finished with it by now: the host writes the backup itself
+  // when the newest does not hold the data. Data that could not be read is never backed up.
+  if (const auto none = db.empty(); db.problem().empty() && none.ok() && !none.value()) {
+    (void)store::write_backup_if_changed(app, db, store::backup_name(std::chrono::system_clock::now()));
+  }
 }
 
 }  // namespace kivo

@@ -1,6 +1,7 @@
 #include "backup.hpp"
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 
 #include "config.hpp"
@@ -53,12 +54,51 @@ Result<fs::path> backup_dir(const AppHandle& app) {
   return Result<fs::path>::success(std::move(dir));
 }
 
-Done backup_write(const AppHandle& app, std::string_view name, std::string_view contents) {
+bool is_stamped(std::string_view name) {
+  constexpr std::string_view head = "kivo-finanzas-", tail = ".json";
+  if (name.size() != head.size() + 15 + tail.size() || !name.starts_with(head) || !name.ends_with(tail)) return false;
+  const std::string_view stamp = name.substr(head.size(), 15);
+  for (std::size_t i = 0; i < stamp.size(); ++i) {
+    const bool ok = i == 8 ? stamp[i] == '-' : stamp[i] >= '0' && stamp[i] <= '9';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string stamped_later(std::string_view name, int seconds) {
+  const auto num = [&](std::size_t at, std::size_t len) { return std::stoi(std::string(name.substr(at, len))); };
+  constexpr std::size_t s = 14;  // after "kivo-finanzas-"
+  std::tm t{};
+  t.tm_year = num(s, 4) - 1900;
+  t.tm_mon = num(s + 4, 2) - 1;
+  t.tm_mday = num(s + 6, 2);
+  t.tm_hour = num(s + 9, 2);
+  t.tm_min = num(s + 11, 2);
+  t.tm_sec = num(s + 13, 2) + seconds;
+  // As universal time: no summer-time change can move the stamp by more than the seconds asked.
+  const std::time_t when = ::timegm(&t);
+  std::tm later{};
+  ::gmtime_r(&when, &later);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &later);
+  return std::string("kivo-finanzas-") + stamp + ".json";
+}
+
+Result<std::string> backup_write(const AppHandle& app, std::string_view name, std::string_view contents) {
+  using R = Result<std::string>;
   auto target = target_path(app, name);
-  if (!target.ok()) return Done::failure(target.error());
+  if (!target.ok()) return R::failure(target.error());
   const fs::path dir = target.value().parent_path();
+  std::string checked = target.value().filename().string();
   os::remove_stale_temps(dir, kTempPrefix, kStaleTempAge);
-  return os::replace_file(dir, target.value().filename().string(), contents, kTempPrefix);
+  if (is_stamped(checked)) {
+    // A day of backups every second is beyond any person: an hour of names is plenty.
+    return os::create_file(
+        dir, [&](int i) { return i == 0 ? checked : stamped_later(checked, i); }, 3600, contents, kTempPrefix);
+  }
+  auto replaced = os::replace_file(dir, checked, contents, kTempPrefix);
+  if (!replaced.ok()) return R::failure(replaced.error());
+  return R::success(std::move(checked));
 }
 
 Result<std::string> backup_read(const AppHandle& app, std::string_view name) {

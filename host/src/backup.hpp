@@ -39,7 +39,16 @@ std::optional<std::string> check_backup_name(std::string_view name);
 // <data home>/<identifier>/copias, made with every missing folder above it.
 Result<std::filesystem::path> backup_dir(const AppHandle& app);
 
-Done backup_write(const AppHandle& app, std::string_view name, std::string_view contents);
+// A backup's own name, "kivo-finanzas-YYYYMMDD-HHMMSS.json", stands for one moment and one file: a
+// write under such a name never replaces a file already there but takes the first free name of
+// the seconds after it (two backups in one second come out one second apart, in the form every
+// release lists, sorts and rotates). Any other name is replaced whole. The name written.
+Result<std::string> backup_write(const AppHandle& app, std::string_view name, std::string_view contents);
+
+// True for "kivo-finanzas-YYYYMMDD-HHMMSS.json" with digits where the stamp goes.
+bool is_stamped(std::string_view name);
+// The stamped name `seconds` later than stamped `name` (calendar arithmetic on the stamp itself).
+std::string stamped_later(std::string_view name, int seconds);
 // Reads only a regular file, never through a link, up to kMaxBackupSize.
 Result<std::string> backup_read(const AppHandle& app, std::string_view name);
 // Names of the folder's entries in byte order, only those the name check leaves unchanged (so a

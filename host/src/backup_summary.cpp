@@ -6,58 +6,12 @@
 #include <mutex>
 
 #include "backup.hpp"
+#include "backup_parse.hpp"
 
 namespace kivo {
 using nlohmann::json;
 
 namespace {
-
-// Counts the elements of a top-level array without building them: the movements of a large backup
-// are tens of megabytes.
-struct CountTopLevel : nlohmann::json_sax<json> {
-  std::size_t depth = 0;
-  std::size_t count = 0;
-  bool array = false;
-
-  bool value() {
-    if (depth == 1) ++count;
-    return true;
-  }
-  bool null() override { return value(); }
-  bool boolean(bool) override { return value(); }
-  bool number_integer(number_integer_t) override { return value(); }
-  bool number_unsigned(number_unsigned_t) override { return value(); }
-  bool number_float(number_float_t, const string_t&) override { return value(); }
-  bool string(string_t&) override { return value(); }
-  bool binary(binary_t&) override { return value(); }
-  bool start_object(std::size_t) override {
-    value();
-    ++depth;
-    return true;
-  }
-  bool key(string_t&) override { return true; }
-  bool end_object() override {
-    --depth;
-    return true;
-  }
-  bool start_array(std::size_t) override {
-    if (depth == 0) array = true;
-    value();
-    ++depth;
-    return true;
-  }
-  bool end_array() override {
-    --depth;
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-};
-
-// The stored text of entry `key` of "data", or null.
-json stored_text(const json& data, const char* key) {
-  const auto it = data.find(key);
-  return it != data.end() && it->is_string() ? *it : json();
-}
 
 // Summaries already made, by name, with the size and change time of the file they came from: the
 // panel asks again each time it opens, and a file of 200,000 movements takes long to read.
@@ -85,22 +39,29 @@ bool same_file(const struct stat& a, const struct stat& b) {
 Result<json> summarize(const AppHandle& app, std::string_view name) {
   auto text = backup_read(app, name);
   if (!text.ok()) return Result<json>::failure(text.error());
-  const json file = json::parse(text.value(), nullptr, /*allow_exceptions=*/false);
-  if (!file.is_object()) return Result<json>::failure(std::string(kInvalidBackup));
-  const auto data_it = file.find("data");
-  const json data = data_it != file.end() && data_it->is_object() ? *data_it : json::object();
-  const json movs_text = stored_text(data, "kivoFin_movs");
+  // Each entry is looked at as it is read: the movements' text is counted, never built or kept.
   std::size_t movs = 0;
-  if (movs_text.is_string()) {
-    CountTopLevel counter;
-    if (json::sax_parse(movs_text.get_ref<const std::string&>(), &counter, json::input_format_t::json, false) &&
-        counter.array) {
-      movs = counter.count;
+  json saldos, tasa;
+  bool too_deep = false;
+  auto read = read_backup(text.value(), [&](std::string& key, std::string& value, EntryKind kind) {
+    if (kind == EntryKind::not_text) return true;
+    if (key == "kivoFin_movs") {
+      const TextShape shape = shape_of(value);
+      if (shape.too_deep) {
+        too_deep = true;
+        return false;
+      }
+      movs = shape.json && shape.kind == 'a' ? shape.elements : 0;
+    } else if (key == "kivoFin_saldos" && kind == EntryKind::text) {
+      saldos = std::move(value);
+    } else if (key == "kivoFin_tasa" && kind == EntryKind::text) {
+      tasa = std::move(value);
     }
-  }
-  return Result<json>::success(json{{"movimientos", movs},
-                                    {"saldos", stored_text(data, "kivoFin_saldos")},
-                                    {"tasa", stored_text(data, "kivoFin_tasa")}});
+    return true;
+  });
+  if (!read.ok()) return Result<json>::failure(read.error());
+  if (too_deep) return Result<json>::failure(std::string(kTooDeep));
+  return Result<json>::success(json{{"movimientos", movs}, {"saldos", std::move(saldos)}, {"tasa", std::move(tasa)}});
 }
 
 }  // namespace

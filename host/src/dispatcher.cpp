@@ -25,8 +25,11 @@ Reply from(Result<T> r) {
 
 const std::string& text(const json& args, const char* name) { return args.at(name).get_ref<const std::string&>(); }
 
+// Each row: name, arguments, handler, and the thread it runs on (the worker unless the row says so;
+// the database's commands in store/commands.cpp all run there).
 std::vector<Command> make_table() {
   std::vector<Command> t = {
+      // Answers the name written: a backup's own name already taken moves to the next free second.
       {"backup_write",
        {{"name", ArgKind::text}, {"contents", ArgKind::text}},
        [](const CommandContext& c, const json& a) {
@@ -37,9 +40,11 @@ std::vector<Command> make_table() {
        {{"name", ArgKind::text}},
        [](const CommandContext& c, const json& a) { return from(backup_read(c.app, text(a, "name"))); }},
       {"backup_list", {}, [](const CommandContext& c, const json&) { return from(backup_list(c.app)); }},
+      // Only reads, and the panel asks for eight at once: a backup asked for meanwhile must not wait behind them.
       {"backup_summary",
        {{"name", ArgKind::text}},
-       [](const CommandContext& c, const json& a) { return from(backup_summary(c.app, text(a, "name"))); }},
+       [](const CommandContext& c, const json& a) { return from(backup_summary(c.app, text(a, "name"))); },
+       Thread::reader},
       {"backup_delete",
        {{"name", ArgKind::text}},
        [](const CommandContext& c, const json& a) {
@@ -53,7 +58,8 @@ std::vector<Command> make_table() {
          if (theme != "dark" && theme != "light") return reply_error("window_theme: tema desconocido");
          if (c.app.window_theme) c.app.window_theme(theme);
          return reply_ok();
-       }},
+       },
+       Thread::main},
   };
   add_store_commands(t);
   return t;
@@ -83,7 +89,21 @@ const std::vector<Command>& command_table() {
   return table;
 }
 
-bool runs_beside(std::string_view message) { return message.starts_with(R"({"command":"backup_summary",)"); }
+Thread thread_for(std::string_view message) {
+  constexpr std::string_view head = R"({"command":")";
+  if (!message.starts_with(head)) return Thread::worker;
+  const std::string_view rest = message.substr(head.size());
+  const auto end = rest.find('"');
+  // The name must be followed by the next member: an escape inside the name ends it early and fails this.
+  if (end == std::string_view::npos || end + 1 >= rest.size() || (rest[end + 1] != ',' && rest[end + 1] != '}')) {
+    return Thread::worker;
+  }
+  const std::string_view name = rest.substr(0, end);
+  for (const auto& c : command_table()) {
+    if (c.name == name) return c.thread;
+  }
+  return Thread::worker;
+}
 
 bool is_own_origin(std::string_view uri) { return uri.starts_with(config::origin); }
 
@@ -99,7 +119,7 @@ Reply dispatch(const CommandContext& ctx, std::string_view command, const json& 
   return reply_error("comando desconocido: " + std::string(command));
 }
 
-std::string Dispatcher::handle(std::string_view page_uri, std::string_view message, bool beside) const {
+std::string Dispatcher::handle(std::string_view page_uri, std::string_view message, Thread on) const {
   Reply reply = [&] {
     // The bridge writes files: only our own pages may use it.
     if (!is_own_origin(page_uri)) return reply_error("origen no permitido");
@@ -111,8 +131,11 @@ std::string Dispatcher::handle(std::string_view page_uri, std::string_view messa
     const auto args = call.find("args");
     const json& given = args == call.end() || args->is_null() ? no_args : *args;
     const auto& command = call["command"].get_ref<const std::string&>();
-    // Beside the others only a read runs; the database is never touched from two threads.
-    if (beside && command != "backup_summary") return reply_error("llamada inválida: " + command);
+    // Each command on its own thread only: the database is never touched from two threads, the toolkit
+    // from none but the main one.
+    for (const auto& c : command_table()) {
+      if (c.name == command && c.thread != on) return reply_error("llamada inválida: " + command);
+    }
     return dispatch(CommandContext{app_, db_}, command, given);
   }();
   json answer = json::object();

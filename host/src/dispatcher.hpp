@@ -39,10 +39,19 @@ struct ArgSpec {
   bool required = true;
 };
 
+// The thread a command runs on. The bridge's messages arrive on the window's (main) thread, which
+// hands each on by this; a command asked for on another thread than its own is refused.
+enum class Thread {
+  worker,  // one at a time, in the order the page sent them: everything that reads or writes the data
+  reader,  // beside the worker, so that it never waits behind a backup or a commit: reads of backup files
+  main,    // the window's own thread, answered at once: toolkit work, which runs on no other thread
+};
+
 struct Command {
   std::string_view name;
   std::vector<ArgSpec> args;
   Reply (*run)(const CommandContext& ctx, const nlohmann::json& args);
+  Thread thread = Thread::worker;
 };
 
 // Every command the page may call.
@@ -61,10 +70,10 @@ inline Reply dispatch(const AppHandle& app, std::string_view command, const nloh
   return dispatch(CommandContext{app, nullptr}, command, args);
 }
 
-// True for a message that may run beside the others instead of after them: a backup's summary only
-// reads, and the panel asks for eight at once; a backup asked for meanwhile must not wait behind them.
-// Judged on the text as the bridge script writes it ({"command":…} first); anything else runs in order.
-bool runs_beside(std::string_view message);
+// The thread the message's command runs on (its row of the table), judged on the text as the bridge
+// script writes it ({"command":"…", first) without parsing it; anything else goes to the worker, which
+// parses it and refuses what is not a command of its own.
+Thread thread_for(std::string_view message);
 
 class Dispatcher {
  public:
@@ -72,10 +81,10 @@ class Dispatcher {
 
   // `message` is the page's JSON text {"command": …, "args": {…}}; `page_uri` is what the view shows.
   // The answer is JSON text: {"ok": result} or {"error": text}.
-  // `beside`: the message was judged by runs_beside and runs on another thread than the rest.
-  std::string handle(std::string_view page_uri, std::string_view message, bool beside = false) const;
+  // `on`: the thread this runs on (as thread_for judged the message); a command of another is refused.
+  std::string handle(std::string_view page_uri, std::string_view message, Thread on = Thread::worker) const;
 
-  // The window that "window_theme" reaches, once it exists.
+  // The window that "window_theme" reaches, once it exists. Set and called on the main thread only.
   void on_window_theme(std::function<void(std::string_view)> apply) { app_.window_theme = std::move(apply); }
 
  private:

@@ -56,9 +56,9 @@ TEST_F(BackupCommands, WriteStoresExactlyTheUtf8BytesAndReadGivesThemBack) {
       std::string(3 << 20, 'x'),
   };
   for (const auto& c : contents) {
-    ASSERT_TRUE(backup_write(app, "kivo-finanzas-20240315-101500.json", c).ok());
-    EXPECT_EQ(slurp(dir / "kivo-finanzas-20240315-101500.json"), c);  // no BOM, nothing added
-    auto read = backup_read(app, "kivo-finanzas-20240315-101500.json");
+    ASSERT_TRUE(backup_write(app, "mi-copia.json", c).ok());
+    EXPECT_EQ(slurp(dir / "mi-copia.json"), c);  // no BOM, nothing added
+    auto read = backup_read(app, "mi-copia.json");
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(read.value(), c);
   }
@@ -164,11 +164,11 @@ TEST_F(BackupCommands, ASummaryCarriesTheCountAndTheTextsTheTotalNeeds) {
     EXPECT_EQ(got.value(), expected) << text;
   }
   // A file written again under the same name (a write renames a new file over it) is read again.
-  ASSERT_TRUE(backup_write(app, "kivo-finanzas-20260101-000000.json", R"({"data":{"kivoFin_movs":"[1]"}})").ok());
-  EXPECT_EQ(backup_summary(app, "kivo-finanzas-20260101-000000.json").value()["movimientos"], 1);
-  ASSERT_TRUE(backup_write(app, "kivo-finanzas-20260101-000000.json", R"({"data":{"kivoFin_movs":"[2]"}})").ok());
-  ASSERT_TRUE(backup_write(app, "kivo-finanzas-20260101-000000.json", R"({"data":{"kivoFin_movs":"[3,4]"}})").ok());
-  EXPECT_EQ(backup_summary(app, "kivo-finanzas-20260101-000000.json").value()["movimientos"], 2);
+  ASSERT_TRUE(backup_write(app, "mi-copia.json", R"({"data":{"kivoFin_movs":"[1]"}})").ok());
+  EXPECT_EQ(backup_summary(app, "mi-copia.json").value()["movimientos"], 1);
+  ASSERT_TRUE(backup_write(app, "mi-copia.json", R"({"data":{"kivoFin_movs":"[2]"}})").ok());
+  ASSERT_TRUE(backup_write(app, "mi-copia.json", R"({"data":{"kivoFin_movs":"[3,4]"}})").ok());
+  EXPECT_EQ(backup_summary(app, "mi-copia.json").value()["movimientos"], 2);
   put(dir / "roto.json", "{cut");
   EXPECT_EQ(backup_summary(app, "roto.json").error(), kInvalidBackup);
   fs::create_symlink("/dev/zero", dir / "cero.json");

@@ -55,7 +55,7 @@ TEST_F(DispatcherTest, ArgumentErrorsNameTheCommandAndTheArgument) {
 
 TEST_F(DispatcherTest, AnswersAreJsonTheBridgeTurnsIntoResultsOrRejections) {
   EXPECT_EQ(call(R"({"command":"backup_write","args":{"name":"a.json","contents":"hola ñ","extra":1}})"),
-            json::parse(R"({"ok":null})"));
+            json::parse(R"({"ok":"a.json"})"));
   EXPECT_EQ(call(R"({"command":"backup_read","args":{"name":"a.json"}})"), json::parse(R"({"ok":"hola ñ"})"));
   EXPECT_EQ(call(R"({"command":"backup_list"})"), json::parse(R"({"ok":["a.json"]})"));
   EXPECT_EQ(call(R"({"command":"backup_list","args":null})"), json::parse(R"({"ok":["a.json"]})"));
@@ -102,25 +102,43 @@ TEST_F(DispatcherTest, OnlyOurOwnOriginMayCall) {
 namespace kivo {
 namespace {
 
-// The page tells the window its theme; only the two themes pass, and only from our own origin.
-// A summary may run beside the other commands; nothing else does, even dressed up as one.
-TEST_F(DispatcherTest, OnlyASummaryRunsBesideTheOthers) {
-  const std::pair<const char*, bool> messages[] = {
-      {R"({"command":"backup_summary","args":{"name":"a.json"}})", true},
-      {R"({"command":"backup_write","args":{"name":"a.json","contents":"{}"}})", false},
-      {R"({"args":{"name":"a.json"},"command":"backup_summary"})", false},
-      {R"({"command":"backup_summary_x","args":{}})", false},
-      {R"( {"command":"backup_summary","args":{}})", false},
+// Each message goes to the thread of its command's row: a summary beside the others, the window's theme
+// on the main thread, everything else on the worker; and a command asked for on another thread than its
+// own is refused there, even dressed up as another.
+TEST_F(DispatcherTest, EachCommandRunsOnItsOwnThreadOnly) {
+  const std::pair<const char*, Thread> messages[] = {
+      {R"({"command":"backup_summary","args":{"name":"a.json"}})", Thread::reader},
+      {R"({"command":"window_theme","args":{"theme":"light"}})", Thread::main},
+      {R"({"command":"window_theme"})", Thread::main},
+      {R"({"command":"backup_write","args":{"name":"a.json","contents":"{}"}})", Thread::worker},
+      {R"({"command":"store_commit","args":{"changes":[]}})", Thread::worker},
+      {R"({"args":{"name":"a.json"},"command":"backup_summary"})", Thread::worker},
+      {R"({"command":"backup_summary_x","args":{}})", Thread::worker},
+      {R"({"command":"window\u005ftheme","args":{"theme":"light"}})", Thread::worker},
+      {R"( {"command":"backup_summary","args":{}})", Thread::worker},
+      {R"({"command":"window_theme)", Thread::worker},
   };
-  for (const auto& [message, beside] : messages) EXPECT_EQ(runs_beside(message), beside) << message;
+  for (const auto& [message, thread] : messages) EXPECT_EQ(thread_for(message), thread) << message;
   const std::string twice =
       R"({"command":"backup_summary","args":{"name":"a.json","contents":"{}"},"command":"backup_write"})";
-  ASSERT_TRUE(runs_beside(twice));
-  EXPECT_EQ(json::parse(dispatcher.handle("kivo://app/index.html", twice, /*beside=*/true)),
+  ASSERT_EQ(thread_for(twice), Thread::reader);
+  EXPECT_EQ(json::parse(dispatcher.handle("kivo://app/index.html", twice, Thread::reader)),
             json::parse(R"({"error":"llamada inválida: backup_write"})"));
   EXPECT_FALSE(fs::exists(app_dir / "copias" / "a.json"));
+  // The toolkit is never reached from the worker, whatever the message looks like.
+  bool applied = false;
+  dispatcher.on_window_theme([&](std::string_view) { applied = true; });
+  for (const char* message : {R"({"command":"window_theme","args":{"theme":"light"}})",
+                              R"({"args":{"theme":"light"},"command":"window_theme"})",
+                              R"({"command":"window\u005ftheme","args":{"theme":"light"}})"}) {
+    EXPECT_EQ(json::parse(dispatcher.handle("kivo://app/index.html", message, Thread::worker)),
+              json::parse(R"({"error":"llamada inválida: window_theme"})"))
+        << message;
+  }
+  EXPECT_FALSE(applied);
 }
 
+// The page tells the window its theme; only the two themes pass, and only from our own origin.
 TEST(WindowThemeCommand, ReachesTheWindowOnlyWithAKnownThemeFromOurOrigin) {
   std::vector<std::string> applied;
   Dispatcher dispatcher{AppHandle{"ve.kivo.Vorediva", [] { return std::optional<std::filesystem::path>(); }}};
@@ -142,7 +160,7 @@ TEST(WindowThemeCommand, ReachesTheWindowOnlyWithAKnownThemeFromOurOrigin) {
        {{"error", "origen no permitido"}}},
   };
   for (const auto& [uri, message, answer] : cases) {
-    EXPECT_EQ(nlohmann::json::parse(dispatcher.handle(uri, message)), answer) << uri << " " << message;
+    EXPECT_EQ(nlohmann::json::parse(dispatcher.handle(uri, message, Thread::main)), answer) << uri << " " << message;
   }
   EXPECT_EQ(applied, (std::vector<std::string>{"light", "dark"}));
 }

@@ -96,10 +96,9 @@ TEST_F(StoreCommands, BackupAndPageDataComeFromTheDatabase) {
   EXPECT_TRUE(file.starts_with(R"({"app":"vorediva","ver":1,"ts":)")) << file;
   EXPECT_TRUE(file.ends_with(R"(,"data":{"kivoFin_theme":"\"dark\"","kivoFin_movs":"[{\"a\":\"ñ\"}]"}})")) << file;
 
-  const std::string script = store::page_data_script(db);
-  EXPECT_EQ(script,
-            "window.__KIVO_DB__={\"problema\":\"\",\"migrar\":false,\"slices\":{\"kivoFin_theme\":\"dark\","
-            "\"kivoFin_movs\":[{\"a\":\"ñ\"}]}};\n");
+  EXPECT_EQ(store::page_data_json(db),
+            "{\"problema\":\"\",\"leidos\":true,\"migrar\":false,\"slices\":{\"kivoFin_theme\":\"dark\","
+            "\"kivoFin_movs\":[{\"a\":\"ñ\"}]}}");
 }
 
 // A backup "only when changed" compares with the newest stamped file in the folder, however it was
@@ -137,15 +136,17 @@ TEST_F(StoreCommands, BackupIfChangedComparesWithTheNewestBackup) {
     for (const auto& [name, text] : c.files) put(dir / name, text);
     const Reply r = call("store_backup", {{"name", "kivo-finanzas-20250103-000000.json"}, {"if_changed", true}});
     ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
-    EXPECT_EQ(r.value, c.written) << c.what;
+    EXPECT_EQ(r.value, c.written ? json("kivo-finanzas-20250103-000000.json") : json(false)) << c.what;
     EXPECT_EQ(fs::exists(dir / "kivo-finanzas-20250103-000000.json"), c.written) << c.what;
   }
   // What this run wrote is remembered: asked again, nothing new, and the file is not read back.
   fs::remove_all(dir);
-  ASSERT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000000.json"}, {"if_changed", true}}).value, true);
+  ASSERT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000000.json"}, {"if_changed", true}}).value,
+            "kivo-finanzas-20250104-000000.json");
   EXPECT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000001.json"}, {"if_changed", true}}).value, false);
   ASSERT_TRUE(db.commit({{"kivoFin_tasa", "41", std::nullopt}}).ok());
-  EXPECT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000002.json"}, {"if_changed", true}}).value, true);
+  EXPECT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000002.json"}, {"if_changed", true}}).value,
+            "kivo-finanzas-20250104-000002.json");
 }
 
 // The backup file is written without a JSON library; every text must come out as JSON.stringify
@@ -177,14 +178,14 @@ TEST(StoreBackupFile, TextsAreEscapedAsTheLibraryDoes) {
 TEST(StorePageData, AnEmptyDatabaseAsksToMoveTheOldStorageAndAProblemIsSaid) {
   TempDir t;
   store::Database fresh = store::Database::open(t.path());
-  EXPECT_EQ(store::page_data_script(fresh), "window.__KIVO_DB__={\"problema\":\"\",\"migrar\":true,\"slices\":{}};\n");
+  EXPECT_EQ(store::page_data_json(fresh), "{\"problema\":\"\",\"leidos\":true,\"migrar\":true,\"slices\":{}}");
   put(t.path() / "bad" / "x", "");
   fs::create_directories(t.path() / "bad");
   put(t.path() / "bad" / store::kFileName, std::string(4096, 'z'));
   store::Database bad = store::Database::open(t.path() / "bad");
-  const std::string script = store::page_data_script(bad);
+  const std::string script = store::page_data_json(bad);
   EXPECT_NE(script.find("dañado"), std::string::npos) << script;
-  EXPECT_NE(script.find("\"migrar\":false"), std::string::npos) << script;
+  EXPECT_NE(script.find("\"leidos\":false,\"migrar\":false"), std::string::npos) << script;
 }
 
 }  // namespace

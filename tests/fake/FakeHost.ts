@@ -11,6 +11,8 @@ import {
   type Comando,
   type ResultadoDe,
 } from "../../src/app/platform/comandos";
+import { backupMoment } from "../../src/app/core/backupRetention";
+import { problemaDeCopia } from "../../src/app/core/copiaValida";
 
 export type Llamada = [string, Record<string, unknown> | undefined];
 
@@ -119,9 +121,10 @@ export class FakeHost {
 
   private manejadores: { [K in Comando]: (a: ArgsDe<K>) => ResultadoDe<K> } = {
     backup_write: ({ name, contents }) => {
-      this.files.set(name, contents);
-      this.escritas.push(name);
-      return null;
+      const libre = this.nombreLibre(name);
+      this.files.set(libre, contents);
+      this.escritas.push(libre);
+      return libre;
     },
     backup_read: ({ name }) => {
       const f = this.files.get(name);
@@ -168,7 +171,7 @@ export class FakeHost {
       this.files.set(name, this.copiaDeDatos());
       return name;
     },
-    store_restore: ({ name, contents }) => {
+    store_restore: ({ name, contents, antes }) => {
       const texto = name !== undefined ? this.manejadores.backup_read({ name }) : contents;
       if (texto === undefined) throw 'store_restore: falta el argumento "name" o "contents"';
       let copia: unknown;
@@ -177,14 +180,17 @@ export class FakeHost {
       } catch {
         throw "la copia no es JSON";
       }
+      const problema = problemaDeCopia(copia);
+      if (problema !== null) throw problema;
+      const previa = antes !== undefined ? this.manejadores.store_backup({ name: antes }) : null;
       const data = copia !== null && typeof copia === "object" ? (copia as { data?: unknown }).data : undefined;
-      if (data === null || typeof data !== "object" || Array.isArray(data)) return null;
+      if (data === null || typeof data !== "object" || Array.isArray(data)) return previa || null;
       for (const [k, v] of Object.entries(data)) {
         if (!k.startsWith("kivoFin_") || k === "kivoFin_") continue;
         if (typeof v === "string" && esJson(v)) this.escribir(k, v);
         else if (v === null || typeof v === "boolean" || typeof v === "number") this.escribir(k, JSON.stringify(v));
       }
-      return null;
+      return previa || null;
     },
     store_backup: ({ name, if_changed }) => {
       const copia = this.copiaDeDatos();
@@ -194,9 +200,10 @@ export class FakeHost {
           .at(-1);
         if (ultima !== undefined && datosIguales(this.files.get(ultima)!, copia)) return false;
       }
-      this.files.set(name, copia);
-      this.escritas.push(name);
-      return true;
+      const libre = this.nombreLibre(name);
+      this.files.set(libre, copia);
+      this.escritas.push(libre);
+      return libre;
     },
     window_theme: () => null,
   };
@@ -279,6 +286,20 @@ export class FakeHost {
     const filas = [...s.filas];
     filas.splice(start, remove, ...insert);
     this.db.set(c.key, { filas });
+  }
+
+  /** As the host: a backup's own name already taken moves on to the next free second. */
+  private nombreLibre(name: string): string {
+    const momento = backupMoment(name);
+    if (momento === null) return name;
+    let libre = name;
+    for (let i = 1; this.files.has(libre); i++) {
+      const d = new Date(momento.getTime() + i * 1000);
+      const p2 = (n: number) => String(n).padStart(2, "0");
+      const stamp = `${d.getFullYear()}${p2(d.getMonth() + 1)}${p2(d.getDate())}-${p2(d.getHours())}${p2(d.getMinutes())}${p2(d.getSeconds())}`;
+      libre = `kivo-finanzas-${stamp}.json`;
+    }
+    return libre;
   }
 
   private copiaDeDatos(): string {

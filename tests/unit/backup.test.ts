@@ -10,6 +10,7 @@ import {
   scheduleBackup,
   snapshotData,
 } from "../../src/app/platform/backup";
+import { MUY_PROFUNDA } from "../../src/app/core/copiaValida";
 import { asentar, conHost, FakeHost, sinHost } from "./fakeHost";
 
 const stamp = (i: number) => `kivo-finanzas-202401${String(i).padStart(2, "0")}-120000.json`;
@@ -285,6 +286,7 @@ describe("restaurarCopia", () => {
     return restaurarCopia("kivo-finanzas-x.json");
   };
   const copia = (data: unknown) => JSON.stringify({ app: "vorediva", ver: 1, ts: 0, data });
+  const HECHA = { antes: "kivo-finanzas-20250105-093007.json" };
 
   beforeEach(() => {
     localStorage.setItem("kivoFin_theme", '"light"');
@@ -292,13 +294,13 @@ describe("restaurarCopia", () => {
   });
 
   it("writes the members straight into the storage, keeping entries the file lacks", async () => {
-    expect(await restaurar(copia({ kivoFin_tasa: "36.5", kivoFin_movs: "[]" }))).toBe(true);
+    expect(await restaurar(copia({ kivoFin_tasa: "36.5", kivoFin_movs: "[]" }))).toEqual(HECHA);
     expect(localStorage.getItem("kivoFin_tasa")).toBe("36.5");
     expect(localStorage.getItem("kivoFin_movs")).toBe("[]");
     expect(localStorage.getItem("kivoFin_theme")).toBe('"light"');
-    // The restore bypasses the store: it schedules no backup of its own.
+    // The restore bypasses the store: it schedules no backup of its own (only the copy of before).
     await vi.advanceTimersByTimeAsync(5000);
-    expect(h.writes()).toEqual([]);
+    expect(h.writes()).toEqual([HECHA.antes]);
   });
 
   it.each([
@@ -309,22 +311,56 @@ describe("restaurarCopia", () => {
     ["data a number", copia(7)],
     ["a JSON text that is no object", "[1,2]"],
   ])("with %s writes nothing but still reloads", async (_caso, contenido) => {
-    expect(await restaurar(contenido)).toBe(true);
+    expect(await restaurar(contenido)).toEqual(HECHA);
     expect(localStorage.getItem("kivoFin_tasa")).toBe("50");
     expect(localStorage.length).toBe(2);
   });
 
   it.each([
-    ["a JSON text", "[1]", "[1]"],
-    ["a text that is not JSON", "hola", "50"],
-    ["a number", 36.5, "36.5"],
-    ["a boolean", false, "false"],
-    ["null", null, "null"],
-    ["a list", [1, 2], "50"],
-    ["an object", { a: 1 }, "50"],
-  ])("a member holding %s", async (_caso, valor, guardado) => {
-    expect(await restaurar(copia({ kivoFin_tasa: valor }))).toBe(true);
-    expect(localStorage.getItem("kivoFin_tasa")).toBe(guardado);
+    ["a JSON text", "kivoFin_otra", "[1]", "[1]"],
+    ["a text that is not JSON", "kivoFin_otra", "hola", null],
+    ["a number", "kivoFin_tasa", 36.5, "36.5"],
+    ["a boolean", "kivoFin_otra", false, "false"],
+    ["null", "kivoFin_otra", null, "null"],
+    ["a list", "kivoFin_otra", [1, 2], null],
+    ["an object", "kivoFin_otra", { a: 1 }, null],
+  ])("a member holding %s", async (_caso, clave, valor, guardado) => {
+    expect(await restaurar(copia({ [clave]: valor }))).toEqual(HECHA);
+    expect(localStorage.getItem(clave)).toBe(guardado);
+  });
+
+  // What the app could not use is refused with the reason, before anything is written: never the
+  // example data in place of the person's, never "restored" when nothing changed.
+  it.each([
+    ["movements as an object", { kivoFin_movs: "{}" }, "en la copia, los movimientos no son una lista"],
+    [
+      "movements as a list instead of text",
+      { kivoFin_movs: [] },
+      "la copia guarda los movimientos en un formato que no es el de KIVO",
+    ],
+    ["balances as a list", { kivoFin_saldos: "[1]" }, "en la copia, los saldos no son un objeto con las cuentas"],
+    [
+      "balances as an object instead of text",
+      { kivoFin_saldos: { efectivo: 1 } },
+      "la copia guarda los saldos en un formato que no es el de KIVO",
+    ],
+    ["the rate as a text", { kivoFin_tasa: '"36,5"' }, "en la copia, la tasa no es un número"],
+    ["the rate null", { kivoFin_tasa: null }, "en la copia, la tasa no es un número"],
+    ["goals not JSON", { kivoFin_metas: "[{" }, "la copia guarda las metas en un formato que no es el de KIVO"],
+    ["the theme as a number", { kivoFin_theme: "1" }, "en la copia, el tema no es un texto"],
+    ["IOUs too deep", { kivoFin_vales: "[".repeat(40) + "]".repeat(40) }, MUY_PROFUNDA],
+    [
+      "text that tries to leave the data script",
+      { kivoFin_movs: '1]},x:(document.title="inyectado"),y:{z:[1' },
+      "la copia guarda los movimientos en un formato que no es el de KIVO",
+    ],
+  ])("refuses %s and writes nothing", async (_caso, data, motivo) => {
+    expect(await restaurar(copia({ kivoFin_tasa: "40", ...data }))).toEqual({
+      error: `No se pudo restaurar la copia: ${motivo}`,
+    });
+    expect(localStorage.getItem("kivoFin_tasa")).toBe("50");
+    expect(localStorage.length).toBe(2);
+    expect(h.writes()).toEqual([]);
   });
 
   it("restores all or nothing: a member the storage refuses puts the earlier values back", async () => {
@@ -333,19 +369,33 @@ describe("restaurarCopia", () => {
       if (k === "kivoFin_movs" && v === "[1]") throw new DOMException("full", "QuotaExceededError");
       real.call(this, k, v);
     });
-    expect(await restaurar(copia({ kivoFin_tasa: "40", kivoFin_nuevo: "1", kivoFin_movs: "[1]" }))).toBe(false);
+    expect(await restaurar(copia({ kivoFin_tasa: "40", kivoFin_nuevo: "1", kivoFin_movs: "[1]" }))).toEqual({
+      error: "No se pudo restaurar la copia: el almacenamiento la rechazó",
+    });
     expect(localStorage.getItem("kivoFin_tasa")).toBe("50");
     expect(localStorage.getItem("kivoFin_nuevo")).toBeNull();
     expect(localStorage.length).toBe(2);
   });
 
   it.each([
-    ["the file cannot be read", null],
-    ["the text is not JSON", '{"app":"vorediva",'],
-  ])("resolves false and writes nothing when %s", async (_caso, contenido) => {
+    ["the file cannot be read", null, "No se pudo leer la copia: No such file or directory (os error 2)"],
+    ["the text is not JSON", '{"app":"vorediva",', "No se pudo leer la copia"],
+  ])("refuses and writes nothing when %s", async (_caso, contenido, texto) => {
     const h = conHost(new FakeHost({ soloCopias: true }));
     if (contenido !== null) h.files.set("kivo-finanzas-x.json", contenido);
-    expect(await restaurarCopia("kivo-finanzas-x.json")).toBe(false);
+    expect(await restaurarCopia("kivo-finanzas-x.json")).toEqual({ error: texto });
     expect(localStorage.getItem("kivoFin_tasa")).toBe("50");
+    expect(h.writes()).toEqual([]);
+  });
+
+  it("the rotation after the copy of before never deletes the copy being restored, the oldest of 16", async () => {
+    // Fifteen backups of today, the oldest holding rate 11: the copy of before is the sixteenth.
+    h = conHost(new FakeHost({ soloCopias: true }));
+    const hoy = (i: number) => `kivo-finanzas-20250105-0800${String(i).padStart(2, "0")}.json`;
+    for (let i = 0; i < 15; i++) h.files.set(hoy(i), copia({ kivoFin_tasa: String(11 + i) }));
+    expect(await restaurarCopia(hoy(0))).toEqual(HECHA);
+    expect(localStorage.getItem("kivoFin_tasa")).toBe("11");
+    await vi.advanceTimersByTimeAsync(0);
+    expect(h.files.has(hoy(0))).toBe(true);
   });
 });

@@ -1,6 +1,7 @@
 // Puts the one stand-in host (tests/fake/FakeHost.ts) on the jsdom page, as the desktop shell does.
 import { buscarHost } from "../../src/app/platform/host";
 import { iniciarStore } from "../../src/app/platform/store";
+import { leerEntrega } from "../../src/app/platform/storeHost";
 import { FakeHost } from "../fake/FakeHost";
 
 export { FakeHost } from "../fake/FakeHost";
@@ -20,7 +21,7 @@ export function conHost(h: FakeHost): FakeHost {
   if (e) w.__KIVO_DB__ = e;
   else delete w.__KIVO_DB__;
   buscarHost();
-  iniciarStore();
+  iniciarStore(leerEntrega(window));
   return h;
 }
 
@@ -34,7 +35,7 @@ export function sinHost(): void {
   delete w.__HOST__;
   delete w.__KIVO_DB__;
   buscarHost();
-  iniciarStore();
+  iniciarStore(null);
 }
 
 /** Lets every pending promise chain of the fake host settle. */

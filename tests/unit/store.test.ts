@@ -106,9 +106,9 @@ describe("a full storage", () => {
     expect(eventos).toBe(2);
     expect(alerta).toHaveBeenCalledTimes(1);
     await asentar();
-    // Two immediate backups in one second share a name; the file left holds the whole change.
-    expect(h.writes()).toEqual(["kivo-finanzas-20250105-093007.json", "kivo-finanzas-20250105-093007.json"]);
-    expect(h.file(h.writes()[0]).data).toEqual({
+    // Two immediate backups in one second both stay, the second a second later; it holds the whole change.
+    expect(h.writes()).toEqual(["kivo-finanzas-20250105-093007.json", "kivo-finanzas-20250105-093008.json"]);
+    expect(h.file(h.writes()[1]).data).toEqual({
       kivoFin_theme: '"dark"',
       kivoFin_saldos: '{"efectivo":0}',
       kivoFin_movs: '[{"id":1,"monto":10}]',

@@ -1,8 +1,21 @@
 // The store against a host with a database (the one FakeHost): what reaches the host, in how many
 // commits, and what the page says when a commit fails.
-import { alCerrar, BACKUP_DELAY_MS, restaurarCopia, _cancelarProgramado } from "../../src/app/platform/backup";
+import {
+  alCerrar,
+  BACKUP_DELAY_MS,
+  respaldarAntes,
+  restaurarCopia,
+  _cancelarProgramado,
+} from "../../src/app/platform/backup";
 import { _reiniciarStore, avisoGuardado, oirAvisoGuardado, store } from "../../src/app/platform/store";
-import { AVISO_NO_GUARDA, AVISO_PROBLEMA, REINTENTO_MS } from "../../src/app/platform/storeHost";
+import {
+  AVISO_EJEMPLO,
+  AVISO_NO_GUARDA,
+  AVISO_PROBLEMA,
+  DATOS_ILEGIBLES,
+  recibirEntrega,
+  REINTENTO_MS,
+} from "../../src/app/platform/storeHost";
 import { asentar, conHost, FakeHost, sinHost } from "./fakeHost";
 
 const M1 = { id: 1, tipo: "gasto", desc: "pan", monto: 2 };
@@ -116,8 +129,9 @@ describe("with the host's database", () => {
     (window as unknown as { __HOST__: unknown }).__HOST__ = { core: h.core };
     const { buscarHost } = await import("../../src/app/platform/host");
     const { iniciarStore } = await import("../../src/app/platform/store");
+    const { leerEntrega } = await import("../../src/app/platform/storeHost");
     buscarHost();
-    iniciarStore();
+    iniciarStore(leerEntrega(window));
     expect(avisoGuardado()).toBe(AVISO_PROBLEMA + "No se puede escribir: Read-only file system (os error 30)");
     store.set("tasa", 41);
     await asentar();
@@ -158,9 +172,15 @@ describe("with the host's database", () => {
       JSON.stringify({ data: { kivoFin_saldos: '{"efectivo":7}', otra: "1" } }),
     );
     h.files.set("kivo-finanzas-20250106-093007.json", "{no es json");
-    expect(await restaurarCopia("kivo-finanzas-20250106-093007.json")).toBe(false);
+    expect(await restaurarCopia("kivo-finanzas-20250106-093007.json")).toEqual({
+      error: "No se pudo leer la copia: la copia no es JSON",
+    });
     expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":120}');
-    expect(await restaurarCopia("kivo-finanzas-20250105-093007.json")).toBe(true);
+    const hecha = await restaurarCopia("kivo-finanzas-20250105-093007.json");
+    // The copy of before is written by the host's restore itself, after reading the chosen copy.
+    expect(hecha).toEqual({ antes: expect.stringMatching(/^kivo-finanzas-\d{8}-\d{6}\.json$/) });
+    const antesDe = (hecha as { antes: string }).antes;
+    expect(JSON.parse(h.files.get(antesDe)!).data.kivoFin_saldos).toBe('{"efectivo":120}');
     expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":7}');
     expect(h.texto("otra")).toBeUndefined();
     store.set("saldos", { efectivo: 1 });
@@ -223,5 +243,73 @@ describe("with a host of backups only", () => {
     await asentar();
     expect(localStorage.getItem("kivoFin_tasa")).toBe("36.5");
     expect(h.commits()).toEqual([]);
+  });
+});
+
+describe("when the host could not read the stored data", () => {
+  type ConDatos = { __HOST__?: unknown; __KIVO_DB__?: unknown; __KIVO_DATOS__?: unknown };
+  const DANADO = "El archivo de datos está dañado y no se ha tocado (/d/datos.sqlite3): está vacío (0 bytes)";
+
+  async function iniciarCon(h: FakeHost, datos: string) {
+    const w = window as unknown as ConDatos;
+    w.__HOST__ = { core: h.core };
+    delete w.__KIVO_DB__;
+    w.__KIVO_DATOS__ = Promise.resolve(datos);
+    const { buscarHost } = await import("../../src/app/platform/host");
+    const { iniciarStore } = await import("../../src/app/platform/store");
+    buscarHost();
+    const entrega = await recibirEntrega(window);
+    iniciarStore(entrega);
+    delete w.__KIVO_DATOS__;
+    return entrega;
+  }
+
+  it.each([
+    [
+      "damaged, as the host says",
+      JSON.stringify({ problema: DANADO, leidos: false, migrar: false, slices: {} }),
+      DANADO,
+    ],
+    [
+      "an answer that is not JSON",
+      '{"problema":"","leidos":true,"slices":{"kivoFin_movs":[1]},x:(1)}',
+      DATOS_ILEGIBLES,
+    ],
+  ])("%s: says so, never saves the example data, writes no backup of it", async (_, datos, dicho) => {
+    vi.useFakeTimers();
+    const h = new FakeHost({ archivos: { "kivo-finanzas-20261215-120000.json": '{"data":{"kivoFin_tasa":"41"}}' } });
+    const entrega = await iniciarCon(h, datos);
+    expect(entrega?.leidos).toBe(false);
+    expect(avisoGuardado()).toContain(AVISO_PROBLEMA + dicho);
+    expect(avisoGuardado().endsWith(AVISO_EJEMPLO)).toBe(true);
+    // What App writes after its first drawing (the example data), then a change of the person.
+    store.set("movs", [M1]);
+    store.set("tasa", 40);
+    await vi.advanceTimersByTimeAsync(BACKUP_DELAY_MS + REINTENTO_MS * 3);
+    await alCerrar();
+    expect(h.commits()).toEqual([]);
+    expect(h.writes()).toEqual([]);
+    // Nothing went to the web view's storage instead.
+    expect(Object.keys(localStorage)).toEqual([]);
+    expect(avisoGuardado()).toContain(dicho);
+    // A restore keeps nothing of what the page shows (there is nothing of the person's in it).
+    expect(await respaldarAntes()).toBe("");
+  });
+
+  it("a problem at start over data that was read goes once the host can write again", async () => {
+    vi.useFakeTimers();
+    const h = new FakeHost({
+      falla: { store_commit: "No se puede escribir en la carpeta de datos: /d: Permission denied" },
+    });
+    const problema = "No se puede escribir en la carpeta de datos: /d: Permission denied (os error 13)";
+    await iniciarCon(h, JSON.stringify({ problema, leidos: true, migrar: false, slices: { kivoFin_tasa: 41 } }));
+    expect(avisoGuardado()).toBe(AVISO_PROBLEMA + problema);
+    expect(store.get("tasa", 0)).toBe(41);
+    await vi.advanceTimersByTimeAsync(REINTENTO_MS);
+    expect(avisoGuardado()).toBe(AVISO_PROBLEMA + problema);
+    h.falla = {};
+    await vi.advanceTimersByTimeAsync(REINTENTO_MS);
+    expect(h.commits().at(-1)?.[1]).toEqual({ changes: [] });
+    expect(avisoGuardado()).toBe("");
   });
 });

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,12 @@ Done close_to_others(const fs::path& dir);
 // Puts `bytes` in `dir`/`name` whole or not at all: a fresh temporary file named with `temp_prefix`,
 // synced, renamed over the target, then the folder synced so the rename survives a power cut.
 Done replace_file(const fs::path& dir, std::string_view name, std::string_view bytes, std::string_view temp_prefix);
+
+// The same, but never over an existing file: the complete temporary file is linked under the first
+// of `name_for(0)`, `name_for(1)`, … that is free (the link fails on an existing name, so two writers
+// can never take the same one), up to `attempts` names. The name taken.
+Result<std::string> create_file(const fs::path& dir, const std::function<std::string(int)>& name_for, int attempts,
+                                std::string_view bytes, std::string_view temp_prefix);
 
 // What a read accepts. Refusals come back as `refused_*` texts, distinct from system errors.
 struct ReadRules {

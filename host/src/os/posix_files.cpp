@@ -120,6 +120,43 @@ Done replace_file(const fs::path& dir, std::string_view name, std::string_view b
   return done();
 }
 
+Result<std::string> create_file(const fs::path& dir, const std::function<std::string(int)>& name_for, int attempts,
+                                std::string_view bytes, std::string_view temp_prefix) {
+  using R = Result<std::string>;
+  fs::path temp;
+  Fd file{open_temp(dir, temp_prefix, temp)};
+  if (file.fd < 0) return R::failure(error_text(errno));
+  int err = write_all(file.fd, bytes);
+  if (err == 0 && ::fdatasync(file.fd) != 0) err = errno;
+  if (::close(file.release()) != 0 && err == 0) err = errno;
+  std::string taken;
+  for (int i = 0; err == 0 && taken.empty(); ++i) {
+    if (i == attempts) {
+      err = EEXIST;
+      break;
+    }
+    std::string name = name_for(i);
+    if (::link(temp.c_str(), (dir / name).c_str()) == 0) {
+      taken = std::move(name);
+    } else if (errno == EPERM || errno == EOPNOTSUPP) {
+      // A file system without hard links: the name is checked, then renamed onto (one writer, the
+      // worker, makes backups; only another program could slip in between).
+      struct stat st {};
+      if (::lstat((dir / name).c_str(), &st) == 0) continue;
+      if (::rename(temp.c_str(), (dir / name).c_str()) != 0)
+        err = errno;
+      else
+        taken = std::move(name);
+    } else if (errno != EEXIST) {
+      err = errno;
+    }
+  }
+  ::unlink(temp.c_str());
+  if (err != 0) return R::failure(error_text(err));
+  if (const int sync_err = sync_dir(dir)) return R::failure(error_text(sync_err));
+  return R::success(std::move(taken));
+}
+
 Result<std::string> read_file(const fs::path& path, const ReadRules& rules) {
   using R = Result<std::string>;
   // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.

@@ -8,7 +8,15 @@
 #include <optional>
 #include <string_view>
 
+#include "owned.hpp"
+
 namespace kivo::shell {
+
+// instance.cpp: the application registered as the one instance, and the session bus when it answers.
+struct Instance {
+  Owned<GtkApplication> app;
+  Owned<GDBusConnection> bus;
+};
 
 // theme.cpp: the page's theme ("dark" or "light") on everything native — the view's background
 // before the page paints, the window, our dialogs and the web view's popups (the select lists).

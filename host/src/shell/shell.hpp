@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "../bundle.hpp"
 #include "../dispatcher.hpp"
 #include "../paths.hpp"
+#include "../result.hpp"
 
 namespace kivo::shell {
 
@@ -23,17 +25,28 @@ struct Options {
   // It is made on the worker, in order with the bridge's commands: it reads what they write.
   std::string generated_path;
   std::function<Served()> generated;
-  // Taken by the running instance; a second process on the same profile finds it held and ends.
-  std::filesystem::path lock_file;
   // The theme the page will show ("dark" or "light"), so the first frame already has its colours.
   std::string theme = "dark";
   // Where the window's size is kept between runs; none: the default size every time.
   std::optional<std::filesystem::path> window_state_file;
 };
 
-// Shows the window and runs the event loop until it is closed. A second start shows the running
-// instance's window instead and returns at once. Gives the reason when the shell could not start
-// (no display, the web view could not be made); nothing then has been shown.
-std::optional<std::string> run(const Options& options);
+// The toolkit, started in the process that shows the window: made by start(), used by run().
+struct Instance;
+struct EndInstance {
+  void operator()(Instance* instance) const;
+};
+using InstancePtr = std::unique_ptr<Instance, EndInstance>;
+
+// Starts the toolkit and settles which process shows the window, before the caller touches any data:
+// the first start on the session bus, or, without a bus that answers, the one holding the profile's
+// lock. Any other start asks the running instance to show its window (or says on stderr that one is
+// open) and gets null: it ends there. `profile_busy`: another process holds the lock on `lock_file`.
+// Gives the reason when the toolkit could not start (no display).
+Result<InstancePtr> start(bool profile_busy, const std::filesystem::path& lock_file);
+
+// Shows the window and runs the event loop until it is closed. Gives the reason when the window could
+// not be made (the web view); nothing then has been shown.
+std::optional<std::string> run(Instance& instance, const Options& options);
 
 }  // namespace kivo::shell

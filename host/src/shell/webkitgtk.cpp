@@ -6,10 +6,10 @@
 #include <string>
 
 #include "../config.hpp"
-#include "../folders.hpp"
 #include "../transfer.hpp"
 #include "../worker.hpp"
 #include "file_dialogs.hpp"
+#include "owned.hpp"
 #include "parts.hpp"
 #include "shell.hpp"
 
@@ -171,13 +171,21 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
                          std::move(answer));
     return TRUE;
   }
+  // Each command on the thread its row of the table names.
   const Dispatcher* dispatcher = shell->options->dispatcher;
-  if (runs_beside(text)) {
-    shell->reader->post([pending, dispatcher, page = std::move(page), text = std::move(text)] {
-      pending->text = dispatcher->handle(page, text, /*beside=*/true);
-      g_idle_add(deliver, pending);
-    });
-    return TRUE;
+  switch (thread_for(text)) {
+    case Thread::main:  // toolkit work: here, answered at once
+      pending->text = dispatcher->handle(page, text, Thread::main);
+      deliver(pending);
+      return TRUE;
+    case Thread::reader:
+      shell->reader->post([pending, dispatcher, page = std::move(page), text = std::move(text)] {
+        pending->text = dispatcher->handle(page, text, Thread::reader);
+        g_idle_add(deliver, pending);
+      });
+      return TRUE;
+    case Thread::worker:
+      break;
   }
   run([dispatcher, page = std::move(page), text = std::move(text)] { return dispatcher->handle(page, text); });
   return TRUE;
@@ -313,39 +321,11 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 }  // namespace
 
-std::optional<std::string> run(const Options& options) {
+std::optional<std::string> run(Instance& instance, const Options& options) {
   const std::string identifier(config::identifier);
   const std::string title(config::window_title);
   const std::string channel(config::bridge_channel);
-  // Before anything of GTK: the program name becomes the window's class / app id, matching the
-  // desktop entry named after the identifier.
-  g_set_prgname(identifier.c_str());
-  g_set_application_name(std::string(config::product_name).c_str());
-
-  if (!gtk_init_check()) return "no se pudo abrir la pantalla (¿DISPLAY o WAYLAND_DISPLAY?)";
-
-  // One instance: with a session bus, a second start asks the first to show its window and ends.
-  GtkApplication* app = gtk_application_new(identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
-  GError* error = nullptr;
-  if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
-    const std::string reason = std::string("no se pudo registrar la aplicación: ") + error->message;
-    g_error_free(error);
-    g_object_unref(app);
-    return reason;
-  }
-  if (g_application_get_is_remote(G_APPLICATION(app))) {
-    g_application_run(G_APPLICATION(app), 0, nullptr);  // activates the running instance
-    g_object_unref(app);
-    return std::nullopt;
-  }
-  // Without a bus every start is the first: the lock on the profile stops the second one here.
-  const ProfileLock lock(options.lock_file);
-  if (lock.state() == ProfileLock::State::busy) {
-    std::fprintf(stderr, "%s ya está abierto con estos datos en otro proceso (%s en uso); no se abre otra ventana\n",
-                 std::string(config::product_name).c_str(), options.lock_file.c_str());
-    g_object_unref(app);
-    return std::nullopt;
-  }
+  GtkApplication* app = instance.app.get();
 
   Worker worker;  // declared before the shell: they outlive every callback that posts to them
   Worker reader;
@@ -354,39 +334,40 @@ std::optional<std::string> run(const Options& options) {
   shell.worker = &worker;
   shell.reader = &reader;
 
-  WebKitWebContext* context = webkit_web_context_new();
-  if (context == nullptr) return "no se pudo crear el contexto de la vista web";
+  Owned<WebKitWebContext> context(webkit_web_context_new());
+  if (!context) return "no se pudo crear el contexto de la vista web";
   // The page's language is the app's, not the session's: under a C or POSIX locale the view reports
   // navigator.language as "C", which Intl refuses (a RangeError at the top of the chart library).
   static const gchar* const kLanguages[] = {"es-VE", "es", nullptr};
-  webkit_web_context_set_preferred_languages(context, kLanguages);
-  webkit_web_context_register_uri_scheme(context, std::string(config::scheme).c_str(), on_uri_scheme_request, &shell,
-                                         nullptr);
-  webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context),
+  webkit_web_context_set_preferred_languages(context.get(), kLanguages);
+  webkit_web_context_register_uri_scheme(context.get(), std::string(config::scheme).c_str(), on_uri_scheme_request,
+                                         &shell, nullptr);
+  webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context.get()),
                                                         std::string(config::scheme).c_str());
 
   // Persistent profile: the page's localStorage lives under the data folder and survives restarts.
-  WebKitNetworkSession* session =
-      webkit_network_session_new(options.profile.data.c_str(), options.profile.cache.c_str());
-  if (session == nullptr) return "no se pudo crear el perfil de la vista web";
+  Owned<WebKitNetworkSession> session(
+      webkit_network_session_new(options.profile.data.c_str(), options.profile.cache.c_str()));
+  if (!session) return "no se pudo crear el perfil de la vista web";
 
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  g_signal_connect(content, ("script-message-with-reply-received::" + channel).c_str(), G_CALLBACK(on_bridge_message),
-                   &shell);
-  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, channel.c_str(), nullptr)) {
+  Owned<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  g_signal_connect(content.get(), ("script-message-with-reply-received::" + channel).c_str(),
+                   G_CALLBACK(on_bridge_message), &shell);
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), channel.c_str(),
+                                                                              nullptr)) {
     return "no se pudo registrar el puente con la página";
   }
   const std::string own_pages = std::string(config::origin) + "*";
   const char* const allow[] = {own_pages.c_str(), nullptr};
   WebKitUserScript* bridge = webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
-  webkit_user_content_manager_add_script(content, bridge);
+  webkit_user_content_manager_add_script(content.get(), bridge);
   webkit_user_script_unref(bridge);
 
-  WebKitSettings* settings = webkit_settings_new();
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
-  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  Owned<WebKitSettings> settings(webkit_settings_new());
+  webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
+  webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
 
 #ifdef KIVO_AUTOMATION
   // A view controlled by automation ignores "network-session": it takes WebKit's default session, whose
@@ -396,29 +377,26 @@ std::optional<std::string> run(const Options& options) {
   const std::string profile_name = identifier + "/" + std::string(config::webview_folder);
   g_set_prgname(profile_name.c_str());
 #endif
-  GObject* made = static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session",
-                                                     session, "user-content-manager", content, "settings", settings,
+  // Floating until the window takes it; sunk here so that every way out below drops it.
+  Owned<WebKitWebView> view(WEBKIT_WEB_VIEW(
+      g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "network-session",
+                                     session.get(), "user-content-manager", content.get(), "settings", settings.get(),
 #ifdef KIVO_AUTOMATION
-                                                     "is-controlled-by-automation", TRUE,
+                                     "is-controlled-by-automation", TRUE,
 #endif
-                                                     nullptr));
-  g_object_unref(settings);
-  g_object_unref(content);
-  g_object_unref(session);
-  if (made == nullptr) {
-    g_object_unref(context);
-    return "no se pudo crear la vista web";
-  }
-  shell.view = WEBKIT_WEB_VIEW(made);
+                                     nullptr))));
+  if (!view) return "no se pudo crear la vista web";
+  shell.view = view.get();
 #ifdef KIVO_AUTOMATION
   g_set_prgname(identifier.c_str());
-  webkit_web_context_set_automation_allowed(context, TRUE);
-  g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), &shell);
+  webkit_web_context_set_automation_allowed(context.get(), TRUE);
+  g_signal_connect(context.get(), "automation-started", G_CALLBACK(on_automation_started), &shell);
 #endif
   g_signal_connect(shell.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(shell.view, "create", G_CALLBACK(on_create), nullptr);
   disable_zoom(GTK_WIDGET(shell.view));
   apply_theme(shell.view, options.theme);  // the stored theme, until the page says which it shows
+  // Called by "window_theme", which the bridge runs on this (the main) thread: see the command table.
   options.dispatcher->on_window_theme([view = shell.view](std::string_view theme) { apply_theme(view, theme); });
 
   GtkWidget* window = gtk_window_new();
@@ -447,9 +425,8 @@ std::optional<std::string> run(const Options& options) {
   // Shows the window (activate) and runs until it is closed: closing the window ends the program.
   g_application_run(G_APPLICATION(app), 0, nullptr);
   shell.window = nullptr;
+  shell.view = nullptr;
   options.dispatcher->on_window_theme(nullptr);
-  g_object_unref(app);
-  g_object_unref(context);
   return std::nullopt;
 }
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <regex>
 
 #include "../backup.hpp"
+#include "../backup_parse.hpp"
 #include "../utf8.hpp"
 
 namespace kivo::store {
@@ -102,9 +102,8 @@ std::string contents_of(const Slices& slices, std::chrono::system_clock::time_po
 // Compared only within one run of the program, so the library's own string hash will do.
 class Fingerprint {
  public:
-  void add(std::string_view bytes) {
-    h_ ^= std::hash<std::string_view>{}(bytes) + 0x9e3779b97f4a7c15ULL + (h_ << 6) + (h_ >> 2);
-  }
+  void add(std::string_view bytes) { add_hash(std::hash<std::string_view>{}(bytes)); }
+  void add_hash(std::size_t h) { h_ ^= h + 0x9e3779b97f4a7c15ULL + (h_ << 6) + (h_ >> 2); }
   std::uint64_t value() const { return h_; }
 
  private:
@@ -131,10 +130,9 @@ void remember(const std::string& name, std::uint64_t fingerprint) {
 std::optional<std::uint64_t> newest_fingerprint(const AppHandle& app) {
   auto names = backup_list(app);
   if (!names.ok()) return std::nullopt;
-  static const std::regex stamped(R"(kivo-finanzas-\d{8}-\d{6}\.json)");
   std::optional<std::string> newest;
   for (const auto& n : names.value()) {
-    if (std::regex_match(n, stamped) && (!newest || n > *newest)) newest = n;
+    if (is_stamped(n) && (!newest || n > *newest)) newest = n;
   }
   if (!newest) return std::nullopt;
   {
@@ -143,25 +141,24 @@ std::optional<std::uint64_t> newest_fingerprint(const AppHandle& app) {
   }
   auto text = backup_read(app, *newest);
   if (!text.ok()) return std::nullopt;
-  const auto file = nlohmann::json::parse(text.value(), nullptr, /*allow_exceptions=*/false);
-  const auto data = file.is_object() ? file.find("data") : file.end();
-  if (!file.is_object() || data == file.end() || !data->is_object()) return std::nullopt;
-  const auto f = data_fingerprint(*data);
-  remember(*newest, f);
+  auto f = file_fingerprint(text.value());
+  if (f) remember(*newest, *f);
   return f;
 }
 
 // A backup file of the database under `name`; with `only_if_changed`, none when the newest backup
-// holds the same data. True when written.
-Result<bool> write_backup(const AppHandle& app, Database& db, const std::string& name, bool only_if_changed) {
+// holds the same data. The name written, or nothing when none was.
+Result<std::optional<std::string>> write_backup(const AppHandle& app, Database& db, const std::string& name,
+                                                bool only_if_changed) {
+  using R = Result<std::optional<std::string>>;
   auto all = db.read_all();
-  if (!all.ok()) return Result<bool>::failure(all.error());
+  if (!all.ok()) return R::failure(all.error());
   const auto fingerprint = data_fingerprint(all.value());
-  if (only_if_changed && newest_fingerprint(app) == fingerprint) return Result<bool>::success(false);
+  if (only_if_changed && newest_fingerprint(app) == fingerprint) return R::success(std::nullopt);
   auto written = backup_write(app, name, contents_of(all.value(), std::chrono::system_clock::now()));
-  if (!written.ok()) return Result<bool>::failure(written.error());
-  remember(name, fingerprint);
-  return Result<bool>::success(true);
+  if (!written.ok()) return R::failure(written.error());
+  remember(written.value(), fingerprint);
+  return R::success(std::move(written.value()));
 }
 
 }  // namespace
@@ -171,13 +168,23 @@ void forget_newest_backup() {
   newest_known.reset();
 }
 
-std::uint64_t data_fingerprint(const nlohmann::json& data) {
+std::optional<std::uint64_t> file_fingerprint(std::string_view file) {
+  // Each entry's text is hashed as it is read and dropped: the file is never held twice.
+  std::vector<std::pair<std::string, std::size_t>> hashed;
+  auto read = read_backup(file, [&](std::string& key, std::string& text, EntryKind kind) {
+    // A list or an object where a text belongs never equals a database's text.
+    const std::size_t h = kind == EntryKind::not_text ? ~std::size_t{0} : std::hash<std::string_view>{}(text);
+    hashed.emplace_back(key, h);
+    return true;
+  });
+  if (!read.ok()) return std::nullopt;
+  std::stable_sort(hashed.begin(), hashed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   Fingerprint f;
-  // nlohmann::json keeps an object's members in key order.
-  for (const auto& [k, v] : data.items()) {
-    if (!ours(k)) continue;
-    f.add(k);
-    f.add(v.is_string() ? v.get_ref<const std::string&>() : v.dump());
+  for (std::size_t i = 0; i < hashed.size(); ++i) {
+    // A key given twice counts once, with its last text, as a JSON reader takes it.
+    if (i + 1 < hashed.size() && hashed[i + 1].first == hashed[i].first) continue;
+    f.add(hashed[i].first);
+    f.add_hash(hashed[i].second);
   }
   return f.value();
 }
@@ -202,12 +209,14 @@ Result<std::string> backup_contents(Database& db, std::chrono::system_clock::tim
   return Result<std::string>::success(contents_of(all.value(), when));
 }
 
-Done write_backup(const AppHandle& app, Database& db, const std::string& name) {
+Result<std::string> write_backup(const AppHandle& app, Database& db, const std::string& name) {
   auto written = write_backup(app, db, name, /*only_if_changed=*/false);
-  return written.ok() ? done() : Done::failure(written.error());
+  if (!written.ok()) return Result<std::string>::failure(written.error());
+  return Result<std::string>::success(std::move(*written.value()));
 }
 
-Result<bool> write_backup_if_changed(const AppHandle& app, Database& db, const std::string& name) {
+Result<std::optional<std::string>> write_backup_if_changed(const AppHandle& app, Database& db,
+                                                           const std::string& name) {
   return write_backup(app, db, name, /*only_if_changed=*/true);
 }
 

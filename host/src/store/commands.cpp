@@ -2,13 +2,19 @@
 //   store_commit  {changes: [{key, text} | {key, splice: {start, remove, insert}}], import?: bool} → null
 //       all changes in one transaction. With import (the first start after the web view's storage):
 //       only into an empty database, read back before the commit, then a backup file of it → its name.
-//   store_restore {name} (a file of the backups folder) or {contents} (a backup's text) → null
-//       its "kivoFin_" entries in one transaction; a text that is not JSON changes nothing.
-//   store_backup  {name, if_changed?: bool} → true when a backup file of the database was written
-//       under that name; with if_changed, false (nothing written) when the newest backup holds the data.
+//   store_restore {name} (a file of the backups folder) or {contents} (a backup's text), antes?: name
+//       → null, or with antes the name of the backup of the data of before, written after the chosen
+//       backup was read and checked and before it is put in; its "kivoFin_" entries in one
+//       transaction. A backup that cannot be used whole (not JSON, too deep, a slice of another
+//       shape, no data) changes nothing and is refused with the reason.
+//   store_backup  {name, if_changed?: bool} → the name of the backup file of the database written
+//       (the next free one when a backup has that name); with if_changed, false (nothing written)
+//       when the newest backup holds the data.
+// All of them run on the worker thread, one after the other, as every command of the database.
 #include <chrono>
 
 #include "../backup.hpp"
+#include "../backup_parse.hpp"
 #include "../dispatcher.hpp"
 #include "backup_file.hpp"
 #include "database.hpp"
@@ -19,6 +25,8 @@ using nlohmann::json;
 namespace {
 
 constexpr std::string_view kNoDatabase = "la app no tiene base de datos";
+constexpr std::string_view kNoCopyBefore =
+    "No se pudo guardar una copia de tus datos actuales, así que no se restauró nada.";
 
 std::optional<store::Change> parse_change(const json& c) {
   if (!c.is_object() || !c.contains("key") || !c["key"].is_string()) return std::nullopt;
@@ -61,11 +69,13 @@ Reply commit(const CommandContext& ctx, const json& args) {
   if (auto done = ctx.db->commit(changes, import); !done.ok()) return reply_error(done.error());
   if (!import) return reply_ok();
   // A copy of what was moved, as any backup: the old storage is not used again after this.
-  const std::string name = store::backup_name(std::chrono::system_clock::now());
-  if (!store::write_backup(ctx.app, *ctx.db, name).ok()) return reply_ok(nullptr);
-  return reply_ok(name);
+  auto written = store::write_backup(ctx.app, *ctx.db, store::backup_name(std::chrono::system_clock::now()));
+  if (!written.ok()) return reply_ok(nullptr);
+  return reply_ok(written.value());
 }
 
+// The chosen backup is read and checked whole before anything is written: the copy of the data of
+// before (`antes`) and the rotation that follows it can never touch what is being restored.
 Reply restore(const CommandContext& ctx, const json& args) {
   if (ctx.db == nullptr) return reply_error(std::string(kNoDatabase));
   std::string contents;
@@ -78,10 +88,16 @@ Reply restore(const CommandContext& ctx, const json& args) {
   } else {
     return reply_error("store_restore: falta el argumento \"name\" o \"contents\"");
   }
-  const json backup = json::parse(contents, nullptr, /*allow_exceptions=*/false);
-  if (backup.is_discarded()) return reply_error("la copia no es JSON");
-  if (auto done = ctx.db->restore(backup); !done.ok()) return reply_error(done.error());
-  return reply_ok();
+  auto changes = restore_changes(std::move(contents));
+  if (!changes.ok()) return reply_error(changes.error());
+  json answer = nullptr;
+  if (args.contains("antes") && args["antes"].is_string()) {
+    auto before = store::write_backup(ctx.app, *ctx.db, args["antes"].get<std::string>());
+    if (!before.ok()) return reply_error(std::string(kNoCopyBefore) + " (" + before.error() + ")");
+    answer = std::move(before.value());
+  }
+  if (auto done = ctx.db->restore(changes.value()); !done.ok()) return reply_error(done.error());
+  return reply_ok(std::move(answer));
 }
 
 Reply backup(const CommandContext& ctx, const json& args) {
@@ -89,17 +105,21 @@ Reply backup(const CommandContext& ctx, const json& args) {
   const auto name = args.at("name").get<std::string>();
   if (args.value("if_changed", false)) {
     auto written = store::write_backup_if_changed(ctx.app, *ctx.db, name);
-    return written.ok() ? reply_ok(written.value()) : reply_error(written.error());
+    if (!written.ok()) return reply_error(written.error());
+    return written.value() ? reply_ok(*written.value()) : reply_ok(false);
   }
-  auto done = store::write_backup(ctx.app, *ctx.db, name);
-  return done.ok() ? reply_ok(true) : reply_error(done.error());
+  auto written = store::write_backup(ctx.app, *ctx.db, name);
+  return written.ok() ? reply_ok(written.value()) : reply_error(written.error());
 }
 
 }  // namespace
 
 void add_store_commands(std::vector<Command>& table) {
   table.push_back({"store_commit", {{"changes", ArgKind::list}, {"import", ArgKind::flag, false}}, commit});
-  table.push_back({"store_restore", {{"name", ArgKind::text, false}, {"contents", ArgKind::text, false}}, restore});
+  table.push_back(
+      {"store_restore",
+       {{"name", ArgKind::text, false}, {"contents", ArgKind::text, false}, {"antes", ArgKind::text, false}},
+       restore});
   table.push_back({"store_backup", {{"name", ArgKind::text}, {"if_changed", ArgKind::flag, false}}, backup});
 }
 

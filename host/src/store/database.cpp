@@ -1,7 +1,5 @@
 #include "database.hpp"
 
-#include <ctime>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +7,9 @@
 #include <cerrno>
 #include <ctime>
 
+#include "../config.hpp"
 #include "../os/files.hpp"
+#include "data_file.hpp"
 #include "json_rows.hpp"
 #include "sqlite_util.hpp"
 
@@ -39,8 +39,6 @@ std::string damaged_text(const fs::path& file, const std::string& reason) {
          ". Para seguir, restaura una copia en Ajustes: el archivo dañado se guarda aparte.";
 }
 
-void make_private_file(const fs::path& p) { ::chmod(p.c_str(), 0600); }
-
 struct Row {
   std::int64_t id;
   std::int64_t pos;
@@ -59,6 +57,7 @@ Database& Database::operator=(Database&& o) noexcept {
     problem_ = std::move(o.problem_);
     damaged_ = o.damaged_;
     read_only_ = o.read_only_;
+    fresh_ = o.fresh_;
     existed_ = o.existed_;
     read_ok_ = o.read_ok_;
   }
@@ -86,25 +85,60 @@ void Database::connect() {
   close();
   problem_.clear();
   read_only_ = false;
+  fresh_ = false;
   auto made = os::make_dirs(folder_);
   if (made.ok()) made = os::close_to_others(folder_);
   if (!made.ok()) {
     problem_ = cannot_write(folder_.string() + ": " + made.error());
     return;
   }
-  // Made here first with the private mode: SQLite gives its side files (-wal, -shm) the mode of the
-  // database file.
-  const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  if (fd >= 0) ::close(fd);
-  for (const char* side : {"", "-wal", "-shm"}) make_private_file(file_.string() + side);
+  // Links are refused as the backup reader refuses them: opening through one would make, change or
+  // chmod a file outside the folder.
+  if (auto refused = refused_data_file(file_)) {
+    damaged_ = true;
+    problem_ = damaged_text(file_, *refused);
+    return;
+  }
+  std::error_code ec;
+  const bool present = fs::exists(fs::symlink_status(file_, ec));
+  if (existed_ && present && emptied_data_file(file_, folder_ / config::backup_folder)) {
+    damaged_ = true;
+    problem_ = damaged_text(
+        file_, "está vacío (0 bytes) y hay copias de seguridad en " + (folder_ / config::backup_folder).string());
+    return;
+  }
+  if (!present) {
+    // Made here first with the private mode: SQLite gives its side files (-wal, -shm) the mode of the
+    // database file.
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      problem_ = cannot_write(folder_.string() + ": " + os::error_text(errno));
+      return;
+    }
+    ::close(fd);
+  }
+  for (const char* side : {"", "-wal", "-shm"}) keep_private(file_.string() + side);
 
-  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK || fd < 0) {
-    const std::string reason = fd < 0 ? os::error_text(errno) : sqlite_failure(db_, rc);
-    close();
-    problem_ = cannot_write(reason);
+  // A mode the person set is theirs: the file is read as it is, and writing waits until they change it.
+  problem_ = write_refusal(folder_, file_);
+  int rc = SQLITE_OK;
+  if (problem_.empty()) {
+    rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                         nullptr);
+    if (rc != SQLITE_OK) problem_ = cannot_write(sqlite_failure(db_, rc));
+    if (rc != SQLITE_OK || sqlite3_db_readonly(db_, "main") == 1) close();
+    if (problem_.empty() && db_ == nullptr) {
+      problem_ = "No se puede escribir en el archivo de datos: " + file_.string();
+    }
+  }
+  if (db_ == nullptr) {
     // Still read what is there, so the page shows the data; writing is tried again at each commit.
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    // With no -wal to read (a clean close) the file alone is the data, opened without making -shm.
+    struct stat wal {};
+    const bool no_wal = ::lstat((file_.string() + "-wal").c_str(), &wal) != 0 || wal.st_size == 0;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI;
+    const std::string name = no_wal ? immutable_uri(file_) : file_.string();
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       close();
       return;
     }
@@ -136,15 +170,15 @@ void Database::connect() {
     close();
     return;
   }
-  if (read_only_) return;
-  if (version == 0) {
-    Stmt tables(db_, "SELECT count(*) FROM sqlite_master");
-    if (tables.step() != SQLITE_ROW || tables.integer(0) != 0) {
-      damaged_ = true;
-      problem_ = damaged_text(file_, "no es un archivo de datos de KIVO");
-      close();
-      return;
-    }
+  if (auto foreign = foreign_schema(version)) {
+    damaged_ = true;
+    problem_ = damaged_text(file_, "no es un archivo de datos de KIVO (" + *foreign + ")");
+    close();
+    return;
+  }
+  if (read_only_) {
+    fresh_ = version == 0;
+    return;
   }
   // Every commit reaches the disk before it is answered (WAL, full synchronous).
   rc = exec(db_,
@@ -160,7 +194,26 @@ void Database::connect() {
     close();
     return;
   }
-  for (const char* side : {"-wal", "-shm"}) make_private_file(file_.string() + side);
+  for (const char* side : {"-wal", "-shm"}) keep_private(file_.string() + side);
+}
+
+std::optional<std::string> Database::foreign_schema(int version) {
+  std::vector<std::string> names;
+  Stmt q(db_, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
+  int rc;
+  while ((rc = q.step()) == SQLITE_ROW) names.emplace_back(q.text(0));
+  if (rc != SQLITE_DONE) return sqlite_failure(db_, rc);
+  // Version 0 is a file no start has finished making: it must hold nothing yet.
+  if (version == 0) return names.empty() ? std::nullopt : std::optional<std::string>("tablas ajenas");
+  // Our tables with the columns every statement uses, and nothing else.
+  for (const char* probe :
+       {"SELECT key, whole FROM slice LIMIT 0", "SELECT id, key, pos, json FROM slice_row LIMIT 0"}) {
+    Stmt s(db_, probe);
+    if (s.prepared() != SQLITE_OK) return sqlite_failure(db_, s.prepared());
+  }
+  const std::vector<std::string> ours = {"slice", "slice_row", "slice_row_order"};
+  if (names != ours) return std::string("tablas ajenas");
+  return std::nullopt;
 }
 
 int Database::migrate(int from) {
@@ -176,14 +229,24 @@ int Database::migrate(int from) {
 }
 
 Result<Slices> Database::read_all() {
-  if (db_ == nullptr) return Result<Slices>::failure(problem_);
+  // A file that could not be opened at all may be readable now (its mode or folder changed back).
+  if (db_ == nullptr && !damaged_) connect();
+  if (db_ == nullptr || damaged_) return Result<Slices>::failure(problem_);
+  if (fresh_) {
+    read_ok_ = true;
+    return Result<Slices>::success({});
+  }
   Slices out;
   Stmt slices(db_, "SELECT key, whole FROM slice ORDER BY rowid");
   Stmt rows(db_, "SELECT json FROM slice_row WHERE key = ? ORDER BY pos");
-  int rc;
-  while ((rc = slices.step()) == SQLITE_ROW) {
+  // Each text is checked, since the page's data is put together from them: a text changed from
+  // outside (not JSON, or more than one value) would change what the page reads around it.
+  std::string bad;
+  int rc = SQLITE_DONE;
+  while (bad.empty() && (rc = slices.step()) == SQLITE_ROW) {
     std::string key(slices.text(0));
     if (!slices.is_null(1)) {
+      if (!is_json(slices.text(1))) bad = key + " no es JSON";
       out.emplace_back(std::move(key), std::string(slices.text(1)));
       continue;
     }
@@ -191,14 +254,25 @@ Result<Slices> Database::read_all() {
     rows.bind(1, key);
     bool first = true;
     while ((rc = rows.step()) == SQLITE_ROW) {
+      if (!is_json(rows.text(0))) {
+        bad = "un elemento de " + key + " no es JSON";
+        break;
+      }
       if (!first) text += ',';
       first = false;
       text += rows.text(0);
     }
     rows.reset();
+    if (!bad.empty()) break;
     if (rc != SQLITE_DONE) break;
     text += ']';
     out.emplace_back(std::move(key), std::move(text));
+  }
+  if (!bad.empty()) {
+    damaged_ = true;
+    problem_ = damaged_text(file_, bad);
+    close();  // never used again: a restore opens a new file
+    return Result<Slices>::failure(problem_);
   }
   if (rc != SQLITE_DONE) {
     if (is_damage(rc)) {
@@ -212,7 +286,8 @@ Result<Slices> Database::read_all() {
 }
 
 Result<bool> Database::empty() {
-  if (db_ == nullptr) return Result<bool>::failure(problem_);
+  if (db_ == nullptr || damaged_) return Result<bool>::failure(problem_);
+  if (fresh_) return Result<bool>::success(true);
   Stmt q(db_, "SELECT count(*) FROM slice");
   const int rc = q.step();
   if (rc != SQLITE_ROW) return Result<bool>::failure(sqlite_failure(db_, rc));
@@ -234,7 +309,8 @@ Done Database::ensure_writable() {
 
 Result<std::optional<std::string>> Database::read_one(const std::string& key) {
   using R = Result<std::optional<std::string>>;
-  if (db_ == nullptr) return R::failure(problem_);
+  if (db_ == nullptr || damaged_) return R::failure(problem_);
+  if (fresh_) return R::success(std::nullopt);
   Stmt q(db_, "SELECT whole FROM slice WHERE key = ?");
   int rc = q.bind(1, key).step();
   if (rc == SQLITE_DONE) return R::success(std::nullopt);
@@ -418,6 +494,10 @@ Done Database::restore(const nlohmann::json& backup) {
       }
     }
   }
+  return restore(changes);
+}
+
+Done Database::restore(const std::vector<Change>& changes) {
   if (changes.empty()) return ensure_writable();
   if (damaged_) {
     if (auto moved = set_aside(); !moved.ok()) return moved;

@@ -71,12 +71,17 @@ class Database {
   // a newer version), the person asked for this data: the file is set aside, kept whole under
   // "datos.sqlite3.danado-YYYYMMDD-HHMMSS", and a new one holds the backup.
   Done restore(const nlohmann::json& backup);
+  // The same with the backup's entries already taken out of it (and checked): all of them in one
+  // transaction, the file set aside first when it is damaged.
+  Done restore(const std::vector<Change>& changes);
   // True when no slice is stored (a first start, or the first start after the web view's storage).
   Result<bool> empty();
 
  private:
   Database() = default;
   void connect();
+  // Why the tables are not ours (missing, other columns, others beside them); nothing when they are.
+  std::optional<std::string> foreign_schema(int version);
   int migrate(int from);
   Done ensure_writable();
   Done renumber(const std::string& key);
@@ -91,6 +96,8 @@ class Database {
   std::string problem_;
   bool damaged_ = false;
   bool read_only_ = false;
+  // Opened read-only on a file no start has finished making: it holds no slice yet.
+  bool fresh_ = false;
   // The file was there at start but could not be opened for writing: commits try again each time,
   // since what the page holds came from it.
   bool existed_ = false;

@@ -4,36 +4,35 @@
 
 namespace kivo::store {
 
-std::string page_data_script(Database& db) {
+std::string page_data_json(Database& db) {
   using nlohmann::json;
   Slices slices;
-  bool migrate = false;
+  auto all = db.read_all();
+  const bool read = all.ok();
+  if (read) slices = std::move(all.value());
   std::string problem = db.problem();
-  if (auto all = db.read_all(); all.ok()) {
-    slices = std::move(all.value());
-    migrate = slices.empty();
-  } else if (problem.empty()) {
-    problem = db.problem().empty() ? "no se pudieron leer los datos: " + all.error() : db.problem();
-  }
-  if (!db.problem().empty()) problem = db.problem();
+  if (!read && problem.empty()) problem = "no se pudieron leer los datos (" + db.file().string() + "): " + all.error();
+  const auto text = [](const std::string& s) { return json(s).dump(-1, ' ', false, json::error_handler_t::replace); };
   size_t size = 128 + problem.size();
   for (const auto& [k, v] : slices) size += k.size() + v.size() + 4;
   std::string out;
   out.reserve(size);
-  out += "window.__KIVO_DB__={\"problema\":";
-  out += json(problem).dump(-1, ' ', false, json::error_handler_t::replace);
+  out += "{\"problema\":";
+  out += text(problem);
+  out += ",\"leidos\":";
+  out += read ? "true" : "false";
   out += ",\"migrar\":";
-  out += migrate ? "true" : "false";
+  out += read && slices.empty() ? "true" : "false";
   out += ",\"slices\":{";
   bool first = true;
   for (const auto& [k, v] : slices) {
     if (!first) out += ',';
     first = false;
-    out += json(k).dump(-1, ' ', false, json::error_handler_t::replace);
+    out += text(k);
     out += ':';
-    out += v;  // checked to be JSON when it was written
+    out += v;  // one complete JSON value: checked when it was read
   }
-  out += "}};\n";
+  out += "}}";
   return out;
 }
 

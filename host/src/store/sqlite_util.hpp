@@ -13,6 +13,8 @@ namespace kivo::store {
 // ("database or disk is full: No space left on device (os error 28)").
 std::string sqlite_failure(sqlite3* db, int rc);
 
+// A statement that failed to prepare (a table missing, a damaged schema) is never used: step() gives
+// the preparation's error, and binding, resetting and reading do nothing.
 class Stmt {
  public:
   Stmt(sqlite3* db, std::string_view sql);
@@ -22,27 +24,32 @@ class Stmt {
 
   int prepared() const { return rc_; }
   Stmt& bind(int i, std::string_view text) {
-    sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    if (stmt_ != nullptr) sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     return *this;
   }
   Stmt& bind(int i, std::int64_t v) {
-    sqlite3_bind_int64(stmt_, i, v);
+    if (stmt_ != nullptr) sqlite3_bind_int64(stmt_, i, v);
     return *this;
   }
   Stmt& bind_null(int i) {
-    sqlite3_bind_null(stmt_, i);
+    if (stmt_ != nullptr) sqlite3_bind_null(stmt_, i);
     return *this;
   }
   // SQLITE_ROW, SQLITE_DONE or an error code.
-  int step() { return rc_ == SQLITE_OK ? sqlite3_step(stmt_) : rc_; }
+  int step() {
+    if (rc_ != SQLITE_OK) return rc_;
+    // An empty statement prepares to nothing: there is nothing to run.
+    return stmt_ == nullptr ? SQLITE_DONE : sqlite3_step(stmt_);
+  }
   void reset() {
+    if (stmt_ == nullptr) return;
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
   }
-  std::int64_t integer(int col) const { return sqlite3_column_int64(stmt_, col); }
-  bool is_null(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+  std::int64_t integer(int col) const { return stmt_ == nullptr ? 0 : sqlite3_column_int64(stmt_, col); }
+  bool is_null(int col) const { return stmt_ == nullptr || sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
   std::string_view text(int col) const {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    const auto* p = stmt_ == nullptr ? nullptr : reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
     return p == nullptr ? std::string_view{}
                         : std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
   }

@@ -22,6 +22,14 @@ describe("backup retention", () => {
     expect(prunableBackups(names, NOW)).toEqual([names[15]]);
   });
 
+  it("the copy being restored, the oldest of 16 of today, stays through the rotation after the copy of before", () => {
+    const names = Array.from({ length: 16 }, (_, i) => at(new Date(2026, 11, 16, 11, 59, 59 - i * 3)));
+    const restored = names[15];
+    expect(prunableBackups(names, NOW, [restored])).toEqual([]);
+    // Any other old copy still goes.
+    expect(prunableBackups([...names, ago(0, 30)], NOW, [restored])).toEqual([ago(0, 30)]);
+  });
+
   it("after a burst of saves, the newest of each earlier day, week and month stays", () => {
     const burst = Array.from({ length: 40 }, (_, i) => ago(0, i));
     const history = [

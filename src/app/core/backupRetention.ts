@@ -39,9 +39,10 @@ function weekStart(t: Date): Date {
 
 /**
  * The stamped names to delete from `names` at `now`: every stamped name that none of the rules
- * keeps. Names not of the stamped form never appear in the result.
+ * keeps. Names not of the stamped form never appear in the result, nor any of `guardar` (the copy a
+ * restore is about to read: the rotation after the copy of the data of before must not take it).
  */
-export function prunableBackups(names: readonly string[], now: Date): string[] {
+export function prunableBackups(names: readonly string[], now: Date, guardar: readonly string[] = []): string[] {
   const stamped: { name: string; at: Date }[] = [];
   for (const name of names) {
     const at = backupMoment(name);
@@ -66,5 +67,5 @@ export function prunableBackups(names: readonly string[], now: Date): string[] {
     const months = (now.getFullYear() - at.getFullYear()) * 12 + now.getMonth() - at.getMonth();
     if (months >= 0 && months < KEEP_MONTHS) keepNewestOf("m" + months)(name);
   }
-  return stamped.filter((s) => !kept.has(s.name)).map((s) => s.name);
+  return stamped.filter((s) => !kept.has(s.name) && !guardar.includes(s.name)).map((s) => s.name);
 }

@@ -19,6 +19,10 @@ for (const [acentos, letra] of [
 ])
   for (const c of acentos) SIN_ACENTO.set(c.charCodeAt(0), letra);
 
+// The combining marks decomposition leaves behind, named by their Unicode class rather than by a range
+// of code points (the served script would then hold characters that no face draws).
+const MARCAS = /\p{Mn}/gu;
+
 /** Lower case without accents, so "cafe" finds "Café" and "PANADERIA" finds "Panadería". */
 export function normalizar(s: string): string {
   const l = s.toLowerCase();
@@ -30,7 +34,7 @@ export function normalizar(s: string): string {
   for (let i = 0; i < l.length; i++) {
     const c = l.charCodeAt(i);
     if (c < 0xc0) continue;
-    if (c > 0xff) return l.normalize("NFD").replace(/[\u0300-\u036f]/g, "");
+    if (c > 0xff) return l.normalize("NFD").replace(MARCAS, "");
     const a = SIN_ACENTO.get(c);
     if (a === undefined) continue;
     out = (out ?? "") + l.slice(desde, i) + a;

@@ -1,5 +1,6 @@
 import type { Movimiento } from "./catalog";
-import { SIN_FECHA, agrupar, balanceBs, balanceUSD, nombreMes, valorMovUSD } from "./meses";
+import { SIN_FECHA, agrupar, balanceBs, balanceUSD, nombreMes } from "./meses";
+import { alDolar } from "./tasas";
 
 // Local noon of a day (the tests run in a fixed zone west of UTC).
 const dia = (y: number, m: number, d: number, h = 12) => new Date(y, m - 1, d, h).getTime();
@@ -30,7 +31,7 @@ describe("grouping by month", () => {
     mov("gasto", 2, "USD", null), // 6: the example data has no day
     mov("gasto", 3, "USD", dia(2027, 1, 3)), // 7: out of order, as restored data may be
   ];
-  const valor = (m: Movimiento) => valorMovUSD(m, TASA);
+  const valor = alDolar([], TASA);
 
   it.each([
     [

@@ -1,16 +1,6 @@
 // The movements list by calendar month, newest first, each month with its income, spending and balance.
 import type { Movimiento } from "./catalog";
-import { montoUSD } from "./figuras";
 import { num } from "./format";
-
-/**
- * A movement's dollar value in the list's figures. For now the same valuation as the month's figures
- * (bolívares at today's rate); it is the one place to swap for the valuation at each movement's own
- * day's rate.
- */
-export function valorMovUSD(m: Movimiento, tasa: number): number {
-  return montoUSD(m, tasa);
-}
 
 /** A month as one number (year * 12 + month, local time); SIN_FECHA for a movement without a day. */
 export type ClaveMes = number;

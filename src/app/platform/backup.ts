@@ -3,6 +3,7 @@
 // page goes away or the window closes, but only when the data differs from the newest backup's;
 // then the files the retention rules no longer keep are deleted. Without the host all of it is off.
 import { prunableBackups } from "../core/backupRetention";
+import { problemaDeCopia } from "../core/copiaValida";
 import { host, invocar, type HostCore } from "./host";
 import { storeHost } from "./storeHost";
 
@@ -93,12 +94,21 @@ export function doBackupCon(encima: ReadonlyMap<string, string>): Promise<boolea
   return escribirSnapshot(h, encima).then((name) => name !== null);
 }
 
-/** Writes the snapshot (with `encima` over it) and rotates; the file's name, or null on failure. */
-async function escribirSnapshot(h: HostCore, encima: ReadonlyMap<string, string> = new Map()): Promise<string | null> {
+/**
+ * Writes the snapshot (with `encima` over it) and rotates, never deleting `guardar`; the file's
+ * name, or null on failure.
+ */
+async function escribirSnapshot(
+  h: HostCore,
+  encima: ReadonlyMap<string, string> = new Map(),
+  guardar: readonly string[] = [],
+): Promise<string | null> {
   // The host makes the file from its database when that holds all the page shows: no megabytes
   // cross the bridge. Otherwise (a commit failing) the page's own data goes, unsaved changes included.
   const db = storeHost();
-  if (encima.size === 0 && db && (await db.alDia())) return respaldoDelHost(h, false);
+  // The stored data could not be read: the page shows the example data, which no backup may hold.
+  if (db?.sinDatos()) return null;
+  if (encima.size === 0 && db && (await db.alDia())) return respaldoDelHost(h, false, guardar);
   let name: string;
   let contents: string;
   let f: string;
@@ -113,20 +123,29 @@ async function escribirSnapshot(h: HostCore, encima: ReadonlyMap<string, string>
   } catch {
     return null;
   }
-  return escribirYRotar(h, name, contents, f, now).catch(() => null);
+  return escribirYRotar(h, name, contents, f, now, guardar).catch(() => null);
+}
+
+/** A new backup's name for the moment `now`; the host moves it on when a backup has it already. */
+function nombreNuevo(now: Date): string {
+  return BACKUP_NAME_PREFIX + backupStamp(now) + ".json";
 }
 
 /**
  * The host writes the backup from its database and rotates: the file's name, "" when `siCambio` and
  * the newest backup already holds the data (nothing written), null on failure.
  */
-async function respaldoDelHost(h: HostCore, siCambio: boolean): Promise<string | null> {
+async function respaldoDelHost(
+  h: HostCore,
+  siCambio: boolean,
+  guardar: readonly string[] = [],
+): Promise<string | null> {
   try {
     const now = new Date();
-    const name = BACKUP_NAME_PREFIX + backupStamp(now) + ".json";
-    if ((await invocar(h, "store_backup", { name, if_changed: siCambio })) !== true) return "";
+    const escrito = await invocar(h, "store_backup", { name: nombreNuevo(now), if_changed: siCambio });
+    if (typeof escrito !== "string") return "";
     _ultimaFirma = null;
-    return (await rotar(h, now)) ? name : null;
+    return (await rotar(h, now, guardar)) ? escrito : null;
   } catch {
     return null;
   }
@@ -138,17 +157,21 @@ async function escribirYRotar(
   contents: string,
   f: string,
   now: Date,
+  guardar: readonly string[],
 ): Promise<string | null> {
-  await invocar(h, "backup_write", { name, contents });
+  const escrito = await invocar(h, "backup_write", { name, contents });
   _ultimaFirma = f;
-  return (await rotar(h, now)) ? name : null;
+  return (await rotar(h, now, guardar)) ? (typeof escrito === "string" ? escrito : name) : null;
 }
 
-/** Deletes the backups the retention rules no longer keep; false when the folder cannot be listed. */
-async function rotar(h: HostCore, now: Date): Promise<boolean> {
+/**
+ * Deletes the backups the retention rules no longer keep, never one of `guardar` (the copy being
+ * restored); false when the folder cannot be listed.
+ */
+async function rotar(h: HostCore, now: Date, guardar: readonly string[] = []): Promise<boolean> {
   const lista = nombresDeCopias(await invocar(h, "backup_list"));
   if (lista === null) return false;
-  for (const viejo of prunableBackups(lista, now)) {
+  for (const viejo of prunableBackups(lista, now, guardar)) {
     // All at once, results ignored: a file left behind goes at the next rotation.
     invocar(h, "backup_delete", { name: viejo }).catch(() => undefined);
   }
@@ -164,7 +187,8 @@ export async function respaldarSiCambio(): Promise<boolean> {
   if (!h) return false;
   const db = storeHost();
   // A restore replaced the data and the page is going: what it still shows was backed up before.
-  if (db?.congeladoAhora()) return true;
+  // Or the stored data could not be read, and the page shows the example data: nothing to keep.
+  if (db?.congeladoAhora() || db?.sinDatos()) return true;
   // With the database the host compares it with the newest backup, without the page reading either.
   if (db && (await db.alDia())) return (await respaldoDelHost(h, true)) !== null;
   if (_ultimaFirma === null) _ultimaFirma = await firmaDeLaUltima(h);
@@ -199,12 +223,16 @@ function dataDe(copia: unknown): Record<string, unknown> | null {
 }
 
 /**
- * Before a restore or a reset: a backup of the data as it is now, written whatever the newest holds.
- * The name of the file, or null when it could not be written.
+ * Before a restore or a reset: a backup of the data as it is now, written whatever the newest holds;
+ * its rotation never deletes `guardar` (the copy about to be restored). The name of the file, or
+ * null when it could not be written; "" when the stored data could not be read, so that the page
+ * holds nothing of the person's to keep (the file stays as it was, or is set aside whole by the
+ * restore).
  */
-export function respaldarAntes(): Promise<string | null> {
+export function respaldarAntes(guardar: readonly string[] = []): Promise<string | null> {
   const h = host();
-  return h ? escribirSnapshot(h) : Promise.resolve(null);
+  if (h && storeHost()?.sinDatos()) return Promise.resolve("");
+  return h ? escribirSnapshot(h, new Map(), guardar) : Promise.resolve(null);
 }
 
 /** The backup names of a listing; null when the listing is not a list of names. */
@@ -233,40 +261,82 @@ export async function listarCopias(): Promise<string[]> {
   return lista.sort().reverse();
 }
 
+export const NO_SE_LEYO = "No se pudo leer la copia";
+export const SIN_COPIA_PREVIA = "No se pudo guardar una copia de tus datos actuales, así que no se restauró nada.";
+export const RECHAZADA = "No se pudo restaurar la copia: el almacenamiento la rechazó";
+
+/** A restore's end: the name of the backup of the data of before, or the text that tells why not. */
+export type Restauracion = { antes: string } | { error: string };
+
+const conMotivo = (texto: string, motivo: unknown) => {
+  const m = typeof motivo === "string" ? motivo : motivo instanceof Error ? motivo.message : "";
+  return m ? `${texto}: ${m}` : texto;
+};
+
 /**
- * Reads backup `name` and writes its "data" entries into the store, bypassing the store's own
- * writer. Resolves false (and writes nothing) when the file cannot be read or is not JSON.
- * The caller reloads the page after a true.
+ * Restores backup `name` of the folder. The chosen copy is read and checked before anything is
+ * written; then a backup of the data as it is now, whose rotation never deletes the chosen copy;
+ * then the copy's entries. With the host's database all of that is one command: the copy never
+ * crosses the bridge. The caller reloads the page after `antes`.
  */
-export async function restaurarCopia(name: string): Promise<boolean> {
+export async function restaurarCopia(name: string): Promise<Restauracion> {
   const h = host();
-  if (!h) return false;
+  if (!h) return { error: NO_SE_LEYO };
+  const db = storeHost();
+  if (db && (await db.alDia())) {
+    await db.congelar();
+    let antes: unknown;
+    try {
+      antes = await invocar(h, "store_restore", { name, antes: nombreNuevo(new Date()) });
+    } catch (e) {
+      db.soltar();
+      return { error: conMotivo(NO_SE_LEYO, e) };
+    }
+    _ultimaFirma = null;
+    await rotar(h, new Date(), [name]).catch(() => false);
+    return { antes: typeof antes === "string" ? antes : "" };
+  }
   let copia: unknown;
   try {
     const txt = await invocar(h, "backup_read", { name });
-    if (typeof txt !== "string") return false;
+    if (typeof txt !== "string") return { error: NO_SE_LEYO };
     copia = JSON.parse(txt);
-  } catch {
-    return false;
+  } catch (e) {
+    return { error: e instanceof SyntaxError ? NO_SE_LEYO : conMotivo(NO_SE_LEYO, e) };
   }
-  return restaurarDatos(copia);
+  return restaurarElegida(copia, [name]);
+}
+
+/**
+ * Restores a parsed backup (one the person chose, or read from the folder): checked first, then a
+ * backup of the data of before (whose rotation spares `guardar`), then its entries.
+ */
+export async function restaurarElegida(copia: unknown, guardar: readonly string[] = []): Promise<Restauracion> {
+  const problema = problemaDeCopia(copia);
+  if (problema !== null) return { error: conMotivo("No se pudo restaurar la copia", problema) };
+  const antes = await respaldarAntes(guardar);
+  if (antes === null) return { error: SIN_COPIA_PREVIA };
+  const puesta = await restaurarDatos(copia).catch((e: unknown) => (typeof e === "string" ? e : false));
+  if (puesta === true) return { antes };
+  return { error: typeof puesta === "string" ? conMotivo("No se pudo restaurar la copia", puesta) : RECHAZADA };
 }
 
 /**
  * Puts a parsed backup's entries in place of the current ones, all or nothing: in the host's
  * database in one transaction (nothing of this page is committed after it: the page reloads), or
- * in the storage (escribirEntradas).
+ * in the storage (escribirEntradas). True when done; false, or the host's reason, when not.
  */
-export async function restaurarDatos(copia: unknown): Promise<boolean> {
+export async function restaurarDatos(copia: unknown): Promise<boolean | string> {
   const h = host();
   const db = storeHost();
   if (!h || !db) return escribirEntradas(copia);
   await db.congelar();
   try {
     await invocar(h, "store_restore", { contents: JSON.stringify(copia) });
-  } catch {
+  } catch (e) {
     db.soltar();
-    return false;
+    // The host's reason when it refused the copy itself.
+    return typeof e === "string" && e !== "" ? e : false;
   }
   const data = dataDe(copia);
   _ultimaFirma = data

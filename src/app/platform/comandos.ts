@@ -6,7 +6,8 @@ export type Cambio =
   { key: string; text: string } | { key: string; splice: { start: number; remove: number; insert: string[] } };
 
 export interface Comandos {
-  backup_write: { args: { name: string; contents: string }; result: null };
+  /** The name written: a backup's own name already taken moves to the next free second. */
+  backup_write: { args: { name: string; contents: string }; result: string };
   backup_read: { args: { name: string }; result: string };
   backup_list: { args: Record<string, never>; result: string[] };
   backup_delete: { args: { name: string }; result: null };
@@ -23,11 +24,13 @@ export interface Comandos {
   /** All changes in one transaction. With `import`, into an empty database only; the result is the
    * name of the backup file made of it (null when that file could not be written). */
   store_commit: { args: { changes: Cambio[]; import?: boolean }; result: string | null };
-  /** The "kivoFin_" entries of a backup (a file of the backups folder, or its text) in one transaction. */
-  store_restore: { args: { name?: string; contents?: string }; result: null };
-  /** A backup file of the database, under `name`: true when written. With `if_changed`, nothing is
-   * written (false) when the newest backup already holds the data. */
-  store_backup: { args: { name: string; if_changed?: boolean }; result: boolean };
+  /** The "kivoFin_" entries of a backup (a file of the backups folder, or its text) in one transaction,
+   * after checking it whole (refused with the reason). With `antes`, first a backup of the data as it
+   * is, under that name or the next free one: the result is the name written (null without). */
+  store_restore: { args: { name?: string; contents?: string; antes?: string }; result: string | null };
+  /** A backup file of the database, under `name` or the next free one: the name written. With
+   * `if_changed`, nothing is written (false) when the newest backup already holds the data. */
+  store_backup: { args: { name: string; if_changed?: boolean }; result: string | false };
   /** The theme the page shows, so the window's own parts (background, dialogs) follow it. */
   window_theme: { args: { theme: "dark" | "light" }; result: null };
 }
@@ -53,7 +56,11 @@ export const COMANDOS: { [K in Comando]: { [A in keyof Required<ArgsDe<K>>]: Arg
   text_export: { name: { tipo: "texto" }, contents: { tipo: "texto" }, tema: { tipo: "texto", opcional: true } },
   backup_import: { tema: { tipo: "texto", opcional: true } },
   store_commit: { changes: { tipo: "lista" }, import: { tipo: "siNo", opcional: true } },
-  store_restore: { name: { tipo: "texto", opcional: true }, contents: { tipo: "texto", opcional: true } },
+  store_restore: {
+    name: { tipo: "texto", opcional: true },
+    contents: { tipo: "texto", opcional: true },
+    antes: { tipo: "texto", opcional: true },
+  },
   store_backup: { name: { tipo: "texto" }, if_changed: { tipo: "siNo", opcional: true } },
   window_theme: { theme: { tipo: "texto" } },
 };

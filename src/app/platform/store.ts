@@ -4,7 +4,7 @@
 // write starts an emergency backup and raises "kivo-storage-full".
 import { doBackupCon, entradasDelAlmacen, KIVO_PREFIX, scheduleBackup } from "./backup";
 import { host } from "./host";
-import { leerEntrega, ponerStoreHost, StoreHost, storeHost } from "./storeHost";
+import { ponerStoreHost, StoreHost, storeHost, type Entrega } from "./storeHost";
 
 export const EVENTO_LLENO = "kivo-storage-full";
 export const AVISO_LLENO =
@@ -24,11 +24,10 @@ function entradasViejas(): Record<string, string> {
 
 /**
  * Chooses where the slices live, once, after the host was looked for: the host's database when it
- * delivered the slices, localStorage otherwise.
+ * delivered the slices (recibirEntrega), localStorage otherwise.
  */
-export function iniciarStore(win: Window = window): void {
+export function iniciarStore(entrega: Entrega | null): void {
   const h = host();
-  const entrega = h ? leerEntrega(win) : null;
   if (!h || !entrega) {
     ponerStoreHost(null);
     return;

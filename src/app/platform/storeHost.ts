@@ -1,5 +1,5 @@
-// The store when the desktop host keeps the data in its database. The slices arrive before the UI
-// script runs (window.__KIVO_DB__, served by the host as datos.js); every change is committed to the
+// The store when the desktop host keeps the data in its database. The slices arrive as JSON before App
+// is mounted (datos.json, asked for by datos.js and parsed here); every change is committed to the
 // host right after the action: the slices written in one drawing go in one transaction, a list
 // slice as the elements that changed. A commit that fails keeps the changes here, says so in a
 // persistent notice, and is sent again with the next change and every few seconds.
@@ -14,20 +14,67 @@ const PIDE_ENTERO = "kivo:entero";
 export const AVISO_NO_GUARDA =
   "⚠️ Tus últimos cambios no se han podido guardar en el disco. Siguen en pantalla y se guardarán en cuanto se pueda. Motivo: ";
 export const AVISO_PROBLEMA = "⚠️ Tus cambios no se están guardando. ";
+/** Added when the stored data could not be read: what is on screen is not the person's. */
+export const AVISO_EJEMPLO = " Lo que ves son datos de ejemplo, no los tuyos: no se guardará nada de lo que cambies.";
+export const DATOS_ILEGIBLES = "Los datos guardados llegaron ilegibles y no se han tocado: ";
 
 export interface Entrega {
   problema: string;
+  /** False when the stored data could not be read: the page shows the example data and saves nothing. */
+  leidos: boolean;
   migrar: boolean;
   slices: Record<string, unknown>;
 }
 
-/** What the host delivered, when it is one with a database. */
-export function leerEntrega(win: Window): Entrega | null {
-  const e = (win as unknown as { __KIVO_DB__?: unknown }).__KIVO_DB__;
+type ConEntrega = { __KIVO_DB__?: unknown; __KIVO_DATOS__?: unknown };
+
+function entregaDe(e: unknown): Entrega | null {
   if (e === null || typeof e !== "object") return null;
-  const { problema, migrar, slices } = e as Partial<Entrega>;
+  const { problema, leidos, migrar, slices } = e as Partial<Entrega>;
   if (slices === null || typeof slices !== "object" || Array.isArray(slices)) return null;
-  return { problema: typeof problema === "string" ? problema : "", migrar: migrar === true, slices };
+  return {
+    problema: typeof problema === "string" ? problema : "",
+    leidos: leidos !== false,
+    migrar: migrar === true,
+    slices,
+  };
+}
+
+/** What a stand-in host put on the page before its scripts ran. */
+export function leerEntrega(win: Window): Entrega | null {
+  return entregaDe((win as unknown as ConEntrega).__KIVO_DB__);
+}
+
+/**
+ * What the host delivered, when it is one with a database: the answer to datos.json parsed as JSON.
+ * An answer that does not parse still means a database: the page says so and saves nothing, and
+ * never turns to the web view's own storage instead.
+ */
+export async function recibirEntrega(win: Window): Promise<Entrega | null> {
+  const puesta = leerEntrega(win);
+  if (puesta) return puesta;
+  const w = win as unknown as ConEntrega;
+  let texto: unknown = null;
+  try {
+    texto = await w.__KIVO_DATOS__;
+  } catch {
+    texto = null;
+  }
+  if (typeof texto !== "string") return null;
+  let entrega: Entrega | null;
+  try {
+    entrega = entregaDe(JSON.parse(texto));
+    if (!entrega) throw new Error("no trae los datos");
+  } catch (e) {
+    entrega = {
+      problema: DATOS_ILEGIBLES + (e instanceof Error ? e.message : String(e)),
+      leidos: false,
+      migrar: false,
+      slices: {},
+    };
+  }
+  w.__KIVO_DB__ = entrega;
+  return entrega;
 }
 
 export class StoreHost {
@@ -46,6 +93,10 @@ export class StoreHost {
   private reintento: ReturnType<typeof setTimeout> | null = null;
   private aviso = "";
   private oyentes = new Set<(aviso: string) => void>();
+  /** The stored data could not be read: nothing of the page (the example data) is ever sent. */
+  private sinLeer: boolean;
+  /** A problem found at start over data that was read: an empty commit asks whether it is gone. */
+  private probar = false;
 
   constructor(
     private h: HostCore,
@@ -57,8 +108,22 @@ export class StoreHost {
       this.actual.set(k, v);
       this.enDisco.set(k, v);
     }
-    if (entrega.problema) this.aviso = AVISO_PROBLEMA + entrega.problema;
+    this.sinLeer = !entrega.leidos;
+    if (this.sinLeer) {
+      this.aviso = AVISO_PROBLEMA + (entrega.problema || DATOS_ILEGIBLES) + AVISO_EJEMPLO;
+      return;
+    }
+    if (entrega.problema) {
+      this.aviso = AVISO_PROBLEMA + entrega.problema;
+      this.probar = true;
+      this.reintentar();
+    }
     if (entrega.migrar) this.prepararImportacion(viejas);
+  }
+
+  /** True when the stored data could not be read: what the page shows is the example data. */
+  sinDatos(): boolean {
+    return this.sinLeer;
   }
 
   /** An earlier release kept the slices in the web view's storage: they move in one transaction. */
@@ -101,7 +166,9 @@ export class StoreHost {
   /** Commits what is not in the database yet; one commit at a time. */
   guardar(): Promise<void> {
     if (this.enVuelo) return this.enVuelo.then(() => this.guardar());
-    if (this.congelado || (this.sucias.size === 0 && this.importar === null)) return Promise.resolve();
+    if (this.sinLeer || this.congelado || (this.sucias.size === 0 && this.importar === null && !this.probar)) {
+      return Promise.resolve();
+    }
     const p = this.enviar().finally(() => {
       this.enVuelo = null;
     });
@@ -144,7 +211,8 @@ export class StoreHost {
       enviados.set(k, v);
       changes.push({ key: k, text });
     }
-    if (changes.length > 0) {
+    const probando = changes.length === 0 && this.probar;
+    if (changes.length > 0 || probando) {
       try {
         await invocar(this.h, "store_commit", { changes });
       } catch (e) {
@@ -153,14 +221,17 @@ export class StoreHost {
           for (const c of changes) if ("splice" in c) this.enteras.add(c.key);
           return this.enviar();
         }
-        this.fallo(e);
+        // Nothing was lost: the start's notice stays, and the question is asked again later.
+        if (probando) this.reintentar();
+        else this.fallo(e);
         return;
       }
+      this.probar = false;
     }
     for (const [k, v] of enviados) this.enDisco.set(k, v);
     for (const k of enviados.keys()) this.enteras.delete(k);
     // Only a real commit ends a notice: a problem found at start stays until one succeeds.
-    if (changes.length > 0 || escrito) {
+    if (changes.length > 0 || escrito || probando) {
       this.decir("");
       this.alGuardar();
     }
@@ -171,12 +242,15 @@ export class StoreHost {
     this.decir(AVISO_NO_GUARDA + (typeof e === "string" ? e : e instanceof Error ? e.message : String(e)));
     // A backup file may still be writable where the database is not: the changes go there too.
     if (nuevo) this.alGuardar();
-    if (this.reintento === null) {
-      this.reintento = setTimeout(() => {
-        this.reintento = null;
-        void this.guardar();
-      }, REINTENTO_MS);
-    }
+    this.reintentar();
+  }
+
+  private reintentar() {
+    if (this.reintento !== null) return;
+    this.reintento = setTimeout(() => {
+      this.reintento = null;
+      void this.guardar();
+    }, REINTENTO_MS);
   }
 
   private decir(aviso: string) {
@@ -210,7 +284,7 @@ export class StoreHost {
    */
   async alDia(): Promise<boolean> {
     await this.guardar().catch(() => undefined);
-    return !this.congelado && !this.pendiente && this.sucias.size === 0 && this.importar === null;
+    return !this.sinLeer && !this.congelado && !this.pendiente && this.sucias.size === 0 && this.importar === null;
   }
 
   /** For a restore: waits for the commit under way and sends nothing more until `soltar`. */

@@ -8,9 +8,9 @@ vi.mock("../platform/backup", () => ({
   doBackup: vi.fn(async () => false),
   scheduleBackup: vi.fn(),
   listarCopias: vi.fn(async () => []),
-  restaurarCopia: vi.fn(async () => false),
-  respaldarAntes: vi.fn(async () => null),
-  restaurarDatos: vi.fn(async () => true),
+  restaurarCopia: vi.fn(async () => ({ error: "No se pudo leer la copia" })),
+  restaurarElegida: vi.fn(async () => ({ antes: "" })),
+  SIN_COPIA_PREVIA: "No se pudo guardar una copia de tus datos actuales, así que no se restauró nada.",
   backupStamp: (d: Date) => `20250120-${String(d.getHours()).padStart(2, "0")}0000`,
 }));
 vi.mock("../platform/backupCopies", () => ({
@@ -36,14 +36,12 @@ beforeEach(() => {
   api.hayHost.mockReturnValue(false);
   api.doBackup.mockResolvedValue(false);
   api.listarCopias.mockResolvedValue([]);
-  api.restaurarCopia.mockResolvedValue(false);
-  api.respaldarAntes.mockResolvedValue(ANTES);
-  api.restaurarDatos.mockResolvedValue(true);
+  api.restaurarCopia.mockResolvedValue({ error: "No se pudo leer la copia" });
+  api.restaurarElegida.mockResolvedValue({ antes: ANTES });
   apiCopias.resumenDeCopia.mockResolvedValue(null);
   apiCopias.elegirCopia.mockResolvedValue(null);
   apiCopias.exportarCopia.mockResolvedValue(false);
-  api.respaldarAntes.mockClear();
-  api.restaurarDatos.mockClear();
+  api.restaurarElegida.mockClear();
   api.listarCopias.mockClear();
   api.doBackup.mockClear();
   api.restaurarCopia.mockClear();
@@ -96,15 +94,15 @@ describe("Ajustes", () => {
     ["abc", null, "92,47"],
     ["36,5 Bs", null, "92,47"],
     ["1e400", null, "92,47"],
-  ])("typing %j sets the rate to %s; the field keeps the text, then shows %j", (typed, rate, shown) => {
+  ])("typing %j sets the rate to %s on leaving; the field keeps the text, then shows %j", (typed, rate, shown) => {
     const onTasa = vi.fn();
     render(<ConTasa inicial={92.47} onTasa={onTasa} />);
     fireEvent.focus(campo());
     fireEvent.change(campo(), { target: { value: typed } });
-    if (rate === null) expect(onTasa).not.toHaveBeenCalled();
-    else expect(onTasa).toHaveBeenLastCalledWith(rate);
     expect(campo().value).toBe(typed);
     fireEvent.blur(campo());
+    if (rate === null) expect(onTasa).not.toHaveBeenCalled();
+    else expect(onTasa).toHaveBeenLastCalledWith(rate);
     expect(campo().value).toBe(shown);
   });
 
@@ -218,16 +216,15 @@ describe("RespaldoDisco", () => {
   });
 
   it.each([
-    // confirm answer, pre-restore backup, restore result, read?, reload?, message
-    [false, ANTES, true, false, false, null],
-    [true, ANTES, true, true, true, avisoRestaurada(ANTES)],
-    [true, ANTES, false, true, false, "No se pudo leer la copia"],
-    [true, null, true, false, false, SIN_COPIA_PREVIA],
-  ])("restore with confirm %s, backup before %s and read %s", async (acepta, antes, lee, leido, recarga, texto) => {
+    // confirm answer, restore's end, asked?, reload?, message
+    [false, { antes: ANTES }, false, false, null],
+    [true, { antes: ANTES }, true, true, avisoRestaurada(ANTES)],
+    [true, { error: "No se pudo leer la copia" }, true, false, "No se pudo leer la copia"],
+    [true, { error: SIN_COPIA_PREVIA }, true, false, SIN_COPIA_PREVIA],
+  ])("restore with confirm %s ending in %j", async (acepta, fin, leido, recarga, texto) => {
     api.hayHost.mockReturnValue(true);
     api.listarCopias.mockResolvedValue(NOMBRES.slice(0, 3));
-    api.restaurarCopia.mockResolvedValue(lee);
-    api.respaldarAntes.mockResolvedValue(antes);
+    api.restaurarCopia.mockResolvedValue(fin);
     const confirmar = vi.spyOn(window, "confirm").mockReturnValue(acepta);
     const avisar = vi.spyOn(window, "alert").mockImplementation(() => {});
     const recargar = vi.fn();
@@ -237,8 +234,7 @@ describe("RespaldoDisco", () => {
       fireEvent.click(segundo);
     });
     expect(confirmar).toHaveBeenCalledWith(CONFIRMA_RESTAURAR);
-    // Declined: not even the backup of before is written.
-    expect(api.respaldarAntes).toHaveBeenCalledTimes(acepta ? 1 : 0);
+    // Declined: nothing is asked of the host, not even the backup of before.
     expect(api.restaurarCopia.mock.calls).toEqual(leido ? [[NOMBRES[1]]] : []);
     expect(recargar).toHaveBeenCalledTimes(recarga ? 1 : 0);
     if (recarga) expect(avisar).toHaveBeenCalledWith(texto);
@@ -290,8 +286,7 @@ describe("RespaldoDisco", () => {
         "¿Restaurar la copia del 20/01/2025 08:00? Tiene 3 movimientos · $10,00. Se reemplazan los datos actuales por los de la copia y la app se reinicia.",
       );
     } else expect(confirmar).not.toHaveBeenCalled();
-    expect(api.restaurarDatos.mock.calls).toEqual(final === "reload" ? [[copia]] : []);
-    expect(api.respaldarAntes).toHaveBeenCalledTimes(final === "reload" ? 1 : 0);
+    expect(api.restaurarElegida.mock.calls).toEqual(final === "reload" ? [[copia]] : []);
     expect(recargar).toHaveBeenCalledTimes(final === "reload" ? 1 : 0);
     if (final && final !== "reload") screen.getByText(final);
   });

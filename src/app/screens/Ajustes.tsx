@@ -7,7 +7,8 @@ import { RespaldoDisco } from "./RespaldoDisco";
 
 export interface AjustesProps extends Partial<Omit<HistorialTasasProps, "now">> {
   tasa: number;
-  setTasa: (x: number) => void;
+  /** `edicion` names the edit of the field the rate was typed in (one undo step for all of it). */
+  setTasa: (x: number, edicion?: number) => void;
   reset: () => void;
 }
 

@@ -5,6 +5,7 @@ import type { CamposMeta } from "../core/metas";
 import { leerNumero } from "../core/numero";
 import { fmt } from "../core/format";
 import { Aviso, BotonForm, CampoEtiquetado, campo, Etiquetado } from "../ui/formulario";
+import { useCambios } from "../ui/useCambios";
 
 export const SIN_NOMBRE = "Ponle un nombre a la meta.";
 export const META_ILEGIBLE = "Escribe la meta en dólares, por ejemplo 250.";
@@ -25,9 +26,18 @@ export interface FormMetaProps {
 }
 
 export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, eliminar }: FormMetaProps) {
-  const [name, setName] = useState(inicial?.name ?? "");
-  const [emoji, setEmoji] = useState(inicial?.emoji ?? "");
-  const [target, setTarget] = useState(inicial && !fondo ? String(inicial.target).replace(".", ",") : "");
+  // `inicial` is the goal as it is now: it may change while the form is open (an undo), and the
+  // fields the person did not touch follow it.
+  const {
+    valores,
+    poner: cambiar,
+    tocado,
+  } = useCambios({
+    name: inicial?.name ?? "",
+    emoji: inicial?.emoji ?? "",
+    target: inicial && !fondo ? String(inicial.target).replace(".", ",") : "",
+  });
+  const { name, emoji, target } = valores;
   const [retiro, setRetiro] = useState("");
   const [aviso, setAviso] = useState<string | null>(null);
   const nombre = inicial?.name || "la meta";
@@ -35,7 +45,8 @@ export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, e
   const alGuardar = () => {
     const n = name.trim();
     if (n === "") return setAviso(SIN_NOMBRE);
-    const t = fondo ? (inicial?.target ?? 0) : positivo(target);
+    // An untouched target is the stored one as it is now, never read back from its text.
+    const t = fondo || (inicial && !tocado("target") && positivo(target) !== null) ? inicial!.target : positivo(target);
     if (t === null) return setAviso(META_ILEGIBLE);
     guardar({ name: n, emoji: emoji.trim() || "\u{1F3AF}", target: t });
   };
@@ -48,9 +59,9 @@ export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, e
     setAviso(null);
   };
 
-  const poner = (f: (v: string) => void) => (v: string) => {
+  const poner = (k: "name" | "emoji" | "target") => (v: string) => {
     setAviso(null);
-    f(v);
+    cambiar({ [k]: v });
   };
 
   return (
@@ -63,7 +74,7 @@ export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, e
               autoComplete="off"
               placeholder="🎯"
               value={emoji}
-              onChange={(e) => poner(setEmoji)(e.target.value)}
+              onChange={(e) => poner("emoji")(e.target.value)}
               style={{ ...campo, textAlign: "center" }}
             />
           </Etiquetado>
@@ -73,7 +84,7 @@ export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, e
             texto="Nombre de la meta"
             placeholder="Ej: Moto, estudios, viaje"
             valor={name}
-            cambiar={poner(setName)}
+            cambiar={poner("name")}
           />
         </div>
       </div>
@@ -87,7 +98,7 @@ export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, e
           teclado="decimal"
           placeholder="Ej: 250"
           valor={target}
-          cambiar={poner(setTarget)}
+          cambiar={poner("target")}
         />
       )}
       {aviso && <Aviso>{aviso}</Aviso>}
@@ -107,7 +118,7 @@ export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, e
               teclado="decimal"
               placeholder="Monto en $"
               valor={retiro}
-              cambiar={poner(setRetiro)}
+              cambiar={(v) => (setAviso(null), setRetiro(v))}
             />
           </div>
           <BotonForm

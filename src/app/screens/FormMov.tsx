@@ -105,9 +105,10 @@ export const FALTAN_MONTOS = "Escribe lo que sale y lo que entra, o uno de los d
 
 export interface FormMovProps {
   form: Form;
-  setForm: (f: Form) => void;
+  /** Records the fields the person changed (only those: a correction writes back nothing else). */
+  setForm: (cambios: Partial<Form>) => void;
   tasa: number;
-  /** The movement being corrected, or null for a new one. */
+  /** The movement being corrected as it is stored now, or null for a new one. */
   original: Movimiento | null;
   guardar: (m: Movimiento) => void;
   eliminar?: () => void;
@@ -117,7 +118,7 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
   const [aviso, setAviso] = useState<string | null>(null);
   const cambiar = (p: Partial<Form>) => {
     setAviso(null);
-    setForm({ ...form, ...p });
+    setForm(p);
   };
   const transferencia = form.tipo === TRANSFERENCIA;
   const ajuste = form.tipo === AJUSTE;
@@ -250,7 +251,7 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
         placeholder={placeholder}
         value={valor}
         onChange={(e) => poner(e.target.value)}
-        onBlur={() => leidoAqui !== null && poner(escribirNumero(leidoAqui))}
+        onBlur={() => leidoAqui !== null && escribirNumero(leidoAqui) !== valor && poner(escribirNumero(leidoAqui))}
         style={{ ...campo, ...(rechazado ? { borderColor: "var(--red)" } : null) }}
       />
     );

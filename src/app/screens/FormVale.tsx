@@ -7,6 +7,7 @@ import { fmt, num } from "../core/format";
 import { leerNumero } from "../core/numero";
 import type { CamposVale } from "../core/vales";
 import { Aviso, BotonForm, CampoEtiquetado, Opciones } from "../ui/formulario";
+import { useCambios } from "../ui/useCambios";
 
 export const SIN_PERSONA = "Escribe el nombre de la persona.";
 export const MONTO_ILEGIBLE = "Escribe el monto, por ejemplo 25 o 1.500,00.";
@@ -26,32 +27,43 @@ export interface FormValeProps {
   eliminar?: () => void;
 }
 
+/** The fields of the form for an IOU as it is stored now (for a new one, a blank IOU of today). */
+function camposDe(o: Vale | undefined) {
+  return {
+    tipo: (o?.tipo === "debo" ? "debo" : "me_deben") as CamposVale["tipo"],
+    persona: typeof o?.persona === "string" ? o.persona : "",
+    monto: o && typeof o.monto === "number" ? String(o.monto).replace(".", ",") : "",
+    cur: (o?.cur === "BS" ? "BS" : "USD") as CamposVale["cur"],
+    nota: typeof o?.nota === "string" ? o.nota : "",
+    // An IOU stored without a date shows none; left empty it keeps its stored age.
+    fecha: o ? (typeof o.ts === "number" ? textoFecha(new Date(o.ts)) : "") : textoFecha(new Date()),
+  };
+}
+
 export function FormVale({ original, guardar, cancelar, abonar, eliminar }: FormValeProps) {
   const o = original;
-  const [tipo, setTipo] = useState<CamposVale["tipo"]>(o?.tipo === "debo" ? "debo" : "me_deben");
-  const [persona, setPersona] = useState(typeof o?.persona === "string" ? o.persona : "");
-  const [monto, setMonto] = useState(o && typeof o.monto === "number" ? String(o.monto).replace(".", ",") : "");
-  const [cur, setCur] = useState<CamposVale["cur"]>(o?.cur === "BS" ? "BS" : "USD");
-  const [nota, setNota] = useState(typeof o?.nota === "string" ? o.nota : "");
-  // An IOU stored without a date shows none; left empty it keeps its stored age.
-  const fechaInicial = o ? (typeof o.ts === "number" ? textoFecha(new Date(o.ts)) : "") : textoFecha(new Date());
-  const [fecha, setFecha] = useState(fechaInicial);
+  // The IOU may change while the form is open (a payment, an undo): untouched fields follow it.
+  const { valores, poner: cambiar, tocado } = useCambios(camposDe(o));
+  const { tipo, persona, monto, cur, nota, fecha } = valores;
   const [abono, setAbono] = useState("");
   const [aviso, setAviso] = useState<string | null>(null);
   const simbolo = o?.cur === "USD" ? "$" : "Bs ";
 
-  const poner = (f: (v: string) => void) => (v: string) => {
-    setAviso(null);
-    f(v);
-  };
+  const poner =
+    (k: "persona" | "monto" | "nota" | "fecha") =>
+    (v: string): void => {
+      setAviso(null);
+      cambiar({ [k]: v });
+    };
 
   const alGuardar = () => {
     const p = persona.trim();
     if (p === "") return setAviso(SIN_PERSONA);
-    const m = positivo(monto);
+    // An untouched amount is the stored one as it is now, never read back from its text.
+    const m = o && !tocado("monto") && positivo(monto) !== null ? num(o.monto) : positivo(monto);
     if (m === null) return setAviso(MONTO_ILEGIBLE);
     let ts: number | null = null;
-    if (fecha === fechaInicial && o) ts = typeof o.ts === "number" ? o.ts : null;
+    if (o && !tocado("fecha")) ts = typeof o.ts === "number" ? o.ts : null;
     else {
       const mo = momentoDe(fecha);
       if ("error" in mo) return setAviso(mo.error);
@@ -77,10 +89,10 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
           ["me_deben", "🤝 Me deben"],
           ["debo", "🙏 Yo debo"],
         ]}
-        elegir={(v) => (setAviso(null), setTipo(v))}
+        elegir={(v) => (setAviso(null), cambiar({ tipo: v }))}
         colores={{ me_deben: "var(--green)", debo: "var(--orange)" }}
       />
-      <CampoEtiquetado texto="Persona" placeholder="Ej: Luis del trabajo" valor={persona} cambiar={poner(setPersona)} />
+      <CampoEtiquetado texto="Persona" placeholder="Ej: Luis del trabajo" valor={persona} cambiar={poner("persona")} />
       <div style={{ display: "flex", gap: 8, alignItems: "flex-end" }}>
         <div style={{ flex: 1, minWidth: 0 }}>
           <CampoEtiquetado
@@ -88,7 +100,7 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
             teclado="decimal"
             placeholder={cur === "USD" ? "Monto en $" : "Monto en Bs"}
             valor={monto}
-            cambiar={poner(setMonto)}
+            cambiar={poner("monto")}
           />
         </div>
         <div role="group" aria-label="Moneda" style={{ width: 130, flexShrink: 0, marginBottom: -2 }}>
@@ -98,22 +110,17 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
               ["USD", "$"],
               ["BS", "Bs"],
             ]}
-            elegir={(v) => (setAviso(null), setCur(v))}
+            elegir={(v) => (setAviso(null), cambiar({ cur: v }))}
           />
         </div>
       </div>
-      <CampoEtiquetado
-        texto="Nota"
-        placeholder="Ej: le presté para el repuesto"
-        valor={nota}
-        cambiar={poner(setNota)}
-      />
+      <CampoEtiquetado texto="Nota" placeholder="Ej: le presté para el repuesto" valor={nota} cambiar={poner("nota")} />
       <CampoEtiquetado
         texto="Fecha (día/mes/año)"
         teclado="numeric"
         placeholder={o ? "Sin fecha" : "dd/mm/aaaa"}
         valor={fecha}
-        cambiar={poner(setFecha)}
+        cambiar={poner("fecha")}
       />
       {aviso && <Aviso>{aviso}</Aviso>}
       <div style={{ display: "flex", gap: 8, marginBottom: abonar || eliminar ? 12 : 0 }}>
@@ -132,7 +139,7 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
               teclado="decimal"
               placeholder="Lo que se pagó"
               valor={abono}
-              cambiar={poner(setAbono)}
+              cambiar={(v) => (setAviso(null), setAbono(v))}
             />
           </div>
           <BotonForm variante="suave" onClick={alAbonar} style={{ marginBottom: 10, fontSize: 14 }}>

@@ -3,8 +3,10 @@
 // delete it; the search and filters stay as they are meanwhile.
 import React, { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { Movimiento } from "../core/catalog";
+import { indiceDe } from "../core/movimientos";
 import { SIN_FILTRO, buscar, filtrando, refina, textosBusqueda, type Filtro } from "../core/busqueda";
-import { agrupar, valorMovUSD } from "../core/meses";
+import { agrupar } from "../core/meses";
+import { alDolar, type AlDolar } from "../core/tasas";
 import { pantalla } from "../ui/estilos";
 import { Boton, H } from "../ui/primitives";
 import { FiltrosMovs } from "./FiltrosMovs";
@@ -15,6 +17,8 @@ export interface MovsProps {
   movs: Movimiento[];
   addMov: (m: Movimiento) => void;
   tasa: number;
+  /** A movement's dollar value (bolívares at their own day's rate); today's rate for all when missing. */
+  valor?: AlDolar;
   /** Replaces the movement shown at `pos` (with `id`) by `m`, keeping its id. */
   editMov?: (id: number, m: Movimiento, pos?: number) => void;
   delMov?: (id: number, pos?: number) => void;
@@ -28,13 +32,14 @@ export interface MovsProps {
 
 export { montoValido };
 
+/** A movement open in the form: where it was, and only the fields the person changed. */
 interface Edicion {
-  m: Movimiento;
+  id: Movimiento["id"];
   pos: number;
-  form: Form;
+  cambios: Partial<Form>;
 }
 
-export function Movs({ movs, addMov, tasa, editMov, delMov, filtroInicial, exportar, pedido }: MovsProps) {
+export function Movs({ movs, addMov, tasa, valor, editMov, delMov, filtroInicial, exportar, pedido }: MovsProps) {
   const [exportado, setExportado] = useState("");
   const [open, setOpen] = useState(false);
   const [form, setForm] = useState<Form>(() => formInicial());
@@ -60,7 +65,8 @@ export function Movs({ movs, addMov, tasa, editMov, delMov, filtroInicial, expor
     previo.current = { lista, filtro, indices: r.indices };
     return r;
   }, [lista, filtro, activo]);
-  const vista = useMemo(() => agrupar(lista, indices, (m) => valorMovUSD(m, tasa)), [lista, indices, tasa]);
+  const aDolar = useMemo(() => valor ?? alDolar([], tasa), [valor, tasa]);
+  const vista = useMemo(() => agrupar(lista, indices, aDolar), [lista, indices, aDolar]);
 
   const cambiarFiltro = useCallback((p: Partial<Filtro>) => setFiltro((f) => ({ ...f, ...p })), []);
   const limpiar = useCallback(() => setFiltro(SIN_FILTRO), []);
@@ -101,7 +107,7 @@ export function Movs({ movs, addMov, tasa, editMov, delMov, filtroInicial, expor
   }, [pedido?.n]);
 
   const abrirMov = useCallback((m: Movimiento, pos: number) => {
-    setEdicion({ m, pos, form: formDe(m) });
+    setEdicion({ id: m.id, pos, cambios: {} });
     setOpen(true);
     // The form is above the list: bring it into view for a row clicked far down.
     arriba.current?.scrollIntoView?.({ block: "start" });
@@ -111,6 +117,14 @@ export function Movs({ movs, addMov, tasa, editMov, delMov, filtroInicial, expor
     setEdicion(null);
     setOpen(false);
   };
+
+  // The movement as it is stored now: it may change while the form is open (an undo), or be gone.
+  const i = edicion ? indiceDe(movs ?? [], edicion.id, edicion.pos) : -1;
+  const actual = i >= 0 ? movs[i] : null;
+  const perdida = edicion !== null && actual === null;
+  useEffect(() => {
+    if (perdida) cerrar();
+  }, [perdida]);
 
   const guardarNuevo = (m: Movimiento) => {
     addMov(m);
@@ -131,25 +145,32 @@ export function Movs({ movs, addMov, tasa, editMov, delMov, filtroInicial, expor
         {open ? "\u2715 Cancelar" : "\uFF0B Anotar movimiento"}
       </Boton>
 
-      {open && edicion && (
+      {open && edicion && actual && (
         <FormMov
-          key={`e${edicion.pos}:${String(edicion.m.id)}`}
-          form={edicion.form}
-          setForm={(f) => setEdicion({ ...edicion, form: f })}
+          key={`e${edicion.pos}:${String(edicion.id)}`}
+          form={{ ...formDe(actual), ...edicion.cambios }}
+          setForm={(p) => setEdicion({ ...edicion, cambios: { ...edicion.cambios, ...p } })}
           tasa={tasa}
-          original={edicion.m}
+          original={actual}
           guardar={(m) => {
-            editMov?.(edicion.m.id, m, edicion.pos);
+            editMov?.(edicion.id, m, i);
             cerrar();
           }}
           eliminar={() => {
-            delMov?.(edicion.m.id, edicion.pos);
+            delMov?.(edicion.id, i);
             cerrar();
           }}
         />
       )}
       {open && !edicion && (
-        <FormMov key="nuevo" form={form} setForm={setForm} tasa={tasa} original={null} guardar={guardarNuevo} />
+        <FormMov
+          key="nuevo"
+          form={form}
+          setForm={(p) => setForm((f) => ({ ...f, ...p }))}
+          tasa={tasa}
+          original={null}
+          guardar={guardarNuevo}
+        />
       )}
 
       <FiltrosMovs

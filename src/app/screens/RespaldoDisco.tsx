@@ -3,11 +3,12 @@ import { fmt } from "../core/format";
 import {
   backupStamp,
   doBackup,
-  restaurarDatos,
   hayHost,
   listarCopias,
-  respaldarAntes,
   restaurarCopia,
+  restaurarElegida,
+  SIN_COPIA_PREVIA,
+  type Restauracion,
 } from "../platform/backup";
 import { elegirCopia, exportarCopia, resumenDeCopia, type ResumenCopia } from "../platform/backupCopies";
 import { notaCard, tituloCard } from "../ui/estilos";
@@ -15,7 +16,7 @@ import { Boton, Card } from "../ui/primitives";
 
 export const CONFIRMA_RESTAURAR =
   "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";
-export const SIN_COPIA_PREVIA = "No se pudo guardar una copia de tus datos actuales, así que no se restauró nada.";
+export { SIN_COPIA_PREVIA };
 /** Rows shown before "Ver todas". */
 export const FILAS = 8;
 
@@ -34,8 +35,9 @@ export function contenido(r: ResumenCopia): string {
   return `${r.movimientos} ${r.movimientos === 1 ? "movimiento" : "movimientos"} · $${fmt(r.totalUSD)}`;
 }
 
-/** The message once a restore is done: where the data of before went. */
+/** The message once a restore is done: where the data of before went ("" when none was read). */
 export function avisoRestaurada(antes: string): string {
+  if (antes === "") return "Copia restaurada.";
   return `Copia restaurada. Tus datos de antes quedaron guardados en la copia del ${legible(antes)}: puedes volver a ellos desde Copias de seguridad.`;
 }
 
@@ -102,18 +104,13 @@ export function RespaldoDisco({ recargar = () => window.location.reload() }: Res
     refrescar();
   }
 
-  /** Once confirmed: a backup of the data as it is, then `poner` puts the other data in. */
-  async function reemplazar(poner: () => Promise<boolean>, fallo: string) {
-    const antes = await respaldarAntes();
-    if (antes === null) {
-      setMsg(SIN_COPIA_PREVIA);
-      return;
-    }
-    if (await poner().catch(() => false)) {
-      window.alert(avisoRestaurada(antes));
+  /** A restore's end: the app starts again on the restored data, or the panel says why not. */
+  function terminar(r: Restauracion) {
+    if ("antes" in r) {
+      window.alert(avisoRestaurada(r.antes));
       recargar();
     } else {
-      setMsg(fallo);
+      setMsg(r.error);
       refrescar();
     }
   }
@@ -121,7 +118,7 @@ export function RespaldoDisco({ recargar = () => window.location.reload() }: Res
   async function restaurar(name: string) {
     if (!host) return;
     if (!window.confirm(CONFIRMA_RESTAURAR)) return;
-    await reemplazar(() => restaurarCopia(name), "No se pudo leer la copia");
+    terminar(await restaurarCopia(name).catch(() => ({ error: "No se pudo leer la copia" })));
   }
 
   async function guardarEn() {
@@ -147,7 +144,7 @@ export function RespaldoDisco({ recargar = () => window.location.reload() }: Res
     const pregunta = `¿Restaurar la copia${fecha}? Tiene ${contenido(elegida.resumen)}. Se reemplazan los datos actuales por los de la copia y la app se reinicia.`;
     if (!window.confirm(pregunta)) return;
     const copia = elegida.copia;
-    await reemplazar(() => restaurarDatos(copia), "No se pudo restaurar la copia: el almacenamiento la rechazó");
+    terminar(await restaurarElegida(copia).catch(() => ({ error: "No se pudo restaurar la copia" })));
   }
 
   const visibles = todas ? lista : lista.slice(0, FILAS);

@@ -62,7 +62,7 @@ it("an envelope that is no expense category still gets a card", () => {
 });
 
 describe("the budget field", () => {
-  it("takes 35,5 key by key, storing each readable step, and shows it in the app's format on leaving", () => {
+  it("takes 35,5 key by key and stores it once, on leaving, then shows it in the app's format", () => {
     const onSet = vi.fn();
     render(<ConEstado inicial={[{ id: "comida", budget: 0, spent: 0 }]} onSet={onSet} />);
     const f = campo("Comida y mercado");
@@ -72,8 +72,9 @@ describe("the budget field", () => {
     fireEvent.change(f, { target: { value: "3" } });
     for (const k of ["5", ",", "5"]) fireEvent.change(f, { target: { value: f.value + k } });
     expect(f.value).toBe("35,5");
-    expect(onSet.mock.calls.map((c) => c[1])).toEqual([3, 35, 35.5]);
+    expect(onSet).not.toHaveBeenCalled();
     fireEvent.blur(f);
+    expect(onSet.mock.calls).toEqual([["comida", 35.5]]);
     expect(f.value).toBe("35,50");
   });
 
@@ -85,7 +86,7 @@ describe("the budget field", () => {
     ["12,", 12, "12,", "12,00"],
     ["0", 0, "0", "0,00"],
     ["-0", 0, "-0", "0,00"],
-    ["", null, "", "120,00"],
+    ["", 0, "", "0,00"],
     ["abc", null, "abc", "120,00"],
     ["7abc", null, "7abc", "120,00"],
     ["-3", null, "-3", "120,00"],
@@ -97,12 +98,12 @@ describe("the budget field", () => {
     const f = campo("Comida y mercado");
     fireEvent.focus(f);
     fireEvent.change(f, { target: { value: texto } });
+    expect(f.value).toBe(mientras);
+    expect(f.getAttribute("aria-invalid")).toBe(b === null ? "true" : null);
+    fireEvent.blur(f);
     if (b === null) expect(onSet).not.toHaveBeenCalled();
     else expect(onSet).toHaveBeenLastCalledWith("comida", b);
     expect(Object.is(onSet.mock.lastCall?.[1], -0)).toBe(false);
-    expect(f.value).toBe(mientras);
-    expect(f.getAttribute("aria-invalid")).toBe(b === null && texto !== "" ? "true" : null);
-    fireEvent.blur(f);
     expect(f.value).toBe(despues);
     expect(document.body.textContent).not.toMatch(/NaN|Infinity/);
   });

@@ -11,7 +11,8 @@ import type { Mes } from "../core/figuras";
 
 export interface SobresProps {
   sobresCalc: SobreCalc[];
-  setBudget: (id: string, b: number) => void;
+  /** `edicion` names the edit of the field the budget was typed in (one undo step for all of it). */
+  setBudget: (id: string, b: number, edicion?: number) => void;
   /** The month whose spending is shown (the current one when missing), and how to switch it. */
   mes?: Mes;
   setMes?: (m: Mes) => void;
@@ -31,7 +32,7 @@ export function porcentaje(spent: number, budget: number): number {
   return Number.isNaN(p) ? 0 : p;
 }
 
-/** The budget field: a budget is any number from 0 up, typed as people here type it. */
+/** The budget field: a budget is any number from 0 up, typed as people here type it; emptied, it is 0. */
 function CampoPresupuesto({
   id,
   budget,
@@ -48,7 +49,8 @@ function CampoPresupuesto({
       aria-label={`Presupuesto de ${nombre}`}
       valor={budget}
       acepta={(n) => n >= 0}
-      alCambiar={(n) => setBudget(id, n)}
+      vacio={0}
+      alCambiar={(n, edicion) => setBudget(id, n, edicion)}
       style={{
         ...campo,
         width: 84,

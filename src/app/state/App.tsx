@@ -161,7 +161,7 @@ export function App() {
         const ahora = Date.now();
         dispatch({ t: "ajustar", cuenta, real, ts: ahora, fecha: hoy(new Date(ahora)) });
       },
-      setBudget: (id: string, b: number) => dispatch({ t: "setBudget", id, b }),
+      setBudget: (id: string, b: number, edicion?: number) => dispatch({ t: "setBudget", id, b, edicion }),
       abonar: (id: number, v: number) => dispatch({ t: "abonar", id, v }),
       retirar: (id: number, v: number) => dispatch({ t: "retirar", id, v }),
       addMeta: (c: CamposMeta) => dispatch({ t: "addMeta", c }),
@@ -183,7 +183,7 @@ export function App() {
           else window.alert(SIN_COPIA_RESET);
         });
       },
-      setTasa: (x: number) => dispatch({ t: "setTasa", x, hoy: claveDia(new Date()) }),
+      setTasa: (x: number, edicion?: number) => dispatch({ t: "setTasa", x, edicion, hoy: claveDia(new Date()) }),
       tasaDia: (fecha: string, t: number) => dispatch({ t: "tasaDia", fecha, tasa: t, hoy: claveDia(new Date()) }),
       quitarTasaDia: (fecha: string) => dispatch({ t: "quitarTasaDia", fecha }),
       importarTasas: (nuevas: TasaDia[], reemplazos: TasaDia[]) =>
@@ -217,6 +217,7 @@ export function App() {
           editMov={acciones.editMov}
           delMov={acciones.delMov}
           tasa={tasa}
+          valor={aDolar}
           filtroInicial={filtroMovs}
           exportar={exportarCSV}
           pedido={pedidoMovs}

@@ -482,6 +482,23 @@ describe("undo", () => {
     expect(reducirConDeshacer(e2, { t: "olvidar", n: e2.cambio!.n }).cambio).toBeNull();
   });
 
+  it.each<[string, (x: number, edicion?: number) => Accion, (d: Datos) => number, number]>([
+    ["a budget", (b, edicion) => ({ t: "setBudget", id: "comida", b, edicion }), (d) => d.sobres[0].budget, 120],
+    ["the rate", (x, edicion) => ({ t: "setTasa", x, edicion }), (d) => d.tasa, 92.47],
+  ])(
+    "of %s typed in one edit with pauses goes back to before the edit; the next edit is its own step",
+    (_c, a, valor, antes) => {
+      const e1 = hacer(estadoInicial(semilla()), a(3, 1), a(36, 1), a(36.5, 1));
+      expect(valor(e1.d)).toBe(36.5);
+      expect(valor(reducirConDeshacer(e1, { t: "deshacer" }).d)).toBe(antes);
+      const e2 = hacer(e1, a(7, 2));
+      expect(valor(reducirConDeshacer(e2, { t: "deshacer" }).d)).toBe(36.5);
+      // A change in between ends the edit: its undo goes back only to that change.
+      const e3 = hacer(e1, { t: "abonar", id: 2, v: 5 }, a(8, 1));
+      expect(valor(reducirConDeshacer(e3, { t: "deshacer" }).d)).toBe(36.5);
+    },
+  );
+
   it("a refused change leaves the last message in place", () => {
     const e1 = hacer(estadoInicial(semilla()), { t: "abonar", id: 2, v: 5 });
     expect(hacer(e1, { t: "setTasa", x: 92.47 }, { t: "editMov", id: 1, m: { ...D_MOVS[0], monto: Infinity } })).toBe(

@@ -35,7 +35,7 @@ export type Accion =
   | { t: "editMov"; id: number; pos?: number; m: Movimiento }
   | { t: "delMov"; id: number; pos?: number }
   | { t: "ajustar"; cuenta: CuentaKey; real: number; ts: number; fecha: string }
-  | { t: "setBudget"; id: string; b: number }
+  | { t: "setBudget"; id: string; b: number; edicion?: number }
   | { t: "abonar"; id: number; v: number }
   | { t: "retirar"; id: number; v: number }
   | { t: "addMeta"; c: CamposMeta }
@@ -47,7 +47,7 @@ export type Accion =
   | { t: "editVale"; id: number; c: CamposVale; now: number }
   | { t: "abonarVale"; id: number; v: number }
   | { t: "reset" }
-  | { t: "setTasa"; x: number; hoy?: string }
+  | { t: "setTasa"; x: number; edicion?: number; hoy?: string }
   | { t: "tasaDia"; fecha: string; tasa: number; hoy: string }
   | { t: "quitarTasaDia"; fecha: string }
   | { t: "importarTasas"; nuevas: TasaDia[]; reemplazos: TasaDia[]; hoy: string }
@@ -156,6 +156,8 @@ export interface Cambio {
   texto: string;
   /** Tells one change from the next, so that a message that timed out forgets only itself. */
   n: number;
+  /** The edit of a typed field the change came from: its later hand-overs join this change. */
+  edicion?: number;
 }
 
 export interface Estado {
@@ -227,5 +229,8 @@ export function reducirConDeshacer(e: Estado, a: AccionDeshacer): Estado {
   const texto = textoDe(a);
   if (texto === null) return { ...e, d };
   const n = e.n + 1;
-  return { d, cambio: { antes: e.d, texto, n }, n };
+  // Several hand-overs of one edit of a field are one change, undone back to before the edit.
+  const edicion = "edicion" in a ? a.edicion : undefined;
+  const sigue = edicion !== undefined && e.cambio !== null && e.cambio.edicion === edicion;
+  return { d, cambio: { antes: sigue ? e.cambio!.antes : e.d, texto, n, edicion }, n };
 }

@@ -4,6 +4,8 @@ import React, { useEffect } from "react";
 import { Boton } from "./primitives";
 
 export const DESHACER_MS = 8000;
+/** The height kept free for the message at the end of every screen (its own height, and a little). */
+const ALTO_HUECO = 56;
 
 export interface DeshacerProps {
   cambio: { texto: string; n: number } | null;
@@ -41,29 +43,35 @@ export function Deshacer({ cambio, deshacer, olvidar, isDesktop }: DeshacerProps
   }, [n, deshacer, olvidar]);
 
   return (
+    // A slot of its own at the end of the content column, always there: at the end of a screen the
+    // message shows in it and covers nothing, and it is centred on the content, not the window. Higher
+    // up it keeps to the bottom of the view; only its button takes clicks, the rest lets them through.
     <div
       role="status"
       aria-live="polite"
       style={{
-        position: "fixed",
-        left: 0,
-        right: 0,
+        position: "sticky",
         bottom: isDesktop ? 24 : 84,
+        minHeight: ALTO_HUECO,
+        marginTop: 12,
         display: "flex",
+        alignItems: "flex-end",
         justifyContent: "center",
         pointerEvents: "none",
         zIndex: 20,
       }}
     >
       {cambio && (
+        // Not keyed by the change: a field left by a press on "Deshacer" hands its last typing on
+        // between the press and the click, and the click must still find the same button.
         <div
-          key={cambio.n}
           style={{
-            pointerEvents: "auto",
+            pointerEvents: "none",
             display: "flex",
             alignItems: "center",
             gap: 14,
-            maxWidth: "calc(100% - 32px)",
+            maxWidth: "100%",
+            boxSizing: "border-box",
             padding: "10px 12px 10px 16px",
             borderRadius: 14,
             background: "var(--surface2)",
@@ -78,6 +86,7 @@ export function Deshacer({ cambio, deshacer, olvidar, isDesktop }: DeshacerProps
           <Boton
             onClick={deshacer}
             style={{
+              pointerEvents: "auto",
               borderRadius: 10,
               padding: "7px 12px",
               fontSize: 14,

@@ -2,26 +2,12 @@
 // current one); with the focus on the switcher, ← and → do the same, and Inicio goes back to this month.
 import React from "react";
 import { mesDe, sumarMeses, type Mes } from "../core/figuras";
+import { nombreMes as nombreDeClave } from "../core/meses";
 import { Boton } from "./primitives";
-
-const MESES = [
-  "enero",
-  "febrero",
-  "marzo",
-  "abril",
-  "mayo",
-  "junio",
-  "julio",
-  "agosto",
-  "septiembre",
-  "octubre",
-  "noviembre",
-  "diciembre",
-];
 
 /** "noviembre 2026". */
 export function nombreMes(mes: Mes): string {
-  return `${MESES[mes.m]} ${mes.y}`;
+  return nombreDeClave(mes.y * 12 + mes.m);
 }
 
 export interface SelectorMesProps {

@@ -77,7 +77,8 @@ describe("searching the movements", () => {
       );
       await page.evaluate(() => document.fonts.ready);
       expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBe(width);
-      await page.screenshot({ path: join(SHOTS, `movs-meses-${tema}-${disposicion}.png`), fullPage: true });
+      // Screenshots of the viewport only: a full-page capture resizes the view while the test goes on.
+      await page.screenshot({ path: join(SHOTS, `movs-meses-${tema}-${disposicion}.png`) });
 
       // Ctrl+F, then an accent left out.
       await page.locator("h1").click();
@@ -97,7 +98,7 @@ describe("searching the movements", () => {
       expect(await page.getByRole("button", { name: "Filtros (1)" }).count()).toBe(1);
       expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBe(width);
       expect(await axe(page), `${tema} ${disposicion}`).toEqual([]);
-      await page.screenshot({ path: join(SHOTS, `movs-filtro-${tema}-${disposicion}.png`), fullPage: true });
+      await page.screenshot({ path: join(SHOTS, `movs-filtro-${tema}-${disposicion}.png`) });
 
       // An amount typed the es-VE way, then Esc twice: the text, then the filters.
       await page.getByLabel("Moneda").selectOption("");

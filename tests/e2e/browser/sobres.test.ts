@@ -31,10 +31,11 @@ describe("envelopes in the browser", () => {
     for (const [texto] of UMBRALES) {
       await teclear(page, texto);
       expect(await comida(page).inputValue()).toBe(texto);
+      // The budget is taken after a pause in the typing; the card follows it.
+      await expect.poll(() => presupuesto(page)).toBe(Number(texto));
       const t = (await tarjeta(page).innerText()).replace(/\s+/g, " ");
       const chip = ["Excedido", "Casi lleno", "Al día"].find((c) => t.includes(c))!;
       const resto = /(quedan \$[\d.,]+|−\$[\d.,]+ de más)/.exec(t)![1];
-      await expect.poll(() => presupuesto(page)).toBe(Number(texto));
       vistos.push([texto, await presupuesto(page), chip, resto]);
     }
     expect(vistos).toEqual(UMBRALES);
@@ -45,7 +46,7 @@ describe("envelopes in the browser", () => {
     ]);
   });
 
-  test("a cleared budget field keeps the budget; 35,5 typed key by key is 35.5, shown as 35,50 on leaving", async ({
+  test("a cleared budget field is a budget of 0; 35,5 typed key by key is 35.5, shown as 35,50 on leaving", async ({
     openPage,
   }) => {
     const { page } = await openPage();
@@ -53,12 +54,13 @@ describe("envelopes in the browser", () => {
     expect(await comida(page).inputValue()).toBe("120,00");
     await teclear(page, "");
     expect(await comida(page).inputValue()).toBe("");
-    expect(await presupuesto(page)).toBe(120);
+    await expect.poll(() => presupuesto(page)).toBe(0);
+    await expect.poll(async () => (await tarjeta(page).innerText()).replace(/\s+/g, " ")).toContain("−$42,00 de más");
     // Had the comma been dropped, this would read 355.
     await comida(page).pressSequentially("35,5", { delay: 20 });
     expect(await comida(page).inputValue()).toBe("35,5");
     await expect.poll(() => presupuesto(page)).toBe(35.5);
-    expect((await tarjeta(page).innerText()).replace(/\s+/g, " ")).toContain("−$6,50 de más");
+    await expect.poll(async () => (await tarjeta(page).innerText()).replace(/\s+/g, " ")).toContain("−$6,50 de más");
     await page.getByRole("heading", { level: 1 }).click(); // leave the field
     expect(await comida(page).inputValue()).toBe("35,50");
   });

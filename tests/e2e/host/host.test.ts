@@ -95,8 +95,9 @@ describe("the probe page in the real web view", () => {
 
   const outcomes: [string, object][] = [
     ["listEmpty", { ok: [] }],
-    ["write", { ok: null }],
-    ["writeShortened", { ok: null }],
+    // A write answers with the name it was written under (a stamped name already taken moves on a second).
+    ["write", { ok: "kivo-finanzas-20240315-101500.json" }],
+    ["writeShortened", { ok: "micopia.json" }],
     ["readShortened", { ok: "x" }],
     ["readMissing", { err: "No such file or directory (os error 2)", type: "string" }],
     ["readUnsafe", { err: "nombre de copia inválido", type: "string" }],

@@ -18,11 +18,11 @@ import {
   storedText,
   until,
   type Installation,
+  APP,
+  WEBDRIVER,
 } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
-const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
-const WEBDRIVER = process.env.KIVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 const SHOTS = join(process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots"), "copias");
 const CONFIRM_RESTORE =
   "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";
@@ -64,8 +64,7 @@ describe.sequential("backups in the real window", () => {
   async function setRate(rate: string): Promise<void> {
     await win!.clickText("Ajustes");
     const field = await win!.waitFor('//input[@aria-labelledby="kivo-tasa-titulo"]');
-    await win!.click(field);
-    await win!.exec("arguments[0].select()", win!.ref(field));
+    await win!.selectAllIn(field);
     await win!.type(rate);
     await until(`the rate ${rate} in the store`, async () => (await stored("kivoFin_tasa")) === rate);
   }
@@ -237,4 +236,57 @@ describe.sequential("backups in the real window", () => {
     }
     expect(existsSync(join(SHOTS, "dialogo-guardar-oscuro.png"))).toBe(true);
   }, 300_000);
+});
+
+describe.sequential("restoring the oldest of fifteen backups of today", () => {
+  let inst: Installation;
+  let driver: Driver;
+  let win: AppWindow | null = null;
+
+  beforeAll(async () => {
+    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
+    inst = freshInstallation();
+    driver = await Driver.start(WEBDRIVER, inst.env);
+  });
+
+  afterAll(async () => {
+    win?.kill();
+    await driver?.stop();
+    if (inst) rmSync(inst.base, { recursive: true, force: true });
+  });
+
+  it("brings its data to the screen, and the copy of before does not take its place", async () => {
+    win = await driver.open(APP);
+    await win.waitFor(byText("Mi dinero"));
+    await until("the first backup", async () => backups(inst)[0]);
+    await win.close();
+    // Fifteen of today in all, the others before the app's own: the oldest holds its own rate, 11,00.
+    const first = JSON.parse(readFileSync(join(inst.copias, backups(inst)[0]), "utf8"));
+    const d = new Date();
+    const p2 = (n: number) => String(n).padStart(2, "0");
+    const day = `${d.getFullYear()}${p2(d.getMonth() + 1)}${p2(d.getDate())}`;
+    const own = backups(inst).length;
+    for (let i = 0; i < 15 - own; i++) {
+      const data = { ...first.data, kivoFin_tasa: String(11 + i) };
+      writeFileSync(join(inst.copias, `kivo-finanzas-${day}-0000${p2(i)}.json`), JSON.stringify({ ...first, data }));
+    }
+    const oldest = `kivo-finanzas-${day}-000000.json`;
+    expect(backups(inst)).toHaveLength(15);
+    expect(backups(inst)[0]).toBe(oldest);
+
+    win = await driver.open(APP);
+    await win.waitFor(byText("Mi dinero"));
+    await win.clickText("Ajustes");
+    await win.clickText("Ver todas (15)");
+    const rows = await win.findAll(byText("Restaurar", "button"));
+    expect(rows).toHaveLength(15);
+    await win.click(rows[14]);
+    expect(await win.answerDialog(true)).toBe(CONFIRM_RESTORE);
+    expect(await win.answerDialog(true)).toMatch(/^Copia restaurada\. Tus datos de antes quedaron guardados/);
+    // The dashboard comes back on the oldest copy's data.
+    await win.waitFor('//*[contains(normalize-space(.), "Tasa BCV: Bs 11,00")]');
+    expect(storedText(inst, "kivoFin_tasa")).toBe("11");
+    await win.close();
+    win = null;
+  });
 });

@@ -13,11 +13,11 @@ import {
   storedText,
   until,
   type Installation,
+  APP,
+  WEBDRIVER,
 } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
-const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
-const WEBDRIVER = process.env.KIVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
 
 const dia = (m: number, d: number) => new Date(2026, m - 1, d, 12).getTime();

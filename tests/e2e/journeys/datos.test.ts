@@ -18,15 +18,17 @@ import {
   storedText,
   until,
   type Installation,
+  APP,
+  WEBDRIVER,
 } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
-const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
-const WEBDRIVER = process.env.KIVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
 const SEVEN_ENTRIES = ["metas", "movs", "saldos", "sobres", "tasa", "theme", "vales"].map((s) => "kivoFin_" + s);
 /** The data folder as the release before the database left it (how it was made: fixtures/README.md). */
 const OLD_PROFILE = join(root, "tests/e2e/journeys/fixtures/perfil-almacen-web.tar.gz");
+const AVISO_PROBLEMA = "⚠️ Tus cambios no se están guardando. ";
+const AVISO_EJEMPLO = " Lo que ves son datos de ejemplo, no los tuyos: no se guardará nada de lo que cambies.";
 const CONFIRM_RESTORE =
   "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";
 
@@ -178,7 +180,9 @@ describe.sequential("the data in the host's database, in the real window", () =>
     await w.clickText("Ajustes");
     await w.click(await w.waitFor(`//button[@aria-label="Restaurar copia del 31/12/2099 23:59"]`));
     expect(await w.answerDialog(true)).toBe(CONFIRM_RESTORE);
-    expect(await w.answerDialog(true)).toContain("quedaron guardados en la copia del");
+    // The page showed the example data: nothing of it goes into a backup first. The damaged file is kept.
+    expect(await w.answerDialog(true)).toBe("Copia restaurada.");
+    expect(backups(inst)).toEqual(["kivo-finanzas-20991231-235959.json"]);
     await until("the page to come back with the backup's data", async () => {
       const s = await delivered(w).catch(() => null);
       return s?.kivoFin_tasa === 44.5;
@@ -189,6 +193,60 @@ describe.sequential("the data in the host's database, in the real window", () =>
     const aside = readdirSync(dir).filter((f) => f.startsWith("datos.sqlite3.danado-"));
     expect(aside).toHaveLength(1);
     expect(readFileSync(join(dir, aside[0]!)).equals(garbage)).toBe(true);
+  });
+
+  // A profile damaged from outside after a clean close: the person is told what and where, the page's
+  // example data reaches neither the database nor a backup, and the web view's storage is never used.
+  it.each([
+    [
+      "an emptied data file where backups exist",
+      (file: string) => writeFileSync(file, ""),
+      "está vacío (0 bytes) y hay copias de seguridad en ",
+    ],
+    [
+      "a row that tries to leave the data script",
+      (file: string) =>
+        execFileSync("sqlite3", [
+          file,
+          `UPDATE slice_row SET json = '1]},x:(document.title="inyectado"),y:{z:[1' WHERE key = 'kivoFin_movs' AND pos = 0`,
+        ]),
+      "un elemento de kivoFin_movs no es JSON",
+    ],
+  ])("%s: says so and keeps the example data out of every store", async (_, damage, reason) => {
+    const inst = freshInstallation();
+    const dir = join(inst.env.XDG_DATA_HOME!, ID);
+    const file = join(dir, "datos.sqlite3");
+    let w = await open(inst);
+    await addExpense(w, "Arepa del mediodía", "4");
+    await w.clickText("Guardar");
+    await until("the movement in the database", async () => (storedText(inst, "kivoFin_movs") ?? "").includes("Arepa"));
+    await w.close();
+    win = null;
+    const before = backups(inst);
+    expect(before.length).toBeGreaterThan(0);
+    damage(file);
+    const damaged = readFileSync(file);
+
+    w = await open(inst);
+    const banner = await w.waitFor('//*[@role="alert"]');
+    const text = await w.text(banner);
+    expect(text).toBe(
+      `${AVISO_PROBLEMA}El archivo de datos está dañado y no se ha tocado (${file}): ${reason}` +
+        (reason.startsWith("está vacío") ? join(dir, "copias") : "") +
+        `. Para seguir, restaura una copia en Ajustes: el archivo dañado se guarda aparte.${AVISO_EJEMPLO}`,
+    );
+    expect(await w.exec("return document.title")).toBe("KIVO Vorediva");
+    mkdirSync(SHOTS, { recursive: true });
+    w.screenshot(join(SHOTS, `datos-perfil-danado-${reason.startsWith("está vacío") ? "vacio" : "fila"}.png`));
+    // A change on the example data: kept nowhere. Closing runs the last backup, which finds nothing to keep.
+    await addExpense(w, "Cambio sobre el ejemplo", "9");
+    await w.clickText("Guardar");
+    await w.waitFor(byText("Cambio sobre el ejemplo"));
+    expect(await w.exec("return Object.keys(localStorage).filter((k) => k.startsWith('kivoFin_'))")).toEqual([]);
+    await w.close();
+    win = null;
+    expect(backups(inst)).toEqual(before);
+    expect(readFileSync(file).equals(damaged)).toBe(true);
   });
 
   it("restores a backup of 40,000 movements whole", async () => {
@@ -268,8 +326,7 @@ describe.sequential("the data in the host's database, in the real window", () =>
     // still there, is not moved over it again.
     await w.clickText("Ajustes");
     const field = await w.waitFor('//input[@aria-labelledby="kivo-tasa-titulo"]');
-    await w.click(field);
-    await w.exec("arguments[0].select()", w.ref(field));
+    await w.selectAllIn(field);
     await w.type("45");
     await until("the new rate in the database", async () => storedText(inst, "kivoFin_tasa") === "45");
     await w.close();

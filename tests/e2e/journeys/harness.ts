@@ -10,10 +10,16 @@ import { existsSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { hogarNuevo, type Hogar } from "../comun/hogar";
 import { identity } from "../identity";
 
 export const ID = identity.id;
+// The test build of the app and the driver every journey starts (ctest passes both).
+export const APP =
+  process.env.KIVO_AUTOMATION_APP ??
+  fileURLToPath(new URL("../../../build/cmake/kivo-vorediva-automation", import.meta.url));
+export const WEBDRIVER = process.env.KIVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
 export const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -430,6 +436,23 @@ export class AppWindow {
     xdotool("mousemove", Math.round(this.origin.x + at.x), Math.round(this.origin.y + at.y));
     await sleep(50);
     xdotool("click", button);
+  }
+
+  /**
+   * Clicks a text field and selects all its text, as a person does before typing over it. The keys go
+   * through the X server after the click, so they cannot overtake it (a selection made through the
+   * driver could be undone by a click still on its way); it waits until the page shows the selection.
+   */
+  async selectAllIn(el: El): Promise<void> {
+    await this.click(el);
+    this.press("ctrl+a");
+    await until("the field's text selected", () =>
+      this.exec<boolean>(
+        `const f = arguments[0];
+         return document.activeElement === f && f.selectionStart === 0 && f.selectionEnd === f.value.length;`,
+        this.ref(el),
+      ),
+    );
   }
 
   /**

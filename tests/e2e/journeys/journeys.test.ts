@@ -18,15 +18,16 @@ import {
   until,
   type BackupFile,
   type Installation,
+  APP,
+  WEBDRIVER,
 } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
-const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
 const SHIPPED = process.env.KIVO_APP ?? join(root, "build/kivo-vorediva");
-const WEBDRIVER = process.env.KIVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
 
-const SEVEN_ENTRIES = ["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales"].map((s) => "kivoFin_" + s);
+// Every slice the app writes at its first start (the rate history is written too, empty).
+const EVERY_ENTRY = ["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales", "tasas"].map((s) => "kivoFin_" + s);
 const CONFIRM_RESTORE =
   "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";
 const CONFIRM_RESET = "¿Seguro? Se borran todos los datos de este teléfono.";
@@ -146,7 +147,7 @@ describe.sequential("a user's journeys in the real window", () => {
     screenshot("primer-inicio");
   });
 
-  step("four seconds after the start one backup file holds all seven entries, and no other follows", async () => {
+  step("four seconds after the start one backup file holds every entry, and no other follows", async () => {
     const started = await win!.exec<number>("return performance.timeOrigin");
     firstBackup = await until("the first backup", async () => backups(inst)[0], 20_000);
     const file = readBackup(inst, firstBackup);
@@ -154,7 +155,7 @@ describe.sequential("a user's journeys in the real window", () => {
     expect(firstBackup).toBe(expectedName(file.ts));
     expect(file.app).toBe("vorediva");
     expect(file.ver).toBe(1);
-    expect(Object.keys(file.data).sort()).toEqual([...SEVEN_ENTRIES].sort());
+    expect(Object.keys(file.data).sort()).toEqual([...EVERY_ENTRY].sort());
     expect(file.data.kivoFin_theme).toBe('"dark"');
     expect(file.data.kivoFin_tasa).toBe("92.47");
     expect(slice(file, "saldos")).toEqual({ efectivo: 120, zelle: 260, binance: 85, pm: 3900, bsBanco: 1850 });

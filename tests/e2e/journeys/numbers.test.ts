@@ -4,11 +4,19 @@ import { mkdirSync, readdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { AppWindow, Driver, byText, freshInstallation, storedText, until, type Installation } from "./harness";
+import {
+  APP,
+  WEBDRIVER,
+  AppWindow,
+  Driver,
+  byText,
+  freshInstallation,
+  storedText,
+  until,
+  type Installation,
+} from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
-const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
-const WEBDRIVER = process.env.KIVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
 
 // Typed text, and the number it stands for (null: refused).
@@ -27,11 +35,13 @@ describe.sequential("numbers typed on the keyboard in the real window", () => {
   const screenshot = (name: string) => win.screenshot(join(SHOTS, `numeros-${name}.png`));
   const stored = async (slice: string) => JSON.parse(storedText(inst, "kivoFin_" + slice) ?? "null");
 
-  /** Replaces the whole text of the field with `text`, typed key by key. */
+  /**
+   * Replaces the whole text of the field with `text`, typed key by key over the selected text (never
+   * an emptied field in between, which a pause in the typing would take as a budget of 0).
+   */
   async function typeInto(field: string, text: string): Promise<void> {
     await win.click(await win.waitFor(field));
     win.press("ctrl+a");
-    win.press("BackSpace");
     await win.type(text);
   }
 

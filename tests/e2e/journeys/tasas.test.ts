@@ -13,11 +13,11 @@ import {
   storedText,
   until,
   type Installation,
+  APP,
+  WEBDRIVER,
 } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
-const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
-const WEBDRIVER = process.env.KIVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
 
 const dos = (n: number) => String(n).padStart(2, "0");
@@ -86,8 +86,9 @@ describe.sequential("the rate of every day in the real window", () => {
       await win.clickText("Guardar tasa del día");
       await win.waitFor(byText(escrito(f)));
     }
-    // Today's, through the "Tasa BCV" field as always.
-    await typeInto('//input[@aria-labelledby="kivo-tasa-titulo"]', "36");
+    // Today's, through the "Tasa BCV" field as always (a rate other than the stored one: typing the same
+    // rate again changes nothing).
+    await typeInto('//input[@aria-labelledby="kivo-tasa-titulo"]', "37");
     await until("three days in the history", async () => (stored("tasas") ?? []).length === 3);
     expect(stored("tasas").map((e: { fecha: string }) => e.fecha)).toEqual([
       clave(dia(5)),

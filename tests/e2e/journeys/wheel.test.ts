@@ -4,11 +4,19 @@ import { mkdirSync, readdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { AppWindow, Driver, byText, freshInstallation, seedSlices, until, type Installation } from "./harness";
+import {
+  APP,
+  WEBDRIVER,
+  AppWindow,
+  Driver,
+  byText,
+  freshInstallation,
+  seedSlices,
+  until,
+  type Installation,
+} from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
-const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
-const WEBDRIVER = process.env.KIVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
 
 // The two layouts; the window's minimum height keeps every screen taller than the view.

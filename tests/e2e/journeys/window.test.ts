@@ -20,12 +20,12 @@ import {
   viewableWindows,
   xdotool,
   type Installation,
+  APP,
+  WEBDRIVER,
 } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
-const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
 const SHIPPED = process.env.KIVO_APP ?? join(root, "build/kivo-vorediva");
-const WEBDRIVER = process.env.KIVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 const SHOTS = join(process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots"), "ventana");
 const CONFIRM_RESET = "¿Seguro? Se borran todos los datos de este teléfono.";
 

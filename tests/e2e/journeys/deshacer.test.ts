@@ -1,0 +1,97 @@
+// Undo and edits in the real window, typed on the real keyboard: undoing right after typing the rate
+// brings back the rate of before the edit, and an IOU paid in part keeps the payment when its form is
+// saved afterwards.
+import { mkdirSync, rmSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import {
+  APP,
+  WEBDRIVER,
+  AppWindow,
+  Driver,
+  byText,
+  freshInstallation,
+  storedText,
+  until,
+  type Installation,
+} from "./harness";
+
+const root = fileURLToPath(new URL("../../..", import.meta.url));
+const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+
+describe.sequential("undo and edits in the real window", () => {
+  let inst: Installation;
+  let driver: Driver;
+  let win: AppWindow;
+  const screenshot = (name: string) => win.screenshot(join(SHOTS, `deshacer-${name}.png`));
+  const stored = async (slice: string) => JSON.parse(storedText(inst, "kivoFin_" + slice) ?? "null");
+  const valueOf = async (xpath: string) =>
+    win.exec<string>("return arguments[0].value", win.ref(await win.waitFor(xpath)));
+  const RATE = '//input[@aria-labelledby="kivo-tasa-titulo"]';
+
+  beforeAll(async () => {
+    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
+    mkdirSync(SHOTS, { recursive: true });
+    inst = freshInstallation();
+    driver = await Driver.start(WEBDRIVER, inst.env);
+    win = await driver.open(APP);
+    await win.waitFor(byText("$527,18"));
+  });
+
+  afterAll(async () => {
+    win?.kill();
+    await driver?.stop();
+    if (inst) rmSync(inst.base, { recursive: true, force: true });
+  });
+
+  it('"Deshacer" right after typing 36,5 over the rate brings back 92,47, not a keystroke of it', async () => {
+    await win.clickText("Ajustes");
+    await win.click(await win.waitFor(RATE));
+    win.press("ctrl+a");
+    await win.type("36,5");
+    await win.waitFor(byText("Tasa cambiada"));
+    await until("the rate 36.5 to be stored", async () => (await stored("tasa")) === 36.5);
+    screenshot("tasa-cambiada");
+    await win.clickText("Deshacer");
+    await until("the rate of before to be stored again", async () => (await stored("tasa")) === 92.47);
+    expect(await valueOf(RATE)).toBe("92,47");
+  });
+
+  it("Ctrl+Z after typing the rate and leaving the field with Tab brings back the rate of before", async () => {
+    await win.click(await win.waitFor(RATE));
+    win.press("ctrl+a");
+    await win.type("41,25");
+    await win.key("Tab");
+    await win.waitFor(byText("Tasa cambiada"));
+    await until("the rate 41.25 to be stored", async () => (await stored("tasa")) === 41.25);
+    // Tab lands in the rate history's day field, where Ctrl+Z undoes typing: undo from the page.
+    await win.click(await win.waitFor("//h1"));
+    await win.key("ctrl+z");
+    await until("the rate of before to be stored again", async () => (await stored("tasa")) === 92.47);
+    expect(await valueOf(RATE)).toBe("92,47");
+  });
+
+  it("a part payment of an IOU stays when the note is changed and the form saved afterwards", async () => {
+    await win.clickText("Vales");
+    await win.click(await win.waitFor('//button[@aria-label="editar o abonar: Luis (kivo del trabajo)"]'));
+    await win.click(await win.waitFor('//input[@placeholder="Lo que se pagó"]'));
+    await win.type("7,5");
+    await win.clickText("Registrar abono");
+    await win.waitFor(byText("$17,50"));
+    await until("the payment to be stored", async () => (await stored("vales"))[0].monto === 17.5);
+    // The open form follows the payment.
+    await until(
+      "the form to show what is owed now",
+      async () => (await valueOf('//input[@placeholder="Monto en $"]')) === "17,5",
+    );
+    await win.click(await win.waitFor('//input[@placeholder="Ej: le presté para el repuesto"]'));
+    win.press("ctrl+a");
+    await win.type("pagado en parte");
+    screenshot("vale-tras-abono");
+    await win.clickText("Guardar cambios");
+    await until("the new note to be stored", async () => (await stored("vales"))[0].nota === "pagado en parte");
+    expect((await stored("vales"))[0]).toMatchObject({ persona: "Luis (kivo del trabajo)", monto: 17.5 });
+    expect(await win.pageText()).toContain("$17,50");
+  });
+});
