@@ -4,11 +4,10 @@ import { mkdirSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { AppWindow, Driver, byText, freshInstallation, type Installation } from "./harness";
+import { APP, AppWindow, Driver, WEBDRIVER, byText, freshInstallation, type Installation } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
-const APP = process.env.KIVO_AUTOMATION_APP ?? join(root, "build/cmake/kivo-vorediva-automation");
-const WEBDRIVER = process.env.KIVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
+const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
 
 describe.sequential("reports in the real window", () => {
   let inst: Installation;
@@ -28,7 +27,7 @@ describe.sequential("reports in the real window", () => {
   afterAll(async () => {
     win?.kill();
     await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true });
+    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   });
 
   it("exports the month and the file reads back with its mark, separators and decimal commas", async () => {
@@ -36,6 +35,24 @@ describe.sequential("reports in the real window", () => {
     await win.waitFor(byText("Mi dinero"));
     await win.clickText("Informes");
     await win.waitFor(byText("Dónde se fue el dinero: el mes que elijas y los doce anteriores."));
+    // Every chart drawn by the chart library in this view, none left on its table alone.
+    await win.waitFor('//*[@data-grafico="listo"]');
+    const dibujados = async () =>
+      win!.exec<[number, number, number]>(
+        `return [document.querySelectorAll("[data-grafico]").length,
+                 document.querySelectorAll('[data-grafico="listo"] canvas').length,
+                 document.body.innerText.includes("No se pudo dibujar") ? 1 : 0]`,
+      );
+    let [graficos, lienzos, fallos] = await dibujados();
+    for (let i = 0; i < 100 && lienzos < graficos && !fallos; i++) {
+      await new Promise((r) => setTimeout(r, 100));
+      [graficos, lienzos, fallos] = await dibujados();
+    }
+    expect(fallos).toBe(0);
+    expect(graficos).toBeGreaterThan(3);
+    expect(lienzos).toBe(graficos);
+    mkdirSync(SHOTS, { recursive: true });
+    win.screenshot(join(SHOTS, "informes.png"));
     await win.clickText("Exportar CSV");
     await win.waitFor(byText("Archivo CSV guardado ✓"));
     const bytes = readFileSync(archivo);
