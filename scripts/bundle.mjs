@@ -1,4 +1,4 @@
-// Assembles build/bundle/: the thirteen files the host serves, under their served paths.
+// Assembles build/bundle/: the fifteen files the host serves, under their served paths.
 import { build } from "esbuild";
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, rmSync } from "node:fs";
@@ -18,6 +18,9 @@ copyFileSync(join(root, "src", "index.html"), join(out, "index.html"));
 copyFileSync(join(root, "src", "datos.js"), join(out, "datos.js"));
 copyFileSync(join(nm, "react", "umd", "react.production.min.js"), join(out, "vendor", "react.js"));
 copyFileSync(join(nm, "react-dom", "umd", "react-dom.production.min.js"), join(out, "vendor", "react-dom.js"));
+// The charts' library: not part of app.js, the reports screen adds it to the page when it opens.
+copyFileSync(join(nm, "uplot", "dist", "uPlot.iife.min.js"), join(out, "vendor", "uplot.js"));
+copyFileSync(join(nm, "uplot", "dist", "uPlot.min.css"), join(out, "vendor", "uplot.css"));
 for (const w of [400, 700, 800, 900]) {
   const f = `outfit-latin-${w}-normal.woff2`;
   copyFileSync(join(nm, "@fontsource", "outfit", "files", f), join(out, "fonts", f));

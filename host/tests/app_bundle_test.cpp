@@ -11,13 +11,15 @@ namespace kivo {
 namespace {
 namespace fs = std::filesystem;
 
-TEST(AppBundle, HoldsTheThirteenServedFilesWithTheirTypes) {
+TEST(AppBundle, HoldsTheFifteenServedFilesWithTheirTypes) {
   const std::pair<const char*, const char*> served[] = {
       {"/index.html", "text/html"},
       {"/app.js", "text/javascript"},
       {"/datos.js", "text/javascript"},
       {"/vendor/react.js", "text/javascript"},
       {"/vendor/react-dom.js", "text/javascript"},
+      {"/vendor/uplot.js", "text/javascript"},
+      {"/vendor/uplot.css", "text/css"},
       {"/fonts/outfit-latin-400-normal.woff2", "application/font-woff"},
       {"/fonts/outfit-latin-700-normal.woff2", "application/font-woff"},
       {"/fonts/outfit-latin-800-normal.woff2", "application/font-woff"},

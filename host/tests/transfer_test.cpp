@@ -29,6 +29,35 @@ TEST(Transfer, OnlyTheTwoDialogCommandsAreTaken) {
   }
 }
 
+TEST(Transfer, ASpreadsheetIsSavedUnderAPlainCsvName) {
+  const std::pair<const char*, const char*> names[] = {
+      {"movimientos-diciembre-2026.csv", "movimientos-diciembre-2026.csv"},
+      {"../../etc/x.csv", "movimientos.csv"},
+      {"a.json", "movimientos.csv"},
+      {".csv", "movimientos.csv"},
+      {"", "movimientos.csv"},
+  };
+  for (const auto& [name, expected] : names) {
+    const auto call =
+        transfer_call(std::string(R"({"command":"text_export","args":{"name":")") + name + R"(","contents":"a;b"}})");
+    ASSERT_TRUE(call) << name;
+    EXPECT_EQ(call->kind, TransferCall::Kind::save_text);
+    EXPECT_EQ(call->suggested_name, expected);
+    EXPECT_EQ(call->contents, "a;b");
+  }
+  EXPECT_FALSE(transfer_call(R"({"command":"text_export","args":{"name":"a.csv"}})"));
+  testing::TempDir home;
+  const TransferCall save{TransferCall::Kind::save_text, "a.csv",
+                          "\xEF\xBB\xBF"
+                          "fecha;tipo\r\n",
+                          false};
+  EXPECT_EQ(transfer_answer(save, std::nullopt), R"({"ok":false})");
+  EXPECT_EQ(transfer_answer(save, home.path() / "mes.csv"), R"({"ok":true})");
+  EXPECT_EQ(testing::slurp(home.path() / "mes.csv"),
+            "\xEF\xBB\xBF"
+            "fecha;tipo\r\n");
+}
+
 TEST(Transfer, AnswersTheWrittenTheReadAndTheCancelled) {
   testing::TempDir home;
   const TransferCall save{TransferCall::Kind::save, "a.json", "{\"app\":\"vorediva\"}", false};

@@ -152,6 +152,10 @@ export class FakeHost {
       this.exportados.set(name, contents);
       return true;
     },
+    text_export: ({ name, contents }) => {
+      this.exportados.set(name, contents);
+      return true;
+    },
     backup_import: () => this.elegido,
     store_commit: ({ changes, import: importar }) => {
       if (importar && this.db.size > 0) throw "la base de datos ya tiene datos: no se importa nada";

@@ -32,6 +32,7 @@ function pantalla(nombre: string) {
 }
 vi.mock("../../src/app/screens/Home", pantalla("Home"));
 vi.mock("../../src/app/screens/Movs", pantalla("Movs"));
+vi.mock("../../src/app/screens/Informes", pantalla("Informes"));
 vi.mock("../../src/app/screens/Sobres", pantalla("Sobres"));
 vi.mock("../../src/app/screens/Metas", pantalla("Metas"));
 vi.mock("../../src/app/screens/Vales", pantalla("Vales"));
@@ -317,7 +318,8 @@ describe("actions", () => {
 
 describe("screens and layout", () => {
   it.each([
-    ["movs", "Movs", ["movs", "addMov", "editMov", "delMov", "tasa", "valor"]],
+    ["movs", "Movs", ["movs", "addMov", "editMov", "delMov", "tasa", "valor", "filtroInicial", "exportar", "pedido"]],
+    ["informes", "Informes", ["movs", "saldos", "sobres", "tasas", "tasa", "theme", "verMovs", "exportar"]],
     ["sobres", "Sobres", ["sobresCalc", "setBudget", "mes", "setMes"]],
     ["metas", "Metas", ["metas", "abonar", "gastoMesUSD", "retirar", "addMeta", "editMeta", "delMeta"]],
     ["vales", "Vales", ["vales", "saldar", "addVale", "editVale", "abonarVale", "delVale"]],
@@ -328,6 +330,17 @@ describe("screens and layout", () => {
     ir(id);
     expect(frame().screen).toBe(id);
     expect(Object.keys(p(nombre)).sort()).toEqual([...claves].sort());
+  });
+
+  it("opens Movements with the filters a report asks for, and without them from the navigation", () => {
+    arrancar();
+    ir("informes");
+    act(() => p("Informes").verMovs({ cat: "comida", desde: "01/12/2026" }));
+    expect(frame().screen).toBe("movs");
+    expect(p("Movs").filtroInicial).toEqual({ cat: "comida", desde: "01/12/2026" });
+    ir("home");
+    ir("movs");
+    expect(p("Movs").filtroInicial).toBeUndefined();
   });
 
   it("creates a screen afresh when it is shown again", () => {

@@ -26,28 +26,32 @@ void on_response(GtkNativeDialog* dialog, int response, gpointer data) {
   g_object_unref(dialog);
 }
 
-}  // namespace
-
-void choose_backup_file(GtkWindow* parent, bool save, bool dark, const std::string& suggested_name, Chosen done) {
+// Test build only: the user journeys answer the dialog with this path ("" cancels) instead of a person.
+bool answered_by_test(Chosen& done) {
 #ifdef KIVO_AUTOMATION
-  // Test build only: the user journeys answer the dialog with this path ("" cancels) instead of a person.
   if (const char* answer = std::getenv("KIVO_TEST_FILE_CHOICE")) {
     if (*answer == '\0')
       done(std::nullopt);
     else
       done(std::filesystem::path(answer));
-    return;
+    return true;
   }
 #endif
+  (void)done;
+  return false;
+}
+
+void show(GtkWindow* parent, bool save, bool dark, const char* title, const char* filter_name, const char* pattern,
+          const std::string& suggested_name, Chosen done) {
   // GTK's own dialog follows this; a desktop portal's follows the desktop.
   g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-      save ? "Guardar una copia" : "Abrir una copia", parent,
-      save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, save ? "Guardar" : "Abrir", "Cancelar");
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(title, parent, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
+                                  save ? "Guardar" : "Abrir", "Cancelar");
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   GtkFileFilter* filter = gtk_file_filter_new();
-  gtk_file_filter_set_name(filter, "Copias de KIVO (*.json)");
-  gtk_file_filter_add_pattern(filter, "*.json");
+  gtk_file_filter_set_name(filter, filter_name);
+  gtk_file_filter_add_pattern(filter, pattern);
   gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog), filter);
   g_object_unref(filter);
   // Start in the person's own folder, not wherever the program was started from.
@@ -58,6 +62,19 @@ void choose_backup_file(GtkWindow* parent, bool save, bool dark, const std::stri
   if (save) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested_name.c_str());
   g_signal_connect(dialog, "response", G_CALLBACK(on_response), new Pending{std::move(done)});
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+}  // namespace
+
+void choose_csv_file(GtkWindow* parent, bool dark, const std::string& suggested_name, Chosen done) {
+  if (answered_by_test(done)) return;
+  show(parent, true, dark, "Exportar CSV", "Hojas de cálculo (*.csv)", "*.csv", suggested_name, std::move(done));
+}
+
+void choose_backup_file(GtkWindow* parent, bool save, bool dark, const std::string& suggested_name, Chosen done) {
+  if (answered_by_test(done)) return;
+  show(parent, save, dark, save ? "Guardar una copia" : "Abrir una copia", "Copias de KIVO (*.json)", "*.json",
+       suggested_name, std::move(done));
 }
 
 }  // namespace kivo::shell

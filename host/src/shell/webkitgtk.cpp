@@ -160,12 +160,15 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
     });
   };
   if (auto call = own(page.c_str()) ? transfer_call(text) : std::nullopt) {
-    const bool save = call->kind == TransferCall::Kind::save;
-    choose_backup_file(
-        shell->window, save, call->dark, call->suggested_name,
-        [run, call = std::move(*call)](std::optional<std::filesystem::path> chosen) mutable {
-          run([call = std::move(call), chosen = std::move(chosen)] { return transfer_answer(call, chosen); });
-        });
+    // The dialog runs on the window's thread; the file is written on the worker thread, like any command.
+    auto answer = [run, call = *call](std::optional<std::filesystem::path> chosen) mutable {
+      run([call = std::move(call), chosen = std::move(chosen)] { return transfer_answer(call, chosen); });
+    };
+    if (call->kind == TransferCall::Kind::save_text)
+      choose_csv_file(shell->window, call->dark, call->suggested_name, std::move(answer));
+    else
+      choose_backup_file(shell->window, call->kind == TransferCall::Kind::save, call->dark, call->suggested_name,
+                         std::move(answer));
     return TRUE;
   }
   // Each command on the thread its row of the table names.
@@ -333,6 +336,10 @@ std::optional<std::string> run(Instance& instance, const Options& options) {
 
   Owned<WebKitWebContext> context(webkit_web_context_new());
   if (!context) return "no se pudo crear el contexto de la vista web";
+  // The page's language is the app's, not the session's: under a C or POSIX locale the view reports
+  // navigator.language as "C", which Intl refuses (a RangeError at the top of the chart library).
+  static const gchar* const kLanguages[] = {"es-VE", "es", nullptr};
+  webkit_web_context_set_preferred_languages(context.get(), kLanguages);
   webkit_web_context_register_uri_scheme(context.get(), std::string(config::scheme).c_str(), on_uri_scheme_request,
                                          &shell, nullptr);
   webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context.get()),

@@ -16,6 +16,9 @@ export interface Comandos {
   /** Asks where to save (a system dialog in the page's theme) and writes `contents` there: true when
    * saved, false when the person cancelled. */
   backup_export: { args: { name: string; contents: string; tema?: string }; result: boolean };
+  /** Asks where to save a spreadsheet file (suggesting `name`, a ".csv") and writes `contents` there:
+   * true when saved, false when the person cancelled. */
+  text_export: { args: { name: string; contents: string; tema?: string }; result: boolean };
   /** Asks for a backup file and gives its text; null when the person cancelled. */
   backup_import: { args: { tema?: string }; result: string | null };
   /** All changes in one transaction. With `import`, into an empty database only; the result is the
@@ -50,6 +53,7 @@ export const COMANDOS: { [K in Comando]: { [A in keyof Required<ArgsDe<K>>]: Arg
   backup_delete: { name: { tipo: "texto" } },
   backup_summary: { name: { tipo: "texto" } },
   backup_export: { name: { tipo: "texto" }, contents: { tipo: "texto" }, tema: { tipo: "texto", opcional: true } },
+  text_export: { name: { tipo: "texto" }, contents: { tipo: "texto" }, tema: { tipo: "texto", opcional: true } },
   backup_import: { tema: { tipo: "texto", opcional: true } },
   store_commit: { changes: { tipo: "lista" }, import: { tipo: "siNo", opcional: true } },
   store_restore: {

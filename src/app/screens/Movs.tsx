@@ -22,6 +22,12 @@ export interface MovsProps {
   /** Replaces the movement shown at `pos` (with `id`) by `m`, keeping its id. */
   editMov?: (id: number, m: Movimiento, pos?: number) => void;
   delMov?: (id: number, pos?: number) => void;
+  /** The filters it opens with (a month or a category chosen on another screen). */
+  filtroInicial?: Partial<Filtro>;
+  /** Saves these movements as a spreadsheet file; resolves to the text that says how it went. */
+  exportar?: (movs: Movimiento[], nombre: string) => Promise<string>;
+  /** A keyboard shortcut's request: open the new-movement form, go to the search, or close the form. */
+  pedido?: { modo: "nuevo" | "buscar" | "cerrar"; n: number };
 }
 
 export { montoValido };
@@ -33,13 +39,14 @@ interface Edicion {
   cambios: Partial<Form>;
 }
 
-export function Movs({ movs, addMov, tasa, valor, editMov, delMov }: MovsProps) {
+export function Movs({ movs, addMov, tasa, valor, editMov, delMov, filtroInicial, exportar, pedido }: MovsProps) {
+  const [exportado, setExportado] = useState("");
   const [open, setOpen] = useState(false);
   const [form, setForm] = useState<Form>(() => formInicial());
   const [edicion, setEdicion] = useState<Edicion | null>(null);
   const arriba = useRef<HTMLDivElement>(null);
   const buscador = useRef<HTMLInputElement>(null);
-  const [filtro, setFiltro] = useState<Filtro>(SIN_FILTRO);
+  const [filtro, setFiltro] = useState<Filtro>(() => ({ ...SIN_FILTRO, ...filtroInicial }));
   const lista = movs ?? [];
 
   // What the list shows: the movements that match (all of them without a filter), by month. Recomputed
@@ -83,6 +90,21 @@ export function Movs({ movs, addMov, tasa, valor, editMov, delMov }: MovsProps) 
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
   }, []);
+
+  // Each new request once, also the one that brought the screen up.
+  useEffect(() => {
+    if (!pedido) return;
+    if (pedido.modo === "nuevo") {
+      setEdicion(null);
+      setOpen(true);
+      arriba.current?.scrollIntoView?.({ block: "start" });
+    } else if (pedido.modo === "buscar") {
+      buscador.current?.focus();
+    } else {
+      setEdicion(null);
+      setOpen(false);
+    }
+  }, [pedido?.n]);
 
   const abrirMov = useCallback((m: Movimiento, pos: number) => {
     setEdicion({ id: m.id, pos, cambios: {} });
@@ -160,6 +182,23 @@ export function Movs({ movs, addMov, tasa, valor, editMov, delMov }: MovsProps) 
         buscador={buscador}
         preparar={preparar}
       />
+      {exportar && (
+        <div style={{ display: "flex", alignItems: "center", gap: 10, margin: "0 0 12px", flexWrap: "wrap" }}>
+          <Boton
+            variante="contorno"
+            onClick={() => {
+              // What the list shows: with a search or filters, only what matches.
+              const filas = indices ? indices.map((i) => lista[i]) : lista;
+              void exportar(filas, activo ? "movimientos-filtrados.csv" : "movimientos.csv").then(setExportado);
+            }}
+          >
+            Exportar CSV
+          </Boton>
+          <span role="status" style={{ fontSize: 12, color: "var(--text3)" }}>
+            {exportado}
+          </span>
+        </div>
+      )}
       <ListaMovs movs={lista} vista={vista} abrir={abrirMov} />
     </div>
   );

@@ -17,13 +17,16 @@ import { hoy } from "../core/format";
 import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { calcSobres, mesDe, patrimonio, totalesMes, type Mes } from "../core/figuras";
-import { alDolar, claveDia, leerHistorial, type TasaDia } from "../core/tasas";
+import { alDolar, claveDia, leerHistorial, tasaEn, type TasaDia } from "../core/tasas";
+import { csvMovimientos } from "../core/csv";
+import { guardarTexto } from "../platform/exportar";
 import { hayHost, respaldarAntes } from "../platform/backup";
 import { avisarTemaVentana } from "../platform/host";
 import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
 import { Ajustes } from "../screens/Ajustes";
 import { Asesor } from "../screens/Asesor";
 import { Home } from "../screens/Home";
+import { Informes } from "../screens/Informes";
 import { Metas } from "../screens/Metas";
 import { Movs } from "../screens/Movs";
 import { Sobres } from "../screens/Sobres";
@@ -31,13 +34,18 @@ import { Vales } from "../screens/Vales";
 import { AvisoGuardado } from "../ui/AvisoGuardado";
 import { Deshacer } from "../ui/Deshacer";
 import { Frame } from "../ui/Frame";
+import { Atajos } from "../ui/Atajos";
+import { NAV } from "../ui/nav";
 import { estadoInicial, reducirConDeshacer, tasaValida, type Datos } from "./reducir";
 import type { ScreenId } from "../ui/nav";
+import type { Filtro } from "../core/busqueda";
 
 export type { Datos } from "./reducir";
 
 export const DESKTOP_MIN = 860;
 export const CONFIRMA_RESET = "¿Seguro? Se borran todos los datos de este teléfono.";
+export const CSV_GUARDADO = "Archivo CSV guardado \u2713";
+export const CSV_NO_GUARDADO = "No se pudo guardar el archivo CSV.";
 export const SIN_COPIA_RESET = "No se pudo guardar una copia de tus datos actuales, así que no se borró nada.";
 
 /** The stored slices, in the order in which they are written. */
@@ -75,6 +83,11 @@ export function App() {
   const [estado, dispatch] = useReducer(reducirConDeshacer, undefined, () => estadoInicial(leerDatos()));
   const d = estado.d;
   const [screen, setScreenState] = useState<ScreenId>("home");
+  // The filters Movements opens with when another screen sends the user there (a report's month).
+  const [filtroMovs, setFiltroMovs] = useState<Partial<Filtro> | undefined>(undefined);
+  // A shortcut's request to Movements (open the form, go to the search, close the form); `n` tells a
+  // new request from the last one.
+  const [pedidoMovs, setPedidoMovs] = useState<{ modo: "nuevo" | "buscar" | "cerrar"; n: number } | undefined>();
   const [isDesktop, setIsDesktop] = useState(() => window.innerWidth >= DESKTOP_MIN);
   const [aviso, setAviso] = useState(avisoGuardado);
   useEffect(() => oirAvisoGuardado(setAviso), []);
@@ -125,6 +138,20 @@ export function App() {
     [movs, sobres, metas, saldos, tasa, tasas],
   );
 
+  // Movements as a spreadsheet file, valued as every figure is; the text says how it went ("" when cancelled).
+  const exportarCSV = useMemo(
+    () =>
+      async (lista: Movimiento[], nombre: string): Promise<string> => {
+        try {
+          const texto = csvMovimientos(lista, aDolar, tasaEn(tasas), tasa);
+          return (await guardarTexto(nombre, texto)) ? CSV_GUARDADO : "";
+        } catch (e) {
+          return typeof e === "string" && e !== "" ? e : CSV_NO_GUARDADO;
+        }
+      },
+    [aDolar, tasas, tasa],
+  );
+
   const acciones = useMemo(
     () => ({
       addMov: (m: Movimiento) => dispatch({ t: "addMov", m }),
@@ -165,7 +192,15 @@ export function App() {
         const ahora = mesDe(new Date());
         setMesVisto(m.y === ahora.y && m.m === ahora.m ? null : m);
       },
-      setScreen: (id: ScreenId) => setScreenState(id),
+      setScreen: (id: ScreenId) => {
+        setFiltroMovs(undefined);
+        setPedidoMovs(undefined);
+        setScreenState(id);
+      },
+      verMovs: (f: Partial<Filtro>) => {
+        setFiltroMovs(f);
+        setScreenState("movs");
+      },
       toggleTheme: () => dispatch({ t: "toggleTheme" }),
     }),
     [],
@@ -183,6 +218,24 @@ export function App() {
           delMov={acciones.delMov}
           tasa={tasa}
           valor={aDolar}
+          filtroInicial={filtroMovs}
+          exportar={exportarCSV}
+          pedido={pedidoMovs}
+        />
+      );
+      break;
+    case "informes":
+      pantalla = (
+        <Informes
+          key={screen}
+          movs={movs}
+          saldos={saldos}
+          sobres={sobres}
+          tasas={tasas}
+          tasa={tasa}
+          theme={theme}
+          verMovs={acciones.verMovs}
+          exportar={exportarCSV}
         />
       );
       break;
@@ -262,6 +315,15 @@ export function App() {
   return (
     <>
       <AvisoGuardado texto={aviso} />
+      <Atajos
+        hacer={(a) => {
+          if (a.t === "pantalla") return acciones.setScreen(NAV[a.i].id);
+          if (a.t === "cerrar" && screen !== "movs") return;
+          const modo = a.t === "nuevo" ? "nuevo" : a.t === "buscar" ? "buscar" : "cerrar";
+          if (screen !== "movs") acciones.setScreen("movs");
+          setPedidoMovs((p) => ({ modo, n: (p?.n ?? 0) + 1 }));
+        }}
+      />
       <Frame
         screen={screen}
         isDesktop={isDesktop}

@@ -22,12 +22,13 @@ const nombres = (el: HTMLElement) =>
     .map((b) => b.textContent);
 
 describe("Frame, desktop", () => {
-  it("lists seven entries, movements as Movimientos and settings last, and navigates", () => {
+  it("lists eight entries, movements as Movimientos and settings last, and navigates", () => {
     const { props } = frame({ screen: "sobres" });
     const nav = screen.getByRole("navigation");
     expect(nombres(nav)).toEqual([
       "🏠Mi dinero",
       "💸Movimientos",
+      "📊Informes",
       "✉️Sobres",
       "🎯Metas",
       "🧾Vales",
@@ -43,10 +44,10 @@ describe("Frame, desktop", () => {
 });
 
 describe("Frame, mobile", () => {
-  it("has a bottom bar of six with Movs and a gear that opens the settings", () => {
+  it("has a bottom bar of seven with Movs and a gear that opens the settings", () => {
     const { props } = frame({ isDesktop: false, screen: "movs" });
     const nav = screen.getByRole("navigation");
-    expect(nombres(nav)).toEqual(["🏠Mi dinero", "💸Movs", "✉️Sobres", "🎯Metas", "🧾Vales", "🧠Asesor"]);
+    expect(nombres(nav)).toEqual(["🏠Mi dinero", "💸Movs", "📊Informes", "✉️Sobres", "🎯Metas", "🧾Vales", "🧠Asesor"]);
     expect(within(nav).getByRole("button", { current: "page" }).textContent).toBe("💸Movs");
     const gear = screen.getByRole("button", { name: "Ajustes" });
     expect(gear.style.opacity).toBe("0.55");

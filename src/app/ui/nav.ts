@@ -1,8 +1,8 @@
-// Navigation table of the six main screens and the frame's theme button.
+// Navigation table of the seven main screens and the frame's theme button.
 import React from "react";
 import { Boton } from "./primitives";
 
-export type ScreenId = "home" | "movs" | "sobres" | "metas" | "vales" | "asesor" | "ajustes";
+export type ScreenId = "home" | "movs" | "informes" | "sobres" | "metas" | "vales" | "asesor" | "ajustes";
 
 export interface NavEntry {
   id: ScreenId;
@@ -10,10 +10,11 @@ export interface NavEntry {
   label: string;
 }
 
-/** The six main screens in display order; "ajustes" is reached apart (side-bar entry / gear). */
+/** The seven main screens in display order; "ajustes" is reached apart (side-bar entry / gear). */
 export const NAV: readonly NavEntry[] = [
   { id: "home", icon: "\u{1F3E0}", label: "Mi dinero" },
   { id: "movs", icon: "\u{1F4B8}", label: "Movs" },
+  { id: "informes", icon: "\u{1F4CA}", label: "Informes" },
   { id: "sobres", icon: "\u{2709}\u{FE0F}", label: "Sobres" },
   { id: "metas", icon: "\u{1F3AF}", label: "Metas" },
   { id: "vales", icon: "\u{1F9FE}", label: "Vales" },

@@ -6,10 +6,10 @@ describe("frame in the browser", () => {
   test("switches layout at 860/859 px keeping the screen, and drops the screen's form state", async ({ openPage }) => {
     const { page } = await openPage({ width: 860 });
     const nav = page.getByRole("navigation", { name: "Navegación" });
-    await expect.poll(() => nav.getByRole("button").allInnerTexts()).toHaveLength(7);
+    await expect.poll(() => nav.getByRole("button").allInnerTexts()).toHaveLength(8);
     const textos = (await nav.getByRole("button").allInnerTexts()).map((t) => t.replace(/\s+/g, " ").trim());
     expect(textos[1]).toContain("Movimientos");
-    expect(textos[6]).toContain("Ajustes");
+    expect(textos[7]).toContain("Ajustes");
     expect(await page.getByRole("complementary").count()).toBe(1);
 
     await nav.getByRole("button", { name: "Movimientos" }).click();
@@ -25,7 +25,7 @@ describe("frame in the browser", () => {
     await page.setViewportSize({ width: 859, height: 720 });
     await expect.poll(() => page.getByRole("complementary").count()).toBe(0);
     const abajo = page.getByRole("navigation", { name: "Navegación" }).getByRole("button");
-    expect(await abajo.count()).toBe(6);
+    expect(await abajo.count()).toBe(7);
     expect((await abajo.nth(1).innerText()).replace(/\s+/g, " ")).toContain("Movs");
     expect(await page.locator("button[aria-current=page]").innerText()).toContain("Movs");
     expect(await page.getByRole("heading", { level: 1 }).innerText()).toBe("💸 Movimientos");

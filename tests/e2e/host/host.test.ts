@@ -23,7 +23,7 @@ function freshHomes(): Hogar {
   return h;
 }
 afterAll(() => {
-  for (const d of made) rmSync(d, { recursive: true, force: true });
+  for (const d of made) rmSync(d, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 });
 
 interface Running {

@@ -49,7 +49,7 @@ describe.sequential("backups in the real window", () => {
   afterAll(async () => {
     win?.kill();
     await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true });
+    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   });
 
   async function open(): Promise<AppWindow> {
@@ -252,7 +252,7 @@ describe.sequential("restoring the oldest of fifteen backups of today", () => {
   afterAll(async () => {
     win?.kill();
     await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true });
+    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   });
 
   it("brings its data to the screen, and the copy of before does not take its place", async () => {

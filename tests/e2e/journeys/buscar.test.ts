@@ -66,7 +66,7 @@ describe.sequential("finding a movement in the real window", () => {
   afterAll(async () => {
     win?.kill();
     await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true });
+    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   });
 
   it("Ctrl+F and a word without its accent find the movement; an edit keeps the search", async () => {

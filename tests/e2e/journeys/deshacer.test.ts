@@ -42,7 +42,7 @@ describe.sequential("undo and edits in the real window", () => {
   afterAll(async () => {
     win?.kill();
     await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true });
+    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   });
 
   it('"Deshacer" right after typing 36,5 over the rate brings back 92,47, not a keystroke of it', async () => {

@@ -130,7 +130,7 @@ describe.sequential("a user's journeys in the real window", () => {
     win?.kill();
     await driver?.stop();
     if (failed) console.error(`journeys: installation kept in ${inst.base}; driver output:\n${driver?.output()}`);
-    else if (inst) rmSync(inst.base, { recursive: true, force: true });
+    else if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   });
 
   let firstBackup = "";

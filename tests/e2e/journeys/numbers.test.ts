@@ -58,7 +58,7 @@ describe.sequential("numbers typed on the keyboard in the real window", () => {
   afterAll(async () => {
     win?.kill();
     await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true });
+    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   });
 
   it('the rate field stores each readable rate as typed and keeps the last one for "abc"', async () => {

@@ -72,7 +72,7 @@ describe.sequential("the rate of every day in the real window", () => {
   afterAll(async () => {
     win?.kill();
     await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true });
+    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   });
 
   it("three days' rates typed in Settings are stored, one per day", async () => {

@@ -98,7 +98,7 @@ describe.sequential("the mouse wheel in the real window", () => {
   afterAll(async () => {
     win?.kill();
     await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true });
+    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   });
 
   for (const layout of LAYOUTS) {

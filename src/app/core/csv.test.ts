@@ -1,0 +1,79 @@
+import type { Movimiento } from "./catalog";
+import { BOM, campoNumero, campoTexto, csvMovimientos } from "./csv";
+import { alDolar, tasaEn } from "./tasas";
+
+describe("a text field", () => {
+  it.each([
+    ["plain", "Mercado", "Mercado"],
+    ["a separator is quoted", "Pan; queso", '"Pan; queso"'],
+    ["quotes are doubled inside quotes", 'El "chino"', '"El ""chino"""'],
+    ["a line break is quoted", "a\nb", '"a\nb"'],
+    ["a formula is defused", '=HYPERLINK("x")', '"\'=HYPERLINK(""x"")"'],
+    ["a leading plus", "+58 412", "'+58 412"],
+    ["a leading minus", "-2+3", "'-2+3"],
+    ["a leading at", "@SUM(A1)", "'@SUM(A1)"],
+    ["a leading tab", "\t=1", "'\t=1"],
+    ["an inner sign stays", "a=b", "a=b"],
+    ["no text is empty", null, ""],
+  ])("%s", (_, v, out) => {
+    expect(campoTexto(v)).toBe(out);
+  });
+});
+
+describe("a number field", () => {
+  it.each([
+    [1234.5, 2, "1234,5"],
+    [-5, 2, "-5"],
+    [0.125, 2, "0,13"],
+    [36.12345, 4, "36,1235"],
+    [-0.001, 2, "0"],
+    [1e22, 2, "10000000000000000000000"],
+    [NaN, 2, ""],
+  ])("%s", (v, d, out) => {
+    expect(campoNumero(v, d)).toBe(out);
+  });
+});
+
+describe("the file", () => {
+  const historial = [{ fecha: "2026-12-01", tasa: 40 }];
+  const ts = new Date(2026, 11, 5, 12).getTime();
+  const movs = [
+    { id: 1, tipo: "gasto", cat: "comida", desc: "=1+1", monto: 800, cur: "BS", cuenta: "pm", fecha: "", ts },
+    {
+      id: 2,
+      tipo: "ingreso",
+      cat: "sueldo",
+      desc: "Quincena; diciembre",
+      monto: 150.5,
+      cur: "USD",
+      cuenta: "zelle",
+      fecha: "",
+      ts,
+    },
+    {
+      id: 3,
+      tipo: "ajuste",
+      cat: "",
+      desc: "Ajuste",
+      monto: -5,
+      cur: "USD",
+      cuenta: "efectivo",
+      fecha: "1 jul",
+      ts: null,
+    },
+    null,
+  ] as unknown as Movimiento[];
+  const texto = csvMovimientos(movs, alDolar(historial, 50), tasaEn(historial), 50);
+  it("starts with a byte-order mark and the heading, one line per movement", () => {
+    expect(texto.startsWith(BOM + "fecha;tipo;categoría;descripción;cuenta;moneda;monto;tasa;monto en $\r\n")).toBe(
+      true,
+    );
+    expect(texto.slice(1).split("\r\n")).toEqual([
+      "fecha;tipo;categoría;descripción;cuenta;moneda;monto;tasa;monto en $",
+      "05/12/2026;Gasto;Comida y mercado;'=1+1;Pago Móvil;Bs;800;40;20",
+      '05/12/2026;Ingreso;Sueldo / quincena;"Quincena; diciembre";Zelle;$;150,5;;150,5',
+      "1 jul;Ajuste;;Ajuste;Efectivo $;$;-5;;-5",
+      "",
+    ]);
+  });
+});

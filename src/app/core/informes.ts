@@ -1,0 +1,265 @@
+// The figures of the reports: a chosen month and the twelve before it. Spending by category beside
+// the month before and the average of the three before; income, spending and balance per month;
+// wealth at each month's end; the rate over the period; envelopes planned against spent; and what
+// moving rates cost the bolívares held.
+//
+// Spending and income value each bolívar movement at its own day's rate (the one valuation of
+// tasas.ts), or every one at today's rate when asked. Transfers and adjustments are neither income
+// nor spending, but they do move balances, so the rebuilt balances take them into account.
+import { CUENTAS, tiene, type Movimiento, type Saldos, type Sobre } from "./catalog";
+import { montoUSD, type Mes } from "./figuras";
+import { num } from "./format";
+import { efectos } from "./movimientos";
+import { alDolar, inicioDia, tasaEn, type AlDolar, type TasaDia } from "./tasas";
+
+/** How many months a report covers: the chosen one and the twelve before it. */
+export const MESES_INFORME = 13;
+
+export interface MesInforme {
+  mes: Mes;
+  ingreso: number;
+  gasto: number;
+  /** Income less spending. */
+  balance: number;
+  /** Dollars held at the month's end. */
+  usd: number;
+  /** Bolívares held at the month's end. */
+  bs: number;
+  /** The rate the month's end is valued at: the history's last of the month (or today's). */
+  tasaFin: number;
+  /** The history's rate in force at the month's end, whatever the valuation; null before any. */
+  tasaHistorial: number | null;
+  /** Everything held at the month's end, in dollars and in bolívares at `tasaFin`. */
+  patrimonioUSD: number;
+  patrimonioBs: number;
+  /** The envelopes' budgets, and the month's spending in their categories. */
+  plan: number;
+  gastoSobres: number;
+  /** Dollars the bolívares held gained (above 0) or lost (below 0) as the rate moved during the month. */
+  costoTasa: number;
+}
+
+export interface FilaCategoria {
+  cat: string;
+  /** Spending of the chosen month, of the month before, and the average of the three before it. */
+  mes: number;
+  anterior: number;
+  promedio3: number;
+}
+
+export interface Informe {
+  /** Oldest first; the last is the chosen month. */
+  meses: MesInforme[];
+  /** Most spent first; every category spent in during the chosen month or the three before. */
+  categorias: FilaCategoria[];
+  /** The rate over the period: the one in force when it starts, then each change, oldest first. */
+  tasas: TasaDia[];
+  /** Change of the rate from the first to the last of `tasas` in %; null with fewer than two. */
+  cambioTasaPct: number | null;
+}
+
+export interface Entradas {
+  movs: Movimiento[];
+  saldos: Saldos;
+  sobres: Sobre[];
+  historial: TasaDia[];
+  /** Today's rate. */
+  hoy: number;
+  /** The chosen month. */
+  mes: Mes;
+  /** Values every bolívar movement and balance at today's rate instead. */
+  aTasaDeHoy?: boolean;
+  now?: Date;
+}
+
+const clave = (m: Mes) => m.y * 12 + m.m;
+const deClave = (k: number): Mes => ({ y: Math.floor(k / 12), m: ((k % 12) + 12) % 12 });
+const inicioMes = (k: number) => new Date(Math.floor(k / 12), ((k % 12) + 12) % 12, 1).getTime();
+
+const esRegistro = (m: unknown): m is Movimiento => typeof m === "object" && m !== null;
+
+/** Dollar and bolívar changes of the balances, in time order, for the balances at any past moment. */
+interface Cambios {
+  ts: number[];
+  /** Suffix sums: what every change from index i on added, in each currency. */
+  usdDesde: number[];
+  bsDesde: number[];
+}
+
+// Undated movements (the example data) count in the current month, and so they happened "now".
+function cambios(movs: Movimiento[], ahora: number): Cambios {
+  const filas: [number, number, number][] = [];
+  for (const m of movs) {
+    if (!esRegistro(m)) continue;
+    const ts = typeof m.ts === "number" && Number.isFinite(m.ts) ? m.ts : ahora;
+    let usd = 0;
+    let bs = 0;
+    for (const [cuenta, delta] of efectos(m)) {
+      if (!tiene(CUENTAS, cuenta) || !Number.isFinite(delta)) continue;
+      if (CUENTAS[cuenta as keyof typeof CUENTAS].cur === "BS") bs += delta;
+      else usd += delta;
+    }
+    if (usd !== 0 || bs !== 0) filas.push([ts, usd, bs]);
+  }
+  filas.sort((a, b) => a[0] - b[0]);
+  const n = filas.length;
+  const out: Cambios = { ts: new Array(n), usdDesde: new Array(n + 1), bsDesde: new Array(n + 1) };
+  out.usdDesde[n] = 0;
+  out.bsDesde[n] = 0;
+  for (let i = n - 1; i >= 0; i--) {
+    out.ts[i] = filas[i][0];
+    out.usdDesde[i] = out.usdDesde[i + 1] + filas[i][1];
+    out.bsDesde[i] = out.bsDesde[i + 1] + filas[i][2];
+  }
+  return out;
+}
+
+/** The first index whose change is at or after `t`. */
+function desde(c: Cambios, t: number): number {
+  let lo = 0;
+  let hi = c.ts.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (c.ts[mid] < t) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+/** Dollars and bolívares held just before moment `t`: today's balances less every change since. */
+function saldosEn(c: Cambios, actual: { usd: number; bs: number }, t: number): { usd: number; bs: number } {
+  const i = desde(c, t);
+  return { usd: num(actual.usd - c.usdDesde[i]), bs: num(actual.bs - c.bsDesde[i]) };
+}
+
+export function informe(e: Entradas): Informe {
+  const now = e.now ?? new Date();
+  const ahora = now.getTime();
+  const kFin = clave(e.mes);
+  const kIni = kFin - (MESES_INFORME - 1);
+  const valor: AlDolar = e.aTasaDeHoy ? (m) => montoUSD(m, e.hoy) : alDolar(e.historial, e.hoy);
+  const kAhora = now.getFullYear() * 12 + now.getMonth();
+
+  // One pass: each month's income and spending, and spending by category.
+  const ingreso = new Array<number>(MESES_INFORME).fill(0);
+  const gasto = new Array<number>(MESES_INFORME).fill(0);
+  const porCat: Map<string, number>[] = Array.from({ length: MESES_INFORME }, () => new Map());
+  let lo = Infinity;
+  let hi = -Infinity;
+  let kCache = 0;
+  for (const m of e.movs) {
+    if (!esRegistro(m) || (m.tipo !== "gasto" && m.tipo !== "ingreso")) continue;
+    let k: number;
+    if (typeof m.ts === "number") {
+      if (!Number.isFinite(m.ts)) continue;
+      // The list is nearly always in date order: most movements fall in the month of the one before.
+      if (m.ts < lo || m.ts >= hi) {
+        const d = new Date(m.ts);
+        kCache = d.getFullYear() * 12 + d.getMonth();
+        lo = inicioMes(kCache);
+        hi = inicioMes(kCache + 1);
+      }
+      k = kCache;
+    } else {
+      k = kAhora;
+    }
+    if (k < kIni || k > kFin) continue;
+    const i = k - kIni;
+    const v = num(valor(m));
+    if (m.tipo === "ingreso") {
+      ingreso[i] += v;
+    } else {
+      gasto[i] += v;
+      const cat = typeof m.cat === "string" ? m.cat : "otros";
+      porCat[i].set(cat, (porCat[i].get(cat) ?? 0) + v);
+    }
+  }
+
+  // Balances at each month's end, rebuilt backwards from today's.
+  const c = cambios(e.movs, ahora);
+  const actual = { usd: 0, bs: 0 };
+  for (const k of Object.keys(CUENTAS) as (keyof typeof CUENTAS)[]) {
+    if (CUENTAS[k].cur === "BS") actual.bs += num(e.saldos?.[k]);
+    else actual.usd += num(e.saldos?.[k]);
+  }
+  const delDia = tasaEn(e.historial);
+  const sobres = (Array.isArray(e.sobres) ? e.sobres : []).filter(esRegistro) as unknown as Sobre[];
+  const plan = num(sobres.reduce((s, x) => s + num(x.budget), 0));
+  const enSobres = new Set(sobres.map((s) => s.id));
+
+  // The rate's changes: each day of the history after the first, with the rate before it.
+  const hist = e.historial.filter((t) => inicioDia(t.fecha) !== null);
+  const costo = new Array<number>(MESES_INFORME).fill(0);
+  for (let j = 1; j < hist.length; j++) {
+    const t = inicioDia(hist[j].fecha)!;
+    const d = new Date(t);
+    const k = d.getFullYear() * 12 + d.getMonth();
+    if (k < kIni || k > kFin) continue;
+    // What was held through the night before the new rate, in dollars then and now.
+    const { bs } = saldosEn(c, actual, t);
+    costo[k - kIni] += bs / hist[j].tasa - bs / hist[j - 1].tasa;
+  }
+
+  const meses: MesInforme[] = [];
+  for (let i = 0; i < MESES_INFORME; i++) {
+    const k = kIni + i;
+    const fin = inicioMes(k + 1);
+    const { usd, bs } = saldosEn(c, actual, fin);
+    const tasaHistorial = delDia(fin - 1);
+    const tasaFin = e.aTasaDeHoy ? e.hoy : (tasaHistorial ?? e.hoy);
+    let gastoSobres = 0;
+    for (const [cat, v] of porCat[i]) if (enSobres.has(cat)) gastoSobres += v;
+    meses.push({
+      mes: deClave(k),
+      ingreso: num(ingreso[i]),
+      gasto: num(gasto[i]),
+      balance: num(ingreso[i] - gasto[i]),
+      usd,
+      bs,
+      tasaFin,
+      tasaHistorial,
+      patrimonioUSD: num(usd + bs / tasaFin),
+      patrimonioBs: num(usd * tasaFin + bs),
+      plan,
+      gastoSobres: num(gastoSobres),
+      costoTasa: num(costo[i]),
+    });
+  }
+
+  const ult = MESES_INFORME - 1;
+  const cats = new Set<string>();
+  for (let i = ult - 3; i <= ult; i++) for (const cat of porCat[i].keys()) cats.add(cat);
+  const categorias = [...cats]
+    .map((cat) => ({
+      cat,
+      mes: num(porCat[ult].get(cat)),
+      anterior: num(porCat[ult - 1].get(cat)),
+      promedio3: num(
+        ((porCat[ult - 1].get(cat) ?? 0) + (porCat[ult - 2].get(cat) ?? 0) + (porCat[ult - 3].get(cat) ?? 0)) / 3,
+      ),
+    }))
+    .sort((a, b) => b.mes - a.mes || b.promedio3 - a.promedio3 || (a.cat < b.cat ? -1 : 1));
+
+  // The rate over the period: the one in force at its start, then every entry up to its end.
+  const ini = inicioMes(kIni);
+  const finPeriodo = inicioMes(kFin + 1);
+  const tasas: TasaDia[] = [];
+  let previa: TasaDia | null = null;
+  for (const t of hist) {
+    const ts = inicioDia(t.fecha)!;
+    if (ts < ini) previa = t;
+    else if (ts < finPeriodo) tasas.push(t);
+  }
+  if (previa) tasas.unshift(previa);
+  const cambioTasaPct =
+    tasas.length >= 2 ? num(((tasas[tasas.length - 1].tasa - tasas[0].tasa) / tasas[0].tasa) * 100) : null;
+
+  return { meses, categorias, tasas, cambioTasaPct };
+}
+
+/** The first and last day of a month as the Movements filter takes them: "01/03/2026", "31/03/2026". */
+export function diasDelMes(mes: Mes): { desde: string; hasta: string } {
+  const ultimo = new Date(mes.y, mes.m + 1, 0).getDate();
+  const mm = String(mes.m + 1).padStart(2, "0");
+  return { desde: `01/${mm}/${mes.y}`, hasta: `${ultimo}/${mm}/${mes.y}` };
+}
