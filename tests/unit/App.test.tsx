@@ -30,14 +30,14 @@ function pantalla(nombre: string) {
     };
   };
 }
-vi.mock("../../src/app/screens/Home", pantalla("Home"));
-vi.mock("../../src/app/screens/Movs", pantalla("Movs"));
-vi.mock("../../src/app/screens/Informes", pantalla("Informes"));
-vi.mock("../../src/app/screens/Sobres", pantalla("Sobres"));
-vi.mock("../../src/app/screens/Metas", pantalla("Metas"));
-vi.mock("../../src/app/screens/Vales", pantalla("Vales"));
-vi.mock("../../src/app/screens/Asesor", pantalla("Asesor"));
-vi.mock("../../src/app/screens/Ajustes", pantalla("Ajustes"));
+vi.mock("../../src/app/screens/inicio/Home", pantalla("Home"));
+vi.mock("../../src/app/screens/movimientos/Movs", pantalla("Movs"));
+vi.mock("../../src/app/screens/informes/Informes", pantalla("Informes"));
+vi.mock("../../src/app/screens/sobres/Sobres", pantalla("Sobres"));
+vi.mock("../../src/app/screens/metas/Metas", pantalla("Metas"));
+vi.mock("../../src/app/screens/vales/Vales", pantalla("Vales"));
+vi.mock("../../src/app/screens/asesor/Asesor", pantalla("Asesor"));
+vi.mock("../../src/app/screens/ajustes/Ajustes", pantalla("Ajustes"));
 
 const frame = () => cap.props.frame as Props;
 const p = (nombre: string) => cap.props[nombre] as Props;

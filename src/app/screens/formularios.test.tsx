@@ -3,9 +3,9 @@
 import React from "react";
 import { fireEvent, render, screen, within } from "@testing-library/react";
 import type { Meta, Movimiento, Vale } from "../core/catalog";
-import { Metas } from "./Metas";
-import { Movs } from "./Movs";
-import { Vales } from "./Vales";
+import { Metas } from "./metas/Metas";
+import { Movs } from "./movimientos/Movs";
+import { Vales } from "./vales/Vales";
 
 const HOY = new Date(2026, 11, 16, 10).getTime();
 const escribir = (label: string, v: string) => fireEvent.change(screen.getByLabelText(label), { target: { value: v } });

@@ -1,13 +1,13 @@
 // The movements list: month by month, newest first, each month under a header with its income,
 // spending and balance. A row opens its movement in the form, to correct or delete it.
 import React, { useLayoutEffect, useRef, useState } from "react";
-import { categoriaDe, type Categoria, type Movimiento } from "../core/catalog";
-import { nombreCuenta } from "../core/busqueda";
-import { balanceBs, balanceUSD, nombreMes, type Agrupado, type Grupo, type Totales } from "../core/meses";
-import { AJUSTE, esTransferencia } from "../core/movimientos";
-import { dinero } from "../ui/cifras";
-import { cifra as estiloCifra, detalleFila } from "../ui/estilos";
-import { Boton } from "../ui/primitives";
+import { categoriaDe, type Categoria, type Movimiento } from "../../core/catalog";
+import { nombreCuenta } from "../../core/busqueda";
+import { balanceBs, balanceUSD, nombreMes, type Agrupado, type Grupo, type Totales } from "../../core/meses";
+import { AJUSTE, esTransferencia } from "../../core/movimientos";
+import { dinero } from "../../ui/cifras";
+import { cifra as estiloCifra, detalleFila } from "../../ui/estilos";
+import { Boton } from "../../ui/primitives";
 
 /** Height of one row: padding 11 + tile 38 + padding 11 + border 1. Fixed, so long lists can be windowed. */
 export const ALTO_FILA = 61;

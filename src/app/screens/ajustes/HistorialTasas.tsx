@@ -2,8 +2,8 @@
 // type or correct a day's rate, deleting a wrong entry, and pasting or importing a list of days.
 // Every change goes through App as one action, so "Deshacer" takes back each one whole.
 import React, { useMemo, useRef, useState } from "react";
-import { textoFecha } from "../core/fechas";
-import { escribirNumero } from "../core/numero";
+import { textoFecha } from "../../core/fechas";
+import { escribirNumero } from "../../core/numero";
 import {
   fechaLegible,
   filasHistorial,
@@ -11,11 +11,11 @@ import {
   leerImportacion,
   type Importacion,
   type TasaDia,
-} from "../core/tasas";
-import { dinero } from "../ui/cifras";
-import { notaCard, tituloCard } from "../ui/estilos";
-import { Aviso, BotonForm, CampoEtiquetado, campo } from "../ui/formulario";
-import { Boton, Card } from "../ui/primitives";
+} from "../../core/tasas";
+import { dinero } from "../../ui/cifras";
+import { notaCard, tituloCard } from "../../ui/estilos";
+import { Aviso, BotonForm, CampoEtiquetado, campo } from "../../ui/formulario";
+import { Boton, Card } from "../../ui/primitives";
 
 export interface HistorialTasasProps {
   tasas: TasaDia[];

@@ -1,7 +1,7 @@
 import React from "react";
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { DIA_FUTURO, DIA_INVALIDO, TASA_INVALIDA, type TasaDia } from "../core/tasas";
+import { DIA_FUTURO, DIA_INVALIDO, TASA_INVALIDA, type TasaDia } from "../../core/tasas";
 import { FILAS_VISIBLES, HistorialTasas } from "./HistorialTasas";
 
 const AHORA = new Date(2026, 11, 16, 9, 30);

@@ -2,13 +2,13 @@
 // and the list month by month, newest first. A row opens its movement in the form, to correct or
 // delete it; the search and filters stay as they are meanwhile.
 import React, { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import type { Movimiento } from "../core/catalog";
-import { indiceDe } from "../core/movimientos";
-import { SIN_FILTRO, buscar, filtrando, refina, textosBusqueda, type Filtro } from "../core/busqueda";
-import { agrupar } from "../core/meses";
-import { alDolar, type AlDolar } from "../core/tasas";
-import { pantalla } from "../ui/estilos";
-import { Boton, H } from "../ui/primitives";
+import type { Movimiento } from "../../core/catalog";
+import { indiceDe } from "../../core/movimientos";
+import { SIN_FILTRO, buscar, filtrando, refina, textosBusqueda, type Filtro } from "../../core/busqueda";
+import { agrupar } from "../../core/meses";
+import { alDolar, type AlDolar } from "../../core/tasas";
+import { pantalla } from "../../ui/estilos";
+import { Boton, H } from "../../ui/primitives";
 import { FiltrosMovs } from "./FiltrosMovs";
 import { FormMov, formDe, formInicial, montoValido, type Form } from "./FormMov";
 import { ListaMovs } from "./ListaMovs";

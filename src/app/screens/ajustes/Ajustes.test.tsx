@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-libra
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 // The panel talks to the host only through platform/backup; here that module is a stand-in.
-vi.mock("../platform/backup", () => ({
+vi.mock("../../platform/backup", () => ({
   hayHost: vi.fn(() => false),
   doBackup: vi.fn(async () => false),
   scheduleBackup: vi.fn(),
@@ -13,14 +13,14 @@ vi.mock("../platform/backup", () => ({
   SIN_COPIA_PREVIA: "No se pudo guardar una copia de tus datos actuales, así que no se restauró nada.",
   backupStamp: (d: Date) => `20250120-${String(d.getHours()).padStart(2, "0")}0000`,
 }));
-vi.mock("../platform/backupCopies", () => ({
+vi.mock("../../platform/backupCopies", () => ({
   resumenDeCopia: vi.fn(async () => null),
   exportarCopia: vi.fn(async () => false),
   elegirCopia: vi.fn(async () => null),
 }));
 
-import * as backup from "../platform/backup";
-import * as copias from "../platform/backupCopies";
+import * as backup from "../../platform/backup";
+import * as copias from "../../platform/backupCopies";
 import { Ajustes } from "./Ajustes";
 import { CONFIRMA_RESTAURAR, RespaldoDisco, SIN_COPIA_PREVIA, avisoRestaurada, legible } from "./RespaldoDisco";
 

@@ -1,11 +1,11 @@
 import React from "react";
 import { fireEvent, render, screen } from "@testing-library/react";
-import { D_METAS, D_MOVS, D_SALDOS, type Meta, type Movimiento, type Saldos, type SobreCalc } from "../core/catalog";
-import { saludScore } from "../core/advisor";
+import { D_METAS, D_MOVS, D_SALDOS, type Meta, type Movimiento, type Saldos, type SobreCalc } from "../../core/catalog";
+import { saludScore } from "../../core/advisor";
 import { Home } from "./Home";
 
-vi.mock("../core/advisor", async (orig) => ({
-  ...(await orig<typeof import("../core/advisor")>()),
+vi.mock("../../core/advisor", async (orig) => ({
+  ...(await orig<typeof import("../../core/advisor")>()),
   saludScore: vi.fn(() => 77),
 }));
 const score = vi.mocked(saludScore);

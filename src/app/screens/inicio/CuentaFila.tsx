@@ -1,11 +1,11 @@
 // One account on the dashboard with its balance, and "Ajustar saldo": the person types what is
 // really in the account and the difference is recorded as an adjustment.
 import React, { useState } from "react";
-import { CUENTAS, type CuentaKey } from "../core/catalog";
-import { fmt } from "../core/format";
-import { leerNumero } from "../core/numero";
-import { cifra } from "../ui/estilos";
-import { Aviso, BotonForm, campo } from "../ui/formulario";
+import { CUENTAS, type CuentaKey } from "../../core/catalog";
+import { fmt } from "../../core/format";
+import { leerNumero } from "../../core/numero";
+import { cifra } from "../../ui/estilos";
+import { Aviso, BotonForm, campo } from "../../ui/formulario";
 
 export const SALDO_ILEGIBLE = "Escribe el saldo con números, por ejemplo 120,50.";
 

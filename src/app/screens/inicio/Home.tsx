@@ -1,15 +1,15 @@
 // The dashboard: all the money in both currencies, the share in bolívares, the health score,
 // the month's balance and every account.
 import React from "react";
-import { CUENTA_KEYS, type CuentaKey, type Meta, type Movimiento, type Saldos, type SobreCalc } from "../core/catalog";
-import { fmt, num } from "../core/format";
-import { mesDe, patrimonio, totalesMes, type Mes, type Valor } from "../core/figuras";
-import { fondoDe, fondoObjetivo, saludScore } from "../core/advisor";
-import { cifra, outfit, pantalla } from "../ui/estilos";
-import { Card, Chip, H } from "../ui/primitives";
-import { dinero, dividir, entero } from "../ui/cifras";
-import type { ScreenId } from "../ui/nav";
-import { SelectorMes } from "../ui/SelectorMes";
+import { CUENTA_KEYS, type CuentaKey, type Meta, type Movimiento, type Saldos, type SobreCalc } from "../../core/catalog";
+import { fmt, num } from "../../core/format";
+import { mesDe, patrimonio, totalesMes, type Mes, type Valor } from "../../core/figuras";
+import { fondoDe, fondoObjetivo, saludScore } from "../../core/advisor";
+import { cifra, outfit, pantalla } from "../../ui/estilos";
+import { Card, Chip, H } from "../../ui/primitives";
+import { dinero, dividir, entero } from "../../ui/cifras";
+import type { ScreenId } from "../../ui/nav";
+import { SelectorMes } from "../../ui/SelectorMes";
 import { CuentaFila } from "./CuentaFila";
 
 export interface HomeProps {

@@ -1,14 +1,14 @@
 // Goals: each with its progress and quick top-ups, the person's own goals added, changed, emptied
 // or deleted through the goal form.
 import React, { useState } from "react";
-import type { Meta } from "../core/catalog";
-import type { CamposMeta } from "../core/metas";
-import { BotonForm } from "../ui/formulario";
+import type { Meta } from "../../core/catalog";
+import type { CamposMeta } from "../../core/metas";
+import { BotonForm } from "../../ui/formulario";
 import { FormMeta } from "./FormMeta";
-import { fondoObjetivo } from "../core/advisor";
-import { fmt, num, txt } from "../core/format";
-import { cifra, detalleFila, pantalla } from "../ui/estilos";
-import { Bar, Boton, Card, H } from "../ui/primitives";
+import { fondoObjetivo } from "../../core/advisor";
+import { fmt, num, txt } from "../../core/format";
+import { cifra, detalleFila, pantalla } from "../../ui/estilos";
+import { Bar, Boton, Card, H } from "../../ui/primitives";
 
 export interface MetasProps {
   metas: Meta[];

@@ -1,11 +1,11 @@
 // IOUs: what others owe the user and what the user owes, each settled, paid in part, changed or
 // deleted through the IOU form; new ones added with their date.
 import React, { useState } from "react";
-import type { Vale } from "../core/catalog";
-import { fmt, num, txt } from "../core/format";
-import { edadVale, type CamposVale } from "../core/vales";
-import { cifra, consejo, detalleFila, pantalla, tituloCard } from "../ui/estilos";
-import { Boton, Card, H } from "../ui/primitives";
+import type { Vale } from "../../core/catalog";
+import { fmt, num, txt } from "../../core/format";
+import { edadVale, type CamposVale } from "../../core/vales";
+import { cifra, consejo, detalleFila, pantalla, tituloCard } from "../../ui/estilos";
+import { Boton, Card, H } from "../../ui/primitives";
 import { FormVale } from "./FormVale";
 
 export interface ValesProps {

@@ -9,14 +9,14 @@ import {
   tiene,
   type CuentaKey,
   type Movimiento,
-} from "../core/catalog";
-import { momentoDe, textoFecha } from "../core/fechas";
-import { hoy } from "../core/format";
-import { AJUSTE, TRANSFERENCIA, esTransferencia, tasaDeOperacion, type Transferencia } from "../core/movimientos";
-import { escribirNumero, leerNumero } from "../core/numero";
-import { dinero } from "../ui/cifras";
-import { Aviso, BotonForm, campo, Etiquetado } from "../ui/formulario";
-import { Boton, Card } from "../ui/primitives";
+} from "../../core/catalog";
+import { momentoDe, textoFecha } from "../../core/fechas";
+import { hoy } from "../../core/format";
+import { AJUSTE, TRANSFERENCIA, esTransferencia, tasaDeOperacion, type Transferencia } from "../../core/movimientos";
+import { escribirNumero, leerNumero } from "../../core/numero";
+import { dinero } from "../../ui/cifras";
+import { Aviso, BotonForm, campo, Etiquetado } from "../../ui/formulario";
+import { Boton, Card } from "../../ui/primitives";
 
 export type Tipo = "gasto" | "ingreso" | typeof TRANSFERENCIA | typeof AJUSTE;
 

@@ -1,13 +1,13 @@
 // The form of one IOU: a new one, or the changes to one (who, direction, amount, currency, note,
 // date), a partial payment, and its deletion.
 import React, { useState } from "react";
-import type { Vale } from "../core/catalog";
-import { momentoDe, textoFecha } from "../core/fechas";
-import { fmt, num } from "../core/format";
-import { leerNumero } from "../core/numero";
-import type { CamposVale } from "../core/vales";
-import { Aviso, BotonForm, CampoEtiquetado, Opciones } from "../ui/formulario";
-import { useCambios } from "../ui/useCambios";
+import type { Vale } from "../../core/catalog";
+import { momentoDe, textoFecha } from "../../core/fechas";
+import { fmt, num } from "../../core/format";
+import { leerNumero } from "../../core/numero";
+import type { CamposVale } from "../../core/vales";
+import { Aviso, BotonForm, CampoEtiquetado, Opciones } from "../../ui/formulario";
+import { useCambios } from "../../ui/useCambios";
 
 export const SIN_PERSONA = "Escribe el nombre de la persona.";
 export const MONTO_ILEGIBLE = "Escribe el monto, por ejemplo 25 o 1.500,00.";

@@ -1,5 +1,5 @@
 import React, { useEffect, useState } from "react";
-import { fmt } from "../core/format";
+import { fmt } from "../../core/format";
 import {
   backupStamp,
   doBackup,
@@ -9,10 +9,10 @@ import {
   restaurarElegida,
   SIN_COPIA_PREVIA,
   type Restauracion,
-} from "../platform/backup";
-import { elegirCopia, exportarCopia, resumenDeCopia, type ResumenCopia } from "../platform/backupCopies";
-import { notaCard, tituloCard } from "../ui/estilos";
-import { Boton, Card } from "../ui/primitives";
+} from "../../platform/backup";
+import { elegirCopia, exportarCopia, resumenDeCopia, type ResumenCopia } from "../../platform/backupCopies";
+import { notaCard, tituloCard } from "../../ui/estilos";
+import { Boton, Card } from "../../ui/primitives";
 
 export const CONFIRMA_RESTAURAR =
   "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";

@@ -1,6 +1,6 @@
 import React, { useState } from "react";
 import { fireEvent, render, screen } from "@testing-library/react";
-import type { SobreCalc } from "../core/catalog";
+import type { SobreCalc } from "../../core/catalog";
 import { Sobres } from "./Sobres";
 
 // Applies setBudget like App does, so the field sees its own writes come back as the budget.

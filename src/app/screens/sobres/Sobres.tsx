@@ -1,13 +1,13 @@
 // Envelopes: the month's spending per category against its budget, the budget edited in place.
 import React from "react";
-import { CATS_GASTO, tiene, type Categoria, type SobreCalc } from "../core/catalog";
-import { num } from "../core/format";
-import { campo, cifra, consejo, pantalla } from "../ui/estilos";
-import { CampoNumero } from "../ui/CampoNumero";
-import { Bar, Card, Chip, H } from "../ui/primitives";
-import { dinero } from "../ui/cifras";
-import { SelectorMes } from "../ui/SelectorMes";
-import type { Mes } from "../core/figuras";
+import { CATS_GASTO, tiene, type Categoria, type SobreCalc } from "../../core/catalog";
+import { num } from "../../core/format";
+import { campo, cifra, consejo, pantalla } from "../../ui/estilos";
+import { CampoNumero } from "../../ui/CampoNumero";
+import { Bar, Card, Chip, H } from "../../ui/primitives";
+import { dinero } from "../../ui/cifras";
+import { SelectorMes } from "../../ui/SelectorMes";
+import type { Mes } from "../../core/figuras";
 
 export interface SobresProps {
   sobresCalc: SobreCalc[];

@@ -1,7 +1,7 @@
 import React from "react";
 import { cleanup, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import type { Consejo } from "../core/advisor";
+import type { Consejo } from "../../core/advisor";
 import { Asesor } from "./Asesor";
 
 afterEach(cleanup);

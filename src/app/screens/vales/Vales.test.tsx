@@ -1,7 +1,7 @@
 import React from "react";
 import { cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { D_VALES, type Vale } from "../core/catalog";
+import { D_VALES, type Vale } from "../../core/catalog";
 import { Vales } from "./Vales";
 
 afterEach(cleanup);

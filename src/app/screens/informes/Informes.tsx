@@ -1,16 +1,16 @@
 // Reports: where the money went in a chosen month and the twelve before it. Each chart has its
 // figures in a table beside it for screen readers; a category or a month opens Movements filtered to it.
 import React, { useMemo, useState } from "react";
-import { categoriaDe, type Movimiento, type Saldos, type Sobre } from "../core/catalog";
-import type { Filtro } from "../core/busqueda";
-import { filtroMes, mesDe, type Mes } from "../core/figuras";
-import { diasDelMes, informe, type MesInforme } from "../core/informes";
-import type { TasaDia } from "../core/tasas";
-import { dinero } from "../ui/cifras";
-import { notaCard, pantalla, tituloCard } from "../ui/estilos";
-import { Grafico, type Serie } from "../ui/Grafico";
-import { Boton, Card, H } from "../ui/primitives";
-import { SelectorMes, nombreMes } from "../ui/SelectorMes";
+import { categoriaDe, type Movimiento, type Saldos, type Sobre } from "../../core/catalog";
+import type { Filtro } from "../../core/busqueda";
+import { filtroMes, mesDe, type Mes } from "../../core/figuras";
+import { diasDelMes, informe, type MesInforme } from "../../core/informes";
+import type { TasaDia } from "../../core/tasas";
+import { dinero } from "../../ui/cifras";
+import { notaCard, pantalla, tituloCard } from "../../ui/estilos";
+import { Grafico, type Serie } from "../../ui/Grafico";
+import { Boton, Card, H } from "../../ui/primitives";
+import { SelectorMes, nombreMes } from "../../ui/SelectorMes";
 
 export interface InformesProps {
   movs: Movimiento[];

@@ -1,11 +1,11 @@
 // The form of one goal: a new goal, or the changes to one (name, emoji, target, money taken out,
 // deletion). The emergency fund takes a new name and emoji only: its target is always computed.
 import React, { useState } from "react";
-import type { CamposMeta } from "../core/metas";
-import { leerNumero } from "../core/numero";
-import { fmt } from "../core/format";
-import { Aviso, BotonForm, CampoEtiquetado, campo, Etiquetado } from "../ui/formulario";
-import { useCambios } from "../ui/useCambios";
+import type { CamposMeta } from "../../core/metas";
+import { leerNumero } from "../../core/numero";
+import { fmt } from "../../core/format";
+import { Aviso, BotonForm, CampoEtiquetado, campo, Etiquetado } from "../../ui/formulario";
+import { useCambios } from "../../ui/useCambios";
 
 export const SIN_NOMBRE = "Ponle un nombre a la meta.";
 export const META_ILEGIBLE = "Escribe la meta en dólares, por ejemplo 250.";

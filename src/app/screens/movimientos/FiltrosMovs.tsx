@@ -1,12 +1,12 @@
 // The search field and the filters of the Movements screen, and what was found: how many movements,
 // their income, spending and balance, and one button that clears everything.
 import React, { useState } from "react";
-import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS } from "../core/catalog";
-import type { Avisos, Filtro, Tipo } from "../core/busqueda";
-import type { Totales } from "../core/meses";
-import { campo } from "../ui/estilos";
-import { Aviso, Etiquetado } from "../ui/formulario";
-import { Boton } from "../ui/primitives";
+import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS } from "../../core/catalog";
+import type { Avisos, Filtro, Tipo } from "../../core/busqueda";
+import type { Totales } from "../../core/meses";
+import { campo } from "../../ui/estilos";
+import { Aviso, Etiquetado } from "../../ui/formulario";
+import { Boton } from "../../ui/primitives";
 import { Balance, LineasTotales } from "./ListaMovs";
 
 const TIPOS: [Tipo | "", string][] = [

@@ -1,7 +1,7 @@
 import React from "react";
-import { campo, notaCard, outfit, pantalla, tituloCard } from "../ui/estilos";
-import { CampoNumero } from "../ui/CampoNumero";
-import { Boton, Card, H } from "../ui/primitives";
+import { campo, notaCard, outfit, pantalla, tituloCard } from "../../ui/estilos";
+import { CampoNumero } from "../../ui/CampoNumero";
+import { Boton, Card, H } from "../../ui/primitives";
 import { HistorialTasas, type HistorialTasasProps } from "./HistorialTasas";
 import { RespaldoDisco } from "./RespaldoDisco";
 

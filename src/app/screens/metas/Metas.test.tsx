@@ -1,7 +1,7 @@
 import React from "react";
 import { cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { D_METAS, type Meta } from "../core/catalog";
+import { D_METAS, type Meta } from "../../core/catalog";
 import { Metas } from "./Metas";
 
 afterEach(cleanup);

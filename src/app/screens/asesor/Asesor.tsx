@@ -1,7 +1,7 @@
 import React from "react";
-import type { Consejo, Nivel } from "../core/advisor";
-import { pantalla } from "../ui/estilos";
-import { Card, Chip, H } from "../ui/primitives";
+import type { Consejo, Nivel } from "../../core/advisor";
+import { pantalla } from "../../ui/estilos";
+import { Card, Chip, H } from "../../ui/primitives";
 
 export interface AsesorProps {
   consejos: Consejo[];
