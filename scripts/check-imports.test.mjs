@@ -25,7 +25,7 @@ test("UI imports: allowed and refused by room", () => {
     ["src/app/screens/ajustes/Ajustes.tsx", "./RespaldoDisco", true],
     ["src/app/screens/inicio/Home.tsx", "../../platform/store", false],
     ["src/app/screens/inicio/Home.tsx", "../../state/App", false],
-    ["src/app/screens/inicio/Home.tsx", "../../../../tests/unit/fakeHost", false],
+    ["src/app/screens/inicio/Home.tsx", "../../../../tests/fake/enJsdom", false],
     ["src/app/main.tsx", "./state/App", true],
     ["src/app/main.tsx", "./platform/host", true],
     ["src/app/helpers.ts", "./core/format", false], // a file in no room

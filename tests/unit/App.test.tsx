@@ -4,7 +4,7 @@ import { D_METAS, D_MOVS, D_SALDOS, D_SOBRES, D_VALES, type Movimiento } from ".
 import { _cancelarProgramado, snapshotData } from "../../src/app/platform/backup";
 import { claveDia } from "../../src/app/core/tasas";
 import { App, CONFIRMA_RESET } from "../../src/app/state/App";
-import { sinHost } from "./fakeHost";
+import { sinHost } from "../fake/enJsdom";
 
 // The screens and the frame are stood in for by components that only keep the properties they got.
 type Props = Record<string, any>;

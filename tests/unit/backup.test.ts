@@ -11,7 +11,7 @@ import {
   snapshotData,
 } from "../../src/app/platform/backup";
 import { MUY_PROFUNDA } from "../../src/app/core/copiaValida";
-import { asentar, conHost, FakeHost, sinHost } from "./fakeHost";
+import { asentar, conHost, FakeHost, sinHost } from "../fake/enJsdom";
 
 const stamp = (i: number) => `kivo-finanzas-202401${String(i).padStart(2, "0")}-120000.json`;
 

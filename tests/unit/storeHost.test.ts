@@ -16,7 +16,7 @@ import {
   recibirEntrega,
   REINTENTO_MS,
 } from "../../src/app/platform/storeHost";
-import { asentar, conHost, FakeHost, sinHost } from "./fakeHost";
+import { asentar, conHost, FakeHost, sinHost } from "../fake/enJsdom";
 
 const M1 = { id: 1, tipo: "gasto", desc: "pan", monto: 2 };
 const M2 = { id: 2, tipo: "gasto", desc: "café ☕", monto: 1.5 };

@@ -2,10 +2,10 @@
 import { buscarHost } from "../../src/app/platform/host";
 import { iniciarStore } from "../../src/app/platform/store";
 import { leerEntrega } from "../../src/app/platform/storeHost";
-import { FakeHost } from "../fake/FakeHost";
+import { FakeHost } from "./FakeHost";
 
-export { FakeHost } from "../fake/FakeHost";
-export type { Llamada } from "../fake/FakeHost";
+export { FakeHost } from "./FakeHost";
+export type { Llamada } from "./FakeHost";
 
 type ConHost = { __HOST__?: unknown; __KIVO_DB__?: unknown };
 
