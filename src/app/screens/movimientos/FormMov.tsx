@@ -1,104 +1,15 @@
 // The movement form: an expense, an income or a transfer between two accounts, with its date.
 // The same form corrects a movement of the list ("Guardar cambios") or deletes it ("Eliminar").
 import React, { useState } from "react";
-import {
-  CATS_GASTO,
-  CATS_INGRESO,
-  CUENTAS,
-  CUENTA_KEYS,
-  tiene,
-  type CuentaKey,
-  type Movimiento,
-} from "../../core/catalog";
-import { momentoDe, textoFecha } from "../../core/fechas";
+import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS, type CuentaKey, type Movimiento } from "../../core/catalog";
+import { momentoDe } from "../../core/fechas";
 import { hoy } from "../../core/format";
-import { AJUSTE, TRANSFERENCIA, esTransferencia, tasaDeOperacion, type Transferencia } from "../../core/movimientos";
+import { AJUSTE, TRANSFERENCIA, lados, montoValido, transferencia as transferenciaDe } from "../../core/movimientos";
 import { escribirNumero, leerNumero } from "../../core/numero";
 import { dinero } from "../../ui/cifras";
 import { Aviso, BotonForm, campo, Etiquetado } from "../../ui/formulario";
 import { Boton, Card } from "../../ui/primitives";
-
-export type Tipo = "gasto" | "ingreso" | typeof TRANSFERENCIA | typeof AJUSTE;
-
-export interface Form {
-  tipo: Tipo;
-  cat: string;
-  desc: string;
-  monto: string;
-  cuenta: CuentaKey;
-  fecha: string;
-  destino: CuentaKey;
-  montoDestino: string;
-  tasaOp: string;
-}
-
-export const DEFECTO: Record<"gasto" | "ingreso", string> = { gasto: "comida", ingreso: "sueldo" };
-
-export const formInicial = (now: Date = new Date()): Form => ({
-  tipo: "gasto",
-  cat: "comida",
-  desc: "",
-  monto: "",
-  cuenta: "efectivo",
-  fecha: textoFecha(now),
-  destino: "pm",
-  montoDestino: "",
-  tasaOp: "",
-});
-
-const cuentaKey = (k: unknown, otra: CuentaKey): CuentaKey => (tiene(CUENTAS, k) ? (k as CuentaKey) : otra);
-const textoMonto = (n: unknown): string =>
-  typeof n === "number" && Number.isFinite(n) ? String(n).replace(".", ",") : "";
-
-/** The form filled in with a movement of the list. An undated one (the example data) shows no date. */
-export function formDe(m: Movimiento): Form {
-  const tipo: Tipo = m.tipo === "ingreso" || m.tipo === TRANSFERENCIA || m.tipo === AJUSTE ? m.tipo : "gasto";
-  const t = esTransferencia(m) ? m : null;
-  return {
-    tipo,
-    cat: String(m.cat ?? ""),
-    desc: String(m.desc ?? ""),
-    monto: textoMonto(m.monto),
-    cuenta: cuentaKey(m.cuenta, "efectivo"),
-    fecha: typeof m.ts === "number" ? textoFecha(new Date(m.ts)) : "",
-    destino: cuentaKey(t?.destino, "pm"),
-    montoDestino: textoMonto(t?.montoDestino),
-    tasaOp: "",
-  };
-}
-
-/** The amount as a usable positive number, or null (nothing, zero, negative, or unreadable). */
-export function montoValido(texto: string): number | null {
-  const n = leerNumero(texto);
-  return n !== null && Number.isFinite(n) && n > 0 ? n : null;
-}
-
-export interface Lados {
-  sale: number | null;
-  entra: number | null;
-  /** Bolívares per dollar of an exchange; null between accounts of one currency. */
-  tasa: number | null;
-}
-
-/**
- * The two sides of a transfer. One currency: the same amount leaves and arrives. Dollars and
- * bolívares: both amounts as typed, or one of them and the operation's rate.
- */
-export function lados(f: Form): Lados {
-  const de = CUENTAS[f.cuenta].cur;
-  const a = CUENTAS[f.destino].cur;
-  const sale = montoValido(f.monto);
-  if (de === a) return { sale, entra: sale, tasa: null };
-  let entra = montoValido(f.montoDestino);
-  const tasaTipeada = montoValido(f.tasaOp);
-  let s = sale;
-  if (s !== null && entra === null && tasaTipeada !== null) entra = de === "USD" ? s * tasaTipeada : s / tasaTipeada;
-  else if (s === null && entra !== null && tasaTipeada !== null)
-    s = a === "USD" ? entra * tasaTipeada : entra / tasaTipeada;
-  if (s === null || entra === null || !Number.isFinite(s) || !Number.isFinite(entra))
-    return { sale: s, entra, tasa: null };
-  return { sale: s, entra, tasa: de === "USD" ? tasaDeOperacion(s, entra) : tasaDeOperacion(entra, s) };
-}
+import { DEFECTO, formDe, type Form } from "./campos";
 
 export const DOS_CUENTAS = "Elige dos cuentas distintas.";
 export const FALTAN_MONTOS = "Escribe lo que sale y lo que entra, o uno de los dos y la tasa de la operación.";
@@ -129,7 +40,7 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
   const leido = leerNumero(form.monto);
   const conversion =
     !transferencia && !ajuste && cuenta.cur === "BS" && leido !== null && leido > 0 ? leido / tasa : null;
-  const l = transferencia ? lados(form) : null;
+  const l = transferencia ? lados(cuenta.cur, destino.cur, form) : null;
   const signo = (c: "USD" | "BS" | string) => (c === "USD" ? "$" : "Bs");
 
   const alGuardar = () => {
@@ -154,21 +65,11 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
     if (transferencia) {
       if (form.cuenta === form.destino) return setAviso(DOS_CUENTAS);
       if (l === null || l.sale === null || l.entra === null) return setAviso(FALTAN_MONTOS);
-      const t: Transferencia = {
-        id,
-        tipo: TRANSFERENCIA,
-        cat: TRANSFERENCIA,
-        desc: form.desc.trim() || "Transferencia",
-        monto: l.sale,
-        cur: cuenta.cur,
-        cuenta: form.cuenta,
-        ...cuandoCampos,
-        destino: form.destino,
-        montoDestino: l.entra,
-        curDestino: destino.cur,
-        // Between currencies it is valued at its operation's rate, not the day's.
-        ...(cambio && l.tasa !== null ? { tasa: l.tasa } : {}),
-      } as Transferencia;
+      const t = transferenciaDe({ id, desc: form.desc, cuenta: form.cuenta, destino: form.destino }, cuandoCampos, {
+        sale: l.sale,
+        entra: l.entra,
+        tasa: l.tasa,
+      });
       return guardar(t);
     }
     const monto = montoValido(form.monto);

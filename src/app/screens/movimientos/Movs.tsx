@@ -10,7 +10,8 @@ import { alDolar, type AlDolar } from "../../core/tasas";
 import { pantalla } from "../../ui/estilos";
 import { Boton, H } from "../../ui/primitives";
 import { FiltrosMovs } from "./FiltrosMovs";
-import { FormMov, formDe, formInicial, montoValido, type Form } from "./FormMov";
+import { formDe, formInicial, type Form } from "./campos";
+import { FormMov } from "./FormMov";
 import { ListaMovs } from "./ListaMovs";
 
 export interface MovsProps {
@@ -29,8 +30,6 @@ export interface MovsProps {
   /** A keyboard shortcut's request: open the new-movement form, go to the search, or close the form. */
   pedido?: { modo: "nuevo" | "buscar" | "cerrar"; n: number };
 }
-
-export { montoValido };
 
 /** A movement open in the form: where it was, and only the fields the person changed. */
 interface Edicion {
