@@ -1,6 +1,5 @@
 import {
   _cancelarProgramado,
-  backupStamp,
   CIERRE_GLOBAL,
   doBackup,
   instalarDisparadores,
@@ -10,6 +9,7 @@ import {
   scheduleBackup,
   snapshotData,
 } from "../../src/app/platform/backup";
+import { backupStamp } from "../../src/app/core/backupFormat";
 import { MUY_PROFUNDA } from "../../src/app/core/copiaValida";
 import { asentar, conHost, FakeHost, sinHost } from "../fake/enJsdom";
 

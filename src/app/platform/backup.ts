@@ -2,16 +2,20 @@
 // written four seconds after the last change (or at once when the store refuses a write), when the
 // page goes away or the window closes, but only when the data differs from the newest backup's;
 // then the files the retention rules no longer keep are deleted. Without the host all of it is off.
+import {
+  BACKUP_NAME_PREFIX,
+  KIVO_PREFIX,
+  backupData,
+  backupName,
+  backupText,
+  isStampedName,
+  sameDataKey,
+} from "../core/backupFormat";
 import { prunableBackups } from "../core/backupRetention";
 import { problemaDeCopia } from "../core/copiaValida";
 import { host, invocar, type HostCore } from "./host";
 import { storeHost } from "./storeHost";
 
-export const KIVO_PREFIX = "kivoFin_";
-/** The file's "app" member. */
-export const BACKUP_APP = "vorediva";
-/** Every backup file name starts with this; the rotation counts only such names. */
-export const BACKUP_NAME_PREFIX = "kivo-finanzas-";
 export const BACKUP_DELAY_MS = 4000;
 
 let _bkTimer: ReturnType<typeof setTimeout> | null = null;
@@ -50,38 +54,12 @@ export function entradasDelAlmacen(): Record<string, string> {
   return data;
 }
 
-function _p2(n: number): string {
-  return n < 10 ? "0" + n : String(n);
-}
-
-/** Local time as YYYYMMDD-HHMMSS. */
-export function backupStamp(d: Date = new Date()): string {
-  return (
-    d.getFullYear() +
-    _p2(d.getMonth() + 1) +
-    _p2(d.getDate()) +
-    "-" +
-    _p2(d.getHours()) +
-    _p2(d.getMinutes()) +
-    _p2(d.getSeconds())
-  );
-}
-
 /**
  * Writes one backup file now and rotates; resolves true when the file was written and the folder
  * listed, false otherwise. Never rejects. The content is fixed at the call, not when the host runs.
  */
 export function doBackup(): Promise<boolean> {
   return doBackupCon(new Map());
-}
-
-/** The data's entries in key order, as one text: equal texts mean equal data. */
-function firma(data: Record<string, unknown>): string {
-  return JSON.stringify(
-    Object.keys(data)
-      .sort()
-      .map((k) => [k, data[k]]),
-  );
 }
 
 /**
@@ -117,18 +95,13 @@ async function escribirSnapshot(
     const data = snapshotData();
     for (const [k, v] of encima) data[k] = v;
     now = new Date();
-    name = BACKUP_NAME_PREFIX + backupStamp(now) + ".json";
-    contents = JSON.stringify({ app: BACKUP_APP, ver: 1, ts: now.getTime(), data });
-    f = firma(data);
+    name = backupName(now);
+    contents = backupText(data, now);
+    f = sameDataKey(data);
   } catch {
     return null;
   }
   return escribirYRotar(h, name, contents, f, now, guardar).catch(() => null);
-}
-
-/** A new backup's name for the moment `now`; the host moves it on when a backup has it already. */
-function nombreNuevo(now: Date): string {
-  return BACKUP_NAME_PREFIX + backupStamp(now) + ".json";
 }
 
 /**
@@ -142,7 +115,7 @@ async function respaldoDelHost(
 ): Promise<string | null> {
   try {
     const now = new Date();
-    const escrito = await invocar(h, "store_backup", { name: nombreNuevo(now), if_changed: siCambio });
+    const escrito = await invocar(h, "store_backup", { name: backupName(now), if_changed: siCambio });
     if (typeof escrito !== "string") return "";
     _ultimaFirma = null;
     return (await rotar(h, now, guardar)) ? escrito : null;
@@ -193,7 +166,7 @@ export async function respaldarSiCambio(): Promise<boolean> {
   if (db && (await db.alDia())) return (await respaldoDelHost(h, true)) !== null;
   if (_ultimaFirma === null) _ultimaFirma = await firmaDeLaUltima(h);
   try {
-    if (firma(snapshotData()) === _ultimaFirma) return true;
+    if (sameDataKey(snapshotData()) === _ultimaFirma) return true;
   } catch {
     // Compared as different: a backup too many is harmless.
   }
@@ -204,22 +177,13 @@ export async function respaldarSiCambio(): Promise<boolean> {
 async function firmaDeLaUltima(h: HostCore): Promise<string | null> {
   try {
     const lista = nombresDeCopias(await invocar(h, "backup_list"));
-    const ultima = lista
-      ?.sort()
-      .reverse()
-      .find((n) => /^kivo-finanzas-\d{8}-\d{6}\.json$/.test(n));
+    const ultima = lista?.sort().reverse().find(isStampedName);
     if (!ultima) return null;
-    const data = dataDe(JSON.parse(String(await invocar(h, "backup_read", { name: ultima }))));
-    return data ? firma(data) : null;
+    const data = backupData(JSON.parse(String(await invocar(h, "backup_read", { name: ultima }))));
+    return data ? sameDataKey(data) : null;
   } catch {
     return null;
   }
-}
-
-/** The "data" object of a parsed backup file, or null when it has none. */
-function dataDe(copia: unknown): Record<string, unknown> | null {
-  const data = copia !== null && typeof copia === "object" ? (copia as { data?: unknown }).data : undefined;
-  return data !== null && typeof data === "object" && !Array.isArray(data) ? (data as Record<string, unknown>) : null;
 }
 
 /**
@@ -287,7 +251,7 @@ export async function restaurarCopia(name: string): Promise<Restauracion> {
     await db.congelar();
     let antes: unknown;
     try {
-      antes = await invocar(h, "store_restore", { name, antes: nombreNuevo(new Date()) });
+      antes = await invocar(h, "store_restore", { name, antes: backupName(new Date()) });
     } catch (e) {
       db.soltar();
       return { error: conMotivo(NO_SE_LEYO, e) };
@@ -338,10 +302,8 @@ export async function restaurarDatos(copia: unknown): Promise<boolean | string> 
     // The host's reason when it refused the copy itself.
     return typeof e === "string" && e !== "" ? e : false;
   }
-  const data = dataDe(copia);
-  _ultimaFirma = data
-    ? firma(Object.fromEntries(Object.entries(data).filter(([k]) => k.startsWith(KIVO_PREFIX))))
-    : null;
+  const data = backupData(copia);
+  _ultimaFirma = data ? sameDataKey(data) : null;
   return true;
 }
 
@@ -351,7 +313,7 @@ export async function restaurarDatos(copia: unknown): Promise<boolean | string> 
  * that is no object restores nothing (and is no failure).
  */
 export function escribirEntradas(copia: unknown): boolean {
-  const data = dataDe(copia);
+  const data = backupData(copia);
   if (!data) return true;
   const ls = window.localStorage;
   const antes: [string, string | null][] = [];
@@ -374,7 +336,7 @@ export function escribirEntradas(copia: unknown): boolean {
     return false;
   }
   // The restored data is in a backup already (the one it came from): leaving the page need not copy it.
-  _ultimaFirma = firma(snapshotData());
+  _ultimaFirma = sameDataKey(snapshotData());
   return true;
 }
 

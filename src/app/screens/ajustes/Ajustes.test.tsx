@@ -11,7 +11,6 @@ vi.mock("../../platform/backup", () => ({
   restaurarCopia: vi.fn(async () => ({ error: "No se pudo leer la copia" })),
   restaurarElegida: vi.fn(async () => ({ antes: "" })),
   SIN_COPIA_PREVIA: "No se pudo guardar una copia de tus datos actuales, así que no se restauró nada.",
-  backupStamp: (d: Date) => `20250120-${String(d.getHours()).padStart(2, "0")}0000`,
 }));
 vi.mock("../../platform/backupCopies", () => ({
   resumenDeCopia: vi.fn(async () => null),

@@ -1,7 +1,7 @@
 import React, { useEffect, useState } from "react";
 import { fmt } from "../../core/format";
+import { backupStamp, stampIn } from "../../core/backupFormat";
 import {
-  backupStamp,
   doBackup,
   hayHost,
   listarCopias,
@@ -20,13 +20,11 @@ export { SIN_COPIA_PREVIA };
 /** Rows shown before "Ver todas". */
 export const FILAS = 8;
 
-const FECHA_EN_NOMBRE = /(\d{4})(\d{2})(\d{2})-(\d{2})(\d{2})/;
-
 /** "kivo-finanzas-20250105-093007.json" → "05/01/2025 09:30"; a name without a stamp shows as it is. */
 export function legible(name: string): string {
-  const m = FECHA_EN_NOMBRE.exec(name);
+  const m = stampIn(name);
   if (!m) return name;
-  const [, y, mo, d, h, mi] = m;
+  const [y, mo, d, h, mi] = m;
   return `${d}/${mo}/${y} ${h}:${mi}`;
 }
 
