@@ -7,7 +7,7 @@ import {
   COMANDOS_DE_DATOS,
   revisarArgs,
   type ArgsDe,
-  type Cambio,
+  type SliceChange,
   type Comando,
   type ResultadoDe,
 } from "../../src/app/platform/comandos";
@@ -277,7 +277,7 @@ export class FakeHost {
     this.db.set(key, filas !== null && "[" + filas.join(",") + "]" === texto ? { filas } : { texto });
   }
 
-  private aplicar(c: Cambio) {
+  private aplicar(c: SliceChange) {
     if (!c.key.startsWith("kivoFin_") || c.key === "kivoFin_") throw "clave inválida: " + c.key;
     if ("text" in c) return this.escribir(c.key, c.text);
     const s = this.db.get(c.key);

@@ -215,15 +215,15 @@ describe("actions", () => {
 
   it.each([
     [
-      "setBudget",
+      "setSobre",
       "sobres",
-      () => p("Sobres").setBudget("antojos", 50),
+      () => p("Sobres").setSobre("antojos", 50),
       () => expect(guardado("sobres")[3]).toEqual({ id: "antojos", budget: 50 }),
     ],
     [
-      "setBudget with an unknown id",
+      "setSobre with an unknown id",
       "sobres",
-      () => p("Sobres").setBudget("salud", 50),
+      () => p("Sobres").setSobre("salud", 50),
       () => expect(guardado("sobres")).toEqual(D_SOBRES),
     ],
     ["abonar", "metas", () => p("Metas").abonar(2, 25.5), () => expect(guardado("metas")[1].saved).toBe(105.5)],
@@ -320,7 +320,7 @@ describe("screens and layout", () => {
   it.each([
     ["movs", "Movs", ["movs", "addMov", "editMov", "delMov", "tasa", "valor", "filtroInicial", "exportar", "pedido"]],
     ["informes", "Informes", ["movs", "saldos", "sobres", "tasas", "tasa", "theme", "verMovs", "exportar"]],
-    ["sobres", "Sobres", ["sobresCalc", "setBudget", "mes", "setMes"]],
+    ["sobres", "Sobres", ["sobresCalc", "setSobre", "mes", "setMes"]],
     ["metas", "Metas", ["metas", "abonar", "gastoMesUSD", "retirar", "addMeta", "editMeta", "delMeta"]],
     ["vales", "Vales", ["vales", "saldar", "addVale", "editVale", "abonarVale", "delVale"]],
     ["asesor", "Asesor", ["consejos"]],

@@ -3,7 +3,7 @@ import {
   CIERRE_GLOBAL,
   doBackup,
   instalarDisparadores,
-  listarCopias,
+  listBackups,
   respaldarAntes,
   restaurarCopia,
   scheduleBackup,
@@ -262,19 +262,19 @@ describe("rotation", () => {
   });
 });
 
-describe("listarCopias", () => {
+describe("listBackups", () => {
   it("keeps the backup names, newest first", async () => {
     const h = conHost(new FakeHost({ soloCopias: true }));
     for (const n of [stamp(3), "notes.json", stamp(10), "kivo-finanzas-manual.json", stamp(1)]) h.files.set(n, "");
-    expect(await listarCopias()).toEqual(["kivo-finanzas-manual.json", stamp(10), stamp(3), stamp(1)]);
+    expect(await listBackups()).toEqual(["kivo-finanzas-manual.json", stamp(10), stamp(3), stamp(1)]);
   });
 
   it("rejects when the listing fails, and is empty without the host", async () => {
     const h = conHost(new FakeHost({ soloCopias: true }));
     h.falla.backup_list = "unknown path";
-    await expect(listarCopias()).rejects.toBe("unknown path");
+    await expect(listBackups()).rejects.toBe("unknown path");
     sinHost();
-    expect(await listarCopias()).toEqual([]);
+    expect(await listBackups()).toEqual([]);
   });
 });
 

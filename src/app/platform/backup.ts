@@ -86,7 +86,7 @@ async function escribirSnapshot(
   const db = storeHost();
   // The stored data could not be read: the page shows the example data, which no backup may hold.
   if (db?.sinDatos()) return null;
-  if (encima.size === 0 && db && (await db.alDia())) return respaldoDelHost(h, false, guardar);
+  if (encima.size === 0 && db && (await db.alDia())) return hostBackup(h, false, guardar);
   let name: string;
   let contents: string;
   let f: string;
@@ -108,11 +108,7 @@ async function escribirSnapshot(
  * The host writes the backup from its database and rotates: the file's name, "" when `siCambio` and
  * the newest backup already holds the data (nothing written), null on failure.
  */
-async function respaldoDelHost(
-  h: HostCore,
-  siCambio: boolean,
-  guardar: readonly string[] = [],
-): Promise<string | null> {
+async function hostBackup(h: HostCore, siCambio: boolean, guardar: readonly string[] = []): Promise<string | null> {
   try {
     const now = new Date();
     const escrito = await invocar(h, "store_backup", { name: backupName(now), if_changed: siCambio });
@@ -155,7 +151,7 @@ async function rotar(h: HostCore, now: Date, guardar: readonly string[] = []): P
  * A backup only when the data differs from the newest backup's (read once per page life, then
  * followed in memory). Resolves true when nothing needed writing or the file was written.
  */
-export async function respaldarSiCambio(): Promise<boolean> {
+export async function backupIfChanged(): Promise<boolean> {
   const h = host();
   if (!h) return false;
   const db = storeHost();
@@ -163,7 +159,7 @@ export async function respaldarSiCambio(): Promise<boolean> {
   // Or the stored data could not be read, and the page shows the example data: nothing to keep.
   if (db?.congeladoAhora() || db?.sinDatos()) return true;
   // With the database the host compares it with the newest backup, without the page reading either.
-  if (db && (await db.alDia())) return (await respaldoDelHost(h, true)) !== null;
+  if (db && (await db.alDia())) return (await hostBackup(h, true)) !== null;
   if (_ultimaFirma === null) _ultimaFirma = await firmaDeLaUltima(h);
   try {
     if (sameDataKey(snapshotData()) === _ultimaFirma) return true;
@@ -212,12 +208,12 @@ export function scheduleBackup(): void {
   if (_bkTimer !== null) clearTimeout(_bkTimer);
   _bkTimer = setTimeout(() => {
     _bkTimer = null;
-    void respaldarSiCambio();
+    void backupIfChanged();
   }, BACKUP_DELAY_MS);
 }
 
 /** Backup file names ("kivo-finanzas-…"), newest first. Rejects when the listing fails. */
-export async function listarCopias(): Promise<string[]> {
+export async function listBackups(): Promise<string[]> {
   const h = host();
   if (!h) return [];
   const lista = nombresDeCopias(await invocar(h, "backup_list"));
@@ -372,7 +368,7 @@ export function _cancelarProgramado(): void {
 export function alCerrar(): Promise<boolean> {
   if (_bkTimer !== null) clearTimeout(_bkTimer);
   _bkTimer = null;
-  return respaldarSiCambio().catch(() => false);
+  return backupIfChanged().catch(() => false);
 }
 
 /** The page's global through which the host runs `alCerrar` when the window closes. */

@@ -14,6 +14,7 @@ import {
   type Saldos,
 } from "../core/catalog";
 import { hoy } from "../core/format";
+import { tasaValida } from "../core/numero";
 import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { calcSobres, mesDe, patrimonio, totalesMes, type Mes } from "../core/figuras";
@@ -36,7 +37,7 @@ import { Deshacer } from "../ui/Deshacer";
 import { Frame } from "../ui/Frame";
 import { Atajos } from "../ui/Atajos";
 import { NAV } from "../ui/nav";
-import { estadoInicial, reducirConDeshacer, tasaValida, type Datos } from "./reducir";
+import { estadoInicial, reducirConDeshacer, type Datos } from "./reducir";
 import type { ScreenId } from "../ui/nav";
 import type { Filtro } from "../core/busqueda";
 
@@ -161,7 +162,7 @@ export function App() {
         const ahora = Date.now();
         dispatch({ t: "ajustar", cuenta, real, ts: ahora, fecha: hoy(new Date(ahora)) });
       },
-      setBudget: (id: string, b: number, edicion?: number) => dispatch({ t: "setBudget", id, b, edicion }),
+      setSobre: (id: string, b: number, edicion?: number) => dispatch({ t: "setSobre", id, b, edicion }),
       abonar: (id: number, v: number) => dispatch({ t: "abonar", id, v }),
       retirar: (id: number, v: number) => dispatch({ t: "retirar", id, v }),
       addMeta: (c: CamposMeta) => dispatch({ t: "addMeta", c }),
@@ -244,7 +245,7 @@ export function App() {
         <Sobres
           key={screen}
           sobresCalc={sobresDelMes ?? sobresCalc}
-          setBudget={acciones.setBudget}
+          setSobre={acciones.setSobre}
           mes={mes}
           setMes={acciones.setMes}
         />

@@ -7,7 +7,7 @@ vi.mock("../../platform/backup", () => ({
   hayHost: vi.fn(() => false),
   doBackup: vi.fn(async () => false),
   scheduleBackup: vi.fn(),
-  listarCopias: vi.fn(async () => []),
+  listBackups: vi.fn(async () => []),
   restaurarCopia: vi.fn(async () => ({ error: "No se pudo leer la copia" })),
   restaurarElegida: vi.fn(async () => ({ antes: "" })),
   SIN_COPIA_PREVIA: "No se pudo guardar una copia de tus datos actuales, así que no se restauró nada.",
@@ -34,14 +34,14 @@ afterEach(() => {
 beforeEach(() => {
   api.hayHost.mockReturnValue(false);
   api.doBackup.mockResolvedValue(false);
-  api.listarCopias.mockResolvedValue([]);
+  api.listBackups.mockResolvedValue([]);
   api.restaurarCopia.mockResolvedValue({ error: "No se pudo leer la copia" });
   api.restaurarElegida.mockResolvedValue({ antes: ANTES });
   apiCopias.resumenDeCopia.mockResolvedValue(null);
   apiCopias.elegirCopia.mockResolvedValue(null);
   apiCopias.exportarCopia.mockResolvedValue(false);
   api.restaurarElegida.mockClear();
-  api.listarCopias.mockClear();
+  api.listBackups.mockClear();
   api.doBackup.mockClear();
   api.restaurarCopia.mockClear();
 });
@@ -143,7 +143,7 @@ describe("RespaldoDisco", () => {
     screen.getByText("Abre la app de escritorio KIVO para tener copias de seguridad en tu equipo.");
     expect(screen.queryByRole("button")).toBeNull();
     expect(screen.queryByText("COPIAS GUARDADAS")).toBeNull();
-    expect(api.listarCopias).not.toHaveBeenCalled();
+    expect(api.listBackups).not.toHaveBeenCalled();
   });
 
   it("with the host and no files shows the button but no list", async () => {
@@ -153,13 +153,13 @@ describe("RespaldoDisco", () => {
       "Se guardan solas en tu equipo cada vez que registras algo. Aquí puedes forzar una copia o volver a una anterior.",
     );
     screen.getByRole("button", { name: "Respaldar ahora" });
-    await waitFor(() => expect(api.listarCopias).toHaveBeenCalledTimes(1));
+    await waitFor(() => expect(api.listBackups).toHaveBeenCalledTimes(1));
     expect(screen.queryByText("COPIAS GUARDADAS")).toBeNull();
   });
 
   it("lists the eight newest with readable dates", async () => {
     api.hayHost.mockReturnValue(true);
-    api.listarCopias.mockResolvedValue(NOMBRES);
+    api.listBackups.mockResolvedValue(NOMBRES);
     render(<RespaldoDisco />);
     await screen.findByText("COPIAS GUARDADAS");
     const filas = screen.getAllByRole("button", { name: /^Restaurar/ });
@@ -184,8 +184,8 @@ describe("RespaldoDisco", () => {
     const d = diferido<boolean>();
     api.doBackup.mockReturnValue(d.promesa);
     render(<RespaldoDisco />);
-    await waitFor(() => expect(api.listarCopias).toHaveBeenCalledTimes(1));
-    api.listarCopias.mockResolvedValue(["kivo-finanzas-20250301-101500.json"]);
+    await waitFor(() => expect(api.listBackups).toHaveBeenCalledTimes(1));
+    api.listBackups.mockResolvedValue(["kivo-finanzas-20250301-101500.json"]);
     fireEvent.click(screen.getByRole("button", { name: "Respaldar ahora" }));
     const boton = screen.getByRole("button", { name: "Guardando…" }) as HTMLButtonElement;
     expect(boton.disabled).toBe(true);
@@ -196,20 +196,20 @@ describe("RespaldoDisco", () => {
     const listo = screen.getByRole("button", { name: "Respaldar ahora" }) as HTMLButtonElement;
     expect(listo.disabled).toBe(false);
     expect(listo.style.opacity).toBe("1");
-    expect(api.listarCopias).toHaveBeenCalledTimes(2);
+    expect(api.listBackups).toHaveBeenCalledTimes(2);
     await screen.findByText("01/03/2025 10:15");
   });
 
   it("keeps the list when a listing fails", async () => {
     api.hayHost.mockReturnValue(true);
-    api.listarCopias.mockResolvedValue(NOMBRES.slice(0, 2));
+    api.listBackups.mockResolvedValue(NOMBRES.slice(0, 2));
     api.doBackup.mockResolvedValue(true);
     render(<RespaldoDisco />);
     await screen.findByText("15/01/2025 09:30");
-    api.listarCopias.mockRejectedValue("boom");
+    api.listBackups.mockRejectedValue("boom");
     fireEvent.click(screen.getByRole("button", { name: "Respaldar ahora" }));
     await screen.findByText("Copia guardada en disco ✓");
-    await waitFor(() => expect(api.listarCopias).toHaveBeenCalledTimes(2));
+    await waitFor(() => expect(api.listBackups).toHaveBeenCalledTimes(2));
     screen.getByText("15/01/2025 09:30");
     screen.getByText("14/01/2025 09:30");
   });
@@ -222,7 +222,7 @@ describe("RespaldoDisco", () => {
     [true, { error: SIN_COPIA_PREVIA }, true, false, SIN_COPIA_PREVIA],
   ])("restore with confirm %s ending in %j", async (acepta, fin, leido, recarga, texto) => {
     api.hayHost.mockReturnValue(true);
-    api.listarCopias.mockResolvedValue(NOMBRES.slice(0, 3));
+    api.listBackups.mockResolvedValue(NOMBRES.slice(0, 3));
     api.restaurarCopia.mockResolvedValue(fin);
     const confirmar = vi.spyOn(window, "confirm").mockReturnValue(acepta);
     const avisar = vi.spyOn(window, "alert").mockImplementation(() => {});
@@ -243,7 +243,7 @@ describe("RespaldoDisco", () => {
 
   it("shows what each copy holds and every kept copy on request", async () => {
     api.hayHost.mockReturnValue(true);
-    api.listarCopias.mockResolvedValue(NOMBRES);
+    api.listBackups.mockResolvedValue(NOMBRES);
     apiCopias.resumenDeCopia.mockImplementation(async (n) =>
       n === NOMBRES[0] ? { movimientos: 1, totalUSD: 1234.5 } : { movimientos: 20000, totalUSD: -3 },
     );

@@ -1,4 +1,5 @@
 import React from "react";
+import { tasaUsable } from "../../core/tasas";
 import { campo, notaCard, outfit, pantalla, tituloCard } from "../../ui/estilos";
 import { CampoNumero } from "../../ui/CampoNumero";
 import { Boton, Card, H } from "../../ui/primitives";
@@ -24,7 +25,7 @@ export function Ajustes({ tasa, setTasa, reset, tasas, tasaDia, quitarTasaDia, i
         <CampoNumero
           aria-labelledby="kivo-tasa-titulo"
           valor={tasa}
-          acepta={(n) => n > 0}
+          acepta={tasaUsable}
           alCambiar={setTasa}
           style={{ ...campo, ...outfit, color: "var(--gold)", fontWeight: 800, fontSize: 18 }}
         />

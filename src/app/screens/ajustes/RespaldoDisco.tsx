@@ -4,7 +4,7 @@ import { backupStamp, stampIn } from "../../core/backupFormat";
 import {
   doBackup,
   hayHost,
-  listarCopias,
+  listBackups,
   restaurarCopia,
   restaurarElegida,
   SIN_COPIA_PREVIA,
@@ -85,7 +85,7 @@ export function RespaldoDisco({ recargar = () => window.location.reload() }: Res
   function refrescar() {
     if (!host) return;
     // A failed listing keeps what the list showed.
-    listarCopias().then(
+    listBackups().then(
       (nombres) => setLista(Array.isArray(nombres) ? nombres : []),
       () => {},
     );

@@ -3,13 +3,13 @@ import { fireEvent, render, screen } from "@testing-library/react";
 import type { SobreCalc } from "../../core/catalog";
 import { Sobres } from "./Sobres";
 
-// Applies setBudget like App does, so the field sees its own writes come back as the budget.
+// Applies setSobre like App does, so the field sees its own writes come back as the budget.
 function ConEstado({ inicial, onSet }: { inicial: SobreCalc[]; onSet?: (id: string, b: number) => void }) {
   const [lista, setLista] = useState(inicial);
   return (
     <Sobres
       sobresCalc={lista}
-      setBudget={(id, b) => {
+      setSobre={(id, b) => {
         onSet?.(id, b);
         setLista((l) => l.map((s) => (s.id === id ? { ...s, budget: b } : s)));
       }}
@@ -30,7 +30,7 @@ it.each([
   [0, 12, "Al día", "\u2212$12,00 de más", "var(--red)"],
   [-5, 0, "Al día", "\u2212$5,00 de más", "var(--red)"],
 ])("budget %s, spent %s: %s, %s", (budget, spent, chip, balance, color) => {
-  render(<Sobres sobresCalc={[{ id: "comida", budget, spent }]} setBudget={() => {}} />);
+  render(<Sobres sobresCalc={[{ id: "comida", budget, spent }]} setSobre={() => {}} />);
   const c = card("Comida y mercado");
   expect(c.textContent).toContain(chip);
   expect(screen.getByText(balance).style.color).toBe(color);
@@ -40,7 +40,7 @@ it.each([
 });
 
 it("reads the transport example: Gastado $6,92 de 25,00 $ and quedan $18,08", () => {
-  render(<Sobres sobresCalc={[{ id: "transporte", budget: 25, spent: 640 / 92.47 }]} setBudget={() => {}} />);
+  render(<Sobres sobresCalc={[{ id: "transporte", budget: 25, spent: 640 / 92.47 }]} setSobre={() => {}} />);
   const c = card("Transporte");
   expect(c.textContent).toContain("Gastado $6,92 de\u00A0 $");
   expect(campo("Transporte").value).toBe("25,00");
@@ -54,7 +54,7 @@ it("an envelope that is no expense category still gets a card", () => {
         { id: "mascotas", budget: 10, spent: 2 },
         { id: "constructor", budget: 1, spent: 0 },
       ]}
-      setBudget={() => {}}
+      setSobre={() => {}}
     />,
   );
   expect(card("mascotas").textContent).toContain("📌");

@@ -12,7 +12,7 @@ import type { Mes } from "../../core/figuras";
 export interface SobresProps {
   sobresCalc: SobreCalc[];
   /** `edicion` names the edit of the field the budget was typed in (one undo step for all of it). */
-  setBudget: (id: string, b: number, edicion?: number) => void;
+  setSobre: (id: string, b: number, edicion?: number) => void;
   /** The month whose spending is shown (the current one when missing), and how to switch it. */
   mes?: Mes;
   setMes?: (m: Mes) => void;
@@ -37,12 +37,12 @@ function CampoPresupuesto({
   id,
   budget,
   nombre,
-  setBudget,
+  setSobre,
 }: {
   id: string;
   budget: number;
   nombre: string;
-  setBudget: SobresProps["setBudget"];
+  setSobre: SobresProps["setSobre"];
 }) {
   return (
     <CampoNumero
@@ -50,7 +50,7 @@ function CampoPresupuesto({
       valor={budget}
       acepta={(n) => n >= 0}
       vacio={0}
-      alCambiar={(n, edicion) => setBudget(id, n, edicion)}
+      alCambiar={(n, edicion) => setSobre(id, n, edicion)}
       style={{
         ...campo,
         width: 84,
@@ -64,7 +64,7 @@ function CampoPresupuesto({
   );
 }
 
-export function Sobres({ sobresCalc, setBudget, mes, setMes }: SobresProps) {
+export function Sobres({ sobresCalc, setSobre, mes, setMes }: SobresProps) {
   return (
     <div style={pantalla}>
       <H sub="Reparte la quincena en sobres. Cuando un sobre se vacía, se acabó — así de simple.">✉️ Sobres del mes</H>
@@ -102,7 +102,7 @@ export function Sobres({ sobresCalc, setBudget, mes, setMes }: SobresProps) {
             >
               <span style={{ fontSize: 12, color: "var(--text3)" }}>
                 Gastado ${dinero(spent)} de{"\u00A0"}
-                <CampoPresupuesto id={e.id} budget={budget} nombre={cat.label} setBudget={setBudget} /> $
+                <CampoPresupuesto id={e.id} budget={budget} nombre={cat.label} setSobre={setSobre} /> $
               </span>
               <span style={cifra(15, resta >= 0 ? "var(--green)" : "var(--red)")}>
                 {resta >= 0 ? `quedan $${dinero(resta)}` : `\u2212$${dinero(-resta)} de más`}
