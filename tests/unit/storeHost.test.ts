@@ -7,6 +7,7 @@ import {
   restaurarCopia,
   _cancelarProgramado,
 } from "../../src/app/platform/backup";
+import { backupText } from "../../src/app/core/backupFormat";
 import { _reiniciarStore, avisoGuardado, oirAvisoGuardado, store } from "../../src/app/platform/store";
 import {
   AVISO_EJEMPLO,
@@ -233,6 +234,22 @@ describe("backups with the host's database", () => {
     const ultima = h.file(h.writes().at(-1)!);
     expect(ultima.data.kivoFin_tasa).toBe("41");
     expect(ultima.data.kivoFin_saldos).toBe('{"efectivo":99}');
+  });
+
+  it("with the database behind, the page never reads the host's backups to compare, and writes its own data once", async () => {
+    vi.useFakeTimers();
+    const vieja = "kivo-finanzas-20250105-093007.json";
+    const h = conHost(
+      new FakeHost({ slices: inicio(), archivos: { [vieja]: backupText(inicio(), new Date(2025, 0, 5)) } }),
+    );
+    h.falla.store_commit = "disk I/O error";
+    store.set("saldos", { efectivo: 99 });
+    await vi.advanceTimersByTimeAsync(BACKUP_DELAY_MS);
+    expect(await alCerrar()).toBe(true);
+    expect(h.calls.filter((c) => c[0] === "backup_read")).toEqual([]);
+    const desdePagina = h.calls.filter((c) => c[0] === "backup_write");
+    expect(desdePagina.length).toBe(1);
+    expect(h.file(String(desdePagina[0]![1]!.name)).data.kivoFin_saldos).toBe('{"efectivo":99}');
   });
 });
 

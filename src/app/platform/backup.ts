@@ -21,7 +21,9 @@ export const BACKUP_DELAY_MS = 4000;
 let _bkTimer: ReturnType<typeof setTimeout> | null = null;
 /**
  * The data of the newest backup this page knows of, in a form that ignores key order; null until it
- * has been read or written. Equal data means no new backup is needed.
+ * has been read or written. Equal data means no new backup is needed. Only for the files the page
+ * writes itself: whether the newest backup holds the database's data is the host's to decide (it
+ * keeps the one cache of that), so with a database this never reads a backup from the folder.
  */
 let _ultimaFirma: string | null = null;
 
@@ -160,7 +162,10 @@ export async function backupIfChanged(): Promise<boolean> {
   if (db?.congeladoAhora() || db?.sinDatos()) return true;
   // With the database the host compares it with the newest backup, without the page reading either.
   if (db && (await db.alDia())) return (await hostBackup(h, true)) !== null;
-  if (_ultimaFirma === null) _ultimaFirma = await firmaDeLaUltima(h);
+  // The database is behind the page (a commit failed): a backup the host made lacks the page's
+  // changes, so only a file this page wrote itself can hold them, and the page remembers that one.
+  // Without a database (a host of backup commands only) the newest file is read once per page life.
+  if (_ultimaFirma === null && !db) _ultimaFirma = await firmaDeLaUltima(h);
   try {
     if (sameDataKey(snapshotData()) === _ultimaFirma) return true;
   } catch {
@@ -298,8 +303,8 @@ export async function restaurarDatos(copia: unknown): Promise<boolean | string> 
     // The host's reason when it refused the copy itself.
     return typeof e === "string" && e !== "" ? e : false;
   }
-  const data = backupData(copia);
-  _ultimaFirma = data ? sameDataKey(data) : null;
+  // The host now knows the newest backup's data; the page reloads.
+  _ultimaFirma = null;
   return true;
 }
 
