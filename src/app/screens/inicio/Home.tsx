@@ -1,7 +1,14 @@
 // The dashboard: all the money in both currencies, the share in bolívares, the health score,
 // the month's balance and every account.
 import React from "react";
-import { CUENTA_KEYS, type CuentaKey, type Meta, type Movimiento, type Saldos, type SobreCalc } from "../../core/catalog";
+import {
+  CUENTA_KEYS,
+  type CuentaKey,
+  type Meta,
+  type Movimiento,
+  type Saldos,
+  type SobreCalc,
+} from "../../core/catalog";
 import { fmt, num } from "../../core/format";
 import { mesDe, patrimonio, totalesMes, type Mes, type Valor } from "../../core/figuras";
 import { fondoDe, fondoObjetivo, saludScore } from "../../core/advisor";
