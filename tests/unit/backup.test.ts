@@ -4,7 +4,7 @@ import {
   doBackup,
   instalarDisparadores,
   listBackups,
-  respaldarAntes,
+  backupBefore,
   restaurarCopia,
   scheduleBackup,
   snapshotData,
@@ -173,10 +173,10 @@ describe("debounce", () => {
   it("before a restore or reset, writes the data as it is even when the newest holds the same", async () => {
     localStorage.setItem("kivoFin_a", "1");
     const h = conCopia({ kivoFin_a: "1" });
-    expect(await respaldarAntes()).toBe("kivo-finanzas-20250105-093007.json");
+    expect(await backupBefore()).toBe("kivo-finanzas-20250105-093007.json");
     expect(h.writes()).toEqual(["kivo-finanzas-20250105-093007.json"]);
     h.falla.backup_write = "No space left on device (os error 28)";
-    expect(await respaldarAntes()).toBeNull();
+    expect(await backupBefore()).toBeNull();
   });
 
   it("ignores the page triggers without the host", async () => {

@@ -3,7 +3,7 @@
 import {
   alCerrar,
   BACKUP_DELAY_MS,
-  respaldarAntes,
+  backupBefore,
   restaurarCopia,
   _cancelarProgramado,
 } from "../../src/app/platform/backup";
@@ -310,7 +310,7 @@ describe("when the host could not read the stored data", () => {
     expect(Object.keys(localStorage)).toEqual([]);
     expect(avisoGuardado()).toContain(dicho);
     // A restore keeps nothing of what the page shows (there is nothing of the person's in it).
-    expect(await respaldarAntes()).toBe("");
+    expect(await backupBefore()).toBe("");
   });
 
   it("a problem at start over data that was read goes once the host can write again", async () => {

@@ -194,7 +194,7 @@ async function firmaDeLaUltima(h: HostCore): Promise<string | null> {
  * holds nothing of the person's to keep (the file stays as it was, or is set aside whole by the
  * restore).
  */
-export function respaldarAntes(guardar: readonly string[] = []): Promise<string | null> {
+export function backupBefore(guardar: readonly string[] = []): Promise<string | null> {
   const h = host();
   if (h && storeHost()?.sinDatos()) return Promise.resolve("");
   return h ? escribirSnapshot(h, new Map(), guardar) : Promise.resolve(null);
@@ -279,7 +279,7 @@ export async function restaurarCopia(name: string): Promise<Restauracion> {
 export async function restaurarElegida(copia: unknown, guardar: readonly string[] = []): Promise<Restauracion> {
   const problema = problemaDeCopia(copia);
   if (problema !== null) return { error: conMotivo("No se pudo restaurar la copia", problema) };
-  const antes = await respaldarAntes(guardar);
+  const antes = await backupBefore(guardar);
   if (antes === null) return { error: SIN_COPIA_PREVIA };
   const puesta = await restaurarDatos(copia).catch((e: unknown) => (typeof e === "string" ? e : false));
   if (puesta === true) return { antes };

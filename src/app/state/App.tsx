@@ -21,7 +21,7 @@ import { calcSobres, mesDe, patrimonio, totalesMes, type Mes } from "../core/fig
 import { alDolar, claveDia, leerHistorial, tasaEn, type TasaDia } from "../core/tasas";
 import { csvMovimientos } from "../core/csv";
 import { guardarTexto } from "../platform/exportar";
-import { hayHost, respaldarAntes } from "../platform/backup";
+import { hayHost, backupBefore } from "../platform/backup";
 import { avisarTemaVentana } from "../platform/host";
 import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
 import { Ajustes } from "../screens/ajustes/Ajustes";
@@ -179,7 +179,7 @@ export function App() {
         if (!window.confirm(CONFIRMA_RESET)) return;
         // The data as it was goes into a backup first, so the reset can be undone from the list.
         if (!hayHost()) return dispatch({ t: "reset" });
-        void respaldarAntes().then((antes) => {
+        void backupBefore().then((antes) => {
           if (antes !== null) dispatch({ t: "reset" });
           else window.alert(SIN_COPIA_RESET);
         });
