@@ -12,25 +12,25 @@ test("UI imports: allowed and refused by room", () => {
     ["src/app/core/figuras.ts", "../ui/cifras", false],
     ["src/app/platform/store.ts", "../core/catalog", true],
     ["src/app/platform/store.ts", "../state/App", false],
-    ["src/app/platform/store.ts", "../screens/Home", false],
+    ["src/app/platform/store.ts", "../screens/inicio/Home", false],
     ["src/app/state/App.tsx", "../platform/store", true],
-    ["src/app/state/App.tsx", "../screens/Home", true],
+    ["src/app/state/App.tsx", "../screens/inicio/Home", true],
     ["src/app/state/App.tsx", "../ui/Frame", true],
     ["src/app/ui/Frame.tsx", "../core/format", true],
     ["src/app/ui/Frame.tsx", "./nav", true],
     ["src/app/ui/Frame.tsx", "../platform/host", false],
-    ["src/app/ui/Frame.tsx", "../screens/Home", false],
+    ["src/app/ui/Frame.tsx", "../screens/inicio/Home", false],
     ["src/app/ui/Frame.tsx", "../state/App", false],
-    ["src/app/screens/Home.tsx", "../ui/primitives", true],
-    ["src/app/screens/Ajustes.tsx", "./RespaldoDisco", true],
-    ["src/app/screens/Home.tsx", "../platform/store", false],
-    ["src/app/screens/Home.tsx", "../state/App", false],
-    ["src/app/screens/Home.tsx", "../../../tests/unit/fakeHost", false],
+    ["src/app/screens/inicio/Home.tsx", "../../ui/primitives", true],
+    ["src/app/screens/ajustes/Ajustes.tsx", "./RespaldoDisco", true],
+    ["src/app/screens/inicio/Home.tsx", "../../platform/store", false],
+    ["src/app/screens/inicio/Home.tsx", "../../state/App", false],
+    ["src/app/screens/inicio/Home.tsx", "../../../../tests/fake/enJsdom", false],
     ["src/app/main.tsx", "./state/App", true],
     ["src/app/main.tsx", "./platform/host", true],
     ["src/app/helpers.ts", "./core/format", false], // a file in no room
-    ["src/app/screens/RespaldoDisco.tsx", "../platform/backup", true], // known, listed in KNOWN
-    ["src/app/screens/RespaldoDisco.tsx", "../platform/store", false],
+    ["src/app/screens/ajustes/RespaldoDisco.tsx", "../../platform/backup", true], // known, listed in KNOWN
+    ["src/app/screens/ajustes/RespaldoDisco.tsx", "../../platform/store", false],
   ];
   for (const [file, importPath, allowed] of cases) {
     assert.equal(importViolation(file, importPath) === null, allowed, `${file} -> ${importPath}`);

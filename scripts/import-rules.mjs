@@ -15,8 +15,8 @@ export const ROOMS = {
 // Known imports against the rule, kept until they are mended; each is named so none slips in unseen.
 export const KNOWN = new Set([
   // The backup panel calls the host itself instead of receiving its backup actions from App.
-  "src/app/screens/RespaldoDisco.tsx -> src/app/platform/backup",
-  "src/app/screens/RespaldoDisco.tsx -> src/app/platform/backupCopies",
+  "src/app/screens/ajustes/RespaldoDisco.tsx -> src/app/platform/backup",
+  "src/app/screens/ajustes/RespaldoDisco.tsx -> src/app/platform/backupCopies",
 ]);
 
 /** The room of a path under src/app/ ("main" for the entry file, "unknown" elsewhere), or null outside it. */

@@ -7,11 +7,19 @@ import {
   COMANDOS_DE_DATOS,
   revisarArgs,
   type ArgsDe,
-  type Cambio,
+  type SliceChange,
   type Comando,
   type ResultadoDe,
 } from "../../src/app/platform/comandos";
-import { backupMoment } from "../../src/app/core/backupRetention";
+import {
+  KIVO_PREFIX,
+  backupData,
+  backupMoment,
+  backupName,
+  backupText,
+  isStampedName,
+  sameDataKey,
+} from "../../src/app/core/backupFormat";
 import { problemaDeCopia } from "../../src/app/core/copiaValida";
 
 export type Llamada = [string, Record<string, unknown> | undefined];
@@ -64,13 +72,8 @@ const esJson = (t: string) => {
 function datosIguales(a: string, b: string): boolean {
   const datos = (t: string): string | null => {
     try {
-      const d = (JSON.parse(t) as { data?: unknown }).data;
-      if (d === null || typeof d !== "object") return null;
-      const par = Object.entries(d as Record<string, unknown>)
-        .filter(([k]) => k.startsWith("kivoFin_"))
-        .map(([k, v]) => [k, typeof v === "string" ? v : JSON.stringify(v)])
-        .sort(([x], [y]) => (x! < y! ? -1 : x! > y! ? 1 : 0));
-      return JSON.stringify(par);
+      const d = backupData(JSON.parse(t));
+      return d === null ? null : sameDataKey(d);
     } catch {
       return null;
     }
@@ -183,10 +186,10 @@ export class FakeHost {
       const problema = problemaDeCopia(copia);
       if (problema !== null) throw problema;
       const previa = antes !== undefined ? this.manejadores.store_backup({ name: antes }) : null;
-      const data = copia !== null && typeof copia === "object" ? (copia as { data?: unknown }).data : undefined;
-      if (data === null || typeof data !== "object" || Array.isArray(data)) return previa || null;
+      const data = backupData(copia);
+      if (data === null) return previa || null;
       for (const [k, v] of Object.entries(data)) {
-        if (!k.startsWith("kivoFin_") || k === "kivoFin_") continue;
+        if (!k.startsWith(KIVO_PREFIX) || k === KIVO_PREFIX) continue;
         if (typeof v === "string" && esJson(v)) this.escribir(k, v);
         else if (v === null || typeof v === "boolean" || typeof v === "number") this.escribir(k, JSON.stringify(v));
       }
@@ -195,9 +198,7 @@ export class FakeHost {
     store_backup: ({ name, if_changed }) => {
       const copia = this.copiaDeDatos();
       if (if_changed) {
-        const ultima = this.names()
-          .filter((n) => /^kivo-finanzas-\d{8}-\d{6}\.json$/.test(n))
-          .at(-1);
+        const ultima = this.names().filter(isStampedName).at(-1);
         if (ultima !== undefined && datosIguales(this.files.get(ultima)!, copia)) return false;
       }
       const libre = this.nombreLibre(name);
@@ -276,7 +277,7 @@ export class FakeHost {
     this.db.set(key, filas !== null && "[" + filas.join(",") + "]" === texto ? { filas } : { texto });
   }
 
-  private aplicar(c: Cambio) {
+  private aplicar(c: SliceChange) {
     if (!c.key.startsWith("kivoFin_") || c.key === "kivoFin_") throw "clave inválida: " + c.key;
     if ("text" in c) return this.escribir(c.key, c.text);
     const s = this.db.get(c.key);
@@ -293,19 +294,14 @@ export class FakeHost {
     const momento = backupMoment(name);
     if (momento === null) return name;
     let libre = name;
-    for (let i = 1; this.files.has(libre); i++) {
-      const d = new Date(momento.getTime() + i * 1000);
-      const p2 = (n: number) => String(n).padStart(2, "0");
-      const stamp = `${d.getFullYear()}${p2(d.getMonth() + 1)}${p2(d.getDate())}-${p2(d.getHours())}${p2(d.getMinutes())}${p2(d.getSeconds())}`;
-      libre = `kivo-finanzas-${stamp}.json`;
-    }
+    for (let i = 1; this.files.has(libre); i++) libre = backupName(new Date(momento.getTime() + i * 1000));
     return libre;
   }
 
   private copiaDeDatos(): string {
     const data: Record<string, string> = {};
     for (const k of this.db.keys()) data[k] = this.texto(k)!;
-    return JSON.stringify({ app: "vorediva", ver: 1, ts: Date.now(), data });
+    return backupText(data, new Date());
   }
 
   names(): string[] {

@@ -4,7 +4,7 @@ import { D_METAS, D_MOVS, D_SALDOS, D_SOBRES, D_VALES, type Movimiento } from ".
 import { _cancelarProgramado, snapshotData } from "../../src/app/platform/backup";
 import { claveDia } from "../../src/app/core/tasas";
 import { App, CONFIRMA_RESET } from "../../src/app/state/App";
-import { sinHost } from "./fakeHost";
+import { sinHost } from "../fake/enJsdom";
 
 // The screens and the frame are stood in for by components that only keep the properties they got.
 type Props = Record<string, any>;
@@ -30,14 +30,14 @@ function pantalla(nombre: string) {
     };
   };
 }
-vi.mock("../../src/app/screens/Home", pantalla("Home"));
-vi.mock("../../src/app/screens/Movs", pantalla("Movs"));
-vi.mock("../../src/app/screens/Informes", pantalla("Informes"));
-vi.mock("../../src/app/screens/Sobres", pantalla("Sobres"));
-vi.mock("../../src/app/screens/Metas", pantalla("Metas"));
-vi.mock("../../src/app/screens/Vales", pantalla("Vales"));
-vi.mock("../../src/app/screens/Asesor", pantalla("Asesor"));
-vi.mock("../../src/app/screens/Ajustes", pantalla("Ajustes"));
+vi.mock("../../src/app/screens/inicio/Home", pantalla("Home"));
+vi.mock("../../src/app/screens/movimientos/Movs", pantalla("Movs"));
+vi.mock("../../src/app/screens/informes/Informes", pantalla("Informes"));
+vi.mock("../../src/app/screens/sobres/Sobres", pantalla("Sobres"));
+vi.mock("../../src/app/screens/metas/Metas", pantalla("Metas"));
+vi.mock("../../src/app/screens/vales/Vales", pantalla("Vales"));
+vi.mock("../../src/app/screens/asesor/Asesor", pantalla("Asesor"));
+vi.mock("../../src/app/screens/ajustes/Ajustes", pantalla("Ajustes"));
 
 const frame = () => cap.props.frame as Props;
 const p = (nombre: string) => cap.props[nombre] as Props;
@@ -215,15 +215,15 @@ describe("actions", () => {
 
   it.each([
     [
-      "setBudget",
+      "setSobre",
       "sobres",
-      () => p("Sobres").setBudget("antojos", 50),
+      () => p("Sobres").setSobre("antojos", 50),
       () => expect(guardado("sobres")[3]).toEqual({ id: "antojos", budget: 50 }),
     ],
     [
-      "setBudget with an unknown id",
+      "setSobre with an unknown id",
       "sobres",
-      () => p("Sobres").setBudget("salud", 50),
+      () => p("Sobres").setSobre("salud", 50),
       () => expect(guardado("sobres")).toEqual(D_SOBRES),
     ],
     ["abonar", "metas", () => p("Metas").abonar(2, 25.5), () => expect(guardado("metas")[1].saved).toBe(105.5)],
@@ -320,7 +320,7 @@ describe("screens and layout", () => {
   it.each([
     ["movs", "Movs", ["movs", "addMov", "editMov", "delMov", "tasa", "valor", "filtroInicial", "exportar", "pedido"]],
     ["informes", "Informes", ["movs", "saldos", "sobres", "tasas", "tasa", "theme", "verMovs", "exportar"]],
-    ["sobres", "Sobres", ["sobresCalc", "setBudget", "mes", "setMes"]],
+    ["sobres", "Sobres", ["sobresCalc", "setSobre", "mes", "setMes"]],
     ["metas", "Metas", ["metas", "abonar", "gastoMesUSD", "retirar", "addMeta", "editMeta", "delMeta"]],
     ["vales", "Vales", ["vales", "saldar", "addVale", "editVale", "abonarVale", "delVale"]],
     ["asesor", "Asesor", ["consejos"]],

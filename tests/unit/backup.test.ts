@@ -1,17 +1,17 @@
 import {
   _cancelarProgramado,
-  backupStamp,
   CIERRE_GLOBAL,
   doBackup,
   instalarDisparadores,
-  listarCopias,
-  respaldarAntes,
+  listBackups,
+  backupBefore,
   restaurarCopia,
   scheduleBackup,
   snapshotData,
 } from "../../src/app/platform/backup";
+import { backupStamp } from "../../src/app/core/backupFormat";
 import { MUY_PROFUNDA } from "../../src/app/core/copiaValida";
-import { asentar, conHost, FakeHost, sinHost } from "./fakeHost";
+import { asentar, conHost, FakeHost, sinHost } from "../fake/enJsdom";
 
 const stamp = (i: number) => `kivo-finanzas-202401${String(i).padStart(2, "0")}-120000.json`;
 
@@ -173,10 +173,10 @@ describe("debounce", () => {
   it("before a restore or reset, writes the data as it is even when the newest holds the same", async () => {
     localStorage.setItem("kivoFin_a", "1");
     const h = conCopia({ kivoFin_a: "1" });
-    expect(await respaldarAntes()).toBe("kivo-finanzas-20250105-093007.json");
+    expect(await backupBefore()).toBe("kivo-finanzas-20250105-093007.json");
     expect(h.writes()).toEqual(["kivo-finanzas-20250105-093007.json"]);
     h.falla.backup_write = "No space left on device (os error 28)";
-    expect(await respaldarAntes()).toBeNull();
+    expect(await backupBefore()).toBeNull();
   });
 
   it("ignores the page triggers without the host", async () => {
@@ -262,19 +262,19 @@ describe("rotation", () => {
   });
 });
 
-describe("listarCopias", () => {
+describe("listBackups", () => {
   it("keeps the backup names, newest first", async () => {
     const h = conHost(new FakeHost({ soloCopias: true }));
     for (const n of [stamp(3), "notes.json", stamp(10), "kivo-finanzas-manual.json", stamp(1)]) h.files.set(n, "");
-    expect(await listarCopias()).toEqual(["kivo-finanzas-manual.json", stamp(10), stamp(3), stamp(1)]);
+    expect(await listBackups()).toEqual(["kivo-finanzas-manual.json", stamp(10), stamp(3), stamp(1)]);
   });
 
   it("rejects when the listing fails, and is empty without the host", async () => {
     const h = conHost(new FakeHost({ soloCopias: true }));
     h.falla.backup_list = "unknown path";
-    await expect(listarCopias()).rejects.toBe("unknown path");
+    await expect(listBackups()).rejects.toBe("unknown path");
     sinHost();
-    expect(await listarCopias()).toEqual([]);
+    expect(await listBackups()).toEqual([]);
   });
 });
 

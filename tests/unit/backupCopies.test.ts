@@ -1,5 +1,5 @@
 import { _olvidarResumenes, resumenDeCopia, resumirCopia } from "../../src/app/platform/backupCopies";
-import { conHost, FakeHost, sinHost } from "./fakeHost";
+import { conHost, FakeHost, sinHost } from "../fake/enJsdom";
 
 const copia = (data: Record<string, string>) => JSON.stringify({ app: "vorediva", ver: 1, ts: 0, data });
 const saldos = JSON.stringify({ efectivo: 120, zelle: 260, binance: 85, pm: 3900, bsBanco: 1850 });

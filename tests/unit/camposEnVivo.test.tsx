@@ -5,7 +5,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { _cancelarProgramado } from "../../src/app/platform/backup";
 import { App } from "../../src/app/state/App";
 import { PAUSA_MS } from "../../src/app/ui/useUnaEdicion";
-import { sinHost } from "./fakeHost";
+import { sinHost } from "../fake/enJsdom";
 
 let escritos: string[];
 const realSet = Storage.prototype.setItem;

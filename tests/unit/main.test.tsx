@@ -1,7 +1,7 @@
 // The UI script's start: host looked up once, page listeners installed, App mounted into #root.
 import { act } from "@testing-library/react";
 import { AVISO_LLENO } from "../../src/app/platform/store";
-import { asentar, FakeHost } from "./fakeHost";
+import { asentar, FakeHost } from "../fake/enJsdom";
 
 vi.mock("../../src/app/state/App", async () => {
   const R = await import("react");

@@ -1,6 +1,6 @@
 import { _cancelarProgramado } from "../../src/app/platform/backup";
 import { _reiniciarStore, AVISO_LLENO, instalarAvisoLleno, store } from "../../src/app/platform/store";
-import { asentar, conHost, FakeHost, sinHost } from "./fakeHost";
+import { asentar, conHost, FakeHost, sinHost } from "../fake/enJsdom";
 
 const realSet = Storage.prototype.setItem;
 /** From now on the storage refuses every write of a "kivoFin_" key, as a full quota does. */

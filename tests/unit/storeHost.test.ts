@@ -3,10 +3,11 @@
 import {
   alCerrar,
   BACKUP_DELAY_MS,
-  respaldarAntes,
+  backupBefore,
   restaurarCopia,
   _cancelarProgramado,
 } from "../../src/app/platform/backup";
+import { backupText } from "../../src/app/core/backupFormat";
 import { _reiniciarStore, avisoGuardado, oirAvisoGuardado, store } from "../../src/app/platform/store";
 import {
   AVISO_EJEMPLO,
@@ -16,7 +17,7 @@ import {
   recibirEntrega,
   REINTENTO_MS,
 } from "../../src/app/platform/storeHost";
-import { asentar, conHost, FakeHost, sinHost } from "./fakeHost";
+import { asentar, conHost, FakeHost, sinHost } from "../fake/enJsdom";
 
 const M1 = { id: 1, tipo: "gasto", desc: "pan", monto: 2 };
 const M2 = { id: 2, tipo: "gasto", desc: "café ☕", monto: 1.5 };
@@ -234,6 +235,22 @@ describe("backups with the host's database", () => {
     expect(ultima.data.kivoFin_tasa).toBe("41");
     expect(ultima.data.kivoFin_saldos).toBe('{"efectivo":99}');
   });
+
+  it("with the database behind, the page never reads the host's backups to compare, and writes its own data once", async () => {
+    vi.useFakeTimers();
+    const vieja = "kivo-finanzas-20250105-093007.json";
+    const h = conHost(
+      new FakeHost({ slices: inicio(), archivos: { [vieja]: backupText(inicio(), new Date(2025, 0, 5)) } }),
+    );
+    h.falla.store_commit = "disk I/O error";
+    store.set("saldos", { efectivo: 99 });
+    await vi.advanceTimersByTimeAsync(BACKUP_DELAY_MS);
+    expect(await alCerrar()).toBe(true);
+    expect(h.calls.filter((c) => c[0] === "backup_read")).toEqual([]);
+    const desdePagina = h.calls.filter((c) => c[0] === "backup_write");
+    expect(desdePagina.length).toBe(1);
+    expect(h.file(String(desdePagina[0]![1]!.name)).data.kivoFin_saldos).toBe('{"efectivo":99}');
+  });
 });
 
 describe("with a host of backups only", () => {
@@ -293,7 +310,7 @@ describe("when the host could not read the stored data", () => {
     expect(Object.keys(localStorage)).toEqual([]);
     expect(avisoGuardado()).toContain(dicho);
     // A restore keeps nothing of what the page shows (there is nothing of the person's in it).
-    expect(await respaldarAntes()).toBe("");
+    expect(await backupBefore()).toBe("");
   });
 
   it("a problem at start over data that was read goes once the host can write again", async () => {

@@ -1,4 +1,5 @@
-import { backupMoment, prunableBackups } from "./backupRetention";
+import { backupMoment } from "./backupFormat";
+import { prunableBackups } from "./backupRetention";
 
 // Names for local moments; the tests run in a fixed zone (vitest.config.ts).
 const p2 = (n: number) => String(n).padStart(2, "0");

@@ -3,24 +3,12 @@
 // the person saves. Pure: file names and the clock in, names out. Only names of the app's own form
 // are ever given up; any other file in the folder is not ours to delete.
 
+import { backupMoment } from "./backupFormat";
+
 export const KEEP_NEWEST = 15;
 export const KEEP_DAYS = 7;
 export const KEEP_WEEKS = 8;
 export const KEEP_MONTHS = 12;
-
-const STAMPED = /^kivo-finanzas-(\d{4})(\d{2})(\d{2})-(\d{2})(\d{2})(\d{2})\.json$/;
-
-/** The local moment a name of the form "kivo-finanzas-YYYYMMDD-HHMMSS.json" stands for, or null. */
-export function backupMoment(name: string): Date | null {
-  const m = STAMPED.exec(name);
-  if (!m) return null;
-  const [y, mo, d, h, mi, s] = m.slice(1).map(Number) as [number, number, number, number, number, number];
-  const t = new Date(y, mo - 1, d, h, mi, s);
-  // A stamp that names no real moment (month 13, 31 February) is not one the app wrote.
-  const back = [t.getFullYear(), t.getMonth() + 1, t.getDate(), t.getHours(), t.getMinutes(), t.getSeconds()];
-  if (back.some((v, i) => v !== [y, mo, d, h, mi, s][i])) return null;
-  return t;
-}
 
 function dayStart(t: Date): number {
   return new Date(t.getFullYear(), t.getMonth(), t.getDate()).getTime();

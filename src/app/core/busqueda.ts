@@ -2,7 +2,7 @@
 // the Movements screen (kind, account, category, currency, a range of days) applied in one pass.
 import { CATS_GASTO, CATS_INGRESO, CUENTAS, tiene, type CuentaKey, type Movimiento } from "./catalog";
 import { FECHA_ILEGIBLE, leerFecha } from "./fechas";
-import { AJUSTE, TRANSFERENCIA } from "./movimientos";
+import { AJUSTE, TRANSFERENCIA, type TipoMov } from "./movimientos";
 import { leerNumero } from "./numero";
 
 // The accented letters of Latin-1 (after lower-casing) and their plain letter.
@@ -155,7 +155,7 @@ export function terminos(q: string): Termino[] {
     });
 }
 
-export type Tipo = "gasto" | "ingreso" | typeof TRANSFERENCIA | typeof AJUSTE;
+export type Tipo = TipoMov;
 
 export interface Filtro {
   texto: string;

@@ -3,6 +3,8 @@
 // no list) or restore nothing while saying it did (a value that is no text). The host checks the
 // same with the same texts (host/src/backup_parse.cpp).
 
+import { KIVO_PREFIX, backupData } from "./backupFormat";
+
 /** Deeper than this, in the file or in a slice's text, is no backup of ours. */
 export const PROFUNDIDAD_MAXIMA = 32;
 export const MUY_PROFUNDA = "la copia tiene datos anidados a más de 32 niveles: no es una copia de KIVO";
@@ -49,15 +51,15 @@ export function muyProfundo(v: unknown, limite = PROFUNDIDAD_MAXIMA): boolean {
  */
 export function problemaDeCopia(copia: unknown): string | null {
   if (muyProfundo(copia)) return MUY_PROFUNDA;
-  const data = copia !== null && typeof copia === "object" ? (copia as { data?: unknown }).data : undefined;
-  if (data === null || typeof data !== "object" || Array.isArray(data)) return null;
-  for (const [k, v] of Object.entries(data as Record<string, unknown>)) {
+  const data = backupData(copia);
+  if (data === null) return null;
+  for (const [k, v] of Object.entries(data)) {
     const conocida = CONOCIDAS[k];
     if (v !== null && typeof v === "object") {
       if (conocida) return `la copia guarda ${conocida.sujeto} en un formato que no es el de KIVO`;
       continue;
     }
-    if (!k.startsWith("kivoFin_") || v === "") continue;
+    if (!k.startsWith(KIVO_PREFIX) || v === "") continue;
     let valor: unknown = v;
     if (typeof v === "string") {
       try {

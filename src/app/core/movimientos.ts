@@ -2,11 +2,15 @@
 // add, edit and delete, transfers between accounts and balance adjustments.
 import { CUENTAS, tiene, type CuentaKey, type Movimiento, type Saldos } from "./catalog";
 import { num } from "./format";
+import { leerNumero } from "./numero";
 
 /** A movement between two of the user's accounts: neither income nor spending. */
 export const TRANSFERENCIA = "transferencia";
 /** A correction that brings an account to what is really in it: neither income nor spending. */
 export const AJUSTE = "ajuste";
+
+/** The kinds of movement the list holds and the form writes. */
+export type TipoMov = "gasto" | "ingreso" | typeof TRANSFERENCIA | typeof AJUSTE;
 
 /** A transfer carries its destination side beside the usual (source) fields. */
 export interface Transferencia extends Movimiento {
@@ -156,4 +160,70 @@ export function ajustar(c: Cuentas, cuenta: CuentaKey, real: number, ts: number,
 export function tasaDeOperacion(usd: number, bs: number): number | null {
   const t = bs / usd;
   return Number.isFinite(t) && t > 0 ? t : null;
+}
+
+/** A typed amount as a usable positive number, or null (nothing, zero, negative, or unreadable). */
+export function montoValido(texto: string): number | null {
+  const n = leerNumero(texto);
+  return n !== null && Number.isFinite(n) && n > 0 ? n : null;
+}
+
+export interface Lados {
+  sale: number | null;
+  entra: number | null;
+  /** Bolívares per dollar of an exchange; null between accounts of one currency. */
+  tasa: number | null;
+}
+
+/** What the person typed for a transfer: what leaves, what arrives and the operation's rate. */
+export interface MontosTipeados {
+  monto: string;
+  montoDestino: string;
+  tasaOp: string;
+}
+
+/**
+ * The two sides of a transfer from an account in currency `de` to one in `a`. One currency: the
+ * same amount leaves and arrives. Dollars and bolívares: both amounts as typed, or one of them and
+ * the operation's rate.
+ */
+export function lados(de: string, a: string, t: MontosTipeados): Lados {
+  const sale = montoValido(t.monto);
+  if (de === a) return { sale, entra: sale, tasa: null };
+  let entra = montoValido(t.montoDestino);
+  const tasaTipeada = montoValido(t.tasaOp);
+  let s = sale;
+  if (s !== null && entra === null && tasaTipeada !== null) entra = de === "USD" ? s * tasaTipeada : s / tasaTipeada;
+  else if (s === null && entra !== null && tasaTipeada !== null)
+    s = a === "USD" ? entra * tasaTipeada : entra / tasaTipeada;
+  if (s === null || entra === null || !Number.isFinite(s) || !Number.isFinite(entra))
+    return { sale: s, entra, tasa: null };
+  return { sale: s, entra, tasa: de === "USD" ? tasaDeOperacion(s, entra) : tasaDeOperacion(entra, s) };
+}
+
+/**
+ * The transfer of `sale` out of `cuenta` and `entra` into `destino`. Between currencies it carries
+ * its operation's rate, at which it is valued instead of the day's.
+ */
+export function transferencia(
+  m: { id: Movimiento["id"]; desc: string; cuenta: CuentaKey; destino: CuentaKey },
+  cuando: { fecha: string; ts?: number },
+  l: { sale: number; entra: number; tasa: number | null },
+): Transferencia {
+  const de = CUENTAS[m.cuenta].cur;
+  const a = CUENTAS[m.destino].cur;
+  return {
+    id: m.id,
+    tipo: TRANSFERENCIA,
+    cat: TRANSFERENCIA,
+    desc: m.desc.trim() || "Transferencia",
+    monto: l.sale,
+    cur: de,
+    cuenta: m.cuenta,
+    ...cuando,
+    destino: m.destino,
+    montoDestino: l.entra,
+    curDestino: a,
+    ...(de !== a && l.tasa !== null ? { tasa: l.tasa } : {}),
+  } as Transferencia;
 }

@@ -2,22 +2,28 @@
 // written four seconds after the last change (or at once when the store refuses a write), when the
 // page goes away or the window closes, but only when the data differs from the newest backup's;
 // then the files the retention rules no longer keep are deleted. Without the host all of it is off.
+import {
+  BACKUP_NAME_PREFIX,
+  KIVO_PREFIX,
+  backupData,
+  backupName,
+  backupText,
+  isStampedName,
+  sameDataKey,
+} from "../core/backupFormat";
 import { prunableBackups } from "../core/backupRetention";
 import { problemaDeCopia } from "../core/copiaValida";
 import { host, invocar, type HostCore } from "./host";
 import { storeHost } from "./storeHost";
 
-export const KIVO_PREFIX = "kivoFin_";
-/** The file's "app" member. */
-export const BACKUP_APP = "vorediva";
-/** Every backup file name starts with this; the rotation counts only such names. */
-export const BACKUP_NAME_PREFIX = "kivo-finanzas-";
 export const BACKUP_DELAY_MS = 4000;
 
 let _bkTimer: ReturnType<typeof setTimeout> | null = null;
 /**
  * The data of the newest backup this page knows of, in a form that ignores key order; null until it
- * has been read or written. Equal data means no new backup is needed.
+ * has been read or written. Equal data means no new backup is needed. Only for the files the page
+ * writes itself: whether the newest backup holds the database's data is the host's to decide (it
+ * keeps the one cache of that), so with a database this never reads a backup from the folder.
  */
 let _ultimaFirma: string | null = null;
 
@@ -50,38 +56,12 @@ export function entradasDelAlmacen(): Record<string, string> {
   return data;
 }
 
-function _p2(n: number): string {
-  return n < 10 ? "0" + n : String(n);
-}
-
-/** Local time as YYYYMMDD-HHMMSS. */
-export function backupStamp(d: Date = new Date()): string {
-  return (
-    d.getFullYear() +
-    _p2(d.getMonth() + 1) +
-    _p2(d.getDate()) +
-    "-" +
-    _p2(d.getHours()) +
-    _p2(d.getMinutes()) +
-    _p2(d.getSeconds())
-  );
-}
-
 /**
  * Writes one backup file now and rotates; resolves true when the file was written and the folder
  * listed, false otherwise. Never rejects. The content is fixed at the call, not when the host runs.
  */
 export function doBackup(): Promise<boolean> {
   return doBackupCon(new Map());
-}
-
-/** The data's entries in key order, as one text: equal texts mean equal data. */
-function firma(data: Record<string, unknown>): string {
-  return JSON.stringify(
-    Object.keys(data)
-      .sort()
-      .map((k) => [k, data[k]]),
-  );
 }
 
 /**
@@ -108,7 +88,7 @@ async function escribirSnapshot(
   const db = storeHost();
   // The stored data could not be read: the page shows the example data, which no backup may hold.
   if (db?.sinDatos()) return null;
-  if (encima.size === 0 && db && (await db.alDia())) return respaldoDelHost(h, false, guardar);
+  if (encima.size === 0 && db && (await db.alDia())) return hostBackup(h, false, guardar);
   let name: string;
   let contents: string;
   let f: string;
@@ -117,32 +97,23 @@ async function escribirSnapshot(
     const data = snapshotData();
     for (const [k, v] of encima) data[k] = v;
     now = new Date();
-    name = BACKUP_NAME_PREFIX + backupStamp(now) + ".json";
-    contents = JSON.stringify({ app: BACKUP_APP, ver: 1, ts: now.getTime(), data });
-    f = firma(data);
+    name = backupName(now);
+    contents = backupText(data, now);
+    f = sameDataKey(data);
   } catch {
     return null;
   }
   return escribirYRotar(h, name, contents, f, now, guardar).catch(() => null);
 }
 
-/** A new backup's name for the moment `now`; the host moves it on when a backup has it already. */
-function nombreNuevo(now: Date): string {
-  return BACKUP_NAME_PREFIX + backupStamp(now) + ".json";
-}
-
 /**
  * The host writes the backup from its database and rotates: the file's name, "" when `siCambio` and
  * the newest backup already holds the data (nothing written), null on failure.
  */
-async function respaldoDelHost(
-  h: HostCore,
-  siCambio: boolean,
-  guardar: readonly string[] = [],
-): Promise<string | null> {
+async function hostBackup(h: HostCore, siCambio: boolean, guardar: readonly string[] = []): Promise<string | null> {
   try {
     const now = new Date();
-    const escrito = await invocar(h, "store_backup", { name: nombreNuevo(now), if_changed: siCambio });
+    const escrito = await invocar(h, "store_backup", { name: backupName(now), if_changed: siCambio });
     if (typeof escrito !== "string") return "";
     _ultimaFirma = null;
     return (await rotar(h, now, guardar)) ? escrito : null;
@@ -182,7 +153,7 @@ async function rotar(h: HostCore, now: Date, guardar: readonly string[] = []): P
  * A backup only when the data differs from the newest backup's (read once per page life, then
  * followed in memory). Resolves true when nothing needed writing or the file was written.
  */
-export async function respaldarSiCambio(): Promise<boolean> {
+export async function backupIfChanged(): Promise<boolean> {
   const h = host();
   if (!h) return false;
   const db = storeHost();
@@ -190,10 +161,13 @@ export async function respaldarSiCambio(): Promise<boolean> {
   // Or the stored data could not be read, and the page shows the example data: nothing to keep.
   if (db?.congeladoAhora() || db?.sinDatos()) return true;
   // With the database the host compares it with the newest backup, without the page reading either.
-  if (db && (await db.alDia())) return (await respaldoDelHost(h, true)) !== null;
-  if (_ultimaFirma === null) _ultimaFirma = await firmaDeLaUltima(h);
+  if (db && (await db.alDia())) return (await hostBackup(h, true)) !== null;
+  // The database is behind the page (a commit failed): a backup the host made lacks the page's
+  // changes, so only a file this page wrote itself can hold them, and the page remembers that one.
+  // Without a database (a host of backup commands only) the newest file is read once per page life.
+  if (_ultimaFirma === null && !db) _ultimaFirma = await firmaDeLaUltima(h);
   try {
-    if (firma(snapshotData()) === _ultimaFirma) return true;
+    if (sameDataKey(snapshotData()) === _ultimaFirma) return true;
   } catch {
     // Compared as different: a backup too many is harmless.
   }
@@ -204,22 +178,13 @@ export async function respaldarSiCambio(): Promise<boolean> {
 async function firmaDeLaUltima(h: HostCore): Promise<string | null> {
   try {
     const lista = nombresDeCopias(await invocar(h, "backup_list"));
-    const ultima = lista
-      ?.sort()
-      .reverse()
-      .find((n) => /^kivo-finanzas-\d{8}-\d{6}\.json$/.test(n));
+    const ultima = lista?.sort().reverse().find(isStampedName);
     if (!ultima) return null;
-    const data = dataDe(JSON.parse(String(await invocar(h, "backup_read", { name: ultima }))));
-    return data ? firma(data) : null;
+    const data = backupData(JSON.parse(String(await invocar(h, "backup_read", { name: ultima }))));
+    return data ? sameDataKey(data) : null;
   } catch {
     return null;
   }
-}
-
-/** The "data" object of a parsed backup file, or null when it has none. */
-function dataDe(copia: unknown): Record<string, unknown> | null {
-  const data = copia !== null && typeof copia === "object" ? (copia as { data?: unknown }).data : undefined;
-  return data !== null && typeof data === "object" && !Array.isArray(data) ? (data as Record<string, unknown>) : null;
 }
 
 /**
@@ -229,7 +194,7 @@ function dataDe(copia: unknown): Record<string, unknown> | null {
  * holds nothing of the person's to keep (the file stays as it was, or is set aside whole by the
  * restore).
  */
-export function respaldarAntes(guardar: readonly string[] = []): Promise<string | null> {
+export function backupBefore(guardar: readonly string[] = []): Promise<string | null> {
   const h = host();
   if (h && storeHost()?.sinDatos()) return Promise.resolve("");
   return h ? escribirSnapshot(h, new Map(), guardar) : Promise.resolve(null);
@@ -248,12 +213,12 @@ export function scheduleBackup(): void {
   if (_bkTimer !== null) clearTimeout(_bkTimer);
   _bkTimer = setTimeout(() => {
     _bkTimer = null;
-    void respaldarSiCambio();
+    void backupIfChanged();
   }, BACKUP_DELAY_MS);
 }
 
 /** Backup file names ("kivo-finanzas-…"), newest first. Rejects when the listing fails. */
-export async function listarCopias(): Promise<string[]> {
+export async function listBackups(): Promise<string[]> {
   const h = host();
   if (!h) return [];
   const lista = nombresDeCopias(await invocar(h, "backup_list"));
@@ -287,7 +252,7 @@ export async function restaurarCopia(name: string): Promise<Restauracion> {
     await db.congelar();
     let antes: unknown;
     try {
-      antes = await invocar(h, "store_restore", { name, antes: nombreNuevo(new Date()) });
+      antes = await invocar(h, "store_restore", { name, antes: backupName(new Date()) });
     } catch (e) {
       db.soltar();
       return { error: conMotivo(NO_SE_LEYO, e) };
@@ -314,7 +279,7 @@ export async function restaurarCopia(name: string): Promise<Restauracion> {
 export async function restaurarElegida(copia: unknown, guardar: readonly string[] = []): Promise<Restauracion> {
   const problema = problemaDeCopia(copia);
   if (problema !== null) return { error: conMotivo("No se pudo restaurar la copia", problema) };
-  const antes = await respaldarAntes(guardar);
+  const antes = await backupBefore(guardar);
   if (antes === null) return { error: SIN_COPIA_PREVIA };
   const puesta = await restaurarDatos(copia).catch((e: unknown) => (typeof e === "string" ? e : false));
   if (puesta === true) return { antes };
@@ -338,10 +303,8 @@ export async function restaurarDatos(copia: unknown): Promise<boolean | string> 
     // The host's reason when it refused the copy itself.
     return typeof e === "string" && e !== "" ? e : false;
   }
-  const data = dataDe(copia);
-  _ultimaFirma = data
-    ? firma(Object.fromEntries(Object.entries(data).filter(([k]) => k.startsWith(KIVO_PREFIX))))
-    : null;
+  // The host now knows the newest backup's data; the page reloads.
+  _ultimaFirma = null;
   return true;
 }
 
@@ -351,7 +314,7 @@ export async function restaurarDatos(copia: unknown): Promise<boolean | string> 
  * that is no object restores nothing (and is no failure).
  */
 export function escribirEntradas(copia: unknown): boolean {
-  const data = dataDe(copia);
+  const data = backupData(copia);
   if (!data) return true;
   const ls = window.localStorage;
   const antes: [string, string | null][] = [];
@@ -374,7 +337,7 @@ export function escribirEntradas(copia: unknown): boolean {
     return false;
   }
   // The restored data is in a backup already (the one it came from): leaving the page need not copy it.
-  _ultimaFirma = firma(snapshotData());
+  _ultimaFirma = sameDataKey(snapshotData());
   return true;
 }
 
@@ -410,7 +373,7 @@ export function _cancelarProgramado(): void {
 export function alCerrar(): Promise<boolean> {
   if (_bkTimer !== null) clearTimeout(_bkTimer);
   _bkTimer = null;
-  return respaldarSiCambio().catch(() => false);
+  return backupIfChanged().catch(() => false);
 }
 
 /** The page's global through which the host runs `alCerrar` when the window closes. */

@@ -3,7 +3,8 @@
 // files: the page never names or sees a path.
 import { TASA_INICIAL, type Saldos } from "../core/catalog";
 import { patrimonio } from "../core/figuras";
-import { BACKUP_APP, BACKUP_NAME_PREFIX, backupStamp, snapshotData } from "./backup";
+import { BACKUP_APP, backupData, backupName, backupText } from "../core/backupFormat";
+import { snapshotData } from "./backup";
 import { host, invocar } from "./host";
 
 /** The figures that tell one backup from another. */
@@ -38,9 +39,8 @@ function resumen(movimientos: number, saldosTexto: unknown, tasaTexto: unknown):
 
 /** The summary of a parsed backup file; null when it is no backup of ours (no "data" object). */
 export function resumirCopia(copia: unknown): ResumenCopia | null {
-  const data = copia !== null && typeof copia === "object" ? (copia as { data?: unknown }).data : undefined;
-  if (data === null || typeof data !== "object" || Array.isArray(data)) return null;
-  const d = data as Record<string, unknown>;
+  const d = backupData(copia);
+  if (!d) return null;
   const movs = leer(d, "kivoFin_movs");
   return resumen(Array.isArray(movs) ? movs.length : 0, d.kivoFin_saldos, d.kivoFin_tasa);
 }
@@ -77,8 +77,8 @@ export async function exportarCopia(): Promise<boolean> {
   const h = host();
   if (!h) return false;
   const now = new Date();
-  const contents = JSON.stringify({ app: BACKUP_APP, ver: 1, ts: now.getTime(), data: snapshotData() });
-  const name = BACKUP_NAME_PREFIX + backupStamp(now) + ".json";
+  const contents = backupText(snapshotData(), now);
+  const name = backupName(now);
   return (await invocar(h, "backup_export", { name, contents, tema: tema() })) === true;
 }
 

@@ -2,7 +2,7 @@
 // (host/src/dispatcher.cpp); the store, the backups and every stand-in host are written against this.
 
 /** One slice's change in a commit: its whole new text, or some elements of a list slice replaced. */
-export type Cambio =
+export type SliceChange =
   { key: string; text: string } | { key: string; splice: { start: number; remove: number; insert: string[] } };
 
 export interface Comandos {
@@ -23,7 +23,7 @@ export interface Comandos {
   backup_import: { args: { tema?: string }; result: string | null };
   /** All changes in one transaction. With `import`, into an empty database only; the result is the
    * name of the backup file made of it (null when that file could not be written). */
-  store_commit: { args: { changes: Cambio[]; import?: boolean }; result: string | null };
+  store_commit: { args: { changes: SliceChange[]; import?: boolean }; result: string | null };
   /** The "kivoFin_" entries of a backup (a file of the backups folder, or its text) in one transaction,
    * after checking it whole (refused with the reason). With `antes`, first a backup of the data as it
    * is, under that name or the next free one: the result is the name written (null without). */

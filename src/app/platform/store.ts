@@ -2,7 +2,8 @@
 // desktop host's database the slices live there (storeHost.ts); in a plain browser, or with a host
 // that offers only the backup commands, in localStorage: reads fall back quietly, and a refused
 // write starts an emergency backup and raises "kivo-storage-full".
-import { doBackupCon, entradasDelAlmacen, KIVO_PREFIX, scheduleBackup } from "./backup";
+import { KIVO_PREFIX } from "../core/backupFormat";
+import { doBackupCon, entradasDelAlmacen, scheduleBackup } from "./backup";
 import { host } from "./host";
 import { ponerStoreHost, StoreHost, storeHost, type Entrega } from "./storeHost";
 

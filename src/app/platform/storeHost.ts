@@ -3,7 +3,7 @@
 // host right after the action: the slices written in one drawing go in one transaction, a list
 // slice as the elements that changed. A commit that fails keeps the changes here, says so in a
 // persistent notice, and is sent again with the next change and every few seconds.
-import type { Cambio } from "./comandos";
+import type { SliceChange } from "./comandos";
 import { diferencia } from "./diff";
 import { invocar, type HostCore } from "./host";
 
@@ -84,7 +84,7 @@ export class StoreHost {
   private enDisco = new Map<string, unknown>();
   private sucias = new Set<string>();
   private enteras = new Set<string>();
-  private importar: Cambio[] | null = null;
+  private importar: SliceChange[] | null = null;
   /** The values read from the old storage, which the import puts in the database. */
   private importados = new Map<string, unknown>();
   private enVuelo: Promise<void> | null = null;
@@ -128,7 +128,7 @@ export class StoreHost {
 
   /** An earlier release kept the slices in the web view's storage: they move in one transaction. */
   private prepararImportacion(viejas: Record<string, string>) {
-    const cambios: Cambio[] = [];
+    const cambios: SliceChange[] = [];
     for (const [k, texto] of Object.entries(viejas)) {
       let v: unknown;
       try {
@@ -193,7 +193,7 @@ export class StoreHost {
     const claves = [...this.sucias];
     this.sucias.clear();
     const enviados = new Map<string, unknown>();
-    const changes: Cambio[] = [];
+    const changes: SliceChange[] = [];
     for (const k of claves) {
       const v = this.actual.get(k);
       const base = this.enDisco.get(k);

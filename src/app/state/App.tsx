@@ -14,29 +14,30 @@ import {
   type Saldos,
 } from "../core/catalog";
 import { hoy } from "../core/format";
+import { tasaValida } from "../core/numero";
 import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { calcSobres, mesDe, patrimonio, totalesMes, type Mes } from "../core/figuras";
 import { alDolar, claveDia, leerHistorial, tasaEn, type TasaDia } from "../core/tasas";
 import { csvMovimientos } from "../core/csv";
 import { guardarTexto } from "../platform/exportar";
-import { hayHost, respaldarAntes } from "../platform/backup";
+import { hayHost, backupBefore } from "../platform/backup";
 import { avisarTemaVentana } from "../platform/host";
 import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
-import { Ajustes } from "../screens/Ajustes";
-import { Asesor } from "../screens/Asesor";
-import { Home } from "../screens/Home";
-import { Informes } from "../screens/Informes";
-import { Metas } from "../screens/Metas";
-import { Movs } from "../screens/Movs";
-import { Sobres } from "../screens/Sobres";
-import { Vales } from "../screens/Vales";
+import { Ajustes } from "../screens/ajustes/Ajustes";
+import { Asesor } from "../screens/asesor/Asesor";
+import { Home } from "../screens/inicio/Home";
+import { Informes } from "../screens/informes/Informes";
+import { Metas } from "../screens/metas/Metas";
+import { Movs } from "../screens/movimientos/Movs";
+import { Sobres } from "../screens/sobres/Sobres";
+import { Vales } from "../screens/vales/Vales";
 import { AvisoGuardado } from "../ui/AvisoGuardado";
 import { Deshacer } from "../ui/Deshacer";
 import { Frame } from "../ui/Frame";
 import { Atajos } from "../ui/Atajos";
 import { NAV } from "../ui/nav";
-import { estadoInicial, reducirConDeshacer, tasaValida, type Datos } from "./reducir";
+import { estadoInicial, reducirConDeshacer, type Datos } from "./reducir";
 import type { ScreenId } from "../ui/nav";
 import type { Filtro } from "../core/busqueda";
 
@@ -161,7 +162,7 @@ export function App() {
         const ahora = Date.now();
         dispatch({ t: "ajustar", cuenta, real, ts: ahora, fecha: hoy(new Date(ahora)) });
       },
-      setBudget: (id: string, b: number, edicion?: number) => dispatch({ t: "setBudget", id, b, edicion }),
+      setSobre: (id: string, b: number, edicion?: number) => dispatch({ t: "setSobre", id, b, edicion }),
       abonar: (id: number, v: number) => dispatch({ t: "abonar", id, v }),
       retirar: (id: number, v: number) => dispatch({ t: "retirar", id, v }),
       addMeta: (c: CamposMeta) => dispatch({ t: "addMeta", c }),
@@ -178,7 +179,7 @@ export function App() {
         if (!window.confirm(CONFIRMA_RESET)) return;
         // The data as it was goes into a backup first, so the reset can be undone from the list.
         if (!hayHost()) return dispatch({ t: "reset" });
-        void respaldarAntes().then((antes) => {
+        void backupBefore().then((antes) => {
           if (antes !== null) dispatch({ t: "reset" });
           else window.alert(SIN_COPIA_RESET);
         });
@@ -244,7 +245,7 @@ export function App() {
         <Sobres
           key={screen}
           sobresCalc={sobresDelMes ?? sobresCalc}
-          setBudget={acciones.setBudget}
+          setSobre={acciones.setSobre}
           mes={mes}
           setMes={acciones.setMes}
         />

@@ -428,7 +428,7 @@ describe("undo", () => {
     ["a delete", { t: "delMov", id: 2 }],
     ["a transfer", { t: "addMov", m: transfer("zelle", 20, "pm", 7300) }],
     ["an adjustment", { t: "ajustar", cuenta: "efectivo", real: 1, ts: HOY, fecha: "x" }],
-    ["a budget", { t: "setBudget", id: "comida", b: 10 }],
+    ["a budget", { t: "setSobre", id: "comida", b: 10 }],
     ["a top-up", { t: "abonar", id: 2, v: 5 }],
     ["a withdrawal", { t: "retirar", id: 2, v: 5 }],
     ["a new goal", { t: "addMeta", c: { name: "x", emoji: "x", target: 1 } }],
@@ -483,7 +483,7 @@ describe("undo", () => {
   });
 
   it.each<[string, (x: number, edicion?: number) => Accion, (d: Datos) => number, number]>([
-    ["a budget", (b, edicion) => ({ t: "setBudget", id: "comida", b, edicion }), (d) => d.sobres[0].budget, 120],
+    ["a budget", (b, edicion) => ({ t: "setSobre", id: "comida", b, edicion }), (d) => d.sobres[0].budget, 120],
     ["the rate", (x, edicion) => ({ t: "setTasa", x, edicion }), (d) => d.tasa, 92.47],
   ])(
     "of %s typed in one edit with pauses goes back to before the edit; the next edit is its own step",

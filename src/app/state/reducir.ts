@@ -27,15 +27,12 @@ export interface Datos {
   tasas: TasaDia[];
 }
 
-// The rate check is shared with the settings screen's field.
-export { tasaValida };
-
 export type Accion =
   | { t: "addMov"; m: Movimiento }
   | { t: "editMov"; id: number; pos?: number; m: Movimiento }
   | { t: "delMov"; id: number; pos?: number }
   | { t: "ajustar"; cuenta: CuentaKey; real: number; ts: number; fecha: string }
-  | { t: "setBudget"; id: string; b: number; edicion?: number }
+  | { t: "setSobre"; id: string; b: number; edicion?: number }
   | { t: "abonar"; id: number; v: number }
   | { t: "retirar"; id: number; v: number }
   | { t: "addMeta"; c: CamposMeta }
@@ -89,7 +86,7 @@ export function reducir(d: Datos, a: Accion): Datos {
     }
     case "ajustar":
       return conCuentas(d, ajustar(d, a.cuenta, a.real, a.ts, a.fecha));
-    case "setBudget":
+    case "setSobre":
       if (!Number.isFinite(a.b)) return d;
       return { ...d, sobres: d.sobres.map((s) => (s.id === a.id ? { ...s, budget: a.b } : s)) };
     case "abonar": {
@@ -149,7 +146,7 @@ export function reducir(d: Datos, a: Accion): Datos {
 
 // ---- Undo: the data as it was before the last change, for as long as its message shows ----
 
-export interface Cambio {
+export interface UndoEntry {
   /** The data just before the change. */
   antes: Datos;
   /** What the message says was done. */
@@ -162,7 +159,7 @@ export interface Cambio {
 
 export interface Estado {
   d: Datos;
-  cambio: Cambio | null;
+  cambio: UndoEntry | null;
   n: number;
 }
 
@@ -179,7 +176,7 @@ export function textoDe(a: Accion): string | null {
       return "Movimiento eliminado";
     case "ajustar":
       return "Saldo ajustado";
-    case "setBudget":
+    case "setSobre":
       return "Presupuesto cambiado";
     case "abonar":
       return "Abono a la meta";

@@ -5,7 +5,7 @@ import { createRequire } from "node:module";
 import { join } from "node:path";
 import { describe, expect } from "vitest";
 import { SHOTS, test } from "./harness";
-import { fakeHost } from "./fakeHost";
+import { fakeHost } from "./paginaConFake";
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 

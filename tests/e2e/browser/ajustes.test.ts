@@ -1,7 +1,7 @@
 import { describe, expect } from "vitest";
 import type { Page } from "playwright-core";
 import { test } from "./harness";
-import { tienda } from "./fakeHost";
+import { tienda } from "./paginaConFake";
 
 const campo = (page: Page) => page.getByRole("textbox", { name: "💱 Tasa BCV (Bs por $)" });
 const tasaGuardada = async (page: Page) => (await tienda(page)).kivoFin_tasa;

@@ -1,6 +1,6 @@
 import { describe, expect } from "vitest";
 import { test } from "./harness";
-import { tienda } from "./fakeHost";
+import { tienda } from "./paginaConFake";
 
 describe("frame in the browser", () => {
   test("switches layout at 860/859 px keeping the screen, and drops the screen's form state", async ({ openPage }) => {

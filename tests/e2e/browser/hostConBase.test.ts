@@ -1,6 +1,6 @@
 import { describe, expect } from "vitest";
 import { test } from "./harness";
-import { archivos, baseDeDatos, fakeHost, llamadas, tienda } from "./fakeHost";
+import { archivos, baseDeDatos, fakeHost, llamadas, tienda } from "./paginaConFake";
 
 // A host with its own database: the slices come from it, every change goes back to it.
 describe("a host with a database, in the browser", () => {

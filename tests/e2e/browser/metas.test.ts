@@ -1,6 +1,6 @@
 import { describe, expect } from "vitest";
 import { test } from "./harness";
-import { tienda } from "./fakeHost";
+import { tienda } from "./paginaConFake";
 
 describe("goals screen in the browser", () => {
   test("shows the example goals and adds $20 to one without touching the balances", async ({ openPage }) => {

@@ -1,7 +1,7 @@
 import { describe, expect } from "vitest";
 import type { Page } from "playwright-core";
 import { test } from "./harness";
-import { tienda } from "./fakeHost";
+import { tienda } from "./paginaConFake";
 
 const limpio = async (page: Page) => (await page.locator("#root").innerText()).replace(/\s+/g, " ");
 

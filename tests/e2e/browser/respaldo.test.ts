@@ -1,7 +1,15 @@
 import { describe, expect } from "vitest";
 import type { BrowserContext, Page } from "playwright-core";
 import { type OpenOptions, type OpenPage, test } from "./harness";
-import { archivos, fakeHost, llamadas, quitarArchivo, soltarEscrituras, tienda, type HostOpciones } from "./fakeHost";
+import {
+  archivos,
+  fakeHost,
+  llamadas,
+  quitarArchivo,
+  soltarEscrituras,
+  tienda,
+  type HostOpciones,
+} from "./paginaConFake";
 
 // The page clock stands still at this local moment, so no automatic backup (4000 ms after the
 // app's first writes) ever runs on its own and every forced one gets this stamp.

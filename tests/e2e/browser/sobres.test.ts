@@ -1,7 +1,7 @@
 import { describe, expect } from "vitest";
 import type { Page } from "playwright-core";
 import { test } from "./harness";
-import { tienda } from "./fakeHost";
+import { tienda } from "./paginaConFake";
 
 const comida = (page: Page) => page.getByLabel("Presupuesto de Comida y mercado");
 // The card holding the field: the nearest ancestor with the envelope's chip in it.

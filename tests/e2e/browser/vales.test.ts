@@ -1,6 +1,6 @@
 import { describe, expect } from "vitest";
 import { test } from "./harness";
-import { tienda } from "./fakeHost";
+import { tienda } from "./paginaConFake";
 
 describe("IOUs screen in the browser", () => {
   test("shows the example IOUs and settles the only one the user owes", async ({ openPage }) => {

@@ -1,0 +1,85 @@
+// The backup file, once for the whole UI: its name "kivo-finanzas-YYYYMMDD-HHMMSS.json" (local time;
+// the host moves a name already taken on to the next free second, so every name it writes has this
+// form), the wrapper {app, ver, ts, data} and when two backups hold the same data. The host defines
+// the same in its backup folder; files written by any release must keep reading as before.
+
+/** The prefix of every stored slice's key; a backup's "data" holds these entries. */
+export const KIVO_PREFIX = "kivoFin_";
+/** The file's "app" member. */
+export const BACKUP_APP = "vorediva";
+/** The file's "ver" member. */
+export const BACKUP_VER = 1;
+/** Every backup file name starts with this; the rotation counts only such names. */
+export const BACKUP_NAME_PREFIX = "kivo-finanzas-";
+
+const p2 = (n: number): string => (n < 10 ? "0" + n : String(n));
+
+/** Local time as YYYYMMDD-HHMMSS. */
+export function backupStamp(d: Date = new Date()): string {
+  return (
+    d.getFullYear() +
+    p2(d.getMonth() + 1) +
+    p2(d.getDate()) +
+    "-" +
+    p2(d.getHours()) +
+    p2(d.getMinutes()) +
+    p2(d.getSeconds())
+  );
+}
+
+/** The name of a backup made at `d`: "kivo-finanzas-20250105-093007.json". */
+export function backupName(d: Date = new Date()): string {
+  return BACKUP_NAME_PREFIX + backupStamp(d) + ".json";
+}
+
+// Year, month, day - hour, minute; the seconds follow in a full name.
+const DIA_Y_HORA = String.raw`(\d{4})(\d{2})(\d{2})-(\d{2})(\d{2})`;
+const STAMPED = new RegExp(`^${BACKUP_NAME_PREFIX}${DIA_Y_HORA}(\\d{2})\\.json$`);
+const EN_EL_NOMBRE = new RegExp(DIA_Y_HORA);
+
+/** True for a name of the stamped form, whether or not its stamp names a real moment. */
+export function isStampedName(name: string): boolean {
+  return STAMPED.test(name);
+}
+
+/** The local moment a name of the stamped form stands for, or null. */
+export function backupMoment(name: string): Date | null {
+  const m = STAMPED.exec(name);
+  if (!m) return null;
+  const [y, mo, d, h, mi, s] = m.slice(1).map(Number) as [number, number, number, number, number, number];
+  const t = new Date(y, mo - 1, d, h, mi, s);
+  // A stamp that names no real moment (month 13, 31 February) is not one the app wrote.
+  const back = [t.getFullYear(), t.getMonth() + 1, t.getDate(), t.getHours(), t.getMinutes(), t.getSeconds()];
+  if (back.some((v, i) => v !== [y, mo, d, h, mi, s][i])) return null;
+  return t;
+}
+
+/** The day and minute a name carries anywhere in it, as texts [year, month, day, hour, minute], or null. */
+export function stampIn(name: string): [string, string, string, string, string] | null {
+  const m = EN_EL_NOMBRE.exec(name);
+  return m ? (m.slice(1, 6) as [string, string, string, string, string]) : null;
+}
+
+/** The text of a backup file of `data` made at `now`. */
+export function backupText(data: Record<string, string>, now: Date): string {
+  return JSON.stringify({ app: BACKUP_APP, ver: BACKUP_VER, ts: now.getTime(), data });
+}
+
+/** The "data" object of a parsed backup file, or null when it has none. */
+export function backupData(copia: unknown): Record<string, unknown> | null {
+  const data = copia !== null && typeof copia === "object" ? (copia as { data?: unknown }).data : undefined;
+  return data !== null && typeof data === "object" && !Array.isArray(data) ? (data as Record<string, unknown>) : null;
+}
+
+/**
+ * The slices of a backup's data as one text that ignores their order: two backups hold the same data
+ * when these are equal. Only "kivoFin_" entries count; a value that is no text counts as its JSON text.
+ */
+export function sameDataKey(data: Record<string, unknown>): string {
+  return JSON.stringify(
+    Object.keys(data)
+      .filter((k) => k.startsWith(KIVO_PREFIX))
+      .sort()
+      .map((k) => [k, typeof data[k] === "string" ? data[k] : JSON.stringify(data[k])]),
+  );
+}

@@ -1,0 +1,49 @@
+import React from "react";
+import { tasaUsable } from "../../core/tasas";
+import { campo, notaCard, outfit, pantalla, tituloCard } from "../../ui/estilos";
+import { CampoNumero } from "../../ui/CampoNumero";
+import { Boton, Card, H } from "../../ui/primitives";
+import { HistorialTasas, type HistorialTasasProps } from "./HistorialTasas";
+import { RespaldoDisco } from "./RespaldoDisco";
+
+export interface AjustesProps extends Partial<Omit<HistorialTasasProps, "now">> {
+  tasa: number;
+  /** `edicion` names the edit of the field the rate was typed in (one undo step for all of it). */
+  setTasa: (x: number, edicion?: number) => void;
+  reset: () => void;
+}
+
+export function Ajustes({ tasa, setTasa, reset, tasas, tasaDia, quitarTasaDia, importarTasas }: AjustesProps) {
+  return (
+    <div style={pantalla}>
+      <H sub="Actualiza la tasa BCV del día para que todo cuadre.">⚙️ Ajustes</H>
+      <Card style={{ marginBottom: 10 }}>
+        <h2 id="kivo-tasa-titulo" style={{ ...tituloCard, marginBottom: 8 }}>
+          💱 Tasa BCV (Bs por $)
+        </h2>
+        {/* A rate above 0 only: a negative one would turn every bolívar into negative dollars. */}
+        <CampoNumero
+          aria-labelledby="kivo-tasa-titulo"
+          valor={tasa}
+          acepta={tasaUsable}
+          alCambiar={setTasa}
+          style={{ ...campo, ...outfit, color: "var(--gold)", fontWeight: 800, fontSize: 18 }}
+        />
+        <p style={{ fontSize: 12, color: "var(--text4)", margin: "6px 0 0" }}>
+          Todos tus Bs se convierten a $ con esta tasa.
+        </p>
+      </Card>
+      {tasas && tasaDia && quitarTasaDia && importarTasas && (
+        <HistorialTasas tasas={tasas} tasaDia={tasaDia} quitarTasaDia={quitarTasaDia} importarTasas={importarTasas} />
+      )}
+      <RespaldoDisco />
+      <Card>
+        <h2 style={tituloCard}>🗑️ Empezar de cero</h2>
+        <p style={notaCard}>Borra los datos de ejemplo y arranca con tus números reales.</p>
+        <Boton variante="contorno" color="var(--red)" onClick={() => reset()}>
+          Borrar todo
+        </Boton>
+      </Card>
+    </div>
+  );
+}

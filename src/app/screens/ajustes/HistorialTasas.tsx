@@ -1,0 +1,268 @@
+// The rate of every day, in Settings: newest first with the change from the entry before, a form to
+// type or correct a day's rate, deleting a wrong entry, and pasting or importing a list of days.
+// Every change goes through App as one action, so "Deshacer" takes back each one whole.
+import React, { useMemo, useRef, useState } from "react";
+import { textoFecha } from "../../core/fechas";
+import { escribirNumero } from "../../core/numero";
+import {
+  fechaLegible,
+  filasHistorial,
+  leerDiaYTasa,
+  leerImportacion,
+  type Importacion,
+  type TasaDia,
+} from "../../core/tasas";
+import { dinero } from "../../ui/cifras";
+import { notaCard, tituloCard } from "../../ui/estilos";
+import { Aviso, BotonForm, CampoEtiquetado, campo } from "../../ui/formulario";
+import { Boton, Card } from "../../ui/primitives";
+
+export interface HistorialTasasProps {
+  tasas: TasaDia[];
+  tasaDia: (fecha: string, tasa: number) => void;
+  quitarTasaDia: (fecha: string) => void;
+  importarTasas: (nuevas: TasaDia[], reemplazos: TasaDia[]) => void;
+  /** The clock, for tests. */
+  now?: Date;
+}
+
+/** Rows drawn at first; a long history shows the rest on request, so opening stays quick. */
+export const FILAS_VISIBLES = 30;
+
+const fila: React.CSSProperties = {
+  display: "flex",
+  alignItems: "center",
+  gap: 8,
+  padding: "8px 0",
+  borderTop: "1px solid var(--border)",
+  fontSize: 14,
+};
+const chico: React.CSSProperties = { padding: "6px 10px", fontSize: 12, borderRadius: 9, width: "auto" };
+
+function cambioTexto(p: number | null): string {
+  if (p === null) return "";
+  const signo = p > 0 ? "+" : p < 0 ? "\u2212" : "";
+  return `${signo}${dinero(Math.abs(p))} %`;
+}
+
+function cuenta(n: number, uno: string, varios: string): string {
+  return `${n} ${n === 1 ? uno : varios}`;
+}
+
+/** What an import would do, in words: "Se agregan 3 días · se reemplaza 1 · se rechazan 2 líneas". */
+export function resumenImportacion(imp: Importacion): string {
+  const partes = [
+    `Se ${imp.nuevas.length === 1 ? "agrega" : "agregan"} ${cuenta(imp.nuevas.length, "día", "días")}`,
+    `se ${imp.reemplazos.length === 1 ? "reemplaza" : "reemplazan"} ${cuenta(imp.reemplazos.length, "día", "días")}`,
+    `se ${imp.rechazos.length === 1 ? "rechaza" : "rechazan"} ${cuenta(imp.rechazos.length, "línea", "líneas")}`,
+  ];
+  if (imp.iguales.length > 0) partes.push(`${cuenta(imp.iguales.length, "día", "días")} ya con esa tasa`);
+  return partes.join(" · ");
+}
+
+function Importar({
+  tasas,
+  importarTasas,
+  now,
+  cerrar,
+}: Pick<HistorialTasasProps, "tasas" | "importarTasas"> & { now?: Date; cerrar: () => void }) {
+  const [texto, setTexto] = useState("");
+  const archivo = useRef<HTMLInputElement>(null);
+  const imp = useMemo(() => (texto.trim() === "" ? null : leerImportacion(texto, tasas, now)), [texto, tasas, now]);
+  const aplicables = imp ? imp.nuevas.length + imp.reemplazos.length : 0;
+  const leerArchivo = (e: React.ChangeEvent<HTMLInputElement>) => {
+    const f = e.target.files?.[0];
+    if (!f) return;
+    // An unreadable file leaves the field as it was; the same file chosen again reads again.
+    void f.text().then(setTexto, () => undefined);
+    e.target.value = "";
+  };
+  return (
+    <div style={{ marginTop: 12 }}>
+      <p style={notaCard}>
+        Pega dos columnas copiadas de una hoja de cálculo, o un CSV: fecha (día/mes/año) y tasa, una línea por día.
+      </p>
+      <textarea
+        aria-label="Días y tasas para importar"
+        value={texto}
+        onChange={(e) => setTexto(e.target.value)}
+        placeholder={"01/12/2026;36,50\n02/12/2026;36,72"}
+        rows={5}
+        style={{ ...campo, fontFamily: "monospace", fontSize: 14, resize: "vertical" }}
+      />
+      {/* The native file field is hidden: its button would speak the system's language, not Spanish. */}
+      <input
+        ref={archivo}
+        type="file"
+        tabIndex={-1}
+        aria-hidden="true"
+        accept=".csv,.txt,text/csv,text/plain"
+        onChange={leerArchivo}
+        style={{ display: "none" }}
+      />
+      <BotonForm variante="suave" onClick={() => archivo.current?.click()} style={{ marginBottom: 10 }}>
+        Elegir archivo CSV
+      </BotonForm>
+      {imp && (
+        <div aria-live="polite" style={{ fontSize: 13, marginBottom: 10 }}>
+          <p style={{ margin: "0 0 6px", fontWeight: 700 }}>{resumenImportacion(imp)}</p>
+          {imp.reemplazos.length > 0 && (
+            <ul style={{ margin: "0 0 6px", paddingLeft: 18, color: "var(--text2)" }}>
+              {imp.reemplazos.slice(0, 20).map((r) => (
+                <li key={r.fecha}>
+                  {fechaLegible(r.fecha)}: Bs {escribirNumero(r.antes)} → Bs {escribirNumero(r.tasa)}
+                </li>
+              ))}
+            </ul>
+          )}
+          {imp.rechazos.length > 0 && (
+            <ul style={{ margin: 0, paddingLeft: 18, color: "var(--red)" }}>
+              {imp.rechazos.slice(0, 20).map((r) => (
+                <li key={r.linea}>
+                  Línea {r.linea} («{r.texto}»): {r.motivo}
+                </li>
+              ))}
+            </ul>
+          )}
+        </div>
+      )}
+      <div style={{ display: "flex", gap: 8 }}>
+        <BotonForm
+          disabled={aplicables === 0}
+          onClick={() => {
+            if (!imp || aplicables === 0) return;
+            importarTasas(imp.nuevas, imp.reemplazos);
+            cerrar();
+          }}
+        >
+          {`Importar ${cuenta(aplicables, "tasa", "tasas")}`}
+        </BotonForm>
+        <BotonForm variante="suave" onClick={cerrar}>
+          Cancelar
+        </BotonForm>
+      </div>
+    </div>
+  );
+}
+
+export function HistorialTasas({ tasas, tasaDia, quitarTasaDia, importarTasas, now }: HistorialTasasProps) {
+  const [fecha, setFecha] = useState(() => textoFecha(now ?? new Date()));
+  const [tasa, setTasa] = useState("");
+  const [aviso, setAviso] = useState<string | null>(null);
+  const [visibles, setVisibles] = useState(FILAS_VISIBLES);
+  const [importando, setImportando] = useState(false);
+  const filas = useMemo(() => filasHistorial(tasas), [tasas]);
+
+  const guardar = () => {
+    const l = leerDiaYTasa(fecha, tasa, now ?? new Date());
+    if ("error" in l) return setAviso(l.error);
+    setAviso(null);
+    setTasa("");
+    tasaDia(l.ok.fecha, l.ok.tasa);
+  };
+
+  return (
+    <Card style={{ marginBottom: 10 }}>
+      <h2 id="kivo-historial-titulo" style={tituloCard}>
+        📈 Historial de la tasa
+      </h2>
+      <p style={notaCard}>
+        Cada gasto o ingreso en Bs vale en $ lo que valía con la tasa de su día. Escribe o corrige la tasa de un día
+        anterior.
+      </p>
+      <form
+        onSubmit={(e) => {
+          e.preventDefault();
+          guardar();
+        }}
+        style={{ display: "grid", gridTemplateColumns: "minmax(0,1fr) minmax(0,1fr)", gap: 8 }}
+      >
+        <CampoEtiquetado
+          texto="Día"
+          valor={fecha}
+          cambiar={(v) => (setAviso(null), setFecha(v))}
+          placeholder="día/mes/año"
+          teclado="numeric"
+        />
+        <CampoEtiquetado
+          texto="Tasa (Bs por $)"
+          valor={tasa}
+          cambiar={(v) => (setAviso(null), setTasa(v))}
+          placeholder="36,50"
+          teclado="decimal"
+        />
+        <div style={{ gridColumn: "1 / -1" }}>
+          {aviso && <Aviso>{aviso}</Aviso>}
+          <div style={{ display: "flex", gap: 8 }}>
+            <BotonForm type="submit">Guardar tasa del día</BotonForm>
+            {!importando && (
+              <BotonForm variante="suave" onClick={() => setImportando(true)}>
+                Pegar o importar
+              </BotonForm>
+            )}
+          </div>
+        </div>
+      </form>
+      {importando && (
+        <Importar tasas={tasas} importarTasas={importarTasas} now={now} cerrar={() => setImportando(false)} />
+      )}
+      {filas.length === 0 ? (
+        <p style={{ ...notaCard, margin: "12px 0 0" }}>Aún no hay tasas guardadas: la de hoy se guarda al cambiarla.</p>
+      ) : (
+        <ul aria-labelledby="kivo-historial-titulo" style={{ listStyle: "none", margin: "12px 0 0", padding: 0 }}>
+          {filas.slice(0, visibles).map((f) => {
+            const dia = fechaLegible(f.fecha);
+            return (
+              <li key={f.fecha} style={fila}>
+                <span style={{ flex: 1, minWidth: 0 }}>
+                  <span style={{ fontWeight: 700 }}>{dia}</span>{" "}
+                  <span style={{ color: "var(--gold)", fontWeight: 700, marginLeft: 4, whiteSpace: "nowrap" }}>
+                    Bs {escribirNumero(f.tasa)}
+                  </span>{" "}
+                  {f.cambioPct !== null && (
+                    <span
+                      style={{
+                        marginLeft: 4,
+                        fontSize: 12,
+                        whiteSpace: "nowrap",
+                        color: f.cambioPct > 0 ? "var(--red)" : f.cambioPct < 0 ? "var(--green)" : "var(--text3)",
+                      }}
+                    >
+                      {cambioTexto(f.cambioPct)}
+                    </span>
+                  )}
+                </span>
+                <Boton
+                  variante="suave"
+                  aria-label={`Corregir la tasa del ${dia}`}
+                  onClick={() => {
+                    setFecha(dia);
+                    setTasa(escribirNumero(f.tasa));
+                    setAviso(null);
+                  }}
+                  style={chico}
+                >
+                  Corregir
+                </Boton>
+                <Boton
+                  variante="contorno"
+                  color="var(--red)"
+                  aria-label={`Eliminar la tasa del ${dia}`}
+                  onClick={() => quitarTasaDia(f.fecha)}
+                  style={chico}
+                >
+                  Eliminar
+                </Boton>
+              </li>
+            );
+          })}
+        </ul>
+      )}
+      {filas.length > visibles && (
+        <BotonForm variante="suave" onClick={() => setVisibles(visibles + FILAS_VISIBLES)} style={{ marginTop: 8 }}>
+          {`Ver ${Math.min(FILAS_VISIBLES, filas.length - visibles)} días más antiguos`}
+        </BotonForm>
+      )}
+    </Card>
+  );
+}

@@ -1,0 +1,357 @@
+// Reports: where the money went in a chosen month and the twelve before it. Each chart has its
+// figures in a table beside it for screen readers; a category or a month opens Movements filtered to it.
+import React, { useMemo, useState } from "react";
+import { categoriaDe, type Movimiento, type Saldos, type Sobre } from "../../core/catalog";
+import type { Filtro } from "../../core/busqueda";
+import { filtroMes, mesDe, type Mes } from "../../core/figuras";
+import { diasDelMes, informe, type MesInforme } from "../../core/informes";
+import type { TasaDia } from "../../core/tasas";
+import { dinero } from "../../ui/cifras";
+import { notaCard, pantalla, tituloCard } from "../../ui/estilos";
+import { Grafico, type Serie } from "../../ui/Grafico";
+import { Boton, Card, H } from "../../ui/primitives";
+import { SelectorMes, nombreMes } from "../../ui/SelectorMes";
+
+export interface InformesProps {
+  movs: Movimiento[];
+  saldos: Saldos;
+  sobres: Sobre[];
+  tasas: TasaDia[];
+  tasa: number;
+  theme: string;
+  /** Opens Movements with these filters. */
+  verMovs: (f: Partial<Filtro>) => void;
+  /** Saves movements as a spreadsheet file; resolves to the text that says how it went. */
+  exportar?: (movs: Movimiento[], nombre: string) => Promise<string>;
+  now?: Date;
+}
+
+const MES_CORTO = ["ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"];
+const corto = (m: Mes) => MES_CORTO[m.m];
+
+const usd = (v: number) => `$${dinero(v)}`;
+const bs = (v: number) => `Bs ${dinero(v)}`;
+const conSigno = (v: number) => (v > 0 ? "+" : v < 0 ? "-" : "") + usd(Math.abs(v));
+
+/** Read by screen readers, not drawn: the tables that repeat the charts' figures. */
+const soloLectores: React.CSSProperties = {
+  position: "absolute",
+  width: 1,
+  height: 1,
+  padding: 0,
+  margin: -1,
+  overflow: "hidden",
+  clip: "rect(0 0 0 0)",
+  whiteSpace: "nowrap",
+  border: 0,
+};
+
+function Tabla({ titulo, columnas, filas }: { titulo: string; columnas: string[]; filas: string[][] }) {
+  return (
+    <table style={soloLectores}>
+      <caption>{titulo}</caption>
+      <thead>
+        <tr>
+          {columnas.map((c) => (
+            <th key={c} scope="col">
+              {c}
+            </th>
+          ))}
+        </tr>
+      </thead>
+      <tbody>
+        {filas.map((f) => (
+          <tr key={f[0]}>
+            <th scope="row">{f[0]}</th>
+            {f.slice(1).map((v, i) => (
+              <td key={i}>{v}</td>
+            ))}
+          </tr>
+        ))}
+      </tbody>
+    </table>
+  );
+}
+
+function Seccion({ titulo, nota, children }: { titulo: string; nota?: React.ReactNode; children: React.ReactNode }) {
+  return (
+    <Card style={{ marginBottom: 14 }}>
+      <section aria-label={titulo}>
+        <h2 style={tituloCard}>{titulo}</h2>
+        {nota ? <p style={notaCard}>{nota}</p> : null}
+        {children}
+      </section>
+    </Card>
+  );
+}
+
+export function Informes({
+  movs,
+  saldos,
+  sobres,
+  tasas,
+  tasa,
+  theme,
+  verMovs,
+  exportar,
+  now = new Date(),
+}: InformesProps) {
+  const [exportado, setExportado] = useState("");
+  const [mes, setMes] = useState<Mes>(() => mesDe(now));
+  const [aTasaDeHoy, setATasaDeHoy] = useState(false);
+  const r = useMemo(
+    () => informe({ movs, saldos, sobres, historial: tasas, hoy: tasa, mes, aTasaDeHoy, now }),
+    // `now` only matters for the undated example data; the clock is read at each month switch.
+    [movs, saldos, sobres, tasas, tasa, mes, aTasaDeHoy],
+  );
+  const meses = r.meses;
+  const elegido = meses[meses.length - 1];
+  const etiquetas = useMemo(() => meses.map((x) => corto(x.mes)), [meses]);
+  const largas = useMemo(() => meses.map((x) => nombreMes(x.mes)), [meses]);
+  const verMes = (i: number) => verMovs(diasDelMes(meses[i].mes));
+  const verCategoria = (cat: string) => verMovs({ ...diasDelMes(mes), tipo: "gasto", cat });
+
+  const serie = (nombre: string, color: string, tipo: Serie["tipo"], f: (x: MesInforme) => number): Serie => ({
+    nombre,
+    color,
+    tipo,
+    valores: meses.map(f),
+  });
+  const flujo = useMemo(
+    () => [
+      serie("Ingresos", "--pos", "barras", (x) => x.ingreso),
+      serie("Gastos", "--neg", "barras", (x) => x.gasto),
+      serie("Balance", "--gold", "linea", (x) => x.balance),
+    ],
+    [meses],
+  );
+  const riqueza = useMemo(() => [serie("Patrimonio", "--green", "linea", (x) => x.patrimonioUSD)], [meses]);
+  const conTasa = meses.filter((x) => x.tasaHistorial !== null);
+  const tasaSeries = useMemo(() => [serie("Tasa", "--blue", "linea", (x) => x.tasaHistorial ?? Number.NaN)], [meses]);
+  const sobresSeries = useMemo(
+    () => [
+      serie("Planificado", "--purple", "barras", (x) => x.plan),
+      serie("Gastado", "--orange", "barras", (x) => x.gastoSobres),
+    ],
+    [meses],
+  );
+  const costoSeries = useMemo(() => [serie("Ganado o perdido", "--red", "barras", (x) => x.costoTasa)], [meses]);
+  const costoTotal = meses.reduce((s, x) => s + x.costoTasa, 0);
+
+  const cats = r.categorias;
+  const catEtiquetas = useMemo(() => cats.map((c) => categoriaDe({ tipo: "gasto", cat: c.cat }).icon), [cats]);
+  const catLargas = useMemo(() => cats.map((c) => categoriaDe({ tipo: "gasto", cat: c.cat }).label), [cats]);
+  const catSeries = useMemo(
+    (): Serie[] => [
+      { nombre: nombreMes(mes), color: "--green", tipo: "barras", valores: cats.map((c) => c.mes) },
+      { nombre: "Mes anterior", color: "--blue", tipo: "barras", valores: cats.map((c) => c.anterior) },
+      { nombre: "Promedio de 3 meses", color: "--text4", tipo: "barras", valores: cats.map((c) => c.promedio3) },
+    ],
+    [cats],
+  );
+
+  const valoracion = aTasaDeHoy
+    ? `Todo en bolívares valorado a la tasa de hoy (Bs ${dinero(tasa)} por $).`
+    : "Cada movimiento en bolívares valorado a la tasa de su día; cada cierre de mes, a la última tasa de ese mes.";
+
+  return (
+    <div style={pantalla}>
+      <H sub="Dónde se fue el dinero: el mes que elijas y los doce anteriores.">📊 Informes</H>
+      <Card style={{ marginBottom: 14 }}>
+        <SelectorMes mes={mes} setMes={setMes} now={now} />
+        <label style={{ display: "flex", alignItems: "center", gap: 8, marginTop: 12, fontSize: 13, fontWeight: 600 }}>
+          <input type="checkbox" checked={aTasaDeHoy} onChange={(e) => setATasaDeHoy(e.target.checked)} />
+          Ver todo a la tasa de hoy
+        </label>
+        <p data-valoracion style={{ ...notaCard, margin: "6px 0 0" }}>
+          {valoracion}
+        </p>
+        {exportar && (
+          <div style={{ display: "flex", alignItems: "center", gap: 10, marginTop: 10, flexWrap: "wrap" }}>
+            <Boton
+              variante="contorno"
+              onClick={() => {
+                const delMes = filtroMes(new Date(), mes);
+                const lista = movs.filter((m) => typeof m === "object" && m !== null && delMes(m));
+                const nombre = `movimientos-${nombreMes(mes).replace(" ", "-")}.csv`;
+                void exportar(lista, nombre).then(setExportado);
+              }}
+            >
+              Exportar CSV
+            </Boton>
+            <span role="status" style={{ fontSize: 12, color: "var(--text3)" }}>
+              {exportado}
+            </span>
+          </div>
+        )}
+      </Card>
+
+      <Seccion
+        titulo={`Gastos por categoría · ${nombreMes(mes)}`}
+        nota="Cada categoría junto al mes anterior y al promedio de los 3 meses anteriores. Toca una para ver sus movimientos."
+      >
+        {cats.length === 0 ? (
+          <p style={notaCard}>No hay gastos en estos meses.</p>
+        ) : (
+          <>
+            <Grafico
+              titulo="Gastos por categoría"
+              etiquetas={catEtiquetas}
+              etiquetasLargas={catLargas}
+              series={catSeries}
+              formato={usd}
+              abrir={(i) => verCategoria(cats[i].cat)}
+              tema={theme}
+            />
+            <table style={{ width: "100%", borderCollapse: "collapse", marginTop: 10, fontSize: 12 }}>
+              <caption style={soloLectores}>Gastos por categoría de {nombreMes(mes)}</caption>
+              <thead>
+                <tr style={{ color: "var(--text3)", textAlign: "right" }}>
+                  <th scope="col" style={{ textAlign: "left", fontWeight: 600 }}>
+                    Categoría
+                  </th>
+                  <th scope="col" style={{ fontWeight: 600 }}>
+                    Este mes
+                  </th>
+                  <th scope="col" style={{ fontWeight: 600 }}>
+                    Anterior
+                  </th>
+                  <th scope="col" style={{ fontWeight: 600 }}>
+                    Prom. 3
+                  </th>
+                </tr>
+              </thead>
+              <tbody>
+                {cats.map((c) => {
+                  const k = categoriaDe({ tipo: "gasto", cat: c.cat });
+                  return (
+                    <tr key={c.cat} style={{ borderTop: "1px solid var(--border)", textAlign: "right" }}>
+                      <th scope="row" style={{ textAlign: "left", fontWeight: 400, padding: "4px 0" }}>
+                        <Boton
+                          onClick={() => verCategoria(c.cat)}
+                          style={{ padding: "4px 0", textAlign: "left", color: "var(--text)", fontSize: 12.5 }}
+                        >
+                          {k.icon} {k.label}
+                        </Boton>
+                      </th>
+                      <td style={{ fontWeight: 700 }}>{usd(c.mes)}</td>
+                      <td style={{ color: "var(--text2)" }}>{usd(c.anterior)}</td>
+                      <td style={{ color: "var(--text2)" }}>{usd(c.promedio3)}</td>
+                    </tr>
+                  );
+                })}
+              </tbody>
+            </table>
+          </>
+        )}
+      </Seccion>
+
+      <Seccion
+        titulo="Ingresos y gastos por mes"
+        nota={`Balance de ${nombreMes(mes)}: ${conSigno(elegido.balance)}. Toca un mes para ver sus movimientos.`}
+      >
+        <Grafico
+          titulo="Ingresos y gastos por mes"
+          etiquetas={etiquetas}
+          etiquetasLargas={largas}
+          series={flujo}
+          formato={usd}
+          abrir={verMes}
+          tema={theme}
+        />
+        <Tabla
+          titulo="Ingresos, gastos y balance por mes"
+          columnas={["Mes", "Ingresos", "Gastos", "Balance"]}
+          filas={meses.map((x) => [nombreMes(x.mes), usd(x.ingreso), usd(x.gasto), conSigno(x.balance)])}
+        />
+      </Seccion>
+
+      <Seccion
+        titulo="Patrimonio al cierre de cada mes"
+        nota={`Dólares más bolívares a la tasa del cierre. ${nombreMes(mes)}: ${usd(elegido.patrimonioUSD)} · ${bs(elegido.patrimonioBs)}.`}
+      >
+        <Grafico
+          titulo="Patrimonio al cierre de cada mes"
+          etiquetas={etiquetas}
+          etiquetasLargas={largas.map((l, i) => `${l} (${bs(meses[i].patrimonioBs)})`)}
+          series={riqueza}
+          formato={usd}
+          abrir={verMes}
+          tema={theme}
+        />
+        <Tabla
+          titulo="Patrimonio al cierre de cada mes"
+          columnas={["Mes", "En dólares", "En bolívares", "Tasa del cierre"]}
+          filas={meses.map((x) => [nombreMes(x.mes), usd(x.patrimonioUSD), bs(x.patrimonioBs), bs(x.tasaFin)])}
+        />
+      </Seccion>
+
+      <Seccion
+        titulo="La tasa en el tiempo"
+        nota={
+          r.cambioTasaPct === null
+            ? "Anota la tasa de cada día en Ajustes para ver cómo se movió."
+            : `Cambió ${r.cambioTasaPct >= 0 ? "+" : ""}${dinero(r.cambioTasaPct)}% en estos meses (de ${bs(r.tasas[0].tasa)} a ${bs(r.tasas[r.tasas.length - 1].tasa)} por $).`
+        }
+      >
+        {conTasa.length > 0 && (
+          <>
+            <Grafico
+              titulo="La tasa al cierre de cada mes"
+              etiquetas={etiquetas}
+              etiquetasLargas={largas}
+              series={tasaSeries}
+              formato={bs}
+              tema={theme}
+            />
+            <Tabla
+              titulo="La tasa al cierre de cada mes"
+              columnas={["Mes", "Bs por $"]}
+              filas={conTasa.map((x) => [nombreMes(x.mes), bs(x.tasaHistorial ?? 0)])}
+            />
+          </>
+        )}
+      </Seccion>
+
+      <Seccion
+        titulo="Sobres: planificado y gastado"
+        nota="Lo presupuestado en tus sobres frente a lo gastado en sus categorías."
+      >
+        <Grafico
+          titulo="Sobres: planificado y gastado"
+          etiquetas={etiquetas}
+          etiquetasLargas={largas}
+          series={sobresSeries}
+          formato={usd}
+          abrir={verMes}
+          tema={theme}
+        />
+        <Tabla
+          titulo="Sobres por mes"
+          columnas={["Mes", "Planificado", "Gastado"]}
+          filas={meses.map((x) => [nombreMes(x.mes), usd(x.plan), usd(x.gastoSobres)])}
+        />
+      </Seccion>
+
+      <Seccion
+        titulo="Lo que te costó la tasa"
+        nota={`Lo que tus bolívares perdieron (o ganaron) en dólares mientras la tasa se movía: el saldo en Bs de cada día por el cambio de la tasa. En estos meses: ${conSigno(costoTotal)}.`}
+      >
+        <Grafico
+          titulo="Lo que te costó la tasa"
+          etiquetas={etiquetas}
+          etiquetasLargas={largas}
+          series={costoSeries}
+          formato={conSigno}
+          abrir={verMes}
+          tema={theme}
+        />
+        <Tabla
+          titulo="Lo que te costó la tasa por mes"
+          columnas={["Mes", "Ganado o perdido"]}
+          filas={meses.map((x) => [nombreMes(x.mes), conSigno(x.costoTasa)])}
+        />
+      </Seccion>
+    </div>
+  );
+}

@@ -1,0 +1,195 @@
+// The dashboard: all the money in both currencies, the share in bolívares, the health score,
+// the month's balance and every account.
+import React from "react";
+import {
+  CUENTA_KEYS,
+  type CuentaKey,
+  type Meta,
+  type Movimiento,
+  type Saldos,
+  type SobreCalc,
+} from "../../core/catalog";
+import { fmt, num } from "../../core/format";
+import { mesDe, patrimonio, totalesMes, type Mes, type Valor } from "../../core/figuras";
+import { fondoDe, fondoObjetivo, saludScore } from "../../core/advisor";
+import { cifra, outfit, pantalla } from "../../ui/estilos";
+import { Card, Chip, H } from "../../ui/primitives";
+import { dinero, dividir, entero } from "../../ui/cifras";
+import type { ScreenId } from "../../ui/nav";
+import { SelectorMes } from "../../ui/SelectorMes";
+import { CuentaFila } from "./CuentaFila";
+
+export interface HomeProps {
+  saldos: Saldos;
+  tasa: number;
+  movs: Movimiento[];
+  sobresCalc: SobreCalc[];
+  metas: Meta[];
+  go: (id: ScreenId) => void;
+  /** How movements are valued in dollars (App's one valuation); `tasa` for every one when missing. */
+  valor?: Valor;
+  /** The month of the month's figures (the current one when missing), and how to switch it. */
+  mes?: Mes;
+  setMes?: (m: Mes) => void;
+  /** Records an adjustment that brings an account to the typed balance. */
+  ajustar?: (cuenta: CuentaKey, real: number) => void;
+}
+
+const etiqueta: React.CSSProperties = {
+  fontSize: 12,
+  color: "var(--text3)",
+  fontWeight: 600,
+  textTransform: "uppercase",
+  letterSpacing: "0.5px",
+};
+
+/** The two figures side by side: the health score and the month's balance. */
+const figuraMedia: React.CSSProperties = { ...outfit, fontSize: 30, fontWeight: 800, lineHeight: 1.25 };
+
+export function Home({ saldos, tasa, movs, sobresCalc, metas, valor, mes, setMes, go, ajustar }: HomeProps) {
+  // The same figures App derives, from the same functions, so the two always agree.
+  const s = saldos ?? ({} as Saldos);
+  const { usd, bsUSD: bsEnUSD, pctBs } = patrimonio(s, tasa);
+  const bs = num(s.pm) + num(s.bsBanco);
+  const total = usd + bsEnUSD;
+  const ahora = new Date();
+  const esteMes = mesDe(ahora);
+  const visto = mes ?? esteMes;
+  const pasado = visto.y !== esteMes.y || visto.m !== esteMes.m;
+  // The score is today's health: it takes the current month whatever month the figures show.
+  const actual = totalesMes(movs ?? [], valor ?? tasa, ahora);
+  const { gastoMesUSD: gastoMes, ingresoMesUSD: ingresoMes } = pasado
+    ? totalesMes(movs ?? [], valor ?? tasa, ahora, visto)
+    : actual;
+  const tasaAhorro =
+    actual.ingresoMesUSD > 0 ? ((actual.ingresoMesUSD - actual.gastoMesUSD) / actual.ingresoMesUSD) * 100 : 0;
+  const fondo = fondoDe(metas ?? []);
+  const fondoPct = fondo ? dividir(num(fondo.saved), fondoObjetivo(actual.gastoMesUSD)) * 100 : 0;
+  const sc = sobresCalc ?? [];
+  const sobresOk = sc.length > 0 ? sc.filter((e) => e.spent <= e.budget).length / sc.length : 1;
+  const score = saludScore(pctBs, tasaAhorro, fondoPct, sobresOk);
+  const scoreColor = score >= 70 ? "var(--green)" : score >= 40 ? "var(--gold)" : "var(--red)";
+  const balance = ingresoMes - gastoMes;
+
+  const fecha = ahora.toLocaleDateString("es-VE", { weekday: "long", day: "numeric", month: "long" });
+  const abrirAsesor = () => go("asesor");
+
+  return (
+    <div style={pantalla}>
+      <H sub={`${fecha} \u2022 Tasa BCV: Bs ${dinero(tasa)}`}>¡Épale! 👋</H>
+
+      <Card style={{ padding: 20, marginBottom: 12 }}>
+        <div style={etiqueta}>Todo tu dinero hoy</div>
+        <div
+          style={{
+            ...outfit,
+            fontSize: 38,
+            fontWeight: 900,
+            color: "var(--green)",
+            margin: "6px 0 2px",
+            animation: "pop .4s ease",
+            lineHeight: 1.1,
+          }}
+        >
+          ${dinero(total)}
+        </div>
+        <div style={{ fontSize: 13, color: "var(--text3)" }}>= Bs {dinero(total * tasa)}</div>
+        <div style={{ display: "flex", flexWrap: "wrap", gap: 10, marginTop: 14 }}>
+          <Chip color="var(--green)">💵 ${dinero(usd)} en divisas</Chip>
+          <Chip color="var(--blue)">
+            {"\u{1F1FB}\u{1F1EA}"} Bs {dinero(bs)} (${dinero(bsEnUSD)})
+          </Chip>
+        </div>
+      </Card>
+
+      <Card style={{ marginBottom: 12 }}>
+        <div style={{ display: "flex", justifyContent: "space-between", alignItems: "center", marginBottom: 8 }}>
+          <span style={{ fontWeight: 700, fontSize: 14 }}>{"\u{1F6E1}\u{FE0F}"} Escudo cambiario</span>
+          {pctBs > 35 ? <Chip color="var(--red)">Expuesto</Chip> : <Chip color="var(--green)">Protegido</Chip>}
+        </div>
+        <div
+          role="img"
+          aria-label={`${entero(100 - pctBs)}% en divisas, ${entero(pctBs)}% en bolívares`}
+          style={{ height: 12, borderRadius: 8, background: "var(--surface2)", overflow: "hidden", display: "flex" }}
+        >
+          {/* A negative share (negative balances) is not drawn; the other segment then fills the bar. */}
+          <div
+            style={{
+              width: `${Math.max(0, 100 - pctBs)}%`,
+              flexShrink: 0,
+              background: "linear-gradient(90deg,#2ED8A3,#26b98b)",
+            }}
+          />
+          <div
+            style={{
+              width: `${Math.max(0, pctBs)}%`,
+              flexShrink: 0,
+              background: "linear-gradient(90deg,#F5A623,#E17055)",
+            }}
+          />
+        </div>
+        <div
+          style={{
+            display: "flex",
+            justifyContent: "space-between",
+            fontSize: 11,
+            color: "var(--text3)",
+            marginTop: 6,
+            gap: 8,
+          }}
+        >
+          <span>{entero(100 - pctBs)}% en divisas (protegido)</span>
+          <span style={{ textAlign: "right" }}>{entero(pctBs)}% en Bs (pierde con la tasa)</span>
+        </div>
+      </Card>
+
+      {setMes && (
+        <div style={{ marginBottom: 10 }}>
+          <SelectorMes mes={visto} setMes={setMes} now={ahora} />
+        </div>
+      )}
+      <div style={{ display: "grid", gridTemplateColumns: "minmax(0,1fr) minmax(0,1fr)", gap: 10, marginBottom: 12 }}>
+        <Card
+          role="button"
+          tabIndex={0}
+          onClick={abrirAsesor}
+          onKeyDown={(e) => {
+            if (e.key === "Enter" || e.key === " ") {
+              e.preventDefault();
+              abrirAsesor();
+            }
+          }}
+          style={{ cursor: "pointer" }}
+        >
+          <div style={{ fontSize: 12, color: "var(--text3)" }}>Salud financiera</div>
+          <div style={{ ...figuraMedia, color: scoreColor }}>
+            {Number.isFinite(score) ? String(score) : "\u2014"}
+            <span style={{ fontSize: 14, color: "var(--text4)" }}>/100</span>
+          </div>
+          <div style={{ fontSize: 11, color: "var(--text4)" }}>toca para ver consejos →</div>
+        </Card>
+        <Card>
+          <div style={{ fontSize: 12, color: "var(--text3)" }}>Balance del mes</div>
+          <div
+            style={{
+              ...figuraMedia,
+              color: balance >= 0 ? "var(--green)" : "var(--red)",
+              // Equal columns stay equal: a figure too long for its half breaks instead of widening the page.
+              overflowWrap: "anywhere",
+            }}
+          >
+            {balance >= 0 ? "+" : "\u2212"}${dinero(Math.abs(balance))}
+          </div>
+          <div style={{ fontSize: 11, color: "var(--text4)" }}>
+            entró ${dinero(ingresoMes)} · salió ${dinero(gastoMes)}
+          </div>
+        </Card>
+      </div>
+
+      <div style={{ ...etiqueta, margin: "6px 0 8px" }}>Tus cuentas</div>
+      {CUENTA_KEYS.map((k) => (
+        <CuentaFila key={k} k={k} saldo={num(s[k])} ajustar={ajustar} />
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,254 @@
+// The movement form: an expense, an income or a transfer between two accounts, with its date.
+// The same form corrects a movement of the list ("Guardar cambios") or deletes it ("Eliminar").
+import React, { useState } from "react";
+import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS, type CuentaKey, type Movimiento } from "../../core/catalog";
+import { momentoDe } from "../../core/fechas";
+import { hoy } from "../../core/format";
+import { AJUSTE, TRANSFERENCIA, lados, montoValido, transferencia as transferenciaDe } from "../../core/movimientos";
+import { escribirNumero, leerNumero } from "../../core/numero";
+import { dinero } from "../../ui/cifras";
+import { Aviso, BotonForm, campo, Etiquetado } from "../../ui/formulario";
+import { Boton, Card } from "../../ui/primitives";
+import { DEFECTO, formDe, type Form } from "./campos";
+
+export const DOS_CUENTAS = "Elige dos cuentas distintas.";
+export const FALTAN_MONTOS = "Escribe lo que sale y lo que entra, o uno de los dos y la tasa de la operación.";
+
+export interface FormMovProps {
+  form: Form;
+  /** Records the fields the person changed (only those: a correction writes back nothing else). */
+  setForm: (cambios: Partial<Form>) => void;
+  tasa: number;
+  /** The movement being corrected as it is stored now, or null for a new one. */
+  original: Movimiento | null;
+  guardar: (m: Movimiento) => void;
+  eliminar?: () => void;
+}
+
+export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: FormMovProps) {
+  const [aviso, setAviso] = useState<string | null>(null);
+  const cambiar = (p: Partial<Form>) => {
+    setAviso(null);
+    setForm(p);
+  };
+  const transferencia = form.tipo === TRANSFERENCIA;
+  const ajuste = form.tipo === AJUSTE;
+  const cats = form.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO;
+  const cuenta = CUENTAS[form.cuenta];
+  const destino = CUENTAS[form.destino];
+  const cambio = transferencia && cuenta.cur !== destino.cur;
+  const leido = leerNumero(form.monto);
+  const conversion =
+    !transferencia && !ajuste && cuenta.cur === "BS" && leido !== null && leido > 0 ? leido / tasa : null;
+  const l = transferencia ? lados(cuenta.cur, destino.cur, form) : null;
+  const signo = (c: "USD" | "BS" | string) => (c === "USD" ? "$" : "Bs");
+
+  const alGuardar = () => {
+    // The date: kept as it was when untouched, so correcting an amount never moves a movement.
+    // One reading of the clock: a new movement's id is its time stamp.
+    const ahora = new Date();
+    let ts: number | null | undefined = original?.ts;
+    let fecha = original?.fecha ?? "";
+    const sinTocar = original !== null && form.fecha === formDe(original).fecha;
+    if (!sinTocar) {
+      const mo = momentoDe(form.fecha, ahora);
+      if ("error" in mo) return setAviso(mo.error);
+      ts = mo.ts;
+      fecha = hoy(new Date(mo.ts));
+    }
+    const id = original?.id ?? ahora.getTime();
+    const cuandoCampos = ts === null || ts === undefined ? { fecha } : { fecha, ts };
+    if (ajuste && original) {
+      const desc = form.desc.trim() || String(original.desc ?? "");
+      return guardar({ ...original, desc, ...cuandoCampos });
+    }
+    if (transferencia) {
+      if (form.cuenta === form.destino) return setAviso(DOS_CUENTAS);
+      if (l === null || l.sale === null || l.entra === null) return setAviso(FALTAN_MONTOS);
+      const t = transferenciaDe({ id, desc: form.desc, cuenta: form.cuenta, destino: form.destino }, cuandoCampos, {
+        sale: l.sale,
+        entra: l.entra,
+        tasa: l.tasa,
+      });
+      return guardar(t);
+    }
+    const monto = montoValido(form.monto);
+    const desc = form.desc.trim();
+    // An unusable amount or an empty description saves nothing, as the form always did.
+    if (monto === null || desc === "") return;
+    guardar({ id, tipo: form.tipo, cat: form.cat, desc, monto, cur: cuenta.cur, cuenta: form.cuenta, ...cuandoCampos });
+  };
+
+  const tipoBtn = (t: "gasto" | "ingreso" | typeof TRANSFERENCIA, texto: string, color: string) => {
+    const elegido = form.tipo === t;
+    return (
+      <Boton
+        variante="segmento"
+        elegido={elegido}
+        color={color}
+        onClick={() => cambiar(t === TRANSFERENCIA ? { tipo: t } : { tipo: t, cat: DEFECTO[t] })}
+        style={{ padding: "11px 4px", whiteSpace: "nowrap" }}
+      >
+        {texto}
+      </Boton>
+    );
+  };
+
+  const selectCuenta = (etiqueta: string, valor: CuentaKey, elegir: (k: CuentaKey) => void) => (
+    // The native look is dropped: WebKitGTK would paint the closed list with the light system
+    // theme, leaving the theme's light text unreadable. The arrow is drawn instead.
+    <div style={{ position: "relative" }}>
+      {transferencia && (
+        <span
+          aria-hidden="true"
+          style={{ display: "block", fontSize: 12, color: "var(--text3)", fontWeight: 600, marginBottom: 4 }}
+        >
+          {etiqueta}
+        </span>
+      )}
+      <select
+        aria-label={etiqueta}
+        value={valor}
+        onChange={(e) => elegir(e.target.value as CuentaKey)}
+        style={{ ...campo, appearance: "none", WebkitAppearance: "none", paddingRight: 36 }}
+      >
+        {CUENTA_KEYS.map((k) => (
+          <option key={k} value={k} style={{ background: "var(--surface2)", color: "var(--text)" }}>
+            {`${CUENTAS[k].icon} ${CUENTAS[k].name} (${signo(CUENTAS[k].cur)})`}
+          </option>
+        ))}
+      </select>
+      <span
+        aria-hidden="true"
+        style={{
+          position: "absolute",
+          right: 14,
+          top: transferencia ? 20 : 0,
+          bottom: 10,
+          display: "flex",
+          alignItems: "center",
+          fontSize: 12,
+          color: "var(--text3)",
+          pointerEvents: "none",
+        }}
+      >
+        ▼
+      </span>
+    </div>
+  );
+
+  const numero = (etiqueta: string, placeholder: string, valor: string, poner: (v: string) => void) => {
+    // A text field, not type="number": the typed text reaches the reading as is, so "12,5" is 12.5.
+    // It keeps what is typed; leaving it shows the amount that will be saved, in the app's format.
+    const leidoAqui = montoValido(valor);
+    const rechazado = valor.trim() !== "" && leidoAqui === null;
+    return (
+      <input
+        type="text"
+        inputMode="decimal"
+        autoComplete="off"
+        aria-label={etiqueta}
+        aria-invalid={rechazado || undefined}
+        placeholder={placeholder}
+        value={valor}
+        onChange={(e) => poner(e.target.value)}
+        onBlur={() => leidoAqui !== null && escribirNumero(leidoAqui) !== valor && poner(escribirNumero(leidoAqui))}
+        style={{ ...campo, ...(rechazado ? { borderColor: "var(--red)" } : null) }}
+      />
+    );
+  };
+
+  return (
+    <Card style={{ marginBottom: 16, animation: "fadeUp .3s ease both" }}>
+      {original && (
+        <div style={{ fontSize: 12, fontWeight: 700, color: "var(--gold)", marginBottom: 10 }}>
+          ✏️ Corrigiendo un movimiento
+        </div>
+      )}
+      {ajuste ? (
+        <div style={{ fontSize: 14, marginBottom: 12 }}>
+          ⚖️ Ajuste de saldo de {cuenta.name}: {(original?.monto ?? 0) < 0 ? "\u2212" : "\uFF0B"}
+          {cuenta.cur === "USD" ? "$" : "Bs "}
+          {dinero(Math.abs(Number(original?.monto) || 0))}
+        </div>
+      ) : (
+        <div style={{ display: "flex", gap: 8, marginBottom: 12 }}>
+          {tipoBtn("gasto", "\u2212 Gasto", "var(--red)")}
+          {tipoBtn("ingreso", "\uFF0B Ingreso", "var(--green)")}
+          {tipoBtn(TRANSFERENCIA, "\u21C4 Transferencia", "var(--blue)")}
+        </div>
+      )}
+
+      {!transferencia && !ajuste && (
+        <div style={{ display: "flex", flexWrap: "wrap", gap: 6, marginBottom: 12 }}>
+          {Object.keys(cats).map((k) => {
+            const c = cats[k];
+            const elegida = form.cat === k;
+            return (
+              <Boton key={k} variante="chip" elegido={elegida} color={c.color} onClick={() => cambiar({ cat: k })}>
+                {c.icon} {c.label}
+              </Boton>
+            );
+          })}
+        </div>
+      )}
+
+      <input
+        type="text"
+        aria-label="Descripción"
+        placeholder={transferencia ? "Nota (opcional, ej: compra de dólares)" : "¿Qué fue? (ej: mercado, pasaje…)"}
+        value={form.desc}
+        onChange={(e) => cambiar({ desc: e.target.value })}
+        style={campo}
+      />
+      {!ajuste && selectCuenta(transferencia ? "Sale de" : "Cuenta", form.cuenta, (k) => cambiar({ cuenta: k }))}
+      {transferencia && selectCuenta("Entra a", form.destino, (k) => cambiar({ destino: k }))}
+      {!ajuste &&
+        numero(
+          cambio ? "Sale" : "Monto",
+          cambio ? `Sale (monto en ${signo(cuenta.cur)})` : `Monto en ${signo(cuenta.cur)}`,
+          form.monto,
+          (v) => cambiar({ monto: v }),
+        )}
+      {cambio &&
+        numero("Entra", `Entra (monto en ${signo(destino.cur)})`, form.montoDestino, (v) =>
+          cambiar({ montoDestino: v }),
+        )}
+      {cambio &&
+        numero("Tasa de la operación", "Tasa de la operación (Bs por $)", form.tasaOp, (v) => cambiar({ tasaOp: v }))}
+      {cambio && l && l.tasa !== null && l.entra !== null && (
+        <div style={{ fontSize: 12, color: "var(--text3)", margin: "-2px 0 10px" }}>
+          Tasa de la operación: Bs {dinero(l.tasa)} por $1 · entran {destino.cur === "USD" ? "$" : "Bs "}
+          {dinero(l.entra)}
+        </div>
+      )}
+      {conversion !== null && Number.isFinite(conversion) && (
+        <div style={{ fontSize: 12, color: "var(--text3)", margin: "-2px 0 10px" }}>
+          ≈ ${dinero(conversion)} a tasa BCV
+        </div>
+      )}
+      <Etiquetado texto="Fecha (día/mes/año)">
+        <input
+          type="text"
+          inputMode="numeric"
+          autoComplete="off"
+          placeholder={original ? "Sin fecha (cuenta en todos los meses)" : "dd/mm/aaaa"}
+          value={form.fecha}
+          onChange={(e) => cambiar({ fecha: e.target.value })}
+          style={campo}
+        />
+      </Etiquetado>
+      {aviso && <Aviso>{aviso}</Aviso>}
+      <div style={{ display: "flex", gap: 8 }}>
+        <BotonForm onClick={alGuardar} style={{ flex: 2 }}>
+          {original ? "Guardar cambios" : "Guardar"}
+        </BotonForm>
+        {original && eliminar && (
+          <BotonForm variante="peligro" onClick={eliminar} style={{ flex: 1 }}>
+            Eliminar
+          </BotonForm>
+        )}
+      </div>
+    </Card>
+  );
+}

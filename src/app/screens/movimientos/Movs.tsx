@@ -1,0 +1,204 @@
+// Movements: a fold-out form to record an expense, an income or a transfer, a search with filters,
+// and the list month by month, newest first. A row opens its movement in the form, to correct or
+// delete it; the search and filters stay as they are meanwhile.
+import React, { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import type { Movimiento } from "../../core/catalog";
+import { indiceDe } from "../../core/movimientos";
+import { SIN_FILTRO, buscar, filtrando, refina, textosBusqueda, type Filtro } from "../../core/busqueda";
+import { agrupar } from "../../core/meses";
+import { alDolar, type AlDolar } from "../../core/tasas";
+import { pantalla } from "../../ui/estilos";
+import { Boton, H } from "../../ui/primitives";
+import { FiltrosMovs } from "./FiltrosMovs";
+import { formDe, formInicial, type Form } from "./campos";
+import { FormMov } from "./FormMov";
+import { ListaMovs } from "./ListaMovs";
+
+export interface MovsProps {
+  movs: Movimiento[];
+  addMov: (m: Movimiento) => void;
+  tasa: number;
+  /** A movement's dollar value (bolívares at their own day's rate); today's rate for all when missing. */
+  valor?: AlDolar;
+  /** Replaces the movement shown at `pos` (with `id`) by `m`, keeping its id. */
+  editMov?: (id: number, m: Movimiento, pos?: number) => void;
+  delMov?: (id: number, pos?: number) => void;
+  /** The filters it opens with (a month or a category chosen on another screen). */
+  filtroInicial?: Partial<Filtro>;
+  /** Saves these movements as a spreadsheet file; resolves to the text that says how it went. */
+  exportar?: (movs: Movimiento[], nombre: string) => Promise<string>;
+  /** A keyboard shortcut's request: open the new-movement form, go to the search, or close the form. */
+  pedido?: { modo: "nuevo" | "buscar" | "cerrar"; n: number };
+}
+
+/** A movement open in the form: where it was, and only the fields the person changed. */
+interface Edicion {
+  id: Movimiento["id"];
+  pos: number;
+  cambios: Partial<Form>;
+}
+
+export function Movs({ movs, addMov, tasa, valor, editMov, delMov, filtroInicial, exportar, pedido }: MovsProps) {
+  const [exportado, setExportado] = useState("");
+  const [open, setOpen] = useState(false);
+  const [form, setForm] = useState<Form>(() => formInicial());
+  const [edicion, setEdicion] = useState<Edicion | null>(null);
+  const arriba = useRef<HTMLDivElement>(null);
+  const buscador = useRef<HTMLInputElement>(null);
+  const [filtro, setFiltro] = useState<Filtro>(() => ({ ...SIN_FILTRO, ...filtroInicial }));
+  const lista = movs ?? [];
+
+  // What the list shows: the movements that match (all of them without a filter), by month. Recomputed
+  // only when the list, the filter or the rate changes; never while typing in the form.
+  const activo = filtrando(filtro);
+  // Typing on in the search looks only among what the text so far found.
+  const previo = useRef<{ lista: Movimiento[]; filtro: Filtro; indices: number[] } | null>(null);
+  const { indices, avisos } = useMemo(() => {
+    if (!activo) {
+      previo.current = null;
+      return { indices: null, avisos: {} };
+    }
+    const p = previo.current;
+    const dentro = p && p.lista === lista && refina(p.filtro, filtro) ? p.indices : null;
+    const r = buscar(lista, filtro, undefined, dentro);
+    previo.current = { lista, filtro, indices: r.indices };
+    return r;
+  }, [lista, filtro, activo]);
+  const aDolar = useMemo(() => valor ?? alDolar([], tasa), [valor, tasa]);
+  const vista = useMemo(() => agrupar(lista, indices, aDolar), [lista, indices, aDolar]);
+
+  const cambiarFiltro = useCallback((p: Partial<Filtro>) => setFiltro((f) => ({ ...f, ...p })), []);
+  const limpiar = useCallback(() => setFiltro(SIN_FILTRO), []);
+  // The search texts of a long list take a moment to build: start when the field gets the focus,
+  // before the first key, rather than on it.
+  const listaActual = useRef(lista);
+  listaActual.current = lista;
+  const preparar = useCallback(() => {
+    setTimeout(() => textosBusqueda(listaActual.current), 0);
+  }, []);
+
+  // Ctrl+F goes to the search field, as it does in every program with a search.
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent) => {
+      if ((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === "f") {
+        e.preventDefault();
+        buscador.current?.focus();
+        buscador.current?.select();
+      }
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, []);
+
+  // Each new request once, also the one that brought the screen up.
+  useEffect(() => {
+    if (!pedido) return;
+    if (pedido.modo === "nuevo") {
+      setEdicion(null);
+      setOpen(true);
+      arriba.current?.scrollIntoView?.({ block: "start" });
+    } else if (pedido.modo === "buscar") {
+      buscador.current?.focus();
+    } else {
+      setEdicion(null);
+      setOpen(false);
+    }
+  }, [pedido?.n]);
+
+  const abrirMov = useCallback((m: Movimiento, pos: number) => {
+    setEdicion({ id: m.id, pos, cambios: {} });
+    setOpen(true);
+    // The form is above the list: bring it into view for a row clicked far down.
+    arriba.current?.scrollIntoView?.({ block: "start" });
+  }, []);
+
+  const cerrar = () => {
+    setEdicion(null);
+    setOpen(false);
+  };
+
+  // The movement as it is stored now: it may change while the form is open (an undo), or be gone.
+  const i = edicion ? indiceDe(movs ?? [], edicion.id, edicion.pos) : -1;
+  const actual = i >= 0 ? movs[i] : null;
+  const perdida = edicion !== null && actual === null;
+  useEffect(() => {
+    if (perdida) cerrar();
+  }, [perdida]);
+
+  const guardarNuevo = (m: Movimiento) => {
+    addMov(m);
+    setForm({ ...form, desc: "", monto: "", montoDestino: "", tasaOp: "", fecha: formInicial().fecha });
+    setOpen(false);
+  };
+
+  return (
+    <div ref={arriba} style={{ ...pantalla, scrollMarginTop: 12 }}>
+      <H sub="Cada bolívar y cada dólar, anotado. Eso ya te pone por delante del 90%.">💸 Movimientos</H>
+
+      <Boton
+        variante="primario"
+        aria-expanded={open}
+        onClick={() => (open ? cerrar() : setOpen(true))}
+        style={{ marginBottom: 14, ...(open ? { background: "var(--surface2)", color: "var(--text2)" } : null) }}
+      >
+        {open ? "\u2715 Cancelar" : "\uFF0B Anotar movimiento"}
+      </Boton>
+
+      {open && edicion && actual && (
+        <FormMov
+          key={`e${edicion.pos}:${String(edicion.id)}`}
+          form={{ ...formDe(actual), ...edicion.cambios }}
+          setForm={(p) => setEdicion({ ...edicion, cambios: { ...edicion.cambios, ...p } })}
+          tasa={tasa}
+          original={actual}
+          guardar={(m) => {
+            editMov?.(edicion.id, m, i);
+            cerrar();
+          }}
+          eliminar={() => {
+            delMov?.(edicion.id, i);
+            cerrar();
+          }}
+        />
+      )}
+      {open && !edicion && (
+        <FormMov
+          key="nuevo"
+          form={form}
+          setForm={(p) => setForm((f) => ({ ...f, ...p }))}
+          tasa={tasa}
+          original={null}
+          guardar={guardarNuevo}
+        />
+      )}
+
+      <FiltrosMovs
+        filtro={filtro}
+        cambiar={cambiarFiltro}
+        limpiar={limpiar}
+        encontrado={activo ? vista.totales : null}
+        avisos={avisos}
+        buscador={buscador}
+        preparar={preparar}
+      />
+      {exportar && (
+        <div style={{ display: "flex", alignItems: "center", gap: 10, margin: "0 0 12px", flexWrap: "wrap" }}>
+          <Boton
+            variante="contorno"
+            onClick={() => {
+              // What the list shows: with a search or filters, only what matches.
+              const filas = indices ? indices.map((i) => lista[i]) : lista;
+              void exportar(filas, activo ? "movimientos-filtrados.csv" : "movimientos.csv").then(setExportado);
+            }}
+          >
+            Exportar CSV
+          </Boton>
+          <span role="status" style={{ fontSize: 12, color: "var(--text3)" }}>
+            {exportado}
+          </span>
+        </div>
+      )}
+      <ListaMovs movs={lista} vista={vista} abrir={abrirMov} />
+    </div>
+  );
+}

@@ -1,0 +1,110 @@
+import React, { useState } from "react";
+import { fireEvent, render, screen } from "@testing-library/react";
+import type { SobreCalc } from "../../core/catalog";
+import { Sobres } from "./Sobres";
+
+// Applies setSobre like App does, so the field sees its own writes come back as the budget.
+function ConEstado({ inicial, onSet }: { inicial: SobreCalc[]; onSet?: (id: string, b: number) => void }) {
+  const [lista, setLista] = useState(inicial);
+  return (
+    <Sobres
+      sobresCalc={lista}
+      setSobre={(id, b) => {
+        onSet?.(id, b);
+        setLista((l) => l.map((s) => (s.id === id ? { ...s, budget: b } : s)));
+      }}
+    />
+  );
+}
+
+const card = (label: string) => screen.getByText(label).closest("div")!.parentElement as HTMLElement;
+const campo = (label: string) => screen.getByLabelText(`Presupuesto de ${label}`) as HTMLInputElement;
+
+it.each([
+  // budget, spent, chip, balance, colour of the balance
+  [100, 80, "Al día", "quedan $20,00", "var(--green)"],
+  [100, 80.01, "Casi lleno", "quedan $19,99", "var(--green)"],
+  [100, 100, "Casi lleno", "quedan $0,00", "var(--green)"],
+  [100, 100.01, "Excedido", "\u2212$0,01 de más", "var(--red)"],
+  [0, 0, "Al día", "quedan $0,00", "var(--green)"],
+  [0, 12, "Al día", "\u2212$12,00 de más", "var(--red)"],
+  [-5, 0, "Al día", "\u2212$5,00 de más", "var(--red)"],
+])("budget %s, spent %s: %s, %s", (budget, spent, chip, balance, color) => {
+  render(<Sobres sobresCalc={[{ id: "comida", budget, spent }]} setSobre={() => {}} />);
+  const c = card("Comida y mercado");
+  expect(c.textContent).toContain(chip);
+  expect(screen.getByText(balance).style.color).toBe(color);
+  const fill = c.querySelector<HTMLElement>('div[style*="transition"]')!;
+  if (chip === "Excedido") expect([fill.style.width, fill.style.background]).toEqual(["100%", "var(--red)"]);
+  if (budget <= 0) expect(fill.style.width).toBe("0%");
+});
+
+it("reads the transport example: Gastado $6,92 de 25,00 $ and quedan $18,08", () => {
+  render(<Sobres sobresCalc={[{ id: "transporte", budget: 25, spent: 640 / 92.47 }]} setSobre={() => {}} />);
+  const c = card("Transporte");
+  expect(c.textContent).toContain("Gastado $6,92 de\u00A0 $");
+  expect(campo("Transporte").value).toBe("25,00");
+  expect(c.textContent).toContain("quedan $18,08");
+});
+
+it("an envelope that is no expense category still gets a card", () => {
+  render(
+    <Sobres
+      sobresCalc={[
+        { id: "mascotas", budget: 10, spent: 2 },
+        { id: "constructor", budget: 1, spent: 0 },
+      ]}
+      setSobre={() => {}}
+    />,
+  );
+  expect(card("mascotas").textContent).toContain("📌");
+  expect(card("constructor").textContent).toContain("quedan $1,00");
+});
+
+describe("the budget field", () => {
+  it("takes 35,5 key by key and stores it once, on leaving, then shows it in the app's format", () => {
+    const onSet = vi.fn();
+    render(<ConEstado inicial={[{ id: "comida", budget: 0, spent: 0 }]} onSet={onSet} />);
+    const f = campo("Comida y mercado");
+    expect(f.value).toBe("0,00");
+    fireEvent.focus(f);
+    // The first key replaces the selected text, the others are appended to what the field shows.
+    fireEvent.change(f, { target: { value: "3" } });
+    for (const k of ["5", ",", "5"]) fireEvent.change(f, { target: { value: f.value + k } });
+    expect(f.value).toBe("35,5");
+    expect(onSet).not.toHaveBeenCalled();
+    fireEvent.blur(f);
+    expect(onSet.mock.calls).toEqual([["comida", 35.5]]);
+    expect(f.value).toBe("35,50");
+  });
+
+  it.each([
+    // typed, budget stored (null: refused, the 120 stays), field while typing, field after leaving it
+    ["36,5", 36.5, "36,5", "36,50"],
+    ["1.234,56", 1234.56, "1.234,56", "1.234,56"],
+    ["2.200", 2200, "2.200", "2.200,00"],
+    ["12,", 12, "12,", "12,00"],
+    ["0", 0, "0", "0,00"],
+    ["-0", 0, "-0", "0,00"],
+    ["", 0, "", "0,00"],
+    ["abc", null, "abc", "120,00"],
+    ["7abc", null, "7abc", "120,00"],
+    ["-3", null, "-3", "120,00"],
+    ["1e400", null, "1e400", "120,00"],
+    ["9".repeat(400), null, "9".repeat(400), "120,00"],
+  ])("text %j stores %s, stays %j while typing and shows %j after", (texto, b, mientras, despues) => {
+    const onSet = vi.fn();
+    render(<ConEstado inicial={[{ id: "comida", budget: 120, spent: 0 }]} onSet={onSet} />);
+    const f = campo("Comida y mercado");
+    fireEvent.focus(f);
+    fireEvent.change(f, { target: { value: texto } });
+    expect(f.value).toBe(mientras);
+    expect(f.getAttribute("aria-invalid")).toBe(b === null ? "true" : null);
+    fireEvent.blur(f);
+    if (b === null) expect(onSet).not.toHaveBeenCalled();
+    else expect(onSet).toHaveBeenLastCalledWith("comida", b);
+    expect(Object.is(onSet.mock.lastCall?.[1], -0)).toBe(false);
+    expect(f.value).toBe(despues);
+    expect(document.body.textContent).not.toMatch(/NaN|Infinity/);
+  });
+});

@@ -1,0 +1,121 @@
+// Envelopes: the month's spending per category against its budget, the budget edited in place.
+import React from "react";
+import { CATS_GASTO, tiene, type Categoria, type SobreCalc } from "../../core/catalog";
+import { num } from "../../core/format";
+import { campo, cifra, consejo, pantalla } from "../../ui/estilos";
+import { CampoNumero } from "../../ui/CampoNumero";
+import { Bar, Card, Chip, H } from "../../ui/primitives";
+import { dinero } from "../../ui/cifras";
+import { SelectorMes } from "../../ui/SelectorMes";
+import type { Mes } from "../../core/figuras";
+
+export interface SobresProps {
+  sobresCalc: SobreCalc[];
+  /** `edicion` names the edit of the field the budget was typed in (one undo step for all of it). */
+  setSobre: (id: string, b: number, edicion?: number) => void;
+  /** The month whose spending is shown (the current one when missing), and how to switch it. */
+  mes?: Mes;
+  setMes?: (m: Mes) => void;
+}
+
+/** Category look of an envelope; an id that is no expense category gets the "Otros" look and its own id as name. */
+export function categoriaSobre(id: unknown): Categoria {
+  if (tiene(CATS_GASTO, id)) return CATS_GASTO[id];
+  const label = typeof id === "string" && id.trim() !== "" ? id : String(id ?? "?");
+  return { ...CATS_GASTO.otros, label };
+}
+
+/** Spent as a share of the budget, in percent; 0 without a positive budget. */
+export function porcentaje(spent: number, budget: number): number {
+  if (!(budget > 0)) return 0;
+  const p = (spent / budget) * 100;
+  return Number.isNaN(p) ? 0 : p;
+}
+
+/** The budget field: a budget is any number from 0 up, typed as people here type it; emptied, it is 0. */
+function CampoPresupuesto({
+  id,
+  budget,
+  nombre,
+  setSobre,
+}: {
+  id: string;
+  budget: number;
+  nombre: string;
+  setSobre: SobresProps["setSobre"];
+}) {
+  return (
+    <CampoNumero
+      aria-label={`Presupuesto de ${nombre}`}
+      valor={budget}
+      acepta={(n) => n >= 0}
+      vacio={0}
+      alCambiar={(n, edicion) => setSobre(id, n, edicion)}
+      style={{
+        ...campo,
+        width: 84,
+        borderRadius: 7,
+        color: "var(--gold)",
+        fontWeight: 700,
+        fontSize: 13,
+        padding: "3px 6px",
+      }}
+    />
+  );
+}
+
+export function Sobres({ sobresCalc, setSobre, mes, setMes }: SobresProps) {
+  return (
+    <div style={pantalla}>
+      <H sub="Reparte la quincena en sobres. Cuando un sobre se vacía, se acabó — así de simple.">✉️ Sobres del mes</H>
+      {mes && setMes && (
+        <div style={{ marginBottom: 12 }}>
+          <SelectorMes mes={mes} setMes={setMes} />
+        </div>
+      )}
+
+      {(sobresCalc ?? []).map((s, i) => {
+        const e = (s ?? {}) as SobreCalc;
+        const cat = categoriaSobre(e.id);
+        const budget = num(e.budget);
+        const spent = num(e.spent);
+        const pct = porcentaje(spent, budget);
+        const resta = budget - spent;
+        return (
+          <Card key={`${String(e.id)}#${i}`} style={{ marginBottom: 10 }}>
+            <div style={{ display: "flex", alignItems: "center", gap: 10, marginBottom: 10 }}>
+              <span aria-hidden="true" style={{ fontSize: 20 }}>
+                {cat.icon}
+              </span>
+              <span style={{ flex: 1, minWidth: 0, fontWeight: 700, fontSize: 14 }}>{cat.label}</span>
+              {pct > 100 ? (
+                <Chip color="var(--red)">Excedido</Chip>
+              ) : pct > 80 ? (
+                <Chip color="var(--orange)">Casi lleno</Chip>
+              ) : (
+                <Chip color="var(--green)">Al día</Chip>
+              )}
+            </div>
+            <Bar pct={pct} color={cat.color} />
+            <div
+              style={{ display: "flex", justifyContent: "space-between", alignItems: "center", gap: 8, marginTop: 10 }}
+            >
+              <span style={{ fontSize: 12, color: "var(--text3)" }}>
+                Gastado ${dinero(spent)} de{"\u00A0"}
+                <CampoPresupuesto id={e.id} budget={budget} nombre={cat.label} setSobre={setSobre} /> $
+              </span>
+              <span style={cifra(15, resta >= 0 ? "var(--green)" : "var(--red)")}>
+                {resta >= 0 ? `quedan $${dinero(resta)}` : `\u2212$${dinero(-resta)} de más`}
+              </span>
+            </div>
+          </Card>
+        );
+      })}
+
+      <div style={{ ...consejo("245,198,79", 0.07, 0.15), marginTop: 6, padding: 14 }}>
+        💡 Consejo KIVO: define los sobres el día que cobras, en dólares, para que la tasa no te dañe el plan a mitad de
+        quincena.
+      </div>
+    </div>
+  );
+}
