@@ -69,7 +69,10 @@ const NOMBRES: Record<Campo, string[]> = {
   tasa: ["tasa", "rate", "tasa bcv", "tasa de cambio"],
 };
 
-const limpio = (s: string) => normalizar(s.replace(/^\uFEFF/, "").trim()).replace(/\s+/g, " ");
+const limpio = (s: string) => {
+  const t = normalizar(s.replace(/^\uFEFF/, "").trim());
+  return /\s\s|[^\S ]/.test(t) ? t.replace(/\s+/g, " ") : t;
+};
 
 const ninguna = (): Record<Campo, number> => Object.fromEntries(CAMPOS.map((c) => [c, -1])) as Record<Campo, number>;
 
@@ -187,12 +190,23 @@ function leerTipo(texto: string): "gasto" | "ingreso" | "interno" | null {
   return null;
 }
 
+// Each kind's categories by key and by label, as the file may write either.
+const CATEGORIA_POR_NOMBRE = {
+  gasto: new Map<string, string>(),
+  ingreso: new Map<string, string>(),
+};
+for (const [tipo, tabla] of [
+  ["gasto", CATS_GASTO],
+  ["ingreso", CATS_INGRESO],
+] as const) {
+  for (const [k, c] of Object.entries(tabla)) {
+    CATEGORIA_POR_NOMBRE[tipo].set(limpio(k), k);
+    CATEGORIA_POR_NOMBRE[tipo].set(limpio(c.label), k);
+  }
+}
+
 function leerCategoria(texto: string, tipo: "gasto" | "ingreso"): string {
-  const tabla = tipo === "gasto" ? CATS_GASTO : CATS_INGRESO;
-  const t = limpio(texto);
-  if (t === "") return "otros";
-  for (const [k, c] of Object.entries(tabla)) if (limpio(k) === t || limpio(c.label) === t) return k;
-  return "otros";
+  return texto === "" ? "otros" : (CATEGORIA_POR_NOMBRE[tipo].get(limpio(texto)) ?? "otros");
 }
 
 // ---- The rows ----
@@ -208,11 +222,9 @@ export interface FilaLeida {
   duplicado: boolean;
 }
 
-const dos = (n: number) => (n < 10 ? "0" : "") + n;
-const claveDe = (ts: number, monto: number, cuenta: string, desc: string) => {
-  const d = new Date(ts);
-  return `${d.getFullYear()}-${dos(d.getMonth() + 1)}-${dos(d.getDate())}|${Math.round(monto * 100)}|${cuenta}|${limpio(desc)}`;
-};
+// Day, cents, account and description without accents, case or repeated spaces.
+const claveDe = (ts: number, monto: number, cuenta: string, desc: string) =>
+  `${new Date(ts).setHours(0, 0, 0, 0)}|${Math.round(monto * 100)}|${cuenta}|${limpio(desc)}`;
 
 /** The keys of the stored movements that a row can duplicate (dated ones). */
 export function clavesGuardadas(movs: readonly Movimiento[]): Set<string> {
@@ -246,12 +258,15 @@ export function leerFilas(
   }
   const ahora = now.getTime();
   const vistas = new Set<string>();
+  // The label of a day ("15 dic"): the platform's date formatting is slow enough to matter at
+  // thousands of rows, and a file repeats its days.
+  const etiquetas = new Map<number, string>();
   const out: FilaLeida[] = [];
   for (let i = desde; i < filas.length; i++) {
     const f = filas[i];
     // A blank line (or one of empty cells, as spreadsheets leave at the end) is no row.
-    if (f.every((c) => String(c).trim() === "")) continue;
-    const fila: FilaLeida = { linea: i + 1, celdas: f.map(String), mov: null, motivo: null, duplicado: false };
+    if (f.every((c) => typeof c !== "string" || c.trim() === "")) continue;
+    const fila: FilaLeida = { linea: i + 1, celdas: f as string[], mov: null, motivo: null, duplicado: false };
     out.push(fila);
     const rechazar = (motivo: string) => void (fila.motivo = motivo);
 
@@ -343,6 +358,8 @@ export function leerFilas(
     }
 
     const monto = Math.abs(leido);
+    let fecha = etiquetas.get(inicio);
+    if (fecha === undefined) etiquetas.set(inicio, (fecha = hoy(new Date(ts))));
     const mov: Omit<Movimiento, "id"> = {
       tipo,
       cat: leerCategoria(celda(f, "cat"), tipo),
@@ -350,7 +367,7 @@ export function leerFilas(
       monto,
       cur,
       cuenta,
-      fecha: hoy(new Date(ts)),
+      fecha,
       ts,
       ...(tasa !== undefined ? { tasa } : {}),
     };
