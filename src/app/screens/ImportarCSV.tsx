@@ -62,7 +62,7 @@ export function resumen(filas: readonly FilaLeida[]): string {
   return `${plural(filas.length, "fila", "filas")}: ${partes.join(" · ")}`;
 }
 
-const campoChico: React.CSSProperties = { ...campo, padding: "9px 10px" };
+const campoChico: React.CSSProperties = { ...campo, padding: "9px 10px", marginBottom: 10 };
 const filaLista: React.CSSProperties = {
   display: "flex",
   alignItems: "flex-start",
@@ -72,20 +72,103 @@ const filaLista: React.CSSProperties = {
   fontSize: 14,
 };
 
+/**
+ * A labelled drop-down list. The native look is dropped, as in the movement form: WebKitGTK would
+ * paint the closed list with the light system theme, leaving the theme's light text unreadable.
+ */
+function Lista({
+  texto,
+  valor,
+  elegir,
+  opciones,
+}: {
+  texto: string;
+  valor: string;
+  elegir: (v: string) => void;
+  opciones: [string, string][];
+}) {
+  return (
+    <Etiquetado texto={texto}>
+      <span style={{ display: "block", position: "relative" }}>
+        <select
+          aria-label={texto}
+          value={valor}
+          onChange={(e) => elegir(e.target.value)}
+          style={{ ...campoChico, appearance: "none", WebkitAppearance: "none", paddingRight: 30 }}
+        >
+          {opciones.map(([v, t]) => (
+            <option key={v} value={v} style={{ background: "var(--surface2)", color: "var(--text)" }}>
+              {t}
+            </option>
+          ))}
+        </select>
+        <span
+          aria-hidden="true"
+          style={{
+            position: "absolute",
+            right: 11,
+            top: 0,
+            bottom: 10,
+            display: "flex",
+            alignItems: "center",
+            fontSize: 11,
+            color: "var(--text3)",
+            pointerEvents: "none",
+          }}
+        >
+          ▼
+        </span>
+      </span>
+    </Etiquetado>
+  );
+}
+
 function Fila({ f, elegida, cambiar }: { f: FilaLeida; elegida: boolean; cambiar: (v: boolean) => void }) {
   const m = f.mov;
   const titulo = m ? `${textoFecha(new Date(m.ts as number))} · ${m.desc}` : f.celdas.join(" ; ");
   const cat = m ? (m.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO)[m.cat]?.label : "";
   return (
     <li style={filaLista}>
-      <input
-        type="checkbox"
-        checked={elegida}
-        disabled={!m}
-        aria-label={`Importar la línea ${f.linea}`}
-        onChange={(e) => cambiar(e.target.checked)}
-        style={{ width: 18, height: 18, marginTop: 2, flex: "none", accentColor: "var(--green)" }}
-      />
+      {/* Drawn by us: WebKitGTK paints an unticked box dark on the dark theme's card, nearly unseen. */}
+      <span style={{ position: "relative", width: 20, height: 20, marginTop: 1, flex: "none" }}>
+        <input
+          type="checkbox"
+          checked={elegida}
+          disabled={!m}
+          aria-label={`Importar la línea ${f.linea}`}
+          onChange={(e) => cambiar(e.target.checked)}
+          style={{
+            appearance: "none",
+            WebkitAppearance: "none",
+            margin: 0,
+            width: 20,
+            height: 20,
+            borderRadius: 5,
+            border: `2px solid ${elegida ? "var(--green)" : "var(--text3)"}`,
+            background: elegida ? "var(--green)" : "transparent",
+            opacity: m ? 1 : 0.35,
+            cursor: m ? "pointer" : "default",
+          }}
+        />
+        {elegida && (
+          <span
+            aria-hidden="true"
+            style={{
+              position: "absolute",
+              inset: 0,
+              display: "flex",
+              alignItems: "center",
+              justifyContent: "center",
+              fontSize: 13,
+              fontWeight: 800,
+              color: "#0B1018",
+              pointerEvents: "none",
+            }}
+          >
+            ✓
+          </span>
+        )}
+      </span>
       <span style={{ flex: 1, minWidth: 0 }}>
         <span style={{ display: "block", fontWeight: 600, overflowWrap: "anywhere" }}>{titulo}</span>
         <span style={{ display: "block", fontSize: 12, color: "var(--text3)", marginTop: 2 }}>
@@ -145,21 +228,13 @@ export function ImportarCSV({ filas, movs, guardado, importar, cerrar, now }: Im
 
   const marcar = (v: boolean[]) => setElegidas({ de: leidas, v });
   const columna = (c: Campo) => (
-    <Etiquetado key={c} texto={NOMBRE_CAMPO[c]}>
-      <select
-        aria-label={NOMBRE_CAMPO[c]}
-        value={mapeo.columnas[c]}
-        onChange={(e) => setMapeo({ ...mapeo, columnas: { ...mapeo.columnas, [c]: Number(e.target.value) } })}
-        style={campoChico}
-      >
-        <option value={-1}>— ninguna —</option>
-        {nombres.map((n, i) => (
-          <option key={i} value={i}>
-            {n}
-          </option>
-        ))}
-      </select>
-    </Etiquetado>
+    <Lista
+      key={c}
+      texto={NOMBRE_CAMPO[c]}
+      valor={String(mapeo.columnas[c])}
+      elegir={(v) => setMapeo({ ...mapeo, columnas: { ...mapeo.columnas, [c]: Number(v) } })}
+      opciones={[["-1", "— ninguna —"], ...nombres.map((n, i): [string, string] => [String(i), n])]}
+    />
   );
 
   return (
@@ -181,20 +256,12 @@ export function ImportarCSV({ filas, movs, guardado, importar, cerrar, now }: Im
             style={{ display: "grid", gridTemplateColumns: "repeat(auto-fill, minmax(140px, 1fr))", gap: "0 10px" }}
           >
             {CAMPOS.map(columna)}
-            <Etiquetado texto="Cuenta si no dice">
-              <select
-                aria-label="Cuenta si no dice"
-                value={mapeo.cuenta}
-                onChange={(e) => setMapeo({ ...mapeo, cuenta: e.target.value as CuentaKey })}
-                style={campoChico}
-              >
-                {CUENTA_KEYS.map((k) => (
-                  <option key={k} value={k}>
-                    {CUENTAS[k].name}
-                  </option>
-                ))}
-              </select>
-            </Etiquetado>
+            <Lista
+              texto="Cuenta si no dice"
+              valor={mapeo.cuenta}
+              elegir={(v) => setMapeo({ ...mapeo, cuenta: v as CuentaKey })}
+              opciones={CUENTA_KEYS.map((k) => [k, CUENTAS[k].name])}
+            />
           </div>
           {mapeo.columnas.tipo < 0 && (
             <p style={{ ...notaCard, margin: "0 0 8px" }}>

@@ -107,7 +107,7 @@ describe("importing a spreadsheet", () => {
       }
       const fila = (n: number) => page.getByRole("listitem").filter({ has: page.getByLabel(`Importar la línea ${n}`) });
       expect((await fila(2).innerText()).replace(/\s+/g, " ")).toBe(
-        "15/12/2026 · Mercado de la semana Línea 2 · Pago Móvil · Gasto · Comida y mercado −Bs 1.234,56",
+        "✓ 15/12/2026 · Mercado de la semana Línea 2 · Pago Móvil · Gasto · Comida y mercado −Bs 1.234,56",
       );
       expect(await fila(4).innerText()).toContain("Posible duplicado");
       expect(await fila(5).innerText()).toContain("No se entiende el monto «-abc».");

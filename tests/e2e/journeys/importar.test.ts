@@ -87,10 +87,19 @@ describe.sequential("importing a spreadsheet in the real window", () => {
     expect(pagina).toContain("−Bs 1.234,56");
     expect(pagina).toContain("Importar 2 movimientos");
     win.screenshot(join(SHOTS, "importar-escritorio.png"));
+    // Cancelled, nothing changes; at phone width (the layout switch starts the screen afresh) the file
+    // is chosen again and imported from there.
+    await win.clickText("Cancelar");
+    await win.waitGone(byText("Importar 2 movimientos"));
+    expect(stored("movs")).toHaveLength(1);
     await win.resize(420, 800);
+    await win.clickText("Importar CSV");
     await win.waitFor(byText("4 filas: 2 para importar · 1 con problemas · 1 posible duplicado"));
+    // The rows, below the columns at this width.
+    await win.exec(
+      `[...document.querySelectorAll("p")].find((p) => p.textContent.startsWith("4 filas"))?.scrollIntoView({ block: "start" })`,
+    );
     win.screenshot(join(SHOTS, "importar-movil.png"));
-    await win.resize(1100, 720);
 
     await win.clickText("Importar 2 movimientos");
     await win.waitFor(byText("Movimientos importados"));
@@ -113,5 +122,9 @@ describe.sequential("importing a spreadsheet in the real window", () => {
     await until("the undo in the database", async () => stored("movs")?.length === 1);
     expect(stored("saldos")).toEqual(expect.objectContaining({ efectivo: 100, pm: 10000 }));
     expect(await win.pageText()).not.toContain("Gasolina");
+    // Closed as the user does, so that no process of the view still writes into the installation
+    // while it is removed.
+    await win.close();
+    win = null;
   });
 });
