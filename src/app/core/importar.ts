@@ -154,7 +154,7 @@ export function leerDia(texto: string): { y: number; m: number; d: number } | nu
 /** An amount: the app's reader, after currency signs and spaces a bank may write around it. */
 export function leerMonto(texto: string): number | null {
   const t = texto
-    .replace(/[\s\u00a0\u202f]+/g, "")
+    .replace(/\s+/g, "") // \s takes the no-break spaces too
     .replace(/^(-?)(?:bs\.?s?|ves|usd|us\$|\$)/i, "$1")
     .replace(/(?:bs\.?s?|ves|usd|us\$|\$)$/i, "");
   return leerNumero(t);
