@@ -12,8 +12,9 @@ const STORED = Number(process.env.STORED ?? 20000);
 const REPEAT = Number(process.env.REPEAT ?? 5);
 if (!existsSync(BUNDLE)) throw new Error("no build/bundle: run scripts/build first");
 
-const HOY = new Date(2026, 11, 16, 10);
-const dia = (i) => new Date(2026, 11, 15 - (i % 1500), 12);
+// Days before today: the page runs on the real clock (a test clock would slow every Date it makes).
+const HOY = new Date();
+const dia = (i) => new Date(HOY.getFullYear(), HOY.getMonth(), HOY.getDate() - 1 - (i % 1500), 12);
 const ddmmyyyy = (d) =>
   `${String(d.getDate()).padStart(2, "0")}/${String(d.getMonth() + 1).padStart(2, "0")}/${d.getFullYear()}`;
 const CUENTAS = ["efectivo", "zelle", "pm"];
@@ -53,7 +54,6 @@ try {
     await ctx.addInitScript(`localStorage.setItem("kivoFin_movs", ${JSON.stringify(JSON.stringify(movs))});
       document.addEventListener("change", (e) => { if (e.target.type === "file") window.__desde = performance.now(); }, true);`);
     const page = await ctx.newPage();
-    await page.clock.setFixedTime(HOY);
     await page.goto(server.url);
     await page.getByRole("button", { name: "Movimientos", exact: true }).click();
     const eleccion = page.waitForEvent("filechooser");
