@@ -11,7 +11,7 @@ namespace kivo {
 namespace {
 namespace fs = std::filesystem;
 
-TEST(Transfer, OnlyTheTwoDialogCommandsAreTaken) {
+TEST(Transfer, OnlyTheDialogCommandsAreTaken) {
   const auto save = transfer_call(
       R"({"command":"backup_export","args":{"name":"kivo finanzas.json","contents":"{}","tema":"dark"}})");
   ASSERT_TRUE(save);
