@@ -1,4 +1,4 @@
-// Assembles build/bundle/: the fifteen files the host serves, under their served paths.
+// Assembles build/bundle/: the sixteen files the host serves, under their served paths.
 import { build } from "esbuild";
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, rmSync } from "node:fs";
@@ -21,6 +21,8 @@ copyFileSync(join(nm, "react-dom", "umd", "react-dom.production.min.js"), join(o
 // The charts' library: not part of app.js, the reports screen adds it to the page when it opens.
 copyFileSync(join(nm, "uplot", "dist", "uPlot.iife.min.js"), join(out, "vendor", "uplot.js"));
 copyFileSync(join(nm, "uplot", "dist", "uPlot.min.css"), join(out, "vendor", "uplot.css"));
+// The CSV parser: not part of app.js either, "Importar CSV" adds it to the page when a file is read.
+copyFileSync(join(nm, "papaparse", "papaparse.min.js"), join(out, "vendor", "papaparse.js"));
 for (const w of [400, 700, 800, 900]) {
   const f = `outfit-latin-${w}-normal.woff2`;
   copyFileSync(join(nm, "@fontsource", "outfit", "files", f), join(out, "fonts", f));

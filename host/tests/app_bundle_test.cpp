@@ -11,7 +11,7 @@ namespace kivo {
 namespace {
 namespace fs = std::filesystem;
 
-TEST(AppBundle, HoldsTheFifteenServedFilesWithTheirTypes) {
+TEST(AppBundle, HoldsTheSixteenServedFilesWithTheirTypes) {
   const std::pair<const char*, const char*> served[] = {
       {"/index.html", "text/html"},
       {"/app.js", "text/javascript"},
@@ -20,6 +20,7 @@ TEST(AppBundle, HoldsTheFifteenServedFilesWithTheirTypes) {
       {"/vendor/react-dom.js", "text/javascript"},
       {"/vendor/uplot.js", "text/javascript"},
       {"/vendor/uplot.css", "text/css"},
+      {"/vendor/papaparse.js", "text/javascript"},
       {"/fonts/outfit-latin-400-normal.woff2", "application/font-woff"},
       {"/fonts/outfit-latin-700-normal.woff2", "application/font-woff"},
       {"/fonts/outfit-latin-800-normal.woff2", "application/font-woff"},

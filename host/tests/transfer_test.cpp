@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "backup.hpp"
 #include "temp_dir.hpp"
@@ -10,7 +11,7 @@ namespace kivo {
 namespace {
 namespace fs = std::filesystem;
 
-TEST(Transfer, OnlyTheTwoDialogCommandsAreTaken) {
+TEST(Transfer, OnlyTheDialogCommandsAreTaken) {
   const auto save = transfer_call(
       R"({"command":"backup_export","args":{"name":"kivo finanzas.json","contents":"{}","tema":"dark"}})");
   ASSERT_TRUE(save);
@@ -22,6 +23,10 @@ TEST(Transfer, OnlyTheTwoDialogCommandsAreTaken) {
   ASSERT_TRUE(open);
   EXPECT_EQ(open->kind, TransferCall::Kind::open);
   EXPECT_FALSE(open->dark);
+  const auto open_text = transfer_call(R"({"command":"text_import","args":{"tema":"dark"}})");
+  ASSERT_TRUE(open_text);
+  EXPECT_EQ(open_text->kind, TransferCall::Kind::open_text);
+  EXPECT_TRUE(open_text->dark);
   for (const char* other : {R"({"command":"backup_read","args":{"name":"a.json"}})",
                             R"({"command":"backup_export","args":{"name":"a.json"}})",
                             R"({"command":"backup_export","args":{"name":"a.json","contents":5}})", "not json", "[]"}) {
@@ -74,6 +79,36 @@ TEST(Transfer, AnswersTheWrittenTheReadAndTheCancelled) {
   EXPECT_EQ(testing::slurp(chosen), "{\"app\":\"vorediva\"}");
   EXPECT_TRUE(
       transfer_answer(save, home.path() / "no" / "such" / "folder.json").starts_with(R"({"error":"No such file)"));
+}
+
+TEST(Transfer, ASpreadsheetIsReadAsTextOrRefusedWithAReason) {
+  testing::TempDir home;
+  const TransferCall open{TransferCall::Kind::open_text, {}, {}, false};
+  const auto put = [&](const char* name, const std::string& bytes) {
+    std::ofstream(home.path() / name, std::ios::binary) << bytes;
+    return home.path() / name;
+  };
+  const fs::path large = put("grande.csv", "");
+  fs::resize_file(large, kMaxTextImport + 1);
+  const auto refused = [](std::string_view why) { return R"({"error":")" + std::string(why) + "\"}"; };
+  const std::pair<std::string, std::string> cases[] = {
+      {transfer_answer(open, std::nullopt), R"({"ok":null})"},
+      {transfer_answer(open, put("utf8.csv",
+                                 "\xEF\xBB\xBF"
+                                 "fecha;descripción\r\n")),
+       "{\"ok\":\"\xEF\xBB\xBF"
+       "fecha;descripción\\r\\n\"}"},
+      // Windows-1252, as a spreadsheet on Windows saves it: "Cafetería €5".
+      {transfer_answer(open, put("ansi.csv",
+                                 "Cafeter\xED"
+                                 "a \x80"
+                                 "5")),
+       R"({"ok":"Cafetería €5"})"},
+      {transfer_answer(open, put("foto.png", std::string("\x89PNG\r\n\x1A\n\0\0", 10))), refused(kNotText)},
+      {transfer_answer(open, large), refused(kTextTooLarge)},
+      {transfer_answer(open, home.path()), refused(kTextNotAFile)},
+  };
+  for (const auto& [got, expected] : cases) EXPECT_EQ(got, expected);
 }
 
 }  // namespace

@@ -97,6 +97,8 @@ export class FakeHost {
   exportados = new Map<string, string>();
   /** What the open dialog gives: a file's text, or null as when the person cancels. */
   elegido: string | null = null;
+  /** What the open dialog of a spreadsheet gives: its text, or null as when the person cancels. */
+  elegidoTexto: string | null = null;
   retenerEscrituras: boolean;
   private retenidas: (() => void)[] = [];
   /** Told of every call as it arrives (a benchmark times the writes with it). */
@@ -160,6 +162,7 @@ export class FakeHost {
       return true;
     },
     backup_import: () => this.elegido,
+    text_import: () => this.elegidoTexto,
     store_commit: ({ changes, import: importar }) => {
       if (importar && this.db.size > 0) throw "la base de datos ya tiene datos: no se importa nada";
       const copia = new Map(this.db);

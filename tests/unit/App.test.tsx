@@ -318,7 +318,24 @@ describe("actions", () => {
 
 describe("screens and layout", () => {
   it.each([
-    ["movs", "Movs", ["movs", "addMov", "editMov", "delMov", "tasa", "valor", "filtroInicial", "exportar", "pedido"]],
+    [
+      "movs",
+      "Movs",
+      [
+        "movs",
+        "addMov",
+        "editMov",
+        "delMov",
+        "tasa",
+        "valor",
+        "filtroInicial",
+        "exportar",
+        "pedido",
+        "abrirCsv",
+        "importarMovs",
+        "mapeoCsv",
+      ],
+    ],
     ["informes", "Informes", ["movs", "saldos", "sobres", "tasas", "tasa", "theme", "verMovs", "exportar"]],
     ["sobres", "Sobres", ["sobresCalc", "setSobre", "mes", "setMes"]],
     ["metas", "Metas", ["metas", "abonar", "gastoMesUSD", "retirar", "addMeta", "editMeta", "delMeta"]],

@@ -66,9 +66,10 @@ void show(GtkWindow* parent, bool save, bool dark, const char* title, const char
 
 }  // namespace
 
-void choose_csv_file(GtkWindow* parent, bool dark, const std::string& suggested_name, Chosen done) {
+void choose_csv_file(GtkWindow* parent, bool save, bool dark, const std::string& suggested_name, Chosen done) {
   if (answered_by_test(done)) return;
-  show(parent, true, dark, "Exportar CSV", "Hojas de cálculo (*.csv)", "*.csv", suggested_name, std::move(done));
+  show(parent, save, dark, save ? "Exportar CSV" : "Importar CSV", "Hojas de cálculo (*.csv)", "*.csv", suggested_name,
+       std::move(done));
 }
 
 void choose_backup_file(GtkWindow* parent, bool save, bool dark, const std::string& suggested_name, Chosen done) {

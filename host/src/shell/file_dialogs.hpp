@@ -17,7 +17,8 @@ using Chosen = std::function<void(std::optional<std::filesystem::path>)>;
 // with the chosen path, or with nothing when the person cancels.
 void choose_backup_file(GtkWindow* parent, bool save, bool dark, const std::string& suggested_name, Chosen done);
 
-// The same save dialog for a spreadsheet file (CSV) of movements.
-void choose_csv_file(GtkWindow* parent, bool dark, const std::string& suggested_name, Chosen done);
+// The same dialogs for a spreadsheet file (CSV) of movements: saved ("Exportar CSV") or opened
+// ("Importar CSV").
+void choose_csv_file(GtkWindow* parent, bool save, bool dark, const std::string& suggested_name, Chosen done);
 
 }  // namespace kivo::shell

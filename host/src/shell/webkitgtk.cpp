@@ -160,12 +160,14 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
     });
   };
   if (auto call = own(page.c_str()) ? transfer_call(text) : std::nullopt) {
-    // The dialog runs on the window's thread; the file is written on the worker thread, like any command.
+    // The dialog runs on the window's thread; the file is written or read on the worker thread, like
+    // any command.
     auto answer = [run, call = *call](std::optional<std::filesystem::path> chosen) mutable {
       run([call = std::move(call), chosen = std::move(chosen)] { return transfer_answer(call, chosen); });
     };
-    if (call->kind == TransferCall::Kind::save_text)
-      choose_csv_file(shell->window, call->dark, call->suggested_name, std::move(answer));
+    if (call->kind == TransferCall::Kind::save_text || call->kind == TransferCall::Kind::open_text)
+      choose_csv_file(shell->window, call->kind == TransferCall::Kind::save_text, call->dark, call->suggested_name,
+                      std::move(answer));
     else
       choose_backup_file(shell->window, call->kind == TransferCall::Kind::save, call->dark, call->suggested_name,
                          std::move(answer));

@@ -19,6 +19,9 @@ export interface Comandos {
   /** Asks where to save a spreadsheet file (suggesting `name`, a ".csv") and writes `contents` there:
    * true when saved, false when the person cancelled. */
   text_export: { args: { name: string; contents: string; tema?: string }; result: boolean };
+  /** Asks for a spreadsheet file and gives its text (UTF-8; a Windows-1252 file converted); null when the
+   * person cancelled; refused with the reason for a file too large or not text. */
+  text_import: { args: { tema?: string }; result: string | null };
   /** Asks for a backup file and gives its text; null when the person cancelled. */
   backup_import: { args: { tema?: string }; result: string | null };
   /** All changes in one transaction. With `import`, into an empty database only; the result is the
@@ -54,6 +57,7 @@ export const COMANDOS: { [K in Comando]: { [A in keyof Required<ArgsDe<K>>]: Arg
   backup_summary: { name: { tipo: "texto" } },
   backup_export: { name: { tipo: "texto" }, contents: { tipo: "texto" }, tema: { tipo: "texto", opcional: true } },
   text_export: { name: { tipo: "texto" }, contents: { tipo: "texto" }, tema: { tipo: "texto", opcional: true } },
+  text_import: { tema: { tipo: "texto", opcional: true } },
   backup_import: { tema: { tipo: "texto", opcional: true } },
   store_commit: { changes: { tipo: "lista" }, import: { tipo: "siNo", opcional: true } },
   store_restore: {

@@ -21,6 +21,8 @@ import { calcSobres, mesDe, patrimonio, totalesMes, type Mes } from "../core/fig
 import { alDolar, claveDia, leerHistorial, tasaEn, type TasaDia } from "../core/tasas";
 import { csvMovimientos } from "../core/csv";
 import { guardarTexto } from "../platform/exportar";
+import { abrirCsv } from "../platform/importar";
+import { leerMapeoGuardado, type MapeoGuardado } from "../core/importar";
 import { hayHost, backupBefore } from "../platform/backup";
 import { avisarTemaVentana } from "../platform/host";
 import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
@@ -48,6 +50,9 @@ export const CONFIRMA_RESET = "¿Seguro? Se borran todos los datos de este telé
 export const CSV_GUARDADO = "Archivo CSV guardado \u2713";
 export const CSV_NO_GUARDADO = "No se pudo guardar el archivo CSV.";
 export const SIN_COPIA_RESET = "No se pudo guardar una copia de tus datos actuales, así que no se borró nada.";
+
+/** The slice that remembers an import's columns for the next one: a preference, never undone. */
+export const SLICE_MAPEO = "columnasCsv";
 
 /** The stored slices, in the order in which they are written. */
 export const ORDEN_ESCRITURA = ["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales", "tasas"] as const;
@@ -91,6 +96,7 @@ export function App() {
   const [pedidoMovs, setPedidoMovs] = useState<{ modo: "nuevo" | "buscar" | "cerrar"; n: number } | undefined>();
   const [isDesktop, setIsDesktop] = useState(() => window.innerWidth >= DESKTOP_MIN);
   const [aviso, setAviso] = useState(avisoGuardado);
+  const [mapeoCsv, setMapeoCsv] = useState<MapeoGuardado | null>(() => leerMapeoGuardado(store.get(SLICE_MAPEO, null)));
   useEffect(() => oirAvisoGuardado(setAviso), []);
 
   useEffect(() => {
@@ -103,6 +109,7 @@ export function App() {
   // them after the first drawing) is written whole, in the fixed order. Identity tells replaced.
   // The writes of one drawing reach the host's database as one transaction (the store batches them).
   const escritos = useRef<Datos | null>(null);
+  const mapeoEscrito = useRef(mapeoCsv);
   useEffect(() => {
     const antes = escritos.current;
     for (const k of ORDEN_ESCRITURA) {
@@ -114,6 +121,9 @@ export function App() {
       store.set(k, d[k]);
     }
     escritos.current = d;
+    // Written with the import it came with, so both reach the database in the same transaction.
+    if (mapeoCsv !== mapeoEscrito.current && mapeoCsv) store.set(SLICE_MAPEO, mapeoCsv);
+    mapeoEscrito.current = mapeoCsv;
   });
 
   const { theme, tasa, saldos, movs, sobres, metas, vales, tasas } = d;
@@ -202,6 +212,10 @@ export function App() {
         setFiltroMovs(f);
         setScreenState("movs");
       },
+      importarMovs: (movs: Omit<Movimiento, "id">[], mapeo: MapeoGuardado) => {
+        setMapeoCsv(mapeo);
+        dispatch({ t: "importarMovs", movs, now: Date.now() });
+      },
       toggleTheme: () => dispatch({ t: "toggleTheme" }),
     }),
     [],
@@ -222,6 +236,9 @@ export function App() {
           filtroInicial={filtroMovs}
           exportar={exportarCSV}
           pedido={pedidoMovs}
+          abrirCsv={abrirCsv}
+          importarMovs={acciones.importarMovs}
+          mapeoCsv={mapeoCsv}
         />
       );
       break;

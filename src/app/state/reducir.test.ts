@@ -374,6 +374,41 @@ describe("the rate a movement records", () => {
   });
 });
 
+describe("an import of movements", () => {
+  const dia = (d: number) => new Date(2026, 11, d, 12).getTime();
+  const fila = (extra: Partial<Movimiento>): Omit<Movimiento, "id"> => {
+    const { id: _id, ...r } = mov(extra);
+    return r;
+  };
+  const datos = (): Datos => ({ ...semilla(), movs: [], tasa: 92, tasas: [{ fecha: "2026-12-01", tasa: 36 }] });
+
+  it("adds every row as one change, Bs rows at their day's rate unless the file gave one; one undo takes all back", () => {
+    const e0 = estadoInicial(datos());
+    const filas = [
+      fila({ desc: "Mercado", cur: "BS", cuenta: "pm", monto: 3600, ts: dia(5) }),
+      fila({ desc: "Pasaje", cur: "BS", cuenta: "pm", monto: 100, ts: dia(6), tasa: 40 }),
+      fila({ desc: "Quincena", tipo: "ingreso", cat: "sueldo", monto: 200, ts: dia(1) }),
+    ];
+    const e1 = reducirConDeshacer(e0, { t: "importarMovs", movs: filas, now: HOY });
+    expect(e1.d.movs.map((m) => [m.desc, m.tasa])).toEqual([
+      ["Pasaje", 40],
+      ["Mercado", 36],
+      ["Quincena", undefined],
+    ]);
+    expect(e1.d.saldos).toEqual({ ...e0.d.saldos, pm: e0.d.saldos.pm - 3700, efectivo: e0.d.saldos.efectivo + 200 });
+    expect(e1.cambio?.texto).toBe("Movimientos importados");
+    const e2 = reducirConDeshacer(e1, { t: "deshacer" });
+    expect(e2.d.movs).toBe(e0.d.movs);
+    expect(e2.d.saldos).toBe(e0.d.saldos);
+  });
+
+  it("changes nothing when a balance would overflow", () => {
+    const d = datos();
+    const filas = [fila({ monto: Number.MAX_VALUE }), fila({ monto: Number.MAX_VALUE })];
+    expect(reducir(d, { t: "importarMovs", movs: filas, now: HOY })).toBe(d);
+  });
+});
+
 describe("the rate history", () => {
   const d0 = (): Datos => ({ ...semilla(), tasa: 92, tasas: [{ fecha: "2026-12-16", tasa: 92 }] });
   it.each<[string, Accion, Datos["tasas"] | null, number]>([
@@ -446,6 +481,7 @@ describe("undo", () => {
     ["an IOU payment", { t: "abonarVale", id: 1, v: 5 }],
     ["an IOU delete", { t: "delVale", id: 2 }],
     ["a rate", { t: "setTasa", x: 40, hoy: "2026-12-16" }],
+    ["an import of movements", { t: "importarMovs", movs: [mov({})], now: HOY }],
     ["a day's rate", { t: "tasaDia", fecha: "2026-12-01", tasa: 40, hoy: "2026-12-16" }],
     [
       "an import of rates",

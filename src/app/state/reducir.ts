@@ -12,8 +12,17 @@ import { num } from "../core/format";
 import { tasaValida } from "../core/numero";
 import { borrarMeta, editarMeta, nuevaMeta, retirar, type CamposMeta } from "../core/metas";
 import { agregar, ajustar, borrar, editar, esTransferencia, indiceDe, type Cuentas } from "../core/movimientos";
+import { agregarImportados } from "../core/importar";
 import { abonarVale, editarVale, nuevoVale, type CamposVale } from "../core/vales";
-import { aplicarImportacion, ponerTasa, quitarTasa, tasaParaMov, tasaUsable, type TasaDia } from "../core/tasas";
+import {
+  aplicarImportacion,
+  ponerTasa,
+  quitarTasa,
+  tasaEn,
+  tasaParaMov,
+  tasaUsable,
+  type TasaDia,
+} from "../core/tasas";
 
 export interface Datos {
   theme: string;
@@ -48,6 +57,7 @@ export type Accion =
   | { t: "tasaDia"; fecha: string; tasa: number; hoy: string }
   | { t: "quitarTasaDia"; fecha: string }
   | { t: "importarTasas"; nuevas: TasaDia[]; reemplazos: TasaDia[]; hoy: string }
+  | { t: "importarMovs"; movs: Omit<Movimiento, "id">[]; now: number }
   | { t: "toggleTheme" };
 
 const conCuentas = (d: Datos, c: Cuentas | null): Datos => (c ? { ...d, movs: c.movs, saldos: c.saldos } : d);
@@ -139,6 +149,15 @@ export function reducir(d: Datos, a: Accion): Datos {
     }
     case "importarTasas":
       return conHistorial(d, aplicarImportacion(d.tasas, a), a.hoy);
+    case "importarMovs": {
+      // Each bolívar row records its day's rate, as a typed one does, unless the file gave one; one
+      // lookup of the history serves them all.
+      const delDia = tasaEn(d.tasas);
+      const movs = a.movs.map((m) =>
+        m.cur === "USD" || tasaUsable(m.tasa) ? m : { ...m, tasa: delDia(num(m.ts)) ?? d.tasa },
+      );
+      return conCuentas(d, agregarImportados(d, movs, a.now));
+    }
     case "toggleTheme":
       return { ...d, theme: d.theme === "dark" ? "light" : "dark" };
   }
@@ -208,6 +227,8 @@ export function textoDe(a: Accion): string | null {
       return "Tasa del día eliminada";
     case "importarTasas":
       return "Tasas importadas";
+    case "importarMovs":
+      return "Movimientos importados";
     case "toggleTheme":
       return null;
   }

@@ -12,6 +12,8 @@ import { Boton, H } from "../../ui/primitives";
 import { FiltrosMovs } from "./FiltrosMovs";
 import { formDe, formInicial, type Form } from "./campos";
 import { FormMov } from "./FormMov";
+import { ImportarCSV } from "./ImportarCSV";
+import type { MapeoGuardado } from "../../core/importar";
 import { ListaMovs } from "./ListaMovs";
 
 export interface MovsProps {
@@ -29,6 +31,12 @@ export interface MovsProps {
   exportar?: (movs: Movimiento[], nombre: string) => Promise<string>;
   /** A keyboard shortcut's request: open the new-movement form, go to the search, or close the form. */
   pedido?: { modo: "nuevo" | "buscar" | "cerrar"; n: number };
+  /** Asks for a spreadsheet file and gives its rows: null when cancelled, the reason when unreadable. */
+  abrirCsv?: () => Promise<{ filas: string[][] } | { error: string } | null>;
+  /** Records the chosen rows of an import as one change, and remembers its mapping. */
+  importarMovs?: (movs: Omit<Movimiento, "id">[], mapeo: MapeoGuardado) => void;
+  /** The mapping of the last import. */
+  mapeoCsv?: MapeoGuardado | null;
 }
 
 /** A movement open in the form: where it was, and only the fields the person changed. */
@@ -38,8 +46,23 @@ interface Edicion {
   cambios: Partial<Form>;
 }
 
-export function Movs({ movs, addMov, tasa, valor, editMov, delMov, filtroInicial, exportar, pedido }: MovsProps) {
+export function Movs({
+  movs,
+  addMov,
+  tasa,
+  valor,
+  editMov,
+  delMov,
+  filtroInicial,
+  exportar,
+  pedido,
+  abrirCsv,
+  importarMovs,
+  mapeoCsv,
+}: MovsProps) {
   const [exportado, setExportado] = useState("");
+  // The rows of the file being previewed; `n` starts a fresh preview for each file opened.
+  const [archivo, setArchivo] = useState<{ filas: string[][]; n: number } | null>(null);
   const [open, setOpen] = useState(false);
   const [form, setForm] = useState<Form>(() => formInicial());
   const [edicion, setEdicion] = useState<Edicion | null>(null);
@@ -181,22 +204,49 @@ export function Movs({ movs, addMov, tasa, valor, editMov, delMov, filtroInicial
         buscador={buscador}
         preparar={preparar}
       />
-      {exportar && (
+      {(exportar || abrirCsv) && (
         <div style={{ display: "flex", alignItems: "center", gap: 10, margin: "0 0 12px", flexWrap: "wrap" }}>
-          <Boton
-            variante="contorno"
-            onClick={() => {
-              // What the list shows: with a search or filters, only what matches.
-              const filas = indices ? indices.map((i) => lista[i]) : lista;
-              void exportar(filas, activo ? "movimientos-filtrados.csv" : "movimientos.csv").then(setExportado);
-            }}
-          >
-            Exportar CSV
-          </Boton>
+          {exportar && (
+            <Boton
+              variante="contorno"
+              onClick={() => {
+                // What the list shows: with a search or filters, only what matches.
+                const filas = indices ? indices.map((i) => lista[i]) : lista;
+                void exportar(filas, activo ? "movimientos-filtrados.csv" : "movimientos.csv").then(setExportado);
+              }}
+            >
+              Exportar CSV
+            </Boton>
+          )}
+          {abrirCsv && importarMovs && (
+            <Boton
+              variante="contorno"
+              onClick={() => {
+                setExportado("");
+                void abrirCsv().then((r) => {
+                  if (r === null) return;
+                  if ("error" in r) return setExportado(r.error);
+                  setArchivo((a) => ({ filas: r.filas, n: (a?.n ?? 0) + 1 }));
+                });
+              }}
+            >
+              Importar CSV
+            </Boton>
+          )}
           <span role="status" style={{ fontSize: 12, color: "var(--text3)" }}>
             {exportado}
           </span>
         </div>
+      )}
+      {archivo && importarMovs && (
+        <ImportarCSV
+          key={archivo.n}
+          filas={archivo.filas}
+          movs={lista}
+          guardado={mapeoCsv ?? null}
+          importar={importarMovs}
+          cerrar={() => setArchivo(null)}
+        />
       )}
       <ListaMovs movs={lista} vista={vista} abrir={abrirMov} />
     </div>

@@ -1,0 +1,276 @@
+import { describe, expect, it } from "vitest";
+import type { Movimiento, Saldos } from "./catalog";
+import { FECHA_FUTURA } from "./fechas";
+import {
+  FALTA_DESC,
+  FECHA_ILEGIBLE,
+  MONTO_CERO,
+  TIPO_INTERNO,
+  adivinarMapeo,
+  agregarImportados,
+  clavesGuardadas,
+  esEncabezado,
+  leerDia,
+  leerFilas,
+  leerMonto,
+  mapeoParaGuardar,
+  cuentaDesconocida,
+  monedaDeOtraCuenta,
+  montoIlegible,
+  tipoIlegible,
+  type Campo,
+  type Mapeo,
+} from "./importar";
+
+const AHORA = new Date(2026, 11, 16, 10, 0);
+const dia = (y: number, m: number, d: number) => new Date(y, m - 1, d, 12).getTime();
+const EXPORT = "fecha;tipo;categoría;descripción;cuenta;moneda;monto;tasa;monto en $".split(";");
+
+/** The columns of `m` by field, from the heading names. */
+const columnas = (enc: string[], m: Mapeo) =>
+  Object.fromEntries(Object.entries(m.columnas).map(([c, i]) => [c, i < 0 ? null : enc[i]])) as Record<
+    Campo,
+    string | null
+  >;
+
+describe("reading a number", () => {
+  it.each([
+    ["1.234,56", 1234.56],
+    ["1234.56", 1234.56],
+    ["1,234.56", 1234.56],
+    ["-12,5", -12.5],
+    ["  36,50 ", 36.5],
+    ["Bs 1.234,56", 1234.56],
+    ["Bs. 640", 640],
+    ["$12.50", 12.5],
+    ["-$12.50", -12.5],
+    ["12,50 $", 12.5],
+    ["1 234,56", 1234.56],
+    ["1\u202f234,56", 1234.56],
+    ["Bs\u00a01.234,56", 1234.56],
+    ["2.200", 2200],
+    ["abc", null],
+    ["1,2,3", null],
+    ["", null],
+  ])("%j is %j", (texto, n) => expect(leerMonto(texto)).toBe(n));
+});
+
+describe("reading a day", () => {
+  it.each([
+    ["16/12/2026", { y: 2026, m: 11, d: 16 }],
+    ["1/7/2026", { y: 2026, m: 6, d: 1 }],
+    ["2026-12-16", { y: 2026, m: 11, d: 16 }],
+    ["2026-07-01T00:00:00Z", { y: 2026, m: 6, d: 1 }],
+    ["16/12/2026 14:30", { y: 2026, m: 11, d: 16 }],
+    ["31/02/2026", null],
+    ["2026-02-30", null],
+    ["12/16/2026", null], // month first is no es-VE date
+    ["1 jul", null],
+    ["", null],
+  ])("%j", (texto, esperado) => expect(leerDia(texto)).toEqual(esperado));
+});
+
+describe("guessing the columns", () => {
+  it.each([
+    [
+      "our own export",
+      EXPORT,
+      {
+        fecha: "fecha",
+        tipo: "tipo",
+        cat: "categoría",
+        desc: "descripción",
+        cuenta: "cuenta",
+        moneda: "moneda",
+        monto: "monto",
+        tasa: "tasa",
+      },
+    ],
+    [
+      "a bank's statement",
+      ["Fecha Valor", "Referencia", "Concepto", "Importe (Bs)", "Saldo"],
+      {
+        fecha: "Fecha Valor",
+        desc: "Concepto",
+        monto: "Importe (Bs)",
+        moneda: null,
+        cuenta: null,
+        cat: null,
+        tipo: null,
+        tasa: null,
+      },
+    ],
+    [
+      "English headings with a BOM",
+      ["\uFEFFDate", "Description", "Amount", "Currency", "Account", "Category"],
+      {
+        fecha: "\uFEFFDate",
+        desc: "Description",
+        monto: "Amount",
+        moneda: "Currency",
+        cuenta: "Account",
+        cat: "Category",
+        tipo: null,
+        tasa: null,
+      },
+    ],
+  ])("%s", (_c, enc, esperado) => {
+    expect(esEncabezado(enc)).toBe(true);
+    expect(columnas(enc, adivinarMapeo(enc, null))).toEqual(expect.objectContaining(esperado));
+  });
+
+  it("a first row of data is no heading", () => {
+    expect(esEncabezado(["16/12/2026", "Pan", "12,50"])).toBe(false);
+    expect(esEncabezado(["fecha", "16/12/2026"])).toBe(false);
+  });
+
+  it("remembers the columns of the last import by their heading, and the account", () => {
+    const enc = ["Día", "Qué", "Cuánto", "Dónde"];
+    const m = adivinarMapeo(enc, null);
+    expect(m.columnas.desc).toBe(-1);
+    const elegido: Mapeo = { columnas: { ...m.columnas, desc: 1, monto: 2 }, cuenta: "pm" };
+    const guardado = mapeoParaGuardar(enc, elegido);
+    // The next file has the columns in another order.
+    const otro = ["Cuánto", "Día", "Qué"];
+    const n = adivinarMapeo(otro, guardado);
+    expect(columnas(otro, n)).toEqual(expect.objectContaining({ fecha: "Día", desc: "Qué", monto: "Cuánto" }));
+    expect(n.cuenta).toBe("pm");
+    expect(adivinarMapeo(otro, { nombres: {}, cuenta: "constructor" }).cuenta).toBe("efectivo");
+  });
+});
+
+describe("reading the rows", () => {
+  const leer = (filas: string[][], guardadas = new Set<string>()) =>
+    leerFilas(filas, true, adivinarMapeo(filas[0], null), guardadas, AHORA);
+
+  it("reads our own export back, Bs with their rate", () => {
+    const [a, b] = leer([
+      EXPORT,
+      ["15/12/2026", "Gasto", "Comida y mercado", "Mercado", "Pago Móvil", "Bs", "3600", "36,5", "98,63"],
+      ["2026-12-01", "Ingreso", "Sueldo / quincena", "Quincena", "Zelle", "$", "1.234,56", "", "1234,56"],
+    ]);
+    expect(a.mov).toEqual({
+      tipo: "gasto",
+      cat: "comida",
+      desc: "Mercado",
+      monto: 3600,
+      cur: "BS",
+      cuenta: "pm",
+      fecha: expect.any(String),
+      ts: dia(2026, 12, 15),
+      tasa: 36.5,
+    });
+    expect(b.mov).toEqual(
+      expect.objectContaining({ tipo: "ingreso", cat: "sueldo", monto: 1234.56, cur: "USD", cuenta: "zelle" }),
+    );
+    expect(b.mov).not.toHaveProperty("tasa");
+  });
+
+  it.each([
+    [["", "Gasto", "", "Pan", "Efectivo $", "$", "2"], "Falta la fecha."],
+    [["1 jul", "Gasto", "", "Pan", "Efectivo $", "$", "2"], FECHA_ILEGIBLE],
+    [["17/12/2026", "Gasto", "", "Pan", "Efectivo $", "$", "2"], FECHA_FUTURA],
+    [["15/12/2026", "Gasto", "", " ", "Efectivo $", "$", "2"], FALTA_DESC],
+    [["15/12/2026", "Gasto", "", "Pan", "Efectivo $", "$", "abc"], montoIlegible("abc")],
+    [["15/12/2026", "Gasto", "", "Pan", "Efectivo $", "$", "0,00"], MONTO_CERO],
+    [["15/12/2026", "Transferencia", "", "Cambio", "Zelle", "$", "20"], TIPO_INTERNO],
+    [["15/12/2026", "Regalo", "", "Pan", "Zelle", "$", "20"], tipoIlegible("Regalo")],
+    [["15/12/2026", "Gasto", "", "Pan", "Mi alcancía", "$", "2"], cuentaDesconocida("Mi alcancía")],
+    [["15/12/2026", "Gasto", "", "Pan", "Zelle", "Bs", "2"], monedaDeOtraCuenta("BS", "Zelle")],
+    [["15/12/2026", "Gasto", "", "Pan", "Pago Móvil", "Bs", "640", "cero"], "No se entiende la tasa «cero»."],
+  ])("refuses %j: %s", (fila, motivo) => {
+    const [f] = leer([EXPORT, fila]);
+    expect(f.mov).toBeNull();
+    expect(f.motivo).toBe(motivo);
+    expect(f.linea).toBe(2);
+  });
+
+  it("takes today's row at the present moment, not at a noon still to come", () => {
+    const [f] = leer([EXPORT, ["16/12/2026", "Gasto", "", "Pan", "Efectivo $", "$", "2"]]);
+    expect(f.mov?.ts).toBe(AHORA.getTime());
+  });
+
+  it("an unknown category is Otros; a blank line is no row and keeps the line numbers", () => {
+    const filas = leer([EXPORT, [""], ["15/12/2026", "Gasto", "Mascotas", "Perrarina", "pago movil", "", "640"]]);
+    expect(filas).toHaveLength(1);
+    expect(filas[0].linea).toBe(3);
+    expect(filas[0].mov).toEqual(expect.objectContaining({ cat: "otros", cuenta: "pm", cur: "BS" }));
+  });
+
+  it.each([
+    ["a list of expenses", ["12,50", "3"], ["gasto", "gasto"]],
+    ["a bank statement", ["-12,50", "300"], ["gasto", "ingreso"]],
+  ])("without a type column, %s", (_c, montos, tipos) => {
+    const enc = ["fecha", "concepto", "monto"];
+    const filas = leer([enc, ...montos.map((m) => ["15/12/2026", "X", m])]);
+    expect(filas.map((f) => f.mov?.tipo)).toEqual(tipos);
+    expect(filas.map((f) => f.mov?.monto)).toEqual(montos.map((m) => Math.abs(leerMonto(m)!)));
+  });
+
+  it("marks a row like a stored movement, or like an earlier row, as a likely duplicate", () => {
+    const guardado: Movimiento = {
+      id: 1,
+      tipo: "gasto",
+      cat: "comida",
+      desc: "Panadería",
+      monto: 2.5,
+      cur: "USD",
+      cuenta: "efectivo",
+      fecha: "",
+      ts: new Date(2026, 11, 15, 8, 30).getTime(),
+    };
+    const filas = leer(
+      [
+        ["fecha", "descripción", "monto", "cuenta"],
+        ["15/12/2026", "PANADERIA", "2,50", "Efectivo $"], // accents and case aside: the stored one
+        ["15/12/2026", "Panadería", "2,50", "Zelle"], // another account
+        ["14/12/2026", "Panadería", "2,50", "Efectivo $"], // another day
+        ["15/12/2026", "Panadería", "2,51", "Efectivo $"], // another amount
+        ["14/12/2026", "Panadería", "2.50", "efectivo"], // the row two above, written otherwise
+      ],
+      clavesGuardadas([guardado]),
+    );
+    expect(filas.map((f) => f.duplicado)).toEqual([true, false, false, false, true]);
+  });
+});
+
+describe("adding the imported movements", () => {
+  const SALDOS: Saldos = { efectivo: 100, zelle: 0, binance: 0, pm: 1000, bsBanco: 0 };
+  const m = (desc: string, ts: number | undefined, monto = 1, tipo = "gasto"): Movimiento => ({
+    id: ts ?? 7,
+    tipo,
+    cat: "otros",
+    desc,
+    monto,
+    cur: "USD",
+    cuenta: "efectivo",
+    fecha: "",
+    ...(ts === undefined ? {} : { ts }),
+  });
+
+  it("puts each at its date among the stored ones, newest first, and moves the balances once", () => {
+    const stored = [m("c", 300), m("a", 100), m("ejemplo", undefined)];
+    const nuevos = [m("b", 200), m("d", 400, 5, "ingreso"), m("z", 50), m("a2", 100)].map(({ id: _id, ...r }) => r);
+    const r = agregarImportados({ movs: stored, saldos: SALDOS }, nuevos, 1000)!;
+    expect(r.movs.map((x) => x.desc)).toEqual(["d", "c", "b", "a2", "a", "z", "ejemplo"]);
+    expect(r.saldos.efectivo).toBe(100 - 1 - 1 - 1 + 5);
+    const ids = r.movs.map((x) => x.id);
+    expect(new Set(ids).size).toBe(ids.length);
+    for (const x of r.movs.filter((x) => !stored.includes(x))) expect(x.id).toBeLessThan(1000);
+  });
+
+  it("changes nothing when a balance would stop being a number", () => {
+    const c = { movs: [], saldos: SALDOS };
+    expect(
+      agregarImportados(
+        c,
+        [
+          { ...m("x", 1), monto: Number.MAX_VALUE },
+          { ...m("y", 2), monto: Number.MAX_VALUE },
+        ],
+        9,
+      ),
+    ).toBeNull();
+    expect(agregarImportados(c, [], 9)).toBeNull();
+  });
+});

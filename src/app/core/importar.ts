@@ -1,0 +1,432 @@
+// Movements brought in from a spreadsheet file. The file arrives already split into rows of cells (the
+// CSV parser lives outside this room); here the columns are matched to a movement's fields, each row
+// is read with the app's own number and date readers and checked by the rules the form applies, and
+// rows that look like a movement already stored (or an earlier row) are marked as likely duplicates.
+// Nothing here changes data: `agregarImportados` gives the new lists, or null to change nothing.
+import { CATS_GASTO, CATS_INGRESO, CUENTAS, tiene, type CuentaKey, type Movimiento } from "./catalog";
+import { normalizar } from "./busqueda";
+import { FECHA_FUTURA, leerFecha } from "./fechas";
+import { hoy } from "./format";
+import { efectos, mover, type Cuentas } from "./movimientos";
+import { leerNumero } from "./numero";
+
+export const CAMPOS = ["fecha", "desc", "monto", "moneda", "cuenta", "cat", "tipo", "tasa"] as const;
+export type Campo = (typeof CAMPOS)[number];
+
+/** What the preview calls each field. */
+export const NOMBRE_CAMPO: Record<Campo, string> = {
+  fecha: "Fecha",
+  desc: "Descripción",
+  monto: "Monto",
+  moneda: "Moneda",
+  cuenta: "Cuenta",
+  cat: "Categoría",
+  tipo: "Tipo",
+  tasa: "Tasa",
+};
+
+/** The column of each field (-1: none), and the account of rows whose file names none. */
+export interface Mapeo {
+  columnas: Record<Campo, number>;
+  cuenta: CuentaKey;
+}
+
+/** What is remembered for the next import: the heading of each field's column, and the account. */
+export interface MapeoGuardado {
+  nombres: Partial<Record<Campo, string>>;
+  cuenta?: string;
+}
+
+export const FALTA_FECHA = "Falta la fecha.";
+export const FECHA_ILEGIBLE = "No se entiende la fecha: escribe día/mes/año, por ejemplo 05/03/2026.";
+export const FALTA_DESC = "Falta la descripción.";
+export const FALTA_MONTO = "Falta el monto.";
+export const MONTO_CERO = "El monto es 0.";
+export const TIPO_INTERNO = "Las transferencias y los ajustes no se importan: anótalos en la app.";
+export const SIN_COLUMNAS = "Elige qué columna tiene la fecha, cuál la descripción y cuál el monto.";
+export const ARCHIVO_VACIO = "El archivo no tiene filas.";
+export const POSIBLE_DUPLICADO = "Posible duplicado";
+export const montoIlegible = (t: string) => `No se entiende el monto «${t}».`;
+export const monedaIlegible = (t: string) => `No se entiende la moneda «${t}»: escribe Bs o $.`;
+export const cuentaDesconocida = (t: string) => `No hay una cuenta «${t}».`;
+export const tipoIlegible = (t: string) => `No se entiende el tipo «${t}»: escribe Gasto o Ingreso.`;
+export const tasaIlegible = (t: string) => `No se entiende la tasa «${t}».`;
+export const monedaDeOtraCuenta = (cur: string, cuenta: string) =>
+  `La moneda (${cur === "BS" ? "Bs" : "$"}) no es la de la cuenta ${cuenta}.`;
+
+// ---- The columns ----
+
+// Headings as people and banks write them, already without accents and in lower case. Whole matches
+// come first (so our own "monto" wins over "monto en $"), then headings that begin with one of these.
+const NOMBRES: Record<Campo, string[]> = {
+  fecha: ["fecha", "date", "dia", "fecha valor", "fecha de operacion", "fecha operacion"],
+  desc: ["descripcion", "concepto", "detalle", "description", "memo", "nota", "referencia"],
+  monto: ["monto", "importe", "amount", "valor", "cantidad", "total"],
+  moneda: ["moneda", "currency", "divisa"],
+  cuenta: ["cuenta", "account", "banco", "medio de pago", "metodo de pago"],
+  cat: ["categoria", "category", "rubro"],
+  tipo: ["tipo", "type", "tipo de movimiento", "movimiento"],
+  tasa: ["tasa", "rate", "tasa bcv", "tasa de cambio"],
+};
+
+const limpio = (s: string) => {
+  const t = normalizar(s.replace(/^\uFEFF/, "").trim());
+  return /\s\s|[^\S ]/.test(t) ? t.replace(/\s+/g, " ") : t;
+};
+
+const ninguna = (): Record<Campo, number> => Object.fromEntries(CAMPOS.map((c) => [c, -1])) as Record<Campo, number>;
+
+/** Whether the first row is a heading: some cell is a known heading and no cell reads as a date. */
+export function esEncabezado(fila: readonly string[]): boolean {
+  const conocida = fila.some((c) => CAMPOS.some((k) => NOMBRES[k].includes(limpio(c))));
+  return conocida && !fila.some((c) => leerDia(c) !== null);
+}
+
+/**
+ * Each field's column guessed from the heading: a column remembered from the last import by its
+ * heading, else a known heading, else (for a file without one) the remembered columns do not apply
+ * and only date, description and amount are guessed from the first row's content.
+ */
+export function adivinarMapeo(encabezado: readonly string[] | null, guardado?: MapeoGuardado | null): Mapeo {
+  const columnas = ninguna();
+  const cuenta = guardado && tiene(CUENTAS, guardado.cuenta) ? (guardado.cuenta as CuentaKey) : "efectivo";
+  if (!encabezado) return { columnas, cuenta };
+  const nombres = encabezado.map(limpio);
+  const tomada = new Set<number>();
+  const tomar = (c: Campo, i: number) => {
+    if (i < 0 || tomada.has(i) || columnas[c] >= 0) return;
+    columnas[c] = i;
+    tomada.add(i);
+  };
+  for (const c of CAMPOS) {
+    const n = guardado?.nombres?.[c];
+    if (typeof n === "string" && n !== "") tomar(c, nombres.indexOf(n));
+  }
+  for (const c of CAMPOS) for (const n of NOMBRES[c]) tomar(c, nombres.indexOf(n));
+  for (const c of CAMPOS) {
+    for (const n of NOMBRES[c])
+      tomar(
+        c,
+        nombres.findIndex((h, i) => !tomada.has(i) && h.startsWith(n + " ")),
+      );
+  }
+  return { columnas, cuenta };
+}
+
+/** What to remember of a mapping: the heading of each chosen column. */
+export function mapeoParaGuardar(encabezado: readonly string[] | null, m: Mapeo): MapeoGuardado {
+  const nombres: Partial<Record<Campo, string>> = {};
+  if (encabezado) for (const c of CAMPOS) if (m.columnas[c] >= 0) nombres[c] = limpio(encabezado[m.columnas[c]] ?? "");
+  return { nombres, cuenta: m.cuenta };
+}
+
+/** A remembered mapping as stored, whatever was stored. */
+export function leerMapeoGuardado(v: unknown): MapeoGuardado | null {
+  if (typeof v !== "object" || v === null || Array.isArray(v)) return null;
+  const o = v as Record<string, unknown>;
+  const nombres: Partial<Record<Campo, string>> = {};
+  if (typeof o.nombres === "object" && o.nombres !== null) {
+    for (const c of CAMPOS) {
+      const n = (o.nombres as Record<string, unknown>)[c];
+      if (typeof n === "string") nombres[c] = n;
+    }
+  }
+  return { nombres, cuenta: typeof o.cuenta === "string" ? o.cuenta : undefined };
+}
+
+// ---- The cells ----
+
+/** A day in any of the forms read here: "16/12/2026" (and what the date field takes) or "2026-12-16". */
+export function leerDia(texto: string): { y: number; m: number; d: number } | null {
+  const t = texto.trim();
+  const iso = /^(\d{4})-(\d{1,2})-(\d{1,2})(?:[T ][\d:.]+Z?)?$/.exec(t);
+  if (iso) {
+    const y = Number(iso[1]);
+    const m = Number(iso[2]) - 1;
+    const d = Number(iso[3]);
+    const f = new Date(y, m, d, 12);
+    return f.getFullYear() === y && f.getMonth() === m && f.getDate() === d ? { y, m, d } : null;
+  }
+  // A time after the day ("16/12/2026 14:30") is left aside: a movement keeps its day only.
+  return leerFecha(t.replace(/\s+\d{1,2}:\d{2}(:\d{2})?$/, ""));
+}
+
+/** An amount: the app's reader, after currency signs and spaces a bank may write around it. */
+export function leerMonto(texto: string): number | null {
+  const t = texto
+    .replace(/\s+/g, "") // \s takes the no-break spaces too
+    .replace(/^(-?)(?:bs\.?s?|ves|usd|us\$|\$)/i, "$1")
+    .replace(/(?:bs\.?s?|ves|usd|us\$|\$)$/i, "");
+  return leerNumero(t);
+}
+
+function leerMoneda(texto: string): "USD" | "BS" | null {
+  const t = limpio(texto).replace(/\.$/, "");
+  if (["bs", "bss", "ves", "bolivares", "bolivar", "bsf", "bsd"].includes(t)) return "BS";
+  if (["$", "usd", "us$", "dolares", "dolar", "usdt"].includes(t)) return "USD";
+  return null;
+}
+
+const CUENTA_POR_NOMBRE = new Map<string, CuentaKey>();
+for (const k of Object.keys(CUENTAS) as CuentaKey[]) {
+  CUENTA_POR_NOMBRE.set(limpio(k), k);
+  CUENTA_POR_NOMBRE.set(limpio(CUENTAS[k].name), k);
+}
+for (const [n, k] of [
+  ["efectivo", "efectivo"],
+  ["binance", "binance"],
+  ["usdt", "binance"],
+  ["pago movil", "pm"],
+  ["pagomovil", "pm"],
+  ["banco", "bsBanco"],
+] as const)
+  CUENTA_POR_NOMBRE.set(n, k);
+
+function leerTipo(texto: string): "gasto" | "ingreso" | "interno" | null {
+  const t = limpio(texto);
+  if (["gasto", "egreso", "debito", "cargo", "pago", "salida"].includes(t)) return "gasto";
+  if (["ingreso", "credito", "abono", "deposito", "entrada"].includes(t)) return "ingreso";
+  if (["transferencia", "ajuste"].includes(t)) return "interno";
+  return null;
+}
+
+// Each kind's categories by key and by label, as the file may write either.
+const CATEGORIA_POR_NOMBRE = {
+  gasto: new Map<string, string>(),
+  ingreso: new Map<string, string>(),
+};
+for (const [tipo, tabla] of [
+  ["gasto", CATS_GASTO],
+  ["ingreso", CATS_INGRESO],
+] as const) {
+  for (const [k, c] of Object.entries(tabla)) {
+    CATEGORIA_POR_NOMBRE[tipo].set(limpio(k), k);
+    CATEGORIA_POR_NOMBRE[tipo].set(limpio(c.label), k);
+  }
+}
+
+function leerCategoria(texto: string, tipo: "gasto" | "ingreso"): string {
+  return texto === "" ? "otros" : (CATEGORIA_POR_NOMBRE[tipo].get(limpio(texto)) ?? "otros");
+}
+
+// ---- The rows ----
+
+/** A row as the preview shows it: the movement it would be, or why it cannot be one. */
+export interface FilaLeida {
+  /** 1-based line of the file (the heading counts). */
+  linea: number;
+  celdas: string[];
+  mov: Omit<Movimiento, "id"> | null;
+  motivo: string | null;
+  /** Same day, amount, account and description as a stored movement or an earlier row. */
+  duplicado: boolean;
+}
+
+// Day, cents, account and description without accents, case or repeated spaces.
+const claveDe = (ts: number, monto: number, cuenta: string, desc: string) =>
+  `${new Date(ts).setHours(0, 0, 0, 0)}|${Math.round(monto * 100)}|${cuenta}|${limpio(desc)}`;
+
+/** The keys of the stored movements that a row can duplicate (dated ones). */
+export function clavesGuardadas(movs: readonly Movimiento[]): Set<string> {
+  const s = new Set<string>();
+  for (const m of movs) {
+    if (typeof m !== "object" || m === null || typeof m.ts !== "number" || typeof m.monto !== "number") continue;
+    s.add(claveDe(m.ts, Math.abs(m.monto), String(m.cuenta), String(m.desc ?? "")));
+  }
+  return s;
+}
+
+/**
+ * Every row read with mapping `m`. Without a type column the sign says the kind: a negative amount is
+ * spending; positive ones are income when the file has negative ones too (a bank statement), else
+ * spending (a list of expenses). `now` is the clock: a later day is refused.
+ */
+export function leerFilas(
+  filas: readonly (readonly string[])[],
+  conEncabezado: boolean,
+  m: Mapeo,
+  guardadas: Set<string>,
+  now: Date = new Date(),
+): FilaLeida[] {
+  const col = m.columnas;
+  const celda = (f: readonly string[], c: Campo) => (col[c] >= 0 ? String(f[col[c]] ?? "").trim() : "");
+  const desde = conEncabezado ? 1 : 0;
+  let hayNegativos = false;
+  if (col.tipo < 0) {
+    for (let i = desde; i < filas.length && !hayNegativos; i++)
+      hayNegativos = (leerMonto(celda(filas[i], "monto")) ?? 0) < 0;
+  }
+  const ahora = now.getTime();
+  const vistas = new Set<string>();
+  // The label of a day ("15 dic"): the platform's date formatting is slow enough to matter at
+  // thousands of rows, and a file repeats its days.
+  const etiquetas = new Map<number, string>();
+  const out: FilaLeida[] = [];
+  for (let i = desde; i < filas.length; i++) {
+    const f = filas[i];
+    // A blank line (or one of empty cells, as spreadsheets leave at the end) is no row.
+    if (f.every((c) => typeof c !== "string" || c.trim() === "")) continue;
+    const fila: FilaLeida = { linea: i + 1, celdas: f as string[], mov: null, motivo: null, duplicado: false };
+    out.push(fila);
+    const rechazar = (motivo: string) => void (fila.motivo = motivo);
+
+    const tf = celda(f, "fecha");
+    if (tf === "") {
+      rechazar(FALTA_FECHA);
+      continue;
+    }
+    const dia = leerDia(tf);
+    if (!dia) {
+      rechazar(FECHA_ILEGIBLE);
+      continue;
+    }
+    const mediodia = new Date(dia.y, dia.m, dia.d, 12).getTime();
+    const inicio = new Date(dia.y, dia.m, dia.d).getTime();
+    if (inicio > ahora) {
+      rechazar(FECHA_FUTURA);
+      continue;
+    }
+    // Today's rows take the present moment rather than a noon still to come.
+    const ts = Math.min(mediodia, ahora);
+
+    const desc = celda(f, "desc");
+    if (desc === "") {
+      rechazar(FALTA_DESC);
+      continue;
+    }
+    const tm = celda(f, "monto");
+    if (tm === "") {
+      rechazar(FALTA_MONTO);
+      continue;
+    }
+    const leido = leerMonto(tm);
+    if (leido === null || !Number.isFinite(leido)) {
+      rechazar(montoIlegible(tm));
+      continue;
+    }
+    if (leido === 0) {
+      rechazar(MONTO_CERO);
+      continue;
+    }
+
+    let tipo: "gasto" | "ingreso";
+    if (col.tipo >= 0 && celda(f, "tipo") !== "") {
+      const t = leerTipo(celda(f, "tipo"));
+      if (t === null) {
+        rechazar(tipoIlegible(celda(f, "tipo")));
+        continue;
+      }
+      if (t === "interno") {
+        rechazar(TIPO_INTERNO);
+        continue;
+      }
+      tipo = t;
+    } else tipo = leido < 0 || !hayNegativos ? "gasto" : "ingreso";
+
+    let cuenta = m.cuenta;
+    const tc = celda(f, "cuenta");
+    if (tc !== "") {
+      const k = CUENTA_POR_NOMBRE.get(limpio(tc));
+      if (!k) {
+        rechazar(cuentaDesconocida(tc));
+        continue;
+      }
+      cuenta = k;
+    }
+    const cur = CUENTAS[cuenta].cur;
+    const tmon = celda(f, "moneda");
+    if (tmon !== "") {
+      const moneda = leerMoneda(tmon);
+      if (!moneda) {
+        rechazar(monedaIlegible(tmon));
+        continue;
+      }
+      if (moneda !== cur) {
+        rechazar(monedaDeOtraCuenta(moneda, CUENTAS[cuenta].name));
+        continue;
+      }
+    }
+    let tasa: number | undefined;
+    const tt = celda(f, "tasa");
+    if (cur === "BS" && tt !== "") {
+      const t = leerNumero(tt);
+      if (t === null || !Number.isFinite(t) || t <= 0) {
+        rechazar(tasaIlegible(tt));
+        continue;
+      }
+      tasa = t;
+    }
+
+    const monto = Math.abs(leido);
+    let fecha = etiquetas.get(inicio);
+    if (fecha === undefined) etiquetas.set(inicio, (fecha = hoy(new Date(ts))));
+    const mov: Omit<Movimiento, "id"> = {
+      tipo,
+      cat: leerCategoria(celda(f, "cat"), tipo),
+      desc,
+      monto,
+      cur,
+      cuenta,
+      fecha,
+      ts,
+      ...(tasa !== undefined ? { tasa } : {}),
+    };
+    fila.mov = mov;
+    const clave = claveDe(ts, monto, cuenta, desc);
+    fila.duplicado = guardadas.has(clave) || vistas.has(clave);
+    vistas.add(clave);
+  }
+  return out;
+}
+
+/** Whether the mapping names the three columns a movement cannot do without. */
+export function mapeoCompleto(m: Mapeo): boolean {
+  return m.columnas.fecha >= 0 && m.columnas.desc >= 0 && m.columnas.monto >= 0;
+}
+
+/** The rows ticked at first: every readable row that is not a likely duplicate. */
+export function elegidasAlInicio(filas: readonly FilaLeida[]): boolean[] {
+  return filas.map((f) => f.mov !== null && !f.duplicado);
+}
+
+// ---- Into the data ----
+
+/**
+ * The lists with `nuevos` added: each given a free id (counting down from `now`, so no id taken
+ * by a stored movement or by one recorded later, whose id is its moment), put at its date, and all
+ * their effects on the balances applied at once. null, changing nothing, when a balance would stop
+ * being a finite number.
+ */
+export function agregarImportados(c: Cuentas, nuevos: readonly Omit<Movimiento, "id">[], now: number): Cuentas | null {
+  if (nuevos.length === 0) return null;
+  const usados = new Set<unknown>();
+  for (const m of c.movs) if (typeof m === "object" && m !== null) usados.add(m.id);
+  let id = Math.floor(now);
+  const listos: Movimiento[] = nuevos.map((m) => {
+    do id--;
+    while (usados.has(id));
+    return { ...m, id } as Movimiento;
+  });
+  let saldos = c.saldos;
+  for (const m of listos) {
+    const s = mover(saldos, efectos(m));
+    if (!s) return null;
+    saldos = s;
+  }
+  // Newest first, as the list keeps them; each goes before the first stored dated movement that is
+  // not newer, undated ones (the example data) keeping their places.
+  const orden = [...listos].sort((a, b) => (b.ts as number) - (a.ts as number));
+  const movs: Movimiento[] = [];
+  let j = 0;
+  let trasUltimoFechado = 0;
+  for (const m of c.movs) {
+    const t = typeof m === "object" && m !== null && typeof m.ts === "number" ? m.ts : null;
+    if (t !== null) {
+      while (j < orden.length && (orden[j].ts as number) >= t) movs.push(orden[j++]);
+    }
+    movs.push(m);
+    if (t !== null) trasUltimoFechado = movs.length;
+  }
+  if (j === orden.length) return { movs, saldos };
+  return { movs: [...movs.slice(0, trasUltimoFechado), ...orden.slice(j), ...movs.slice(trasUltimoFechado)], saldos };
+}
