@@ -57,31 +57,39 @@ function fecha(m: Movimiento): string {
   return typeof m.fecha === "string" ? m.fecha : "";
 }
 
+/** The heading line. */
+export const ENCABEZADO = COLUMNAS.join(";");
+
+/** One movement's line; null for a record that is no movement. */
+export function lineaCsv(m: Movimiento, valor: AlDolar, delDia: TasaEn, hoy: number): string | null {
+  if (typeof m !== "object" || m === null) return null;
+  const interno = m.tipo === TRANSFERENCIA || m.tipo === AJUSTE;
+  const bs = m.cur === "BS";
+  const cat = interno ? "" : m.tipo === "gasto" || m.tipo === "ingreso" ? categoriaDe(m).label : CATS_GASTO.otros.label;
+  return [
+    campoTexto(fecha(m)),
+    campoTexto(TIPOS[String(m.tipo)] ?? String(m.tipo ?? "")),
+    campoTexto(cat),
+    campoTexto(m.desc),
+    campoTexto(nombreCuenta(m.cuenta)),
+    bs ? "Bs" : "$",
+    campoNumero(num(m.monto)),
+    bs ? campoNumero(tasaDeMov(m, delDia, hoy), 4) : "",
+    campoNumero(num(valor(m))),
+  ].join(";");
+}
+
+/** The file from its lines: the byte-order mark, the heading, each line ended as spreadsheets expect. */
+export function archivoCsv(lineas: readonly string[]): string {
+  return BOM + ENCABEZADO + "\r\n" + (lineas.length ? lineas.join("\r\n") + "\r\n" : "");
+}
+
 /** The whole file: heading, then one line per movement (records that are no movement are left out). */
 export function csvMovimientos(movs: readonly Movimiento[], valor: AlDolar, delDia: TasaEn, hoy: number): string {
-  const lineas = [COLUMNAS.join(";")];
+  const lineas: string[] = [];
   for (const m of movs) {
-    if (typeof m !== "object" || m === null) continue;
-    const interno = m.tipo === TRANSFERENCIA || m.tipo === AJUSTE;
-    const bs = m.cur === "BS";
-    const cat = interno
-      ? ""
-      : m.tipo === "gasto" || m.tipo === "ingreso"
-        ? categoriaDe(m).label
-        : CATS_GASTO.otros.label;
-    lineas.push(
-      [
-        campoTexto(fecha(m)),
-        campoTexto(TIPOS[String(m.tipo)] ?? String(m.tipo ?? "")),
-        campoTexto(cat),
-        campoTexto(m.desc),
-        campoTexto(nombreCuenta(m.cuenta)),
-        bs ? "Bs" : "$",
-        campoNumero(num(m.monto)),
-        bs ? campoNumero(tasaDeMov(m, delDia, hoy), 4) : "",
-        campoNumero(num(valor(m))),
-      ].join(";"),
-    );
+    const l = lineaCsv(m, valor, delDia, hoy);
+    if (l !== null) lineas.push(l);
   }
-  return BOM + lineas.join("\r\n") + "\r\n";
+  return archivoCsv(lineas);
 }

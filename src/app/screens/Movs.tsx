@@ -8,6 +8,7 @@ import { SIN_FILTRO, buscar, filtrando, refina, textosBusqueda, type Filtro } fr
 import { agrupar } from "../core/meses";
 import { alDolar, type AlDolar } from "../core/tasas";
 import { pantalla } from "../ui/estilos";
+import { ExportarCSV, type Exportar } from "../ui/ExportarCSV";
 import { Boton, H } from "../ui/primitives";
 import { FiltrosMovs } from "./FiltrosMovs";
 import { FormMov, formDe, formInicial, montoValido, type Form } from "./FormMov";
@@ -25,7 +26,7 @@ export interface MovsProps {
   /** The filters it opens with (a month or a category chosen on another screen). */
   filtroInicial?: Partial<Filtro>;
   /** Saves these movements as a spreadsheet file; resolves to the text that says how it went. */
-  exportar?: (movs: Movimiento[], nombre: string) => Promise<string>;
+  exportar?: Exportar;
   /** A keyboard shortcut's request: open the new-movement form, go to the search, or close the form. */
   pedido?: { modo: "nuevo" | "buscar" | "cerrar"; n: number };
 }
@@ -40,7 +41,6 @@ interface Edicion {
 }
 
 export function Movs({ movs, addMov, tasa, valor, editMov, delMov, filtroInicial, exportar, pedido }: MovsProps) {
-  const [exportado, setExportado] = useState("");
   const [open, setOpen] = useState(false);
   const [form, setForm] = useState<Form>(() => formInicial());
   const [edicion, setEdicion] = useState<Edicion | null>(null);
@@ -183,21 +183,15 @@ export function Movs({ movs, addMov, tasa, valor, editMov, delMov, filtroInicial
         preparar={preparar}
       />
       {exportar && (
-        <div style={{ display: "flex", alignItems: "center", gap: 10, margin: "0 0 12px", flexWrap: "wrap" }}>
-          <Boton
-            variante="contorno"
-            onClick={() => {
-              // What the list shows: with a search or filters, only what matches.
-              const filas = indices ? indices.map((i) => lista[i]) : lista;
-              void exportar(filas, activo ? "movimientos-filtrados.csv" : "movimientos.csv").then(setExportado);
-            }}
-          >
-            Exportar CSV
-          </Boton>
-          <span role="status" style={{ fontSize: 12, color: "var(--text3)" }}>
-            {exportado}
-          </span>
-        </div>
+        <ExportarCSV
+          exportar={exportar}
+          // What the list shows: with a search or filters, only what matches.
+          que={() => ({
+            filas: indices ? indices.map((i) => lista[i]) : lista,
+            nombre: activo ? "movimientos-filtrados.csv" : "movimientos.csv",
+          })}
+          style={{ margin: "0 0 12px" }}
+        />
       )}
       <ListaMovs movs={lista} vista={vista} abrir={abrirMov} />
     </div>

@@ -18,8 +18,8 @@ import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { calcSobres, mesDe, patrimonio, totalesMes, type Mes } from "../core/figuras";
 import { alDolar, claveDia, leerHistorial, tasaEn, type TasaDia } from "../core/tasas";
-import { csvMovimientos } from "../core/csv";
-import { guardarTexto } from "../platform/exportar";
+import { archivoCsv, lineaCsv } from "../core/csv";
+import { guardarTexto, lineasPorPartes } from "../platform/exportar";
 import { hayHost, respaldarAntes } from "../platform/backup";
 import { avisarTemaVentana } from "../platform/host";
 import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
@@ -35,6 +35,7 @@ import { AvisoGuardado } from "../ui/AvisoGuardado";
 import { Deshacer } from "../ui/Deshacer";
 import { Frame } from "../ui/Frame";
 import { Atajos } from "../ui/Atajos";
+import type { Exportar } from "../ui/ExportarCSV";
 import { NAV } from "../ui/nav";
 import { estadoInicial, reducirConDeshacer, tasaValida, type Datos } from "./reducir";
 import type { ScreenId } from "../ui/nav";
@@ -138,17 +139,18 @@ export function App() {
     [movs, sobres, metas, saldos, tasa, tasas],
   );
 
-  // Movements as a spreadsheet file, valued as every figure is; the text says how it went ("" when cancelled).
+  // Movements as a spreadsheet file, valued as every figure is; the text says how it went ("" when
+  // cancelled). The lines are made a slice at a time, so a long list shows its progress meanwhile.
   const exportarCSV = useMemo(
-    () =>
-      async (lista: Movimiento[], nombre: string): Promise<string> => {
-        try {
-          const texto = csvMovimientos(lista, aDolar, tasaEn(tasas), tasa);
-          return (await guardarTexto(nombre, texto)) ? CSV_GUARDADO : "";
-        } catch (e) {
-          return typeof e === "string" && e !== "" ? e : CSV_NO_GUARDADO;
-        }
-      },
+    (): Exportar => async (lista, nombre, avance) => {
+      try {
+        const delDia = tasaEn(tasas);
+        const lineas = await lineasPorPartes(lista, (m) => lineaCsv(m, aDolar, delDia, tasa), avance);
+        return (await guardarTexto(nombre, archivoCsv(lineas))) ? CSV_GUARDADO : "";
+      } catch (e) {
+        return typeof e === "string" && e !== "" ? e : CSV_NO_GUARDADO;
+      }
+    },
     [aDolar, tasas, tasa],
   );
 
