@@ -512,6 +512,8 @@
     // "Exportar CSV" of every movement: from the click until the host has written the file and the
     // page says so. Whether a progress indicator showed meanwhile is reported beside the figure.
     r.csv = [];
+    r.csvSent = [];
+    r.csvHost = [];
     r.csvProgress = null;
     if (STEPS.indexOf("csv") >= 0) {
       await goTo("Metas", onMetas);
@@ -528,6 +530,7 @@
           if (document.querySelector('#root [role="progressbar"], #root progress')) progreso = true;
         });
         vigia.observe(document, { childList: true, subtree: true, attributes: true });
+        var tcsv = performance.now();
         var ms = await measure(
           function () {
             button("Exportar CSV").click();
@@ -539,6 +542,13 @@
         );
         vigia.disconnect();
         r.csv.push(ms);
+        // Where the time went: the page making the file, and the host writing it (bridge included).
+        for (var cs = calls.length - 1; cs >= 0; cs--) {
+          if (calls[cs].cmd !== "text_export") continue;
+          r.csvSent.push(calls[cs].sent - tcsv);
+          r.csvHost.push(calls[cs].done - calls[cs].sent);
+          break;
+        }
         r.csvProgress = r.csvProgress === false ? false : progreso;
         for (var cc = calls.length - 1; cc >= 0; cc--) {
           if (calls[cc].cmd === "text_export") {

@@ -139,6 +139,8 @@ function table(results) {
     ["opening Informes, charts drawn", "≤ 200 ms", (r) => r.informes],
     ["a month switch (Informes)", "≤ 100 ms", (r) => r.informesMes],
     ["CSV export of every movement", "≤ 2 s", (r) => r.csv],
+    ["  of which: file handed to host", "", (r) => r.csvSent],
+    ["  host's answer to text_export", "", (r) => r.csvHost],
     ["backup of the whole store", "≤ 200 ms", (r) => r.backup],
     ["  of which: file handed to host", "", (r) => r.backupHost],
     ["  host's answer to backup_write", "", (r) => r.backupWrite],

@@ -107,39 +107,64 @@ function memo(movs: Movimiento[]): DeMovs {
   return d;
 }
 
+// In which currency each account is held: looked up once per movement, so kept at hand.
+const ES_BS = new Map(Object.entries(CUENTAS).map(([k, c]) => [k, c.cur === "BS"]));
+
 // Undated movements (the example data) count in the current month, and so they happened "now".
 function cambios(movs: Movimiento[], ahora: number): Cambios {
-  const m = memo(movs);
-  if (m.cambios && (m.cambios.ahora === null || m.cambios.ahora === ahora)) return m.cambios.c;
+  const d = memo(movs);
+  if (d.cambios && (d.cambios.ahora === null || d.cambios.ahora === ahora)) return d.cambios.c;
+  // Flat arrays rather than a record per change: a list of 200,000 movements is read in a moment.
+  const total = movs.length;
+  const ts = new Float64Array(total);
+  const usdDe = new Float64Array(total);
+  const bsDe = new Float64Array(total);
+  let n = 0;
   let sinFecha = false;
-  const filas: [number, number, number][] = [];
   for (const m of movs) {
     if (!esRegistro(m)) continue;
     const fechado = typeof m.ts === "number" && Number.isFinite(m.ts);
-    const ts = fechado ? (m.ts as number) : ahora;
     let usd = 0;
     let bs = 0;
     for (const [cuenta, delta] of efectos(m)) {
-      if (!tiene(CUENTAS, cuenta) || !Number.isFinite(delta)) continue;
-      if (CUENTAS[cuenta as keyof typeof CUENTAS].cur === "BS") bs += delta;
+      const esBs = ES_BS.get(cuenta);
+      if (esBs === undefined || !tiene(CUENTAS, cuenta) || !Number.isFinite(delta)) continue;
+      if (esBs) bs += delta;
       else usd += delta;
     }
-    if (usd !== 0 || bs !== 0) {
-      filas.push([ts, usd, bs]);
-      if (!fechado) sinFecha = true;
-    }
+    if (usd === 0 && bs === 0) continue;
+    ts[n] = fechado ? (m.ts as number) : ahora;
+    usdDe[n] = usd;
+    bsDe[n] = bs;
+    n++;
+    if (!fechado) sinFecha = true;
   }
-  filas.sort((a, b) => a[0] - b[0]);
-  const n = filas.length;
+  // In time order, equal moments in list order. The list is nearly always newest first already, so
+  // a list strictly in one order is only read backwards or forwards; any other is sorted.
+  let subiendo = true;
+  let bajando = true;
+  for (let i = 1; i < n && (subiendo || bajando); i++) {
+    if (ts[i] < ts[i - 1]) subiendo = false;
+    if (ts[i] >= ts[i - 1]) bajando = false;
+  }
+  let orden: ArrayLike<number>;
+  if (subiendo) {
+    orden = Uint32Array.from({ length: n }, (_, i) => i);
+  } else if (bajando) {
+    orden = Uint32Array.from({ length: n }, (_, i) => n - 1 - i);
+  } else {
+    orden = Array.from({ length: n }, (_, i) => i).sort((a, b) => ts[a] - ts[b] || a - b);
+  }
   const out: Cambios = { ts: new Array(n), usdDesde: new Array(n + 1), bsDesde: new Array(n + 1) };
   out.usdDesde[n] = 0;
   out.bsDesde[n] = 0;
   for (let i = n - 1; i >= 0; i--) {
-    out.ts[i] = filas[i][0];
-    out.usdDesde[i] = out.usdDesde[i + 1] + filas[i][1];
-    out.bsDesde[i] = out.bsDesde[i + 1] + filas[i][2];
+    const j = orden[i];
+    out.ts[i] = ts[j];
+    out.usdDesde[i] = out.usdDesde[i + 1] + usdDe[j];
+    out.bsDesde[i] = out.bsDesde[i + 1] + bsDe[j];
   }
-  m.cambios = { c: out, ahora: sinFecha ? ahora : null };
+  d.cambios = { c: out, ahora: sinFecha ? ahora : null };
   return out;
 }
 

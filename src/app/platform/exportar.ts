@@ -27,32 +27,34 @@ export async function guardarTexto(nombre: string, contenido: string): Promise<b
 const ceder = () => new Promise<void>((ok) => setTimeout(ok, 0));
 
 /**
- * The lines of `items` (null ones left out), made in slices of about `tramoMs` with the page handed
- * back between them: a long export keeps the window responsive and drawing its progress, which
- * `avance` receives as the share done (0 to 1).
+ * The lines of `items` (null ones left out), each ended by CR LF, made in slices of about `tramoMs`
+ * with the page handed back between them: a long export keeps the window responsive and drawing
+ * its progress, which `avance` receives as the share done (0 to 1).
  */
 export async function lineasPorPartes<T>(
   items: readonly T[],
   linea: (x: T) => string | null,
   avance?: (hecho: number) => void,
   tramoMs = 40,
-): Promise<string[]> {
-  const out: string[] = [];
+): Promise<string> {
+  const partes: string[] = [];
   const n = items.length;
   let i = 0;
   avance?.(0);
   while (i < n) {
     const hasta = performance.now() + tramoMs;
+    const lineas: string[] = [];
     // The clock is read every few hundred lines: reading it costs more than a line.
     do {
       for (const fin = Math.min(n, i + 256); i < fin; i++) {
         const l = linea(items[i]);
-        if (l !== null) out.push(l);
+        if (l !== null) lineas.push(l);
       }
     } while (i < n && performance.now() < hasta);
+    if (lineas.length) partes.push(lineas.join("\r\n") + "\r\n");
     avance?.(i / n);
     if (i < n) await ceder();
   }
   avance?.(1);
-  return out;
+  return partes.join("");
 }

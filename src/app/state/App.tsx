@@ -18,7 +18,7 @@ import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { calcSobres, mesDe, patrimonio, totalesMes, type Mes } from "../core/figuras";
 import { alDolar, claveDia, leerHistorial, tasaEn, type TasaDia } from "../core/tasas";
-import { archivoCsv, lineaCsv } from "../core/csv";
+import { CABECERA, escritorCsv } from "../core/csv";
 import { guardarTexto, lineasPorPartes } from "../platform/exportar";
 import { hayHost, respaldarAntes } from "../platform/backup";
 import { avisarTemaVentana } from "../platform/host";
@@ -144,9 +144,8 @@ export function App() {
   const exportarCSV = useMemo(
     (): Exportar => async (lista, nombre, avance) => {
       try {
-        const delDia = tasaEn(tasas);
-        const lineas = await lineasPorPartes(lista, (m) => lineaCsv(m, aDolar, delDia, tasa), avance);
-        return (await guardarTexto(nombre, archivoCsv(lineas))) ? CSV_GUARDADO : "";
+        const lineas = await lineasPorPartes(lista, escritorCsv(aDolar, tasaEn(tasas), tasa), avance);
+        return (await guardarTexto(nombre, CABECERA + lineas)) ? CSV_GUARDADO : "";
       } catch (e) {
         return typeof e === "string" && e !== "" ? e : CSV_NO_GUARDADO;
       }
