@@ -11,9 +11,9 @@
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <gtk/gtk.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
 __attribute__((constructor)) static void drop_preload(void) { unsetenv("LD_PRELOAD"); }

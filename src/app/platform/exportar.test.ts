@@ -3,8 +3,8 @@ import { lineasPorPartes } from "./exportar";
 
 describe("lines made a slice at a time", () => {
   it.each([
-    ["nothing", 0, 40],
-    ["one line", 1, 40],
+    ["nothing", 0, 120],
+    ["one line", 1, 120],
     ["many slices, one clock reading each", 1000, 0],
     ["one slice", 1000, 10_000],
   ])("%s: every line once, in order, and the progress up to 1", async (_, n, tramoMs) => {

@@ -27,7 +27,7 @@ export async function guardarTexto(nombre: string, contenido: string): Promise<b
 const ceder = () => new Promise<void>((ok) => setTimeout(ok, 0));
 
 /**
- * The lines of `items` (null ones left out), each ended by CR LF, made in slices of about `tramoMs`
+ * The lines of `items` (null ones left out), each ended by CR LF, made in slices of about `tramoMs` (long enough that the page spends little on drawing between them)
  * with the page handed back between them: a long export keeps the window responsive and drawing
  * its progress, which `avance` receives as the share done (0 to 1).
  */
@@ -35,7 +35,7 @@ export async function lineasPorPartes<T>(
   items: readonly T[],
   linea: (x: T) => string | null,
   avance?: (hecho: number) => void,
-  tramoMs = 40,
+  tramoMs = 120,
 ): Promise<string> {
   const partes: string[] = [];
   const n = items.length;
