@@ -3,12 +3,15 @@
  *   - a script message handler "kivoBench" whose messages are printed as "bench <text>" on stdout;
  *   - the script named by KIVO_BENCH_JS (colon-separated list of files), run in the top frame at
  *     document start, before the page's own scripts.
+ * With KIVO_BENCH_FILE_CHOICE set, a file dialog the app opens is not shown: it answers at once with
+ * that path, as a person choosing it would (the CSV export's save dialog in bench/scale.js).
  * The web processes do not inherit the preload: the constructor drops LD_PRELOAD at once.
  *
- *   cc -O2 -shared -fPIC hooks.c -o hooks.so $(pkg-config --cflags --libs webkitgtk-6.0) -ldl
+ *   cc -O2 -shared -fPIC hooks.c -o hooks.so $(pkg-config --cflags --libs gtk4 webkitgtk-6.0) -ldl
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <gtk/gtk.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <webkit/webkit.h>
@@ -54,4 +57,27 @@ WebKitUserContentManager* webkit_user_content_manager_new(void) {
   webkit_user_content_manager_register_script_message_handler(ucm, "kivoBench", NULL);
   add_scripts(ucm);
   return ucm;
+}
+
+/* GtkFileChooserNative is deprecated from GTK 4.10 on; the app uses it, so the hook does too. */
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+static gboolean answer_dialog(gpointer data) {
+  g_signal_emit_by_name(data, "response", GTK_RESPONSE_ACCEPT);
+  g_object_unref(data);
+  return G_SOURCE_REMOVE;
+}
+
+void gtk_native_dialog_show(GtkNativeDialog* self) {
+  void (*real)(GtkNativeDialog*) = (void (*)(GtkNativeDialog*))dlsym(RTLD_NEXT, "gtk_native_dialog_show");
+  const char* path = g_getenv("KIVO_BENCH_FILE_CHOICE");
+  if (path == NULL || !GTK_IS_FILE_CHOOSER(self)) {
+    real(self);
+    return;
+  }
+  GFile* file = g_file_new_for_path(path);
+  gtk_file_chooser_set_file(GTK_FILE_CHOOSER(self), file, NULL);
+  g_object_unref(file);
+  /* Answered from the main loop, as a dialog's response comes: after the caller has connected to it. */
+  g_idle_add(answer_dialog, g_object_ref(self));
 }

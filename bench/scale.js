@@ -9,6 +9,10 @@
 //   tasas — opening Settings until the rate history's rows are drawn (a rate for every day of five years),
 //   save  — "Guardar" on one movement until its row is drawn and the store entry written,
 //   backup— "Respaldar ahora" until "Copia guardada en disco ✓" is drawn,
+//   informes — opening Informes (from the goals screen) until every chart is drawn,
+//   informesMes — a month switch on Informes until the month's figures are drawn,
+//   csv   — "Exportar CSV" of every movement (Movements, no filter) until the file is written and
+//           "Archivo CSV guardado ✓" is drawn; the host's save dialog is answered by bench/hooks.so,
 // each several times, and reports one JSON line "scale {...}".
 (function () {
   var N = Number(window.__kivoScaleN || 20000);
@@ -39,7 +43,11 @@
       var proto = Object.getPrototypeOf(channel);
       var post = proto.postMessage;
       proto.postMessage = function (m) {
-        var c = { cmd: (/"command":"(\w+)"/.exec(String(m).slice(0, 60)) || [])[1], sent: performance.now() };
+        var c = {
+          cmd: (/"command":"(\w+)"/.exec(String(m).slice(0, 60)) || [])[1],
+          sent: performance.now(),
+          chars: String(m).length,
+        };
         calls.push(c);
         var p = post.apply(this, arguments);
         var end = function () {
@@ -54,7 +62,9 @@
   } catch (e) {
     // no bridge to watch
   }
-  var STEPS = String(window.__kivoScaleSteps || "home,movs,search,mes,tasas,save,backup").split(",");
+  var STEPS = String(
+    window.__kivoScaleSteps || "home,movs,search,mes,tasas,informes,informesMes,csv,save,backup",
+  ).split(",");
 
   // The storage-full warning is a blocking alert; nobody is there to close it.
   var alerts = [];
@@ -436,6 +446,122 @@
       await sleep(150);
     }
 
+    // Opening Informes: from the goals screen until every chart of it is drawn (the first time also
+    // loads the charting library).
+    var graficos = function () {
+      var all = document.querySelectorAll("[data-grafico]");
+      if (!all.length || findText("Cargando gráfico")) return false;
+      for (var g = 0; g < all.length; g++) if (all[g].getAttribute("data-grafico") !== "listo") return false;
+      return !!findText("Lo que te costó la tasa");
+    };
+    var informes = function () {
+      try {
+        return button("Informes");
+      } catch (e) {
+        return document.querySelector('[aria-label="Informes"]');
+      }
+    };
+    r.informes = [];
+    for (var io = 0; io < REPEAT && STEPS.indexOf("informes") >= 0; io++) {
+      await goTo("Metas", onMetas);
+      r.informes.push(
+        await measure(
+          function () {
+            informes().click();
+          },
+          graficos,
+          "informes",
+        ),
+      );
+      await sleep(150);
+    }
+
+    // A month switch on Informes: back one month, then forward again, until the chosen month's figures
+    // (the heading of its spending by category) and every chart are drawn again.
+    r.informesMes = [];
+    if (STEPS.indexOf("informesMes") >= 0) {
+      if (!findText("Lo que te costó la tasa")) {
+        await goTo("Metas", onMetas);
+        informes().click();
+        await waitFor(graficos, 300000);
+        await nextPaint();
+        await sleep(150);
+      }
+      var titulo = function () {
+        var h = findText("Gastos por categoría · ");
+        return h ? h.data : "";
+      };
+      for (var ims = 0; ims < REPEAT; ims++) {
+        var dirI = ims % 2 === 0 ? "Mes anterior" : "Mes siguiente";
+        var antesI = titulo();
+        r.informesMes.push(
+          await measure(
+            function () {
+              document.querySelector('[aria-label="' + dirI + '"]').click();
+            },
+            function () {
+              return titulo() !== antesI && graficos();
+            },
+            "informesMes",
+          ),
+        );
+        await sleep(150);
+      }
+    }
+
+    // "Exportar CSV" of every movement: from the click until the host has written the file and the
+    // page says so. Whether a progress indicator showed meanwhile is reported beside the figure.
+    r.csv = [];
+    r.csvSent = [];
+    r.csvHost = [];
+    r.csvProgress = null;
+    if (STEPS.indexOf("csv") >= 0) {
+      await goTo("Metas", onMetas);
+      await goTo("Movimientos", onMovs);
+      var exportsDone = function () {
+        var n = (window.__kivoTextExports || []).length;
+        for (var ce = 0; ce < calls.length; ce++) if (calls[ce].cmd === "text_export" && calls[ce].done) n++;
+        return n;
+      };
+      for (var cx = 0; cx < REPEAT; cx++) {
+        var before = exportsDone();
+        var progreso = false;
+        var vigia = new MutationObserver(function () {
+          if (document.querySelector('#root [role="progressbar"], #root progress')) progreso = true;
+        });
+        vigia.observe(document, { childList: true, subtree: true, attributes: true });
+        var tcsv = performance.now();
+        var ms = await measure(
+          function () {
+            button("Exportar CSV").click();
+          },
+          function () {
+            return exportsDone() > before && !!findText("Archivo CSV guardado");
+          },
+          "csv",
+        );
+        vigia.disconnect();
+        r.csv.push(ms);
+        // Where the time went: the page making the file, and the host writing it (bridge included).
+        for (var cs = calls.length - 1; cs >= 0; cs--) {
+          if (calls[cs].cmd !== "text_export") continue;
+          r.csvSent.push(calls[cs].sent - tcsv);
+          r.csvHost.push(calls[cs].done - calls[cs].sent);
+          break;
+        }
+        r.csvProgress = r.csvProgress === false ? false : progreso;
+        for (var cc = calls.length - 1; cc >= 0; cc--) {
+          if (calls[cc].cmd === "text_export") {
+            r.csvChars = calls[cc].chars;
+            break;
+          }
+        }
+        var te = window.__kivoTextExports || [];
+        if (te.length) r.csvChars = te[te.length - 1];
+        await sleep(300);
+      }
+    }
+
     r.save = [];
     r.saveRow = [];
     r.saveStore = [];
@@ -532,6 +658,9 @@
       save: median(r.save),
       search: r.search.length ? median(r.search) : null,
       backup: r.backup.length ? median(r.backup) : null,
+      informes: r.informes.length ? median(r.informes) : null,
+      informesMes: r.informesMes.length ? median(r.informesMes) : null,
+      csv: r.csv.length ? median(r.csv) : null,
     };
     report("scale " + JSON.stringify(r));
   }

@@ -18,7 +18,7 @@ const painted = join(ROOT, "bench", "painted.js");
 const scale = join(ROOT, "bench", "scale.js");
 // EXTRA_JS: more scripts for the page (colon-separated), e.g. a style to try before changing the UI.
 const extra = (process.env.EXTRA_JS ?? "").split(":").filter(Boolean);
-const STEPS = process.env.STEPS ?? "home,movs,search,mes,tasas,save,backup";
+const STEPS = process.env.STEPS ?? "home,movs,search,mes,tasas,informes,informesMes,csv,save,backup";
 const params = `window.__kivoScaleN = ${N}; window.__kivoScaleRepeat = ${REPEAT}; window.__kivoScaleSteps = ${JSON.stringify(STEPS)};`;
 
 // The tests' stand-in host with only the backup commands, its files in memory; every backup_write
@@ -73,6 +73,8 @@ async function inWebView() {
       XDG_CACHE_HOME: join(scratch, "cache"),
       XDG_CONFIG_HOME: join(scratch, "config"),
       LD_PRELOAD: join(BENCH_BUILD, "hooks.so"),
+      // The save dialog of "Exportar CSV" answered at once with this file (bench/hooks.c).
+      KIVO_BENCH_FILE_CHOICE: join(scratch, "export.csv"),
       KIVO_BENCH_JS: [paramsFile, painted, scale, ...extra].join(":"),
     },
     { timeoutMs: LIMIT_MS },
@@ -134,6 +136,11 @@ function table(results) {
     ["  of which: row in the DOM", "", (r) => r.saveRow],
     ["  of which: store written", "", (r) => r.saveStore],
     ["  of which: commit sent to the host", "", (r) => r.saveSent],
+    ["opening Informes, charts drawn", "≤ 200 ms", (r) => r.informes],
+    ["a month switch (Informes)", "≤ 100 ms", (r) => r.informesMes],
+    ["CSV export of every movement", "≤ 2 s", (r) => r.csv],
+    ["  of which: file handed to host", "", (r) => r.csvSent],
+    ["  host's answer to text_export", "", (r) => r.csvHost],
     ["backup of the whole store", "≤ 200 ms", (r) => r.backup],
     ["  of which: file handed to host", "", (r) => r.backupHost],
     ["  host's answer to backup_write", "", (r) => r.backupWrite],
@@ -153,7 +160,9 @@ function table(results) {
       `${engineName[e]}: store ${(r.storeChars / 1e6).toFixed(2)} M chars of movements, first paint after load ${ms(r.startPaintedMs)}, ` +
         (r.movsComplete === undefined ? "" : `every movement listed: ${r.movsComplete ? "yes" : "NO"}`) +
         (r.searchFound ? `, "panaderia" finds ${r.searchFound}` : "") +
-        (r.backupBytes ? `, backup file ${(r.backupBytes / 1e6).toFixed(2)} M chars` : ""),
+        (r.backupBytes ? `, backup file ${(r.backupBytes / 1e6).toFixed(2)} M chars` : "") +
+        (r.csvChars ? `, CSV handed to the host ${(r.csvChars / 1e6).toFixed(2)} M chars` : "") +
+        (r.csvProgress == null ? "" : `, progress shown during the export: ${r.csvProgress ? "yes" : "NO"}`),
     );
     if (r.refused?.length) console.log(`  !! the store refused ${r.refused.length} writes, e.g. ${r.refused[0]}`);
     for (const a of new Set(r.alerts ?? [])) console.log(`  !! alert: ${a}`);

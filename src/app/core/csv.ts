@@ -22,9 +22,14 @@ export const COLUMNAS = [
   "monto en $",
 ] as const;
 
+// A text that needs care: a leading formula sign, or a separator, quote or line break anywhere.
+const CUIDADO = /^[=+\-@\t\r]|[;"\r\n]/;
+
 /** A text as one field: formulas defused, quoted when it holds a separator, a quote or a line break. */
 export function campoTexto(v: unknown): string {
   let s = typeof v === "string" ? v : typeof v === "number" && Number.isFinite(v) ? String(v) : "";
+  // Nearly every text is plain: one look decides.
+  if (!CUIDADO.test(s)) return s;
   if (/^[=+\-@\t\r]/.test(s)) s = "'" + s;
   return /[;"\r\n]/.test(s) ? `"${s.replace(/"/g, '""')}"` : s;
 }
@@ -32,11 +37,12 @@ export function campoTexto(v: unknown): string {
 /** A number with a decimal comma and no thousands marks, at most `decimales` decimals: "-1234,5". */
 export function campoNumero(v: number, decimales = 2): string {
   if (!Number.isFinite(v)) return "";
-  const f = Math.pow(10, decimales);
+  const f = decimales === 2 ? 100 : Math.pow(10, decimales);
   const r = Math.round(v * f) / f;
   // From 1e21 on String() writes an exponent; every such double is a whole number.
   if (Math.abs(r) >= 1e21) return (r < 0 ? "-" : "") + BigInt(Math.abs(r)).toString();
-  return String(r === 0 ? 0 : r).replace(".", ",");
+  const t = String(r === 0 ? 0 : r);
+  return t.indexOf(".") < 0 ? t : t.replace(".", ",");
 }
 
 const TIPOS: Record<string, string> = {
@@ -48,40 +54,86 @@ const TIPOS: Record<string, string> = {
 
 const dos = (n: number) => (n < 10 ? "0" : "") + n;
 
-/** "16/12/2026" for a dated movement; the stored label ("1 jul") for the example data. */
-function fecha(m: Movimiento): string {
-  if (typeof m.ts === "number" && Number.isFinite(m.ts)) {
-    const d = new Date(m.ts);
-    if (!Number.isNaN(d.getTime())) return `${dos(d.getDate())}/${dos(d.getMonth() + 1)}/${d.getFullYear()}`;
-  }
-  return typeof m.fecha === "string" ? m.fecha : "";
+/** The heading line. */
+export const ENCABEZADO = COLUMNAS.join(";");
+
+/**
+ * Writes one movement's line (null for a record that is no movement). A list of 200,000 is written
+ * in a moment: the texts of the few kinds, categories and accounts are made once, and so is each
+ * day's date (a list in date order has runs of the same day).
+ */
+export function escritorCsv(valor: AlDolar, delDia: TasaEn, hoy: number): (m: Movimiento) => string | null {
+  // Keyed by the stored value itself; only the few repeated ones are kept, a stray one is written each time.
+  const una = <K>(vistos: Map<K, string>, clave: K, hacer: () => string): string => {
+    let t = vistos.get(clave);
+    if (t === undefined) {
+      t = hacer();
+      if (vistos.size < 200) vistos.set(clave, t);
+    }
+    return t;
+  };
+  const tipos = new Map<unknown, string>();
+  const gastos = new Map<unknown, string>();
+  const ingresos = new Map<unknown, string>();
+  const cuentas = new Map<unknown, string>();
+  const otros = campoTexto(CATS_GASTO.otros.label);
+  let desde = Infinity;
+  let hasta = -Infinity;
+  let dia = "";
+  /** "16/12/2026" for a dated movement; the stored label ("1 jul") for the example data. */
+  const fecha = (m: Movimiento): string => {
+    if (typeof m.ts === "number" && Number.isFinite(m.ts)) {
+      if (m.ts >= desde && m.ts < hasta) return dia;
+      const d = new Date(m.ts);
+      if (!Number.isNaN(d.getTime())) {
+        desde = new Date(d.getFullYear(), d.getMonth(), d.getDate()).getTime();
+        hasta = new Date(d.getFullYear(), d.getMonth(), d.getDate() + 1).getTime();
+        dia = `${dos(d.getDate())}/${dos(d.getMonth() + 1)}/${d.getFullYear()}`;
+        return dia;
+      }
+    }
+    return campoTexto(typeof m.fecha === "string" ? m.fecha : "");
+  };
+  return (m) => {
+    if (typeof m !== "object" || m === null) return null;
+    const bs = m.cur === "BS";
+    const cat =
+      m.tipo === TRANSFERENCIA || m.tipo === AJUSTE
+        ? ""
+        : m.tipo === "gasto"
+          ? una(gastos, m.cat, () => campoTexto(categoriaDe(m).label))
+          : m.tipo === "ingreso"
+            ? una(ingresos, m.cat, () => campoTexto(categoriaDe(m).label))
+            : otros;
+    return [
+      fecha(m),
+      una(tipos, m.tipo, () => campoTexto(TIPOS[String(m.tipo)] ?? String(m.tipo ?? ""))),
+      cat,
+      campoTexto(m.desc),
+      una(cuentas, m.cuenta, () => campoTexto(nombreCuenta(m.cuenta))),
+      bs ? "Bs" : "$",
+      campoNumero(num(m.monto)),
+      bs ? campoNumero(tasaDeMov(m, delDia, hoy), 4) : "",
+      campoNumero(num(valor(m))),
+    ].join(";");
+  };
 }
+
+/** One movement's line; null for a record that is no movement. */
+export function lineaCsv(m: Movimiento, valor: AlDolar, delDia: TasaEn, hoy: number): string | null {
+  return escritorCsv(valor, delDia, hoy)(m);
+}
+
+/** What comes before the first line: the byte-order mark and the heading. */
+export const CABECERA = BOM + ENCABEZADO + "\r\n";
 
 /** The whole file: heading, then one line per movement (records that are no movement are left out). */
 export function csvMovimientos(movs: readonly Movimiento[], valor: AlDolar, delDia: TasaEn, hoy: number): string {
-  const lineas = [COLUMNAS.join(";")];
+  const linea = escritorCsv(valor, delDia, hoy);
+  const lineas: string[] = [];
   for (const m of movs) {
-    if (typeof m !== "object" || m === null) continue;
-    const interno = m.tipo === TRANSFERENCIA || m.tipo === AJUSTE;
-    const bs = m.cur === "BS";
-    const cat = interno
-      ? ""
-      : m.tipo === "gasto" || m.tipo === "ingreso"
-        ? categoriaDe(m).label
-        : CATS_GASTO.otros.label;
-    lineas.push(
-      [
-        campoTexto(fecha(m)),
-        campoTexto(TIPOS[String(m.tipo)] ?? String(m.tipo ?? "")),
-        campoTexto(cat),
-        campoTexto(m.desc),
-        campoTexto(nombreCuenta(m.cuenta)),
-        bs ? "Bs" : "$",
-        campoNumero(num(m.monto)),
-        bs ? campoNumero(tasaDeMov(m, delDia, hoy), 4) : "",
-        campoNumero(num(valor(m))),
-      ].join(";"),
-    );
+    const l = linea(m);
+    if (l !== null) lineas.push(l);
   }
-  return BOM + lineas.join("\r\n") + "\r\n";
+  return CABECERA + (lineas.length ? lineas.join("\r\n") + "\r\n" : "");
 }

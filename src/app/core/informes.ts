@@ -10,7 +10,7 @@ import { CUENTAS, tiene, type Movimiento, type Saldos, type Sobre } from "./cata
 import { montoUSD, type Mes } from "./figuras";
 import { num } from "./format";
 import { efectos } from "./movimientos";
-import { alDolar, inicioDia, tasaEn, type AlDolar, type TasaDia } from "./tasas";
+import { alDolar, inicioDia, tasaEn, type AlDolar, type TasaDia, type TasaEn } from "./tasas";
 
 /** How many months a report covers: the chosen one and the twelve before it. */
 export const MESES_INFORME = 13;
@@ -86,32 +86,141 @@ interface Cambios {
   bsDesde: number[];
 }
 
+// What a report needs of the movements, whatever the month: built in one pass over them and kept for
+// as long as the list is the same (every change of the data makes a new list), so that opening the
+// screen again or switching its month costs a few months' worth of work, not a pass over every movement.
+interface DeMovs {
+  /** The balances' changes, and the moment undated movements were placed at (null when there are none). */
+  cambios?: { c: Cambios; ahora: number | null };
+  /** Income, spending and spending by category of every month, for one valuation. */
+  meses?: { clave: unknown[]; porMes: Map<number, TotalesMes> };
+}
+interface TotalesMes {
+  ingreso: number;
+  gasto: number;
+  porCat: Map<string, number>;
+}
+const deMovs = new WeakMap<Movimiento[], DeMovs>();
+function memo(movs: Movimiento[]): DeMovs {
+  let d = deMovs.get(movs);
+  if (!d) deMovs.set(movs, (d = {}));
+  return d;
+}
+
+// In which currency each account is held: looked up once per movement, so kept at hand.
+const ES_BS = new Map(Object.entries(CUENTAS).map(([k, c]) => [k, c.cur === "BS"]));
+
 // Undated movements (the example data) count in the current month, and so they happened "now".
 function cambios(movs: Movimiento[], ahora: number): Cambios {
-  const filas: [number, number, number][] = [];
+  const d = memo(movs);
+  if (d.cambios && (d.cambios.ahora === null || d.cambios.ahora === ahora)) return d.cambios.c;
+  // Flat arrays rather than a record per change: a list of 200,000 movements is read in a moment.
+  const total = movs.length;
+  const ts = new Float64Array(total);
+  const usdDe = new Float64Array(total);
+  const bsDe = new Float64Array(total);
+  let n = 0;
+  let sinFecha = false;
   for (const m of movs) {
     if (!esRegistro(m)) continue;
-    const ts = typeof m.ts === "number" && Number.isFinite(m.ts) ? m.ts : ahora;
+    const fechado = typeof m.ts === "number" && Number.isFinite(m.ts);
     let usd = 0;
     let bs = 0;
     for (const [cuenta, delta] of efectos(m)) {
-      if (!tiene(CUENTAS, cuenta) || !Number.isFinite(delta)) continue;
-      if (CUENTAS[cuenta as keyof typeof CUENTAS].cur === "BS") bs += delta;
+      const esBs = ES_BS.get(cuenta);
+      if (esBs === undefined || !tiene(CUENTAS, cuenta) || !Number.isFinite(delta)) continue;
+      if (esBs) bs += delta;
       else usd += delta;
     }
-    if (usd !== 0 || bs !== 0) filas.push([ts, usd, bs]);
+    if (usd === 0 && bs === 0) continue;
+    ts[n] = fechado ? (m.ts as number) : ahora;
+    usdDe[n] = usd;
+    bsDe[n] = bs;
+    n++;
+    if (!fechado) sinFecha = true;
   }
-  filas.sort((a, b) => a[0] - b[0]);
-  const n = filas.length;
+  // In time order, equal moments in list order. The list is nearly always newest first already, so
+  // a list strictly in one order is only read backwards or forwards; any other is sorted.
+  let subiendo = true;
+  let bajando = true;
+  for (let i = 1; i < n && (subiendo || bajando); i++) {
+    if (ts[i] < ts[i - 1]) subiendo = false;
+    if (ts[i] >= ts[i - 1]) bajando = false;
+  }
+  let orden: ArrayLike<number>;
+  if (subiendo) {
+    orden = Uint32Array.from({ length: n }, (_, i) => i);
+  } else if (bajando) {
+    orden = Uint32Array.from({ length: n }, (_, i) => n - 1 - i);
+  } else {
+    orden = Array.from({ length: n }, (_, i) => i).sort((a, b) => ts[a] - ts[b] || a - b);
+  }
   const out: Cambios = { ts: new Array(n), usdDesde: new Array(n + 1), bsDesde: new Array(n + 1) };
   out.usdDesde[n] = 0;
   out.bsDesde[n] = 0;
   for (let i = n - 1; i >= 0; i--) {
-    out.ts[i] = filas[i][0];
-    out.usdDesde[i] = out.usdDesde[i + 1] + filas[i][1];
-    out.bsDesde[i] = out.bsDesde[i + 1] + filas[i][2];
+    const j = orden[i];
+    out.ts[i] = ts[j];
+    out.usdDesde[i] = out.usdDesde[i + 1] + usdDe[j];
+    out.bsDesde[i] = out.bsDesde[i + 1] + bsDe[j];
   }
+  d.cambios = { c: out, ahora: sinFecha ? ahora : null };
   return out;
+}
+
+/**
+ * Income, spending and spending by category of every month that has any, each movement valued once.
+ * `clave` names what the valuation depends on; the months are kept while it stays the same.
+ */
+function totalesPorMes(
+  movs: Movimiento[],
+  valuacion: () => AlDolar,
+  clave: unknown[],
+  kAhora: number,
+): Map<number, TotalesMes> {
+  const d = memo(movs);
+  const k = [...clave, kAhora];
+  if (d.meses && d.meses.clave.length === k.length && d.meses.clave.every((x, i) => Object.is(x, k[i])))
+    return d.meses.porMes;
+  const valor = valuacion();
+  const porMes = new Map<number, TotalesMes>();
+  let lo = Infinity;
+  let hi = -Infinity;
+  let kCache = 0;
+  let t: TotalesMes | undefined;
+  let kT = NaN;
+  for (const m of movs) {
+    if (!esRegistro(m) || (m.tipo !== "gasto" && m.tipo !== "ingreso")) continue;
+    let km: number;
+    if (typeof m.ts === "number") {
+      if (!Number.isFinite(m.ts)) continue;
+      // The list is nearly always in date order: most movements fall in the month of the one before.
+      if (m.ts < lo || m.ts >= hi) {
+        const f = new Date(m.ts);
+        kCache = f.getFullYear() * 12 + f.getMonth();
+        lo = inicioMes(kCache);
+        hi = inicioMes(kCache + 1);
+      }
+      km = kCache;
+    } else {
+      km = kAhora;
+    }
+    if (km !== kT) {
+      t = porMes.get(km);
+      if (!t) porMes.set(km, (t = { ingreso: 0, gasto: 0, porCat: new Map() }));
+      kT = km;
+    }
+    const v = num(valor(m));
+    if (m.tipo === "ingreso") {
+      t!.ingreso += v;
+    } else {
+      t!.gasto += v;
+      const cat = typeof m.cat === "string" ? m.cat : "otros";
+      t!.porCat.set(cat, (t!.porCat.get(cat) ?? 0) + v);
+    }
+  }
+  d.meses = { clave: k, porMes };
+  return porMes;
 }
 
 /** The first index whose change is at or after `t`. */
@@ -132,48 +241,49 @@ function saldosEn(c: Cambios, actual: { usd: number; bs: number }, t: number): {
   return { usd: num(actual.usd - c.usdDesde[i]), bs: num(actual.bs - c.bsDesde[i]) };
 }
 
+/** The history's dated entries with the start of each day, parsed once per history. */
+interface Historia {
+  hist: TasaDia[];
+  inicios: number[];
+  delDia: TasaEn;
+}
+const historias = new WeakMap<TasaDia[], Historia>();
+function deHistorial(historial: TasaDia[]): Historia {
+  let h = historias.get(historial);
+  if (h) return h;
+  const hist: TasaDia[] = [];
+  const inicios: number[] = [];
+  for (const t of historial) {
+    const ts = inicioDia(t.fecha);
+    if (ts === null) continue;
+    hist.push(t);
+    inicios.push(ts);
+  }
+  h = { hist, inicios, delDia: tasaEn(historial) };
+  historias.set(historial, h);
+  return h;
+}
+
+const mesDeTs = (t: number) => {
+  const d = new Date(t);
+  return d.getFullYear() * 12 + d.getMonth();
+};
+
 export function informe(e: Entradas): Informe {
   const now = e.now ?? new Date();
   const ahora = now.getTime();
   const kFin = clave(e.mes);
   const kIni = kFin - (MESES_INFORME - 1);
-  const valor: AlDolar = e.aTasaDeHoy ? (m) => montoUSD(m, e.hoy) : alDolar(e.historial, e.hoy);
+  const valor = (): AlDolar => (e.aTasaDeHoy ? (m) => montoUSD(m, e.hoy) : alDolar(e.historial, e.hoy));
   const kAhora = now.getFullYear() * 12 + now.getMonth();
 
-  // One pass: each month's income and spending, and spending by category.
-  const ingreso = new Array<number>(MESES_INFORME).fill(0);
-  const gasto = new Array<number>(MESES_INFORME).fill(0);
-  const porCat: Map<string, number>[] = Array.from({ length: MESES_INFORME }, () => new Map());
-  let lo = Infinity;
-  let hi = -Infinity;
-  let kCache = 0;
-  for (const m of e.movs) {
-    if (!esRegistro(m) || (m.tipo !== "gasto" && m.tipo !== "ingreso")) continue;
-    let k: number;
-    if (typeof m.ts === "number") {
-      if (!Number.isFinite(m.ts)) continue;
-      // The list is nearly always in date order: most movements fall in the month of the one before.
-      if (m.ts < lo || m.ts >= hi) {
-        const d = new Date(m.ts);
-        kCache = d.getFullYear() * 12 + d.getMonth();
-        lo = inicioMes(kCache);
-        hi = inicioMes(kCache + 1);
-      }
-      k = kCache;
-    } else {
-      k = kAhora;
-    }
-    if (k < kIni || k > kFin) continue;
-    const i = k - kIni;
-    const v = num(valor(m));
-    if (m.tipo === "ingreso") {
-      ingreso[i] += v;
-    } else {
-      gasto[i] += v;
-      const cat = typeof m.cat === "string" ? m.cat : "otros";
-      porCat[i].set(cat, (porCat[i].get(cat) ?? 0) + v);
-    }
-  }
+  // Each month's income and spending, and spending by category: one pass over the movements, kept.
+  const porMes = totalesPorMes(e.movs, valor, [e.aTasaDeHoy === true, e.hoy, e.historial], kAhora);
+  const vacio: TotalesMes = { ingreso: 0, gasto: 0, porCat: new Map() };
+  const delMes = Array.from({ length: MESES_INFORME }, (_, i) => porMes.get(kIni + i) ?? vacio);
+  const ingreso = delMes.map((t) => t.ingreso);
+  const gasto = delMes.map((t) => t.gasto);
+  const porCat = delMes.map((t) => t.porCat);
 
   // Balances at each month's end, rebuilt backwards from today's.
   const c = cambios(e.movs, ahora);
@@ -182,19 +292,19 @@ export function informe(e: Entradas): Informe {
     if (CUENTAS[k].cur === "BS") actual.bs += num(e.saldos?.[k]);
     else actual.usd += num(e.saldos?.[k]);
   }
-  const delDia = tasaEn(e.historial);
+  const { hist, inicios, delDia } = deHistorial(e.historial);
   const sobres = (Array.isArray(e.sobres) ? e.sobres : []).filter(esRegistro) as unknown as Sobre[];
   const plan = num(sobres.reduce((s, x) => s + num(x.budget), 0));
   const enSobres = new Set(sobres.map((s) => s.id));
 
   // The rate's changes: each day of the history after the first, with the rate before it.
-  const hist = e.historial.filter((t) => inicioDia(t.fecha) !== null);
   const costo = new Array<number>(MESES_INFORME).fill(0);
+  const iniPeriodo = inicioMes(kIni);
+  const finPeriodo = inicioMes(kFin + 1);
   for (let j = 1; j < hist.length; j++) {
-    const t = inicioDia(hist[j].fecha)!;
-    const d = new Date(t);
-    const k = d.getFullYear() * 12 + d.getMonth();
-    if (k < kIni || k > kFin) continue;
+    const t = inicios[j];
+    if (t < iniPeriodo || t >= finPeriodo) continue;
+    const k = mesDeTs(t);
     // What was held through the night before the new rate, in dollars then and now.
     const { bs } = saldosEn(c, actual, t);
     costo[k - kIni] += bs / hist[j].tasa - bs / hist[j - 1].tasa;
@@ -241,14 +351,11 @@ export function informe(e: Entradas): Informe {
     .sort((a, b) => b.mes - a.mes || b.promedio3 - a.promedio3 || (a.cat < b.cat ? -1 : 1));
 
   // The rate over the period: the one in force at its start, then every entry up to its end.
-  const ini = inicioMes(kIni);
-  const finPeriodo = inicioMes(kFin + 1);
   const tasas: TasaDia[] = [];
   let previa: TasaDia | null = null;
-  for (const t of hist) {
-    const ts = inicioDia(t.fecha)!;
-    if (ts < ini) previa = t;
-    else if (ts < finPeriodo) tasas.push(t);
+  for (let j = 0; j < hist.length; j++) {
+    if (inicios[j] < iniPeriodo) previa = hist[j];
+    else if (inicios[j] < finPeriodo) tasas.push(hist[j]);
   }
   if (previa) tasas.unshift(previa);
   const cambioTasaPct =

@@ -22,3 +22,39 @@ export async function guardarTexto(nombre: string, contenido: string): Promise<b
   setTimeout(() => URL.revokeObjectURL(url), 0);
   return true;
 }
+
+/** Hands the page back for a moment, so that what it drew meanwhile (a progress bar) reaches the screen. */
+const ceder = () => new Promise<void>((ok) => setTimeout(ok, 0));
+
+/**
+ * The lines of `items` (null ones left out), each ended by CR LF, made in slices of about `tramoMs` (long enough that the page spends little on drawing between them)
+ * with the page handed back between them: a long export keeps the window responsive and drawing
+ * its progress, which `avance` receives as the share done (0 to 1).
+ */
+export async function lineasPorPartes<T>(
+  items: readonly T[],
+  linea: (x: T) => string | null,
+  avance?: (hecho: number) => void,
+  tramoMs = 120,
+): Promise<string> {
+  const partes: string[] = [];
+  const n = items.length;
+  let i = 0;
+  avance?.(0);
+  while (i < n) {
+    const hasta = performance.now() + tramoMs;
+    const lineas: string[] = [];
+    // The clock is read every few hundred lines: reading it costs more than a line.
+    do {
+      for (const fin = Math.min(n, i + 256); i < fin; i++) {
+        const l = linea(items[i]);
+        if (l !== null) lineas.push(l);
+      }
+    } while (i < n && performance.now() < hasta);
+    if (lineas.length) partes.push(lineas.join("\r\n") + "\r\n");
+    avance?.(i / n);
+    if (i < n) await ceder();
+  }
+  avance?.(1);
+  return partes.join("");
+}

@@ -19,11 +19,11 @@ import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { calcSobres, mesDe, patrimonio, totalesMes, type Mes } from "../core/figuras";
 import { alDolar, claveDia, leerHistorial, tasaEn, type TasaDia } from "../core/tasas";
-import { csvMovimientos } from "../core/csv";
-import { guardarTexto } from "../platform/exportar";
+import { CABECERA, escritorCsv } from "../core/csv";
+import { guardarTexto, lineasPorPartes } from "../platform/exportar";
+import { hayHost, backupBefore } from "../platform/backup";
 import { abrirCsv } from "../platform/importar";
 import { leerMapeoGuardado, type MapeoGuardado } from "../core/importar";
-import { hayHost, backupBefore } from "../platform/backup";
 import { avisarTemaVentana } from "../platform/host";
 import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
 import { Ajustes } from "../screens/ajustes/Ajustes";
@@ -38,6 +38,7 @@ import { AvisoGuardado } from "../ui/AvisoGuardado";
 import { Deshacer } from "../ui/Deshacer";
 import { Frame } from "../ui/Frame";
 import { Atajos } from "../ui/Atajos";
+import type { Exportar } from "../ui/ExportarCSV";
 import { NAV } from "../ui/nav";
 import { estadoInicial, reducirConDeshacer, type Datos } from "./reducir";
 import type { ScreenId } from "../ui/nav";
@@ -149,17 +150,17 @@ export function App() {
     [movs, sobres, metas, saldos, tasa, tasas],
   );
 
-  // Movements as a spreadsheet file, valued as every figure is; the text says how it went ("" when cancelled).
+  // Movements as a spreadsheet file, valued as every figure is; the text says how it went ("" when
+  // cancelled). The lines are made a slice at a time, so a long list shows its progress meanwhile.
   const exportarCSV = useMemo(
-    () =>
-      async (lista: Movimiento[], nombre: string): Promise<string> => {
-        try {
-          const texto = csvMovimientos(lista, aDolar, tasaEn(tasas), tasa);
-          return (await guardarTexto(nombre, texto)) ? CSV_GUARDADO : "";
-        } catch (e) {
-          return typeof e === "string" && e !== "" ? e : CSV_NO_GUARDADO;
-        }
-      },
+    (): Exportar => async (lista, nombre, avance) => {
+      try {
+        const lineas = await lineasPorPartes(lista, escritorCsv(aDolar, tasaEn(tasas), tasa), avance);
+        return (await guardarTexto(nombre, CABECERA + lineas)) ? CSV_GUARDADO : "";
+      } catch (e) {
+        return typeof e === "string" && e !== "" ? e : CSV_NO_GUARDADO;
+      }
+    },
     [aDolar, tasas, tasa],
   );
 

@@ -1,6 +1,7 @@
 // The keyboard shortcuts of the whole window, and the list of them that "?" or F1 opens.
 import React, { useEffect, useRef, useState } from "react";
 import { LISTA_ATAJOS, atajo, type Atajo } from "../core/atajos";
+import { escDeUnaLista } from "./cerrarConEsc";
 import { Boton, Card } from "./primitives";
 
 /** True when the focus is where one types text (a key like "?" belongs to the field there). */
@@ -21,6 +22,8 @@ export function Atajos({ hacer }: AtajosProps) {
   const [ayuda, setAyuda] = useState(false);
   const hacerRef = useRef(hacer);
   hacerRef.current = hacer;
+  const ayudaRef = useRef(ayuda);
+  ayudaRef.current = ayuda;
 
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
@@ -33,11 +36,14 @@ export function Atajos({ hacer }: AtajosProps) {
         return;
       }
       if (a.t === "cerrar") {
-        // The list first, then whatever form is open; Esc in an open list of options is the list's own.
-        setAyuda((abierta) => {
-          if (!abierta) hacerRef.current(a);
-          return false;
-        });
+        // The list first, and then nothing else; Esc in an open list of options is the list's own.
+        // The forms of the other screens close themselves on the Esc left to them (cerrarConEsc).
+        if (ayudaRef.current) {
+          e.preventDefault();
+          setAyuda(false);
+        } else if (!escDeUnaLista(e.target)) {
+          hacerRef.current(a);
+        }
         return;
       }
       e.preventDefault();

@@ -80,6 +80,19 @@ export function Grafico({
   const largas = etiquetasLargas ?? etiquetas;
   const abrirRef = useRef(abrir);
   abrirRef.current = abrir;
+  // What the drawn chart reads when it draws again with new figures (another month): the chart is
+  // made anew only when its shape changes (the series, their kinds and colours, the theme).
+  const actual = useRef({ etiquetas, formato, n });
+  actual.current = { etiquetas, formato, n };
+  const forma = `${tema}|${alto}|${series.map((s) => `${s.tipo} ${s.color}`).join(",")}`;
+  const datosDe = (): uPlotT.AlignedData =>
+    // A missing value (a month before any rate) is a gap, never a point at 0.
+    [
+      etiquetas.map((_, i) => i),
+      ...series.map((s) => s.valores.map((v) => (Number.isFinite(v) ? v : null))),
+    ] as uPlotT.AlignedData;
+  const datosRef = useRef(datosDe);
+  datosRef.current = datosDe;
 
   useEffect(() => {
     let vivo = true;
@@ -111,17 +124,18 @@ export function Grafico({
         legend: { show: false },
         padding: [8, 8, 0, 0],
         cursor: { drag: { x: false, y: false }, points: { size: 7 } },
-        scales: { x: { time: false, range: () => [-0.5, n - 0.5] } },
+        scales: { x: { time: false, range: () => [-0.5, actual.current.n - 0.5] } },
         axes: [
           {
             stroke: texto,
             grid: { show: false },
             ticks: { show: false },
-            splits: () => etiquetas.map((_, i) => i),
+            splits: () => actual.current.etiquetas.map((_, i) => i),
             // On a narrow chart every other label (the last one always shown).
             values: (uu, xs) => {
-              const paso = Math.max(1, Math.ceil((n * 30) / Math.max(1, uu.bbox.width / devicePixelRatio)));
-              return xs.map((i) => ((n - 1 - i) % paso === 0 ? (etiquetas[i] ?? "") : ""));
+              const { etiquetas: et, n: nn } = actual.current;
+              const paso = Math.max(1, Math.ceil((nn * 30) / Math.max(1, uu.bbox.width / devicePixelRatio)));
+              return xs.map((i) => ((nn - 1 - i) % paso === 0 ? (et[i] ?? "") : ""));
             },
             font: "11px 'DM Sans', sans-serif",
             gap: 4,
@@ -131,7 +145,7 @@ export function Grafico({
             stroke: texto,
             grid: { stroke: rejilla, width: 1 },
             ticks: { show: false },
-            values: (_u, vs) => vs.map((v) => formato(v).replace(/,00$/, "")),
+            values: (_u, vs) => vs.map((v) => actual.current.formato(v).replace(/,00$/, "")),
             font: "11px 'DM Sans', sans-serif",
             size: 64,
           },
@@ -162,12 +176,7 @@ export function Grafico({
           setCursor: [(uu) => setPunto(uu.cursor.idx ?? null)],
         },
       };
-      // A missing value (a month before any rate) is a gap, never a point at 0.
-      const datos = [
-        etiquetas.map((_, i) => i),
-        ...series.map((s) => s.valores.map((v) => (Number.isFinite(v) ? v : null))),
-      ] as uPlotT.AlignedData;
-      u = new UP(opts, datos, el);
+      u = new UP(opts, datosRef.current(), el);
       grafico.current = u;
       u.over.addEventListener("click", () => {
         const i = u?.cursor.idx;
@@ -185,8 +194,12 @@ export function Grafico({
       u?.destroy();
       grafico.current = null;
     };
-    // Drawn anew when what it shows or the theme changes.
-  }, [etiquetas, series, tema, alto]);
+    // Made anew when its shape or the theme changes; new figures of the same shape only redraw it.
+  }, [forma]);
+
+  useEffect(() => {
+    grafico.current?.setData(datosRef.current());
+  }, [etiquetas, series]);
 
   // The keyboard moves the chart's own cursor, so the focus shows what the pointer shows.
   const ir = (i: number) => {

@@ -16,6 +16,7 @@ import { dinero } from "../../ui/cifras";
 import { notaCard, tituloCard } from "../../ui/estilos";
 import { Aviso, BotonForm, CampoEtiquetado, campo } from "../../ui/formulario";
 import { Boton, Card } from "../../ui/primitives";
+import { useCerrarConEsc } from "../../ui/cerrarConEsc";
 
 export interface HistorialTasasProps {
   tasas: TasaDia[];
@@ -68,6 +69,7 @@ function Importar({
 }: Pick<HistorialTasasProps, "tasas" | "importarTasas"> & { now?: Date; cerrar: () => void }) {
   const [texto, setTexto] = useState("");
   const archivo = useRef<HTMLInputElement>(null);
+  useCerrarConEsc(cerrar);
   const imp = useMemo(() => (texto.trim() === "" ? null : leerImportacion(texto, tasas, now)), [texto, tasas, now]);
   const aplicables = imp ? imp.nuevas.length + imp.reemplazos.length : 0;
   const leerArchivo = (e: React.ChangeEvent<HTMLInputElement>) => {

@@ -8,6 +8,7 @@ import { diasDelMes, informe, type MesInforme } from "../../core/informes";
 import type { TasaDia } from "../../core/tasas";
 import { dinero } from "../../ui/cifras";
 import { notaCard, pantalla, tituloCard } from "../../ui/estilos";
+import { ExportarCSV, type Exportar } from "../../ui/ExportarCSV";
 import { Grafico, type Serie } from "../../ui/Grafico";
 import { Boton, Card, H } from "../../ui/primitives";
 import { SelectorMes, nombreMes } from "../../ui/SelectorMes";
@@ -22,7 +23,7 @@ export interface InformesProps {
   /** Opens Movements with these filters. */
   verMovs: (f: Partial<Filtro>) => void;
   /** Saves movements as a spreadsheet file; resolves to the text that says how it went. */
-  exportar?: (movs: Movimiento[], nombre: string) => Promise<string>;
+  exportar?: Exportar;
   now?: Date;
 }
 
@@ -96,7 +97,6 @@ export function Informes({
   exportar,
   now = new Date(),
 }: InformesProps) {
-  const [exportado, setExportado] = useState("");
   const [mes, setMes] = useState<Mes>(() => mesDe(now));
   const [aTasaDeHoy, setATasaDeHoy] = useState(false);
   const r = useMemo(
@@ -167,22 +167,17 @@ export function Informes({
           {valoracion}
         </p>
         {exportar && (
-          <div style={{ display: "flex", alignItems: "center", gap: 10, marginTop: 10, flexWrap: "wrap" }}>
-            <Boton
-              variante="contorno"
-              onClick={() => {
-                const delMes = filtroMes(new Date(), mes);
-                const lista = movs.filter((m) => typeof m === "object" && m !== null && delMes(m));
-                const nombre = `movimientos-${nombreMes(mes).replace(" ", "-")}.csv`;
-                void exportar(lista, nombre).then(setExportado);
-              }}
-            >
-              Exportar CSV
-            </Boton>
-            <span role="status" style={{ fontSize: 12, color: "var(--text3)" }}>
-              {exportado}
-            </span>
-          </div>
+          <ExportarCSV
+            exportar={exportar}
+            que={() => {
+              const delMes = filtroMes(new Date(), mes);
+              return {
+                filas: movs.filter((m) => typeof m === "object" && m !== null && delMes(m)),
+                nombre: `movimientos-${nombreMes(mes).replace(" ", "-")}.csv`,
+              };
+            }}
+            style={{ marginTop: 10 }}
+          />
         )}
       </Card>
 

@@ -6,6 +6,7 @@ import { fmt } from "../../core/format";
 import { leerNumero } from "../../core/numero";
 import { cifra } from "../../ui/estilos";
 import { Aviso, BotonForm, campo } from "../../ui/formulario";
+import { useCerrarConEsc } from "../../ui/cerrarConEsc";
 
 export const SALDO_ILEGIBLE = "Escribe el saldo con números, por ejemplo 120,50.";
 
@@ -22,6 +23,11 @@ export function CuentaFila({
   const [texto, setTexto] = useState<string | null>(null);
   const [aviso, setAviso] = useState<string | null>(null);
   const moneda = c.cur === "USD" ? "$" : "Bs ";
+  const cancelar = () => {
+    setTexto(null);
+    setAviso(null);
+  };
+  useCerrarConEsc(cancelar, texto !== null);
 
   const guardar = () => {
     // A balance may be below zero (an overdrawn account), so a minus is taken.
@@ -70,11 +76,7 @@ export function CuentaFila({
             <BotonForm onClick={guardar} style={{ flex: 1, padding: 10, fontSize: 14 }}>
               Ajustar
             </BotonForm>
-            <BotonForm
-              variante="suave"
-              onClick={() => (setTexto(null), setAviso(null))}
-              style={{ flex: 1, padding: 10, fontSize: 14 }}
-            >
+            <BotonForm variante="suave" onClick={cancelar} style={{ flex: 1, padding: 10, fontSize: 14 }}>
               Cancelar
             </BotonForm>
           </div>

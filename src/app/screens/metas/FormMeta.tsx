@@ -6,6 +6,7 @@ import { leerNumero } from "../../core/numero";
 import { fmt } from "../../core/format";
 import { Aviso, BotonForm, CampoEtiquetado, campo, Etiquetado } from "../../ui/formulario";
 import { useCambios } from "../../ui/useCambios";
+import { useCerrarConEsc } from "../../ui/cerrarConEsc";
 
 export const SIN_NOMBRE = "Ponle un nombre a la meta.";
 export const META_ILEGIBLE = "Escribe la meta en dólares, por ejemplo 250.";
@@ -41,6 +42,7 @@ export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, e
   const [retiro, setRetiro] = useState("");
   const [aviso, setAviso] = useState<string | null>(null);
   const nombre = inicial?.name || "la meta";
+  useCerrarConEsc(cancelar);
 
   const alGuardar = () => {
     const n = name.trim();

@@ -8,6 +8,7 @@ import { SIN_FILTRO, buscar, filtrando, refina, textosBusqueda, type Filtro } fr
 import { agrupar } from "../../core/meses";
 import { alDolar, type AlDolar } from "../../core/tasas";
 import { pantalla } from "../../ui/estilos";
+import { ExportarCSV, type Exportar } from "../../ui/ExportarCSV";
 import { Boton, H } from "../../ui/primitives";
 import { FiltrosMovs } from "./FiltrosMovs";
 import { formDe, formInicial, type Form } from "./campos";
@@ -28,7 +29,7 @@ export interface MovsProps {
   /** The filters it opens with (a month or a category chosen on another screen). */
   filtroInicial?: Partial<Filtro>;
   /** Saves these movements as a spreadsheet file; resolves to the text that says how it went. */
-  exportar?: (movs: Movimiento[], nombre: string) => Promise<string>;
+  exportar?: Exportar;
   /** A keyboard shortcut's request: open the new-movement form, go to the search, or close the form. */
   pedido?: { modo: "nuevo" | "buscar" | "cerrar"; n: number };
   /** Asks for a spreadsheet file and gives its rows: null when cancelled, the reason when unreadable. */
@@ -60,7 +61,7 @@ export function Movs({
   importarMovs,
   mapeoCsv,
 }: MovsProps) {
-  const [exportado, setExportado] = useState("");
+  const [importado, setImportado] = useState("");
   // The rows of the file being previewed; `n` starts a fresh preview for each file opened.
   const [archivo, setArchivo] = useState<{ filas: string[][]; n: number } | null>(null);
   const [open, setOpen] = useState(false);
@@ -207,25 +208,23 @@ export function Movs({
       {(exportar || abrirCsv) && (
         <div style={{ display: "flex", alignItems: "center", gap: 10, margin: "0 0 12px", flexWrap: "wrap" }}>
           {exportar && (
-            <Boton
-              variante="contorno"
-              onClick={() => {
-                // What the list shows: with a search or filters, only what matches.
-                const filas = indices ? indices.map((i) => lista[i]) : lista;
-                void exportar(filas, activo ? "movimientos-filtrados.csv" : "movimientos.csv").then(setExportado);
-              }}
-            >
-              Exportar CSV
-            </Boton>
+            <ExportarCSV
+              exportar={exportar}
+              // What the list shows: with a search or filters, only what matches.
+              que={() => ({
+                filas: indices ? indices.map((i) => lista[i]) : lista,
+                nombre: activo ? "movimientos-filtrados.csv" : "movimientos.csv",
+              })}
+            />
           )}
           {abrirCsv && importarMovs && (
             <Boton
               variante="contorno"
               onClick={() => {
-                setExportado("");
+                setImportado("");
                 void abrirCsv().then((r) => {
                   if (r === null) return;
-                  if ("error" in r) return setExportado(r.error);
+                  if ("error" in r) return setImportado(r.error);
                   setArchivo((a) => ({ filas: r.filas, n: (a?.n ?? 0) + 1 }));
                 });
               }}
@@ -234,7 +233,7 @@ export function Movs({
             </Boton>
           )}
           <span role="status" style={{ fontSize: 12, color: "var(--text3)" }}>
-            {exportado}
+            {importado}
           </span>
         </div>
       )}

@@ -8,6 +8,7 @@ import { leerNumero } from "../../core/numero";
 import type { CamposVale } from "../../core/vales";
 import { Aviso, BotonForm, CampoEtiquetado, Opciones } from "../../ui/formulario";
 import { useCambios } from "../../ui/useCambios";
+import { useCerrarConEsc } from "../../ui/cerrarConEsc";
 
 export const SIN_PERSONA = "Escribe el nombre de la persona.";
 export const MONTO_ILEGIBLE = "Escribe el monto, por ejemplo 25 o 1.500,00.";
@@ -48,6 +49,7 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
   const [abono, setAbono] = useState("");
   const [aviso, setAviso] = useState<string | null>(null);
   const simbolo = o?.cur === "USD" ? "$" : "Bs ";
+  useCerrarConEsc(cancelar);
 
   const poner =
     (k: "persona" | "monto" | "nota" | "fecha") =>
