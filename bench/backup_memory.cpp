@@ -15,10 +15,10 @@
 #include <functional>
 #include <string>
 
-#include "backup.hpp"
-#include "backup_summary.hpp"
-#include "dispatcher.hpp"
-#include "store/backup_file.hpp"
+#include "backup/files.hpp"
+#include "backup/summary.hpp"
+#include "bridge/dispatcher.hpp"
+#include "backup/of_database.hpp"
 #include "store/database.hpp"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,6 @@
-// Fails when a UI file imports against the rooms' direction, or when a host file outside
-// host/src/shell/ includes a GTK, WebKit or GLib header. Run by ctest as `imports`.
+// Fails when a UI file imports against the rooms' direction, when a host file stands in no room of
+// host/src/, or includes the toolkit (GTK, WebKit, GLib) outside host/src/shell/ or the operating
+// system's headers (unistd.h, fcntl.h, sys/…) outside host/src/os/. Run by ctest as `imports`.
 import { readFileSync, readdirSync } from "node:fs";
 import { join, relative, sep } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -33,4 +34,6 @@ if (problems.length) {
   console.error(problems.join("\n"));
   process.exit(1);
 }
-console.log("imports: every UI import follows the rooms' direction; only host/src/shell/ includes the toolkit");
+console.log(
+  "imports: every UI import follows the rooms' direction; every host file has its room, only host/src/shell/ includes the toolkit and only host/src/os/ the system",
+);

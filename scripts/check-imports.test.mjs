@@ -53,18 +53,33 @@ test("every form of import is seen; comments are not imports", () => {
   assert.deepEqual(specifiers(source).sort(), ["./a", "./b", "./c", "./d.css", "./e", "./f", "./g", "./h"]);
 });
 
-test("toolkit headers only in host/src/shell/", () => {
+test("host includes: the toolkit only in shell/, the system only in os/, every file in a room", () => {
   const cases = [
     // [file, line, refused]
-    ["host/src/backup.cpp", "#include <gtk/gtk.h>", true],
-    ["host/src/paths.cpp", "#include <glib.h>", true],
-    ["host/src/os/posix.cpp", "#  include <gio/gio.h>", true],
+    ["host/src/backup/files.cpp", "#include <gtk/gtk.h>", true],
+    ["host/src/profile/paths.cpp", "#include <glib.h>", true],
+    ["host/src/os/posix_files.cpp", "#  include <gio/gio.h>", true],
     ["host/src/app.cpp", '#include "webkit/webkit.h"', true],
     ["host/src/app.cpp", "#include <jsc/jsc.h>", true],
-    ["host/src/bundle.cpp", "#include <brotli/decode.h>", false],
-    ["host/src/bundle.cpp", "#include <string>", false],
+    ["host/src/bundle/bundle.cpp", "#include <brotli/decode.h>", false],
+    ["host/src/bundle/bundle.cpp", "#include <string>", false],
     ["host/src/shell/webkitgtk.cpp", "#include <gtk/gtk.h>", false],
     ["host/src/shell/webkitgtk.cpp", "#include <webkit/webkit.h>", false],
+    ["host/src/os/posix_files.cpp", "#include <unistd.h>", false],
+    ["host/src/os/posix_files.cpp", "#include <sys/stat.h>", false],
+    ["host/src/os/posix_files.cpp", "#include <fcntl.h>", false],
+    ["host/src/store/database.cpp", "#include <fcntl.h>", true],
+    ["host/src/profile/folders.cpp", "#include <sys/file.h>", true],
+    ["host/src/backup/summary.cpp", "#include <sys/stat.h>", true],
+    ["host/src/shell/instance.cpp", "#include <unistd.h>", true],
+    ["host/src/base/utf8.cpp", "#include <dirent.h>", true],
+    ["host/src/store/database.cpp", "#include <sqlite3.h>", false],
+    ["host/src/base/stamp.cpp", "#include <ctime>", false],
+    ["host/src/backup.cpp", "#include <string>", true], // loose, in no room
+    ["host/src/app.cpp", "#include <string>", false], // the start-up
+    ["host/src/store/x.cpp", '#include "os/files.hpp"', false],
+    ["host/tests/store/store_test.cpp", "#include <sys/stat.h>", false], // tests may
+    ["host/tests/store/store_test.cpp", "#include <glib.h>", false],
   ];
   for (const [file, line, refused] of cases) {
     assert.equal(includeViolations(file, line).length > 0, refused, `${file}: ${line}`);

@@ -56,11 +56,38 @@ export function importViolation(file, importPath) {
   return `${file} (${from}) imports ${importPath} (${to}); ${from} may import ${may}`;
 }
 
+// The host's rooms under host/src/, each a folder that owns one concept (its main header says what).
+// Two of them alone may reach past the C++ standard library and our own libraries: shell/ includes the
+// toolkit, os/ the operating system.
+export const HOST_ROOMS = ["base", "bundle", "profile", "store", "backup", "bridge", "os", "shell"];
+// The files of host/src/ outside any room: the start-up and the entry point.
+export const HOST_LOOSE = new Set(["host/src/app.cpp", "host/src/app.hpp", "host/src/main.cpp"]);
+
 // The toolkit's headers: GTK and its GDK/GSK, WebKit and JavaScriptCore, GLib and GIO.
 const TOOLKIT = /^\s*#\s*include\s*[<"]((?:gtk|gdk|gsk|webkit|jsc|glib|gio|gobject)[^>"]*)[>"]/gm;
+// The operating system's own headers: POSIX and Linux (unistd.h, fcntl.h, sys/…, dirent.h, …).
+const SYSTEM =
+  /^\s*#\s*include\s*<((?:unistd|fcntl|dirent|signal|pwd|grp|utime|poll|termios|dlfcn|spawn|syslog|libgen|glob|fnmatch|sched|semaphore|pthread)\.h|(?:sys|linux|asm|netinet|arpa)\/[^>]*)>/gm;
 
-/** Toolkit headers included by a host source outside host/src/shell/ (none allowed there). */
+/** The room of a host file under host/src/ (null outside it; "loose" for the start-up files, "unknown" elsewhere). */
+export function hostRoomOf(file) {
+  if (!file.startsWith("host/src/")) return null;
+  if (HOST_LOOSE.has(file)) return "loose";
+  const parts = file.slice("host/src/".length).split("/");
+  return parts.length > 1 && HOST_ROOMS.includes(parts[0]) ? parts[0] : "unknown";
+}
+
+/** What a host source includes against the rooms: the toolkit outside shell/, the system outside os/. */
 export function includeViolations(file, source) {
-  if (file.startsWith("host/src/shell/")) return [];
-  return [...source.matchAll(TOOLKIT)].map((m) => `${file} includes <${m[1]}>; only host/src/shell/ may`);
+  const room = hostRoomOf(file);
+  if (room === null) return []; // tests and tools may use what they need
+  const problems = [];
+  if (room === "unknown") problems.push(`${file} is in no room of host/src (${HOST_ROOMS.join(", ")})`);
+  if (room !== "shell") {
+    for (const m of source.matchAll(TOOLKIT)) problems.push(`${file} includes <${m[1]}>; only host/src/shell/ may`);
+  }
+  if (room !== "os") {
+    for (const m of source.matchAll(SYSTEM)) problems.push(`${file} includes <${m[1]}>; only host/src/os/ may`);
+  }
+  return problems;
 }

@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "backup.hpp"
-#include "bundle.hpp"
-#include "config.hpp"
-#include "dispatcher.hpp"
-#include "folders.hpp"
-#include "paths.hpp"
+#include "backup/files.hpp"
+#include "backup/of_database.hpp"
+#include "base/config.hpp"
+#include "bridge/dispatcher.hpp"
+#include "bundle/bundle.hpp"
+#include "profile/folders.hpp"
+#include "profile/paths.hpp"
 #include "shell/shell.hpp"
-#include "store/backup_file.hpp"
 #include "store/database.hpp"
 #include "store/page_data.hpp"
 
@@ -76,7 +76,7 @@ void run() {
   // in the database, and the workers have finished with it by now: the host writes the backup itself
   // when the newest does not hold the data. Data that could not be read is never backed up.
   if (const auto none = db.empty(); db.problem().empty() && none.ok() && !none.value()) {
-    (void)store::write_backup_if_changed(app, db, store::backup_name(std::chrono::system_clock::now()));
+    (void)write_backup_if_changed(app, db, backup_name(std::chrono::system_clock::now()));
   }
 }
 

@@ -1,17 +1,19 @@
-// The file-system work of the host behind one small interface, so the command logic never calls the
-// operating system itself. One implementation per platform (posix_files.cpp here), chosen by CMake.
-// Every failure text is the system's description, then " (os error N)" with the system's own code.
+// os/: the operating system's file work behind one small interface, so the rest of the host never calls
+// the system itself (only this folder includes the system's own headers). One implementation per
+// platform (posix_files.cpp here), chosen by CMake. Every failure text is the system's description,
+// then " (os error N)" with the system's own code.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "../result.hpp"
+#include "base/result.hpp"
 
 namespace kivo::os {
 
@@ -56,6 +58,62 @@ Result<std::vector<std::string>> list_names(const fs::path& dir);
 
 // Removes the file `path`; nothing there is success. A folder is refused, a read-only file goes.
 Done remove_file(const fs::path& path);
+
+// What stands at a path, looked at without following a link there (or, with `follow_links`, at what a
+// link leads to).
+struct Entry {
+  enum class Kind { missing, file, folder, link, other } kind = Kind::missing;
+  std::uint64_t size = 0;
+  // Which file, in which version: a rename over it gives another inode, a rewrite another change time.
+  std::uint64_t inode = 0;
+  std::int64_t changed_ns = 0;
+  bool operator==(const Entry&) const = default;
+};
+Entry look(const fs::path& path, bool follow_links = false);
+
+// True when something (a link included) stands at `path`.
+inline bool exists(const fs::path& path) { return look(path).kind != Entry::Kind::missing; }
+
+// Makes `dir` with its missing parents (each 0700, as the base directory convention asks), following
+// links, and checks that it is a folder this user can write into, closed to others. The failure text
+// is the system's, without the path.
+Done prepare_private_folder(const fs::path& dir);
+
+// Makes the empty file `path`, private to the user (0600), never through a link and never over a file
+// already there.
+Done create_private_file(const fs::path& path);
+
+// Takes the permissions of group and others off a regular file (never through a link); the owner's are
+// never added to.
+void close_file_to_others(const fs::path& path);
+
+// Nothing when this user may write into the folder `dir` (make and remove entries there) or, with
+// `folder` false, write the file `path`; else the system's reason. A missing file may be written.
+std::optional<std::string> write_denied(const fs::path& path, bool folder);
+
+// Renames `from` to `to` (on the same file system).
+Done rename(const fs::path& from, const fs::path& to);
+
+// An exclusive lock on a file, held until the object goes away; taking it never waits. The file is
+// made (0600) when missing and never opened through a link; the lock does not pass to child processes.
+class FileLock {
+ public:
+  enum class State { held, busy, failed };
+
+  explicit FileLock(const fs::path& file);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  State state() const { return state_; }
+  // Why the lock could not be taken (state failed): the system's reason.
+  const std::string& error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  State state_ = State::failed;
+  std::string error_;
+};
 
 // Removes the temporary files with `temp_prefix` in `dir` whose writer is gone: its process no
 // longer runs, or the file is older than `max_age` (a writer never takes that long).

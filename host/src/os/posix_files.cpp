@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,9 +12,10 @@
 #include <cstring>
 #include <random>
 #include <utility>
+#include <vector>
 
-#include "../utf8.hpp"
-#include "files.hpp"
+#include "base/utf8.hpp"
+#include "os/files.hpp"
 
 namespace kivo::os {
 namespace {
@@ -222,6 +224,86 @@ void remove_stale_temps(const fs::path& dir, std::string_view temp_prefix, std::
     if (!runs(writer_of(name, temp_prefix)) || now - mtime > max_age) ::unlinkat(::dirfd(d), e->d_name, 0);
   }
   ::closedir(d);
+}
+
+Entry look(const fs::path& path, bool follow_links) {
+  struct stat st {};
+  const int rc = follow_links ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+  if (rc != 0) return {};
+  using K = Entry::Kind;
+  const K kind = S_ISREG(st.st_mode)   ? K::file
+                 : S_ISDIR(st.st_mode) ? K::folder
+                 : S_ISLNK(st.st_mode) ? K::link
+                                       : K::other;
+  return Entry{kind, static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_ino),
+               static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
+}
+
+Done prepare_private_folder(const fs::path& dir) {
+  // Parents first; each missing one is made 0700.
+  std::vector<fs::path> missing;
+  for (fs::path p = dir; !p.empty() && p != p.root_path(); p = p.parent_path()) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) == 0) break;
+    if (errno != ENOENT) return failure(errno);
+    missing.push_back(p);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) return failure(errno);
+  }
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return failure(errno);
+  if (!S_ISDIR(st.st_mode)) return failure(ENOTDIR);
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) return failure(errno);
+  return close_to_others(dir);
+}
+
+Done create_private_file(const fs::path& path) {
+  Fd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
+  if (f.fd < 0) return failure(errno);
+  return done();
+}
+
+void close_file_to_others(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) == 0) return;
+  ::chmod(path.c_str(), st.st_mode & 0700);
+}
+
+std::optional<std::string> write_denied(const fs::path& path, bool folder) {
+  if (::access(path.c_str(), folder ? W_OK | X_OK : W_OK) == 0) return std::nullopt;
+  if (!folder && errno == ENOENT) return std::nullopt;
+  return error_text(errno);
+}
+
+Done rename(const fs::path& from, const fs::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return failure(errno);
+  return done();
+}
+
+FileLock::FileLock(const fs::path& file) {
+  // Close-on-exec: a child process (the web view's) must not inherit the lock and hold it past our exit.
+  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd_ < 0) {
+    error_ = error_text(errno);
+    return;
+  }
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+    state_ = State::held;
+    return;
+  }
+  const int err = errno;
+  ::close(fd_);
+  fd_ = -1;
+  if (err == EWOULDBLOCK) {
+    state_ = State::busy;
+  } else {
+    error_ = error_text(err);
+  }
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace kivo::os

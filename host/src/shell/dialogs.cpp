@@ -4,8 +4,8 @@
 // close button) answers "Cancelar".
 #include <string>
 
-#include "../config.hpp"
-#include "parts.hpp"
+#include "base/config.hpp"
+#include "shell/parts.hpp"
 
 namespace kivo::shell {
 namespace {

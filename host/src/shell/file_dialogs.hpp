@@ -13,12 +13,11 @@ namespace kivo::shell {
 
 using Chosen = std::function<void(std::optional<std::filesystem::path>)>;
 
-// Shows the dialog over `parent`, dark or light as the page is, and calls `done` on the main thread
-// with the chosen path, or with nothing when the person cancels.
-void choose_backup_file(GtkWindow* parent, bool save, bool dark, const std::string& suggested_name, Chosen done);
-
-// The same dialogs for a spreadsheet file (CSV) of movements: saved ("Exportar CSV") or opened
-// ("Importar CSV").
-void choose_csv_file(GtkWindow* parent, bool save, bool dark, const std::string& suggested_name, Chosen done);
+// Shows the dialog over `parent` and calls `done` on the main thread with the chosen path, or with
+// nothing when the person cancels. GTK's own dialog follows the window's theme (theme.cpp), a desktop
+// portal's the desktop.
+void choose_backup_file(GtkWindow* parent, bool save, const std::string& suggested_name, Chosen done);
+// The same for a spreadsheet file (CSV) of movements.
+void choose_csv_file(GtkWindow* parent, bool save, const std::string& suggested_name, Chosen done);
 
 }  // namespace kivo::shell

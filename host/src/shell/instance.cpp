@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "../config.hpp"
-#include "parts.hpp"
-#include "shell.hpp"
+#include "base/config.hpp"
+#include "shell/parts.hpp"
+#include "shell/shell.hpp"
 
 namespace kivo::shell {
 namespace {

@@ -1,6 +1,6 @@
 // Ctrl+Q and Ctrl+W close the window exactly as its close button does (the close request runs, so
 // whatever happens at close happens for the keys too).
-#include "parts.hpp"
+#include "shell/parts.hpp"
 
 namespace kivo::shell {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "owned.hpp"
+#include "shell/owned.hpp"
 
 namespace kivo::shell {
 

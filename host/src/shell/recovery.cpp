@@ -3,9 +3,9 @@
 // than loading forever or freezing.
 #include <string>
 
-#include "../config.hpp"
-#include "../crash_recovery.hpp"
-#include "parts.hpp"
+#include "base/config.hpp"
+#include "base/crash_recovery.hpp"
+#include "shell/parts.hpp"
 
 namespace kivo::shell {
 namespace {

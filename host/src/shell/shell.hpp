@@ -1,3 +1,6 @@
+// shell/: the only room of the host that sees the toolkit (GTK 4, WebKitGTK 6.0, GLib); its pieces
+// are listed in parts.hpp, its GObject references owned by Owned (owned.hpp).
+//
 // The platform shell: event loop, the window "main" with its web view, the kivo:// origin serving the
 // bundle and the bridge carrying `invoke` calls to the dispatcher. One implementation per platform
 // (webkitgtk.cpp here); nothing outside shell/ sees the toolkit.
@@ -10,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "../bundle.hpp"
-#include "../dispatcher.hpp"
-#include "../paths.hpp"
-#include "../result.hpp"
+#include "base/result.hpp"
+#include "bridge/dispatcher.hpp"
+#include "bundle/bundle.hpp"
+#include "profile/paths.hpp"
 
 namespace kivo::shell {
 

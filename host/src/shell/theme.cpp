@@ -2,7 +2,7 @@
 // filled with the page's background before it paints, so no light frame shows before the dark page.
 #include <string>
 
-#include "parts.hpp"
+#include "shell/parts.hpp"
 
 namespace kivo::shell {
 namespace {

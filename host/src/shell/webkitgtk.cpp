@@ -1,17 +1,19 @@
-// The shell on GTK 4 + WebKitGTK 6.0. The only file of the host that sees the toolkit.
+// The shell on GTK 4 + WebKitGTK 6.0: the window, its web view, the kivo:// origin and the bridge's
+// channel. Its parts beside it are in parts.hpp; like them, it is in shell/, the only folder of the host
+// that sees the toolkit.
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
 #include <cstdio>
 #include <string>
 
-#include "../config.hpp"
-#include "../transfer.hpp"
-#include "../worker.hpp"
-#include "file_dialogs.hpp"
-#include "owned.hpp"
-#include "parts.hpp"
-#include "shell.hpp"
+#include "base/config.hpp"
+#include "base/worker.hpp"
+#include "bridge/dispatcher.hpp"
+#include "shell/file_dialogs.hpp"
+#include "shell/owned.hpp"
+#include "shell/parts.hpp"
+#include "shell/shell.hpp"
 
 namespace kivo::shell {
 namespace {
@@ -49,7 +51,7 @@ struct Shell {
   GtkWindow* window = nullptr;
   // Runs the bridge's commands off the window's thread; its answers come back through the main loop.
   Worker* worker = nullptr;
-  Worker* reader = nullptr;  // the reads that may run beside the others (runs_beside)
+  Worker* reader = nullptr;  // the reads that may run beside the others (rows on Thread::reader)
   // Closing waits for the page's last backup, a few seconds at most.
   bool closing = false;
   bool close_now = false;
@@ -66,7 +68,7 @@ bool own(const char* uri) { return uri != nullptr && is_own_origin(uri); }
 
 void finish(WebKitURISchemeRequest* request, std::optional<Served> served) {
   if (!served) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "asset not found");
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "la app no tiene ese archivo");
     webkit_uri_scheme_request_finish_error(request, error);
     g_error_free(error);
     return;
@@ -139,6 +141,8 @@ gboolean deliver(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+// Every message goes by its row of the command table (bridge/commands.cpp), and by nothing else: a
+// dialog first when the row opens one, then the thread the row names.
 gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                            gpointer data) {
   auto* shell = static_cast<Shell*>(data);
@@ -152,44 +156,51 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
   std::string page = shown != nullptr ? shown : "";
   auto* pending =
       new Answer{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), {}};
-  // The command runs on the worker, in order with the others; the window keeps drawing meanwhile.
-  auto run = [shell, pending](std::function<std::string()> work) {
-    shell->worker->post([pending, work = std::move(work)] {
-      pending->text = work();
-      g_idle_add(deliver, pending);
-    });
-  };
-  if (auto call = own(page.c_str()) ? transfer_call(text) : std::nullopt) {
-    // The dialog runs on the window's thread; the file is written or read on the worker thread, like
-    // any command.
-    auto answer = [run, call = *call](std::optional<std::filesystem::path> chosen) mutable {
-      run([call = std::move(call), chosen = std::move(chosen)] { return transfer_answer(call, chosen); });
-    };
-    if (call->kind == TransferCall::Kind::save_text || call->kind == TransferCall::Kind::open_text)
-      choose_csv_file(shell->window, call->kind == TransferCall::Kind::save_text, call->dark, call->suggested_name,
-                      std::move(answer));
-    else
-      choose_backup_file(shell->window, call->kind == TransferCall::Kind::save, call->dark, call->suggested_name,
-                         std::move(answer));
+  const Dispatcher* dispatcher = shell->options->dispatcher;
+  const Command* row = command_of(text);
+  if (row != nullptr && row->dialog != Dialog::none) {
+    auto asked = dispatcher->before_dialog(page, text);
+    if (auto* refused = std::get_if<std::string>(&asked)) {
+      pending->text = std::move(*refused);
+      deliver(pending);
+      return TRUE;
+    }
+    const auto& request = std::get<DialogRequest>(asked);
+    // The dialog in the page's theme: the window's one theme path, as window_theme takes.
+    if (request.theme) apply_theme(shell->view, *request.theme);
+    const bool csv = request.dialog == Dialog::save_text || request.dialog == Dialog::open_text;
+    const bool save = request.dialog == Dialog::save_file || request.dialog == Dialog::save_text;
+    (csv ? choose_csv_file : choose_backup_file)(
+        shell->window, save, request.suggested_name,
+        [shell, pending, dispatcher, page = std::move(page),
+         text = std::move(text)](std::optional<std::filesystem::path> chosen) mutable {
+          // The file work on the worker, in order with the other commands.
+          shell->worker->post(
+              [pending, dispatcher, page = std::move(page), text = std::move(text), chosen = std::move(chosen)] {
+                pending->text = dispatcher->handle(page, text, Thread::worker, chosen);
+                g_idle_add(deliver, pending);
+              });
+        });
     return TRUE;
   }
-  // Each command on the thread its row of the table names.
-  const Dispatcher* dispatcher = shell->options->dispatcher;
-  switch (thread_for(text)) {
+  switch (row != nullptr ? row->thread : Thread::worker) {
     case Thread::main:  // toolkit work: here, answered at once
       pending->text = dispatcher->handle(page, text, Thread::main);
       deliver(pending);
       return TRUE;
-    case Thread::reader:
+    case Thread::reader:  // beside the worker: reads that must not wait behind a backup
       shell->reader->post([pending, dispatcher, page = std::move(page), text = std::move(text)] {
         pending->text = dispatcher->handle(page, text, Thread::reader);
         g_idle_add(deliver, pending);
       });
       return TRUE;
-    case Thread::worker:
-      break;
+    case Thread::worker:  // in order with the others; the window keeps drawing meanwhile
+      shell->worker->post([pending, dispatcher, page = std::move(page), text = std::move(text)] {
+        pending->text = dispatcher->handle(page, text, Thread::worker);
+        g_idle_add(deliver, pending);
+      });
+      return TRUE;
   }
-  run([dispatcher, page = std::move(page), text = std::move(text)] { return dispatcher->handle(page, text); });
   return TRUE;
 }
 
@@ -321,43 +332,31 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 }
 #endif
 
-}  // namespace
-
-std::optional<std::string> run(Instance& instance, const Options& options) {
-  const std::string identifier(config::identifier);
-  const std::string title(config::window_title);
-  const std::string channel(config::bridge_channel);
-  GtkApplication* app = instance.app.get();
-
-  Worker worker;  // declared before the shell: they outlive every callback that posts to them
-  Worker reader;
-  Shell shell;
-  shell.options = &options;
-  shell.worker = &worker;
-  shell.reader = &reader;
-
+// The web view's context: the kivo:// origin, answered from the bundle, and counted as secure.
+Owned<WebKitWebContext> make_context(Shell& shell) {
   Owned<WebKitWebContext> context(webkit_web_context_new());
-  if (!context) return "no se pudo crear el contexto de la vista web";
+  if (!context) return context;
   // The page's language is the app's, not the session's: under a C or POSIX locale the view reports
   // navigator.language as "C", which Intl refuses (a RangeError at the top of the chart library).
   static const gchar* const kLanguages[] = {"es-VE", "es", nullptr};
   webkit_web_context_set_preferred_languages(context.get(), kLanguages);
-  webkit_web_context_register_uri_scheme(context.get(), std::string(config::scheme).c_str(), on_uri_scheme_request,
-                                         &shell, nullptr);
+  const std::string scheme(config::scheme);
+  webkit_web_context_register_uri_scheme(context.get(), scheme.c_str(), on_uri_scheme_request, &shell, nullptr);
   webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context.get()),
-                                                        std::string(config::scheme).c_str());
+                                                        scheme.c_str());
+  return context;
+}
 
-  // Persistent profile: the page's localStorage lives under the data folder and survives restarts.
-  Owned<WebKitNetworkSession> session(
-      webkit_network_session_new(options.profile.data.c_str(), options.profile.cache.c_str()));
-  if (!session) return "no se pudo crear el perfil de la vista web";
-
+// The page's way to the host: the bridge script, injected into our own pages only, and the channel its
+// calls arrive on. Null when the channel could not be registered.
+Owned<WebKitUserContentManager> make_bridge(Shell& shell) {
+  const std::string channel(config::bridge_channel);
   Owned<WebKitUserContentManager> content(webkit_user_content_manager_new());
   g_signal_connect(content.get(), ("script-message-with-reply-received::" + channel).c_str(),
                    G_CALLBACK(on_bridge_message), &shell);
   if (!webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), channel.c_str(),
                                                                               nullptr)) {
-    return "no se pudo registrar el puente con la página";
+    return {};
   }
   const std::string own_pages = std::string(config::origin) + "*";
   const char* const allow[] = {own_pages.c_str(), nullptr};
@@ -365,67 +364,109 @@ std::optional<std::string> run(Instance& instance, const Options& options) {
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(content.get(), bridge);
   webkit_user_script_unref(bridge);
+  return content;
+}
 
+// No windows opened by scripts, no swipe navigation, no inspector.
+Owned<WebKitSettings> make_settings() {
   Owned<WebKitSettings> settings(webkit_settings_new());
   webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
   webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+  return settings;
+}
 
+// The view with its policies (own origin only, no zoom) and the stored theme, until the page says
+// which it shows. Null when WebKit could not make it.
+Owned<WebKitWebView> make_view(Shell& shell, WebKitWebContext* context, WebKitNetworkSession* session,
+                               WebKitUserContentManager* content, WebKitSettings* settings) {
 #ifdef KIVO_AUTOMATION
   // A view controlled by automation ignores "network-session": it takes WebKit's default session, whose
   // folders are named after the program (or, once automation is allowed, an ephemeral one). So the
   // program is named after our profile while the view is made, and automation is allowed only after:
   // the test build keeps its data exactly where the shipped app does, and a restart finds it.
+  const std::string identifier(config::identifier);
   const std::string profile_name = identifier + "/" + std::string(config::webview_folder);
   g_set_prgname(profile_name.c_str());
 #endif
-  // Floating until the window takes it; sunk here so that every way out below drops it.
-  Owned<WebKitWebView> view(WEBKIT_WEB_VIEW(
-      g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "network-session",
-                                     session.get(), "user-content-manager", content.get(), "settings", settings.get(),
+  // Floating until the window takes it; sunk here so that every way out drops it.
+  Owned<WebKitWebView> view(
+      WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session",
+                                                     session, "user-content-manager", content, "settings", settings,
 #ifdef KIVO_AUTOMATION
-                                     "is-controlled-by-automation", TRUE,
+                                                     "is-controlled-by-automation", TRUE,
 #endif
-                                     nullptr))));
-  if (!view) return "no se pudo crear la vista web";
-  shell.view = view.get();
+                                                     nullptr))));
+  if (!view) return view;
 #ifdef KIVO_AUTOMATION
   g_set_prgname(identifier.c_str());
-  webkit_web_context_set_automation_allowed(context.get(), TRUE);
-  g_signal_connect(context.get(), "automation-started", G_CALLBACK(on_automation_started), &shell);
+  webkit_web_context_set_automation_allowed(context, TRUE);
+  g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), &shell);
 #endif
-  g_signal_connect(shell.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
-  g_signal_connect(shell.view, "create", G_CALLBACK(on_create), nullptr);
-  disable_zoom(GTK_WIDGET(shell.view));
-  apply_theme(shell.view, options.theme);  // the stored theme, until the page says which it shows
-  // Called by "window_theme", which the bridge runs on this (the main) thread: see the command table.
-  options.dispatcher->on_window_theme([view = shell.view](std::string_view theme) { apply_theme(view, theme); });
+  g_signal_connect(view.get(), "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(view.get(), "create", G_CALLBACK(on_create), nullptr);
+  disable_zoom(GTK_WIDGET(view.get()));
+  apply_theme(view.get(), shell.options->theme);
+  return view;
+}
 
-  GtkWidget* window = gtk_window_new();
-  shell.window = GTK_WINDOW(window);
-  gtk_window_set_application(shell.window, app);
-  gtk_widget_add_css_class(window, "kivo-main");
-  gtk_widget_set_name(window, std::string(config::window_label).c_str());
-  gtk_window_set_title(GTK_WINDOW(window), title.c_str());
-  gtk_window_set_icon_name(GTK_WINDOW(window), identifier.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window), config::window_width, config::window_height);
-  gtk_widget_set_size_request(window, config::window_min_width, config::window_min_height);
-  gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
-  remember_window_size(shell.window, options.window_state_file);
-  gtk_window_set_child(GTK_WINDOW(window), view_with_crash_recovery(shell.view));
-  use_own_dialogs_and_menus(shell.view, shell.window);
-  add_close_keys(shell.window);
+// The window "main" around the view, belonging to the application: closing it ends the program.
+GtkWindow* make_window(Shell& shell, GtkApplication* app) {
+  const std::string identifier(config::identifier);
+  const std::string title(config::window_title);
+  GtkWindow* window = GTK_WINDOW(gtk_window_new());
+  gtk_window_set_application(window, app);
+  gtk_widget_add_css_class(GTK_WIDGET(window), "kivo-main");
+  gtk_widget_set_name(GTK_WIDGET(window), std::string(config::window_label).c_str());
+  gtk_window_set_title(window, title.c_str());
+  gtk_window_set_icon_name(window, identifier.c_str());
+  gtk_window_set_default_size(window, config::window_width, config::window_height);
+  gtk_widget_set_size_request(GTK_WIDGET(window), config::window_min_width, config::window_min_height);
+  gtk_window_set_resizable(window, TRUE);
+  remember_window_size(window, shell.options->window_state_file);
+  gtk_window_set_child(window, view_with_crash_recovery(shell.view));
+  use_own_dialogs_and_menus(shell.view, window);
+  add_close_keys(window);
   g_signal_connect(window, "close-request", G_CALLBACK(on_close_request), &shell);
 #ifdef KIVO_AUTOMATION
   // The driver's "close window" reaches the view as "close": close the window as the user would.
   g_signal_connect_swapped(shell.view, "close", G_CALLBACK(gtk_window_close), window);
 #endif
+  return window;
+}
+
+}  // namespace
+
+std::optional<std::string> run(Instance& instance, const Options& options) {
+  Worker worker;  // declared before the shell: they outlive every callback that posts to them
+  Worker reader;
+  Shell shell;
+  shell.options = &options;
+  shell.worker = &worker;
+  shell.reader = &reader;
+
+  Owned<WebKitWebContext> context = make_context(shell);
+  if (!context) return "no se pudo crear el contexto de la vista web";
+  // The web view's own profile under the data folder: its caches, and what the page kept in its
+  // storage before the database, which the first start with the database moves there.
+  Owned<WebKitNetworkSession> session(
+      webkit_network_session_new(options.profile.data.c_str(), options.profile.cache.c_str()));
+  if (!session) return "no se pudo crear el perfil de la vista web";
+  Owned<WebKitUserContentManager> bridge = make_bridge(shell);
+  if (!bridge) return "no se pudo registrar el puente con la página";
+  Owned<WebKitSettings> settings = make_settings();
+  Owned<WebKitWebView> view = make_view(shell, context.get(), session.get(), bridge.get(), settings.get());
+  if (!view) return "no se pudo crear la vista web";
+  shell.view = view.get();
+  // Called by "window_theme", which the bridge runs on this (the main) thread: see bridge/commands.cpp.
+  options.dispatcher->on_window_theme([view = shell.view](std::string_view theme) { apply_theme(view, theme); });
+  shell.window = make_window(shell, instance.app.get());
 
   webkit_web_view_load_uri(shell.view, std::string(config::entry_url).c_str());
-  g_signal_connect(app, "activate", G_CALLBACK(on_activate), &shell);
+  g_signal_connect(instance.app.get(), "activate", G_CALLBACK(on_activate), &shell);
 
   // Shows the window (activate) and runs until it is closed: closing the window ends the program.
-  g_application_run(G_APPLICATION(app), 0, nullptr);
+  g_application_run(G_APPLICATION(instance.app.get()), 0, nullptr);
   shell.window = nullptr;
   shell.view = nullptr;
   options.dispatcher->on_window_theme(nullptr);

@@ -2,8 +2,8 @@
 // the screen; the checks live in window_state.cpp, only the toolkit calls here.
 #include <string>
 
-#include "../window_state.hpp"
-#include "parts.hpp"
+#include "profile/window_state.hpp"
+#include "shell/parts.hpp"
 
 namespace kivo::shell {
 namespace {

@@ -1,11 +1,7 @@
-#include "data_file.hpp"
+#include "store/data_file.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "../os/files.hpp"
+#include "backup/format.hpp"
+#include "os/files.hpp"
 
 namespace kivo::store {
 namespace fs = std::filesystem;
@@ -13,39 +9,35 @@ namespace fs = std::filesystem;
 std::optional<std::string> refused_data_file(const fs::path& file) {
   for (const char* side : {"", "-wal", "-shm"}) {
     const std::string p = file.string() + side;
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0) continue;
+    const auto kind = os::look(p).kind;
+    if (kind == os::Entry::Kind::missing) continue;
     const std::string who = *side == '\0' ? "" : p + ": ";
-    if (S_ISLNK(st.st_mode)) return who + "es un enlace, no un archivo";
-    if (!S_ISREG(st.st_mode)) return who + "no es un archivo normal";
+    if (kind == os::Entry::Kind::link) return who + "es un enlace, no un archivo";
+    if (kind != os::Entry::Kind::file) return who + "no es un archivo normal";
   }
   return std::nullopt;
 }
 
 bool emptied_data_file(const fs::path& file, const fs::path& backups) {
-  struct stat st {};
-  if (::lstat(file.c_str(), &st) != 0 || st.st_size != 0) return false;
-  if (::lstat((file.string() + "-wal").c_str(), &st) == 0 && st.st_size != 0) return false;
-  std::error_code ec;
-  for (fs::directory_iterator it(backups, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.starts_with("kivo-finanzas-") && name.ends_with(".json")) return true;
+  const os::Entry data = os::look(file), wal = os::look(file.string() + "-wal");
+  if (data.kind == os::Entry::Kind::missing || data.size != 0) return false;
+  if (wal.kind != os::Entry::Kind::missing && wal.size != 0) return false;
+  const auto names = os::list_names(backups);
+  if (!names.ok()) return false;
+  for (const auto& name : names.value()) {
+    if (looks_like_backup(name)) return true;
   }
   return false;
 }
 
-void keep_private(const fs::path& file) {
-  struct stat st {};
-  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) == 0) return;
-  ::chmod(file.c_str(), st.st_mode & 0700);
-}
+void keep_private(const fs::path& file) { os::close_file_to_others(file); }
 
 std::string write_refusal(const fs::path& folder, const fs::path& file) {
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    return "No se puede escribir en la carpeta de datos: " + folder.string() + ": " + os::error_text(errno);
+  if (auto denied = os::write_denied(folder, /*folder=*/true)) {
+    return "No se puede escribir en la carpeta de datos: " + folder.string() + ": " + *denied;
   }
-  if (::access(file.c_str(), W_OK) != 0 && errno != ENOENT) {
-    return "No se puede escribir en el archivo de datos: " + file.string() + ": " + os::error_text(errno);
+  if (auto denied = os::write_denied(file, /*folder=*/false)) {
+    return "No se puede escribir en el archivo de datos: " + file.string() + ": " + *denied;
   }
   return "";
 }

@@ -1,17 +1,12 @@
-#include "database.hpp"
+#include "store/database.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <ctime>
-
-#include "../config.hpp"
-#include "../os/files.hpp"
-#include "data_file.hpp"
-#include "json_rows.hpp"
-#include "sqlite_util.hpp"
+#include "base/config.hpp"
+#include "base/json.hpp"
+#include "base/stamp.hpp"
+#include "os/files.hpp"
+#include "store/data_file.hpp"
+#include "store/json_rows.hpp"
+#include "store/sqlite_util.hpp"
 
 namespace kivo::store {
 namespace fs = std::filesystem;
@@ -75,8 +70,7 @@ Database Database::open(const fs::path& folder) {
   Database d;
   d.folder_ = folder;
   d.file_ = folder / kFileName;
-  std::error_code ec;
-  d.existed_ = fs::exists(d.file_, ec);
+  d.existed_ = os::look(d.file_, /*follow_links=*/true).kind != os::Entry::Kind::missing;
   d.connect();
   return d;
 }
@@ -99,8 +93,7 @@ void Database::connect() {
     problem_ = damaged_text(file_, *refused);
     return;
   }
-  std::error_code ec;
-  const bool present = fs::exists(fs::symlink_status(file_, ec));
+  const bool present = os::exists(file_);
   if (existed_ && present && emptied_data_file(file_, folder_ / config::backup_folder)) {
     damaged_ = true;
     problem_ = damaged_text(
@@ -110,12 +103,10 @@ void Database::connect() {
   if (!present) {
     // Made here first with the private mode: SQLite gives its side files (-wal, -shm) the mode of the
     // database file.
-    const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      problem_ = cannot_write(folder_.string() + ": " + os::error_text(errno));
+    if (auto made = os::create_private_file(file_); !made.ok()) {
+      problem_ = cannot_write(folder_.string() + ": " + made.error());
       return;
     }
-    ::close(fd);
   }
   for (const char* side : {"", "-wal", "-shm"}) keep_private(file_.string() + side);
 
@@ -134,8 +125,8 @@ void Database::connect() {
   if (db_ == nullptr) {
     // Still read what is there, so the page shows the data; writing is tried again at each commit.
     // With no -wal to read (a clean close) the file alone is the data, opened without making -shm.
-    struct stat wal {};
-    const bool no_wal = ::lstat((file_.string() + "-wal").c_str(), &wal) != 0 || wal.st_size == 0;
+    const os::Entry wal = os::look(file_.string() + "-wal");
+    const bool no_wal = wal.kind == os::Entry::Kind::missing || wal.size == 0;
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI;
     const std::string name = no_wal ? immutable_uri(file_) : file_.string();
     if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
@@ -490,7 +481,7 @@ Done Database::restore(const nlohmann::json& backup) {
       if (v.is_string()) {
         if (is_json(v.get_ref<const std::string&>())) changes.push_back({k, v.get<std::string>(), std::nullopt});
       } else if (v.is_number() || v.is_boolean() || v.is_null()) {
-        if (!v.is_number_float() || std::isfinite(v.get<double>())) changes.push_back({k, v.dump(), std::nullopt});
+        if (!v.is_number_float() || std::isfinite(v.get<double>())) changes.push_back({k, write_json(v), std::nullopt});
       }
     }
   }
@@ -507,22 +498,16 @@ Done Database::restore(const std::vector<Change>& changes) {
 
 Done Database::set_aside() {
   close();
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string aside = file_.string() + ".danado-" + stamp;
+  const std::string aside = file_.string() + ".danado-" + local_stamp(std::chrono::system_clock::now());
   // The side files go with it (a -wal may hold part of what was there); the main file last, so a
   // failure part-way leaves it where it was.
   for (const char* side : {"-wal", "-shm"}) {
-    std::error_code ec;
-    if (fs::exists(file_.string() + side, ec)) fs::rename(file_.string() + side, aside + side, ec);
-    if (ec) return Done::failure(cannot_write(ec.message()));
+    if (!os::exists(file_.string() + side)) continue;
+    if (auto moved = os::rename(file_.string() + side, aside + side); !moved.ok()) {
+      return Done::failure(cannot_write(moved.error()));
+    }
   }
-  std::error_code ec;
-  fs::rename(file_, aside, ec);
-  if (ec) return Done::failure(cannot_write(ec.message()));
+  if (auto moved = os::rename(file_, aside); !moved.ok()) return Done::failure(cannot_write(moved.error()));
   damaged_ = false;
   existed_ = false;
   read_ok_ = false;

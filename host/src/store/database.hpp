@@ -1,3 +1,7 @@
+// store/: the database, and nothing else: opening it (and refusing what stands at its place), the
+// rows of list slices, the data script the page reads at start (page_data.hpp). Backups of it are in
+// backup/, the commands that reach it in bridge/.
+//
 // The household's data: every slice ("kivoFin_" + name → the JSON text the page wrote) in one SQLite
 // file, committed in transactions. The host never interprets a slice; list slices are kept one row
 // per element so that one new movement is one row written, not the whole list again.
@@ -12,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../result.hpp"
+#include "base/result.hpp"
 
 struct sqlite3;
 

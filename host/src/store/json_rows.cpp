@@ -1,10 +1,10 @@
-#include "json_rows.hpp"
+#include "store/json_rows.hpp"
 
-#include <nlohmann/json.hpp>
+#include "base/json.hpp"
 
 namespace kivo::store {
 
-bool is_json(std::string_view text) { return nlohmann::json::accept(text); }
+bool is_json(std::string_view text) { return is_json_text(text); }
 
 std::optional<std::vector<std::string_view>> split_compact_array(std::string_view text) {
   if (text.size() < 2 || text.front() != '[' || text.back() != ']') return std::nullopt;

@@ -1,24 +1,22 @@
-#include "page_data.hpp"
+#include "store/page_data.hpp"
 
-#include <nlohmann/json.hpp>
+#include "base/json.hpp"
 
 namespace kivo::store {
 
 std::string page_data_json(Database& db) {
-  using nlohmann::json;
   Slices slices;
   auto all = db.read_all();
   const bool read = all.ok();
   if (read) slices = std::move(all.value());
   std::string problem = db.problem();
   if (!read && problem.empty()) problem = "no se pudieron leer los datos (" + db.file().string() + "): " + all.error();
-  const auto text = [](const std::string& s) { return json(s).dump(-1, ' ', false, json::error_handler_t::replace); };
   size_t size = 128 + problem.size();
   for (const auto& [k, v] : slices) size += k.size() + v.size() + 4;
   std::string out;
   out.reserve(size);
   out += "{\"problema\":";
-  out += text(problem);
+  append_json_text(out, problem);
   out += ",\"leidos\":";
   out += read ? "true" : "false";
   out += ",\"migrar\":";
@@ -28,7 +26,7 @@ std::string page_data_json(Database& db) {
   for (const auto& [k, v] : slices) {
     if (!first) out += ',';
     first = false;
-    out += text(k);
+    append_json_text(out, k);
     out += ':';
     out += v;  // one complete JSON value: checked when it was read
   }

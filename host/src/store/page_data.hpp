@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "database.hpp"
+#include "store/database.hpp"
 
 namespace kivo::store {
 

@@ -1,8 +1,8 @@
-#include "sqlite_util.hpp"
+#include "store/sqlite_util.hpp"
 
 #include <cerrno>
 
-#include "../os/files.hpp"
+#include "os/files.hpp"
 
 namespace kivo::store {
 

@@ -1,7 +1,7 @@
 // Whether a backup's data can be restored, checked before anything is written: each known slice must
 // hold the JSON text of its own shape, or the app would start on the example data (a list that is
 // no list) or restore nothing while saying it did (a value that is no text). The host checks the
-// same with the same texts (host/src/backup_parse.cpp).
+// same with the same texts (host/src/backup/parse.cpp).
 
 import { KIVO_PREFIX, backupData } from "./backupFormat";
 

@@ -1,5 +1,6 @@
-// Every host command, once: its arguments and its result. The host's dispatcher has the same table
-// (host/src/dispatcher.cpp); the store, the backups and every stand-in host are written against this.
+// Every host command, once: its arguments and its result. The host has the same table
+// (host/src/bridge/commands.cpp, with the thread each runs on and its dialog); the test host-commands
+// compares the two. The store, the backups and every stand-in host are written against this.
 
 /** One slice's change in a commit: its whole new text, or some elements of a list slice replaced. */
 export type SliceChange =
@@ -67,6 +68,38 @@ export const COMANDOS: { [K in Comando]: { [A in keyof Required<ArgsDe<K>>]: Arg
   },
   store_backup: { name: { tipo: "texto" }, if_changed: { tipo: "siNo", opcional: true } },
   window_theme: { theme: { tipo: "texto" } },
+};
+
+/** What each command answers, in the host table's words (the type in Comandos says the same). */
+export type Resultado = "nulo" | "texto" | "textos" | "siNo" | "resumen" | "texto|nulo" | "texto|falso";
+interface TipoDeResultado {
+  nulo: null;
+  texto: string;
+  textos: string[];
+  siNo: boolean;
+  resumen: unknown;
+  "texto|nulo": string | null;
+  "texto|falso": string | false;
+}
+/** The word whose type is exactly T. */
+type ResultadoDe_<T> = {
+  [R in Resultado]: [TipoDeResultado[R]] extends [T] ? ([T] extends [TipoDeResultado[R]] ? R : never) : never;
+}[Resultado];
+
+export const RESULTADOS: { [K in Comando]: ResultadoDe_<ResultadoDe<K>> } = {
+  backup_write: "texto",
+  backup_read: "texto",
+  backup_list: "textos",
+  backup_delete: "nulo",
+  backup_summary: "resumen",
+  backup_export: "siNo",
+  backup_import: "texto|nulo",
+  text_export: "siNo",
+  text_import: "texto|nulo",
+  store_commit: "texto|nulo",
+  store_restore: "texto|nulo",
+  store_backup: "texto|falso",
+  window_theme: "nulo",
 };
 
 /** The commands a host with its own database offers beyond the four backup commands. */

@@ -1,0 +1,113 @@
+#include "backup/files.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/config.hpp"
+#include "base/utf8.hpp"
+#include "os/files.hpp"
+
+namespace kivo {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The directory and the checked name: the first two steps of the commands that take a name.
+Result<fs::path> target_path(const AppHandle& app, std::string_view name) {
+  auto dir = backup_dir(app);
+  if (!dir.ok()) return dir;
+  auto checked = check_backup_name(name);
+  if (!checked) return Result<fs::path>::failure(std::string(kInvalidName));
+  return Result<fs::path>::success(dir.value() / *checked);
+}
+
+Result<std::string> read_checked(const fs::path& path, bool follow_links) {
+  const os::ReadRules rules{.follow_links = follow_links,
+                            .max_size = kMaxBackupSize,
+                            .refused_link = kLinkRefused,
+                            .refused_kind = kNotAFile,
+                            .refused_size = kTooLarge};
+  auto bytes = os::read_file(path, rules);
+  if (bytes.ok() && !is_valid_utf8(bytes.value())) return Result<std::string>::failure(std::string(kInvalidUtf8));
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> check_backup_name(std::string_view name) {
+  std::string kept;
+  for (const char c : name) {
+    const bool allowed =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+    if (allowed) kept.push_back(c);
+  }
+  if (kept.empty() || kept.front() == '.') return std::nullopt;
+  return kept;
+}
+
+Result<fs::path> backup_dir(const AppHandle& app) {
+  auto home = app.data_home ? app.data_home() : std::nullopt;
+  if (!home) return Result<fs::path>::failure(std::string(kUnknownPath));
+  fs::path dir = *home / app.identifier / config::backup_folder;
+  if (auto made = os::make_dirs(dir); !made.ok()) return Result<fs::path>::failure(made.error());
+  return Result<fs::path>::success(std::move(dir));
+}
+
+Result<std::string> backup_write(const AppHandle& app, std::string_view name, std::string_view contents) {
+  using R = Result<std::string>;
+  auto target = target_path(app, name);
+  if (!target.ok()) return R::failure(target.error());
+  const fs::path dir = target.value().parent_path();
+  std::string checked = target.value().filename().string();
+  os::remove_stale_temps(dir, kTempPrefix, kStaleTempAge);
+  if (is_stamped(checked)) {
+    // A day of backups every second is beyond any person: an hour of names is plenty.
+    return os::create_file(
+        dir, [&](int i) { return i == 0 ? checked : stamped_later(checked, i); }, 3600, contents, kTempPrefix);
+  }
+  auto replaced = os::replace_file(dir, checked, contents, kTempPrefix);
+  if (!replaced.ok()) return R::failure(replaced.error());
+  return R::success(std::move(checked));
+}
+
+Result<std::string> backup_read(const AppHandle& app, std::string_view name) {
+  auto target = target_path(app, name);
+  if (!target.ok()) return Result<std::string>::failure(target.error());
+  return read_checked(target.value(), /*follow_links=*/false);
+}
+
+Result<std::vector<std::string>> backup_list(const AppHandle& app) {
+  using R = Result<std::vector<std::string>>;
+  auto dir = backup_dir(app);
+  if (!dir.ok()) return R::failure(dir.error());
+  auto listed = os::list_names(dir.value());
+  if (!listed.ok()) return listed;
+  std::vector<std::string> names;
+  for (auto& name : listed.value()) {
+    // Our temporary files begin with a dot, which the check refuses.
+    if (check_backup_name(name) == name) names.push_back(std::move(name));
+  }
+  // std::string compares its chars as unsigned bytes: byte order, a prefix before a longer name.
+  std::sort(names.begin(), names.end());
+  return R::success(std::move(names));
+}
+
+Done backup_delete(const AppHandle& app, std::string_view name) {
+  auto target = target_path(app, name);
+  if (!target.ok()) return Done::failure(target.error());
+  return os::remove_file(target.value());
+}
+
+void backup_sweep(const AppHandle& app) {
+  auto dir = backup_dir(app);
+  if (dir.ok()) os::remove_stale_temps(dir.value(), kTempPrefix, kStaleTempAge);
+}
+
+Result<std::string> backup_read_path(const fs::path& path) { return read_checked(path, /*follow_links=*/true); }
+
+Done backup_write_path(const fs::path& path, std::string_view contents) {
+  const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  return os::replace_file(dir, path.filename().string(), contents, kTempPrefix);
+}
+
+}  // namespace kivo

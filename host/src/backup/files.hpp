@@ -1,0 +1,67 @@
+// The backup file commands: plain file operations on the folder "copias" of the application data
+// directory, through the file interface of os/. Stateless: nothing is kept between calls. The names
+// and the text of a backup are in format.hpp.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backup/format.hpp"
+#include "base/result.hpp"
+#include "profile/paths.hpp"
+
+namespace kivo {
+
+inline constexpr std::string_view kInvalidName = "nombre de copia inválido";
+inline constexpr std::string_view kUnknownPath =
+    "no se encuentra la carpeta de datos del usuario (ni XDG_DATA_HOME ni HOME)";
+inline constexpr std::string_view kInvalidUtf8 = "la copia no es texto UTF-8 válido";
+inline constexpr std::string_view kLinkRefused = "la copia es un enlace, no un archivo";
+inline constexpr std::string_view kNotAFile = "la copia no es un archivo normal";
+inline constexpr std::string_view kInvalidBackup = "la copia no es un archivo de KIVO";
+inline constexpr std::string_view kTooLarge = "la copia es demasiado grande (más de 512 MiB)";
+
+// Far above any real backup (200,000 movements take about 40 MB), low enough that a read never
+// exhausts memory.
+inline constexpr std::uint64_t kMaxBackupSize = 512ull << 20;
+
+// A write goes to a temporary file first, named with this prefix (the name check can never produce a
+// leading dot), and is renamed over the target once complete.
+inline constexpr std::string_view kTempPrefix = ".kivo-tmp-";
+// A temporary file this old, or whose writer no longer runs, belongs to a write that died.
+inline constexpr std::chrono::minutes kStaleTempAge{10};
+
+// Keeps only A-Z, a-z, 0-9, "-", "_" and "."; refuses what is left if it is empty or begins with ".".
+std::optional<std::string> check_backup_name(std::string_view name);
+
+// <data home>/<identifier>/copias, made with every missing folder above it.
+Result<std::filesystem::path> backup_dir(const AppHandle& app);
+
+// A backup's own name, "kivo-finanzas-YYYYMMDD-HHMMSS.json", stands for one moment and one file: a
+// write under such a name never replaces a file already there but takes the first free name of
+// the seconds after it (two backups in one second come out one second apart, in the form every
+// release lists, sorts and rotates). Any other name is replaced whole. The name written.
+Result<std::string> backup_write(const AppHandle& app, std::string_view name, std::string_view contents);
+
+// Reads only a regular file, never through a link, up to kMaxBackupSize.
+Result<std::string> backup_read(const AppHandle& app, std::string_view name);
+// Names of the folder's entries in byte order, only those the name check leaves unchanged (so a
+// listed name always reaches that very entry); our own temporary files are left out.
+Result<std::vector<std::string>> backup_list(const AppHandle& app);
+Done backup_delete(const AppHandle& app, std::string_view name);
+
+// At start: removes the temporary files of writes that died with their process.
+void backup_sweep(const AppHandle& app);
+
+// A backup file chosen by the person, anywhere: links are followed (they chose it), the other
+// limits of backup_read hold.
+Result<std::string> backup_read_path(const std::filesystem::path& path);
+// Writes `contents` to the chosen path, whole or not at all.
+Done backup_write_path(const std::filesystem::path& path, std::string_view contents);
+
+}  // namespace kivo

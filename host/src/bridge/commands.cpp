@@ -1,0 +1,92 @@
+// The command table: every command the page may send, one row each. Read a row as: name, arguments
+// (checked before the handler runs; optional ones say so), result, thread, dialog, handler.
+#include "backup/files.hpp"
+#include "backup/same_data.hpp"
+#include "backup/summary.hpp"
+#include "bridge/dispatcher.hpp"
+#include "bridge/handlers.hpp"
+
+namespace kivo {
+using nlohmann::json;
+
+namespace {
+
+template <class T>
+Reply from(Result<T> r) {
+  if (!r.ok()) return reply_error(r.error());
+  if constexpr (std::is_same_v<T, std::monostate>) {
+    return reply_ok();
+  } else {
+    return reply_ok(json(std::move(r.value())));
+  }
+}
+
+const std::string& arg_text(const json& args, const char* name) { return args.at(name).get_ref<const std::string&>(); }
+
+// The handlers of the backup folder's commands and of the window's. A write or a delete by the page
+// makes the remembered newest backup stale.
+Reply on_write(const CommandContext& c, const json& a) {
+  forget_newest_backup();
+  return from(backup_write(c.app, arg_text(a, "name"), arg_text(a, "contents")));
+}
+Reply on_read(const CommandContext& c, const json& a) { return from(backup_read(c.app, arg_text(a, "name"))); }
+Reply on_list(const CommandContext& c, const json&) { return from(backup_list(c.app)); }
+Reply on_delete(const CommandContext& c, const json& a) {
+  forget_newest_backup();
+  return from(backup_delete(c.app, arg_text(a, "name")));
+}
+Reply on_summary(const CommandContext& c, const json& a) { return from(backup_summary(c.app, arg_text(a, "name"))); }
+Reply on_theme(const CommandContext& c, const json& a) {
+  const auto& theme = arg_text(a, "theme");
+  if (theme != "dark" && theme != "light") return reply_error("window_theme: tema desconocido");
+  if (c.app.window_theme) c.app.window_theme(theme);
+  return reply_ok();
+}
+
+constexpr bool kOptional = false;
+constexpr auto kText = ArgKind::text, kList = ArgKind::list, kFlag = ArgKind::flag;
+
+// clang-format off
+std::vector<Command> make_table() {
+  using R = Returns;
+  using T = Thread;
+  using D = Dialog;
+  return {
+    // Answers the name written: a backup's own name already taken moves to the next free second.
+    {"backup_write", {{"name", kText}, {"contents", kText}}, R::text, T::worker, D::none, on_write},
+    {"backup_read", {{"name", kText}}, R::text, T::worker, D::none, on_read},
+    {"backup_list", {}, R::texts, T::worker, D::none, on_list},
+    {"backup_delete", {{"name", kText}}, R::nothing, T::worker, D::none, on_delete},
+    // Only reads, and the panel asks for eight at once: a backup asked for meanwhile must not wait behind them.
+    {"backup_summary", {{"name", kText}}, R::summary, T::reader, D::none, on_summary},
+    // The save dialog first (in the page's theme, `tema`), then the file written on the worker.
+    {"backup_export", {{"name", kText}, {"contents", kText}, {"tema", kText, kOptional}}, R::yes_no, T::worker,
+     D::save_file, handlers::backup_export},
+    // The open dialog first, then the chosen file read on the worker.
+    {"backup_import", {{"tema", kText, kOptional}}, R::text_or_nothing, T::worker, D::open_file,
+     handlers::backup_import},
+    // A spreadsheet (CSV) of movements: the save dialog, then the text written on the worker.
+    {"text_export", {{"name", kText}, {"contents", kText}, {"tema", kText, kOptional}}, R::yes_no, T::worker,
+     D::save_text, handlers::text_export},
+    // The open dialog, then the chosen spreadsheet read on the worker (bounded, converted to UTF-8).
+    {"text_import", {{"tema", kText, kOptional}}, R::text_or_nothing, T::worker, D::open_text, handlers::text_import},
+    {"store_commit", {{"changes", kList}, {"import", kFlag, kOptional}}, R::text_or_nothing, T::worker, D::none,
+     handlers::store_commit},
+    {"store_restore", {{"name", kText, kOptional}, {"contents", kText, kOptional}, {"antes", kText, kOptional}},
+     R::text_or_nothing, T::worker, D::none, handlers::store_restore},
+    {"store_backup", {{"name", kText}, {"if_changed", kFlag, kOptional}}, R::text_or_false, T::worker, D::none,
+     handlers::store_backup},
+    // The window's own parts follow the page's theme: toolkit work, so on the main thread.
+    {"window_theme", {{"theme", kText}}, R::nothing, T::main, D::none, on_theme},
+  };
+}
+// clang-format on
+
+}  // namespace
+
+const std::vector<Command>& command_table() {
+  static const std::vector<Command> table = make_table();
+  return table;
+}
+
+}  // namespace kivo

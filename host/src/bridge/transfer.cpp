@@ -1,0 +1,87 @@
+#include "bridge/transfer.hpp"
+
+#include "backup/files.hpp"
+#include "base/utf8.hpp"
+#include "os/files.hpp"
+
+namespace kivo {
+
+std::string csv_name(const std::string& name) {
+  const bool plain = !name.empty() && name.size() <= 120 && name.find_first_of("/\\:") == std::string::npos &&
+                     name.front() != '.' && name.ends_with(".csv");
+  return plain ? name : "movimientos.csv";
+}
+
+namespace {
+// Windows-1252 where it differs from Latin-1 (0x80-0x9F).
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+};
+}  // namespace
+
+std::string from_cp1252(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (const char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    const char32_t c = b < 0x80 ? b : b < 0xA0 ? kCp1252High[b - 0x80] : b;
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace kivo
+
+namespace kivo::handlers {
+
+// Answers true when written, false when the person cancelled; the reason when the file could not be
+// written.
+Reply backup_export(const CommandContext& ctx, const nlohmann::json& args) {
+  if (!ctx.chosen) return reply_ok(false);
+  const Done written = backup_write_path(*ctx.chosen, args.at("contents").get_ref<const std::string&>());
+  return written.ok() ? reply_ok(true) : reply_error(written.error());
+}
+
+// Answers the file's text, or null when the person cancelled; the reason when it could not be read.
+Reply backup_import(const CommandContext& ctx, const nlohmann::json&) {
+  if (!ctx.chosen) return reply_ok(nullptr);
+  auto read = backup_read_path(*ctx.chosen);
+  return read.ok() ? reply_ok(std::move(read.value())) : reply_error(read.error());
+}
+
+// Answers true when written, false when the person cancelled; the reason when it could not be written.
+Reply text_export(const CommandContext& ctx, const nlohmann::json& args) {
+  if (!ctx.chosen) return reply_ok(false);
+  const Done written = backup_write_path(*ctx.chosen, args.at("contents").get_ref<const std::string&>());
+  return written.ok() ? reply_ok(true) : reply_error(written.error());
+}
+
+// Answers the file's text, or null when the person cancelled. At most kMaxTextImport bytes; a file
+// with a NUL byte is no text; one that is not UTF-8 is read as Windows-1252.
+Reply text_import(const CommandContext& ctx, const nlohmann::json&) {
+  if (!ctx.chosen) return reply_ok(nullptr);
+  const os::ReadRules rules{.follow_links = true,
+                            .max_size = kMaxTextImport,
+                            .refused_link = kTextNotAFile,
+                            .refused_kind = kTextNotAFile,
+                            .refused_size = kTextTooLarge};
+  auto bytes = os::read_file(*ctx.chosen, rules);
+  if (!bytes.ok()) return reply_error(bytes.error());
+  std::string text = std::move(bytes.value());
+  if (text.find('\0') != std::string::npos) return reply_error(std::string(kNotText));
+  if (!is_valid_utf8(text)) text = from_cp1252(text);
+  return reply_ok(std::move(text));
+}
+
+}  // namespace kivo::handlers

@@ -1,0 +1,34 @@
+// The commands that go through the system's file dialogs (rows of commands.cpp): a backup taken out
+// of the folder or brought in, backup_export {name, contents, tema?} and backup_import {tema?}, and a
+// spreadsheet (CSV) of movements saved or read, text_export {name, contents, tema?} and
+// text_import {tema?}.
+// The shell shows the dialog on the main thread (Dispatcher::before_dialog says which, with the name it
+// proposes); the file work runs here, on the worker, with what the person chose. The page never names
+// or sees a path.
+#pragma once
+
+#include "bridge/handlers.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kivo {
+
+// A spreadsheet of movements is far smaller (10,000 rows take about 1 MB); this keeps a mistaken
+// choice (a video, a disk image) from being read whole and handed to the page.
+inline constexpr std::uint64_t kMaxTextImport = 32ull << 20;
+inline constexpr std::string_view kTextTooLarge =
+    "El archivo es demasiado grande (más de 32 MiB): elige un archivo CSV.";
+inline constexpr std::string_view kNotText = "El archivo no es de texto: elige un archivo CSV.";
+inline constexpr std::string_view kTextNotAFile = "Lo elegido no es un archivo.";
+
+// The name the save dialog proposes for a spreadsheet: the page's when it is a plain file name ending
+// in ".csv", else "movimientos.csv". The person may change it in the dialog.
+std::string csv_name(const std::string& name);
+
+// Windows-1252 bytes as UTF-8 (what spreadsheets set to Spanish save on Windows); the five unassigned
+// bytes read as U+FFFD.
+std::string from_cp1252(std::string_view bytes);
+
+}  // namespace kivo

@@ -1,0 +1,53 @@
+// profile/: the person's own place on this computer: where the per-user folders are (here), making
+// them private and usable (folders.hpp), the lock that keeps a second process off them (folders.hpp)
+// and the window's size between runs (window_state.hpp).
+//
+// The folders follow the XDG base directories: the data home holds the database, the backups and the
+// web view's profile; the cache home the web view's cache; the state home the window's size.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kivo {
+
+using EnvLookup = std::function<const char*(const char*)>;
+
+// $XDG_DATA_HOME when set and absolute, else $HOME/.local/share; nothing when neither is usable.
+std::optional<std::filesystem::path> xdg_data_home(const EnvLookup& env);
+// $XDG_CACHE_HOME when set and absolute, else $HOME/.cache.
+std::optional<std::filesystem::path> xdg_cache_home(const EnvLookup& env);
+// $XDG_STATE_HOME when set and absolute, else $HOME/.local/state.
+std::optional<std::filesystem::path> xdg_state_home(const EnvLookup& env);
+
+EnvLookup process_env();
+
+// What a command needs to find its folder. The page never supplies it.
+struct AppHandle {
+  std::string identifier;
+  // The per-user data folder, looked up each time a command asks for it.
+  std::function<std::optional<std::filesystem::path>()> data_home;
+  // Tells the window the page's theme ("dark" or "light"); unset where there is no window.
+  std::function<void(std::string_view)> window_theme = nullptr;
+};
+
+AppHandle default_app_handle();
+
+struct ProfileDirs {
+  std::filesystem::path data;
+  std::filesystem::path cache;
+};
+
+// The web view's persistent profile: <data home>/<identifier>/webview and <cache home>/<identifier>/webview.
+std::optional<ProfileDirs> profile_dirs(const EnvLookup& env);
+
+// The window's size between runs: <state home>/<identifier>/ventana.json.
+std::optional<std::filesystem::path> window_state_file(const EnvLookup& env);
+
+// The lock that keeps a second process off the profile: <data home>/<identifier>/kivo-vorediva.lock.
+std::filesystem::path profile_lock_file(const ProfileDirs& profile);
+
+}  // namespace kivo

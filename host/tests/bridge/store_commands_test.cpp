@@ -1,0 +1,193 @@
+// The database's commands through the dispatcher, on a real database and backups folder.
+#include <gtest/gtest.h>
+
+#include "backup/of_database.hpp"
+#include "backup/same_data.hpp"
+#include "bridge/dispatcher.hpp"
+#include "store/database.hpp"
+#include "store/page_data.hpp"
+#include "temp_dir.hpp"
+
+namespace kivo {
+namespace {
+namespace fs = std::filesystem;
+using kivo::testing::put;
+using kivo::testing::slurp;
+using kivo::testing::TempDir;
+using nlohmann::json;
+
+class StoreCommands : public ::testing::Test {
+ protected:
+  TempDir t;
+  AppHandle app{"ve.kivo.Vorediva", [this] { return std::optional<fs::path>(t.path()); }};
+  store::Database db = store::Database::open(t.path() / "ve.kivo.Vorediva");
+  Reply call(const char* command, json args) { return dispatch(CommandContext{app, &db}, command, args); }
+  std::string stored(const std::string& key) { return db.read_one(key).value().value_or("<none>"); }
+};
+
+TEST_F(StoreCommands, CommitCarriesWholeTextsAndSplicesInOneTransaction) {
+  ASSERT_TRUE(call("store_commit", {{"changes", {{{"key", "kivoFin_movs"}, {"text", "[{\"id\":1}]"}}}}}).ok);
+  const Reply r =
+      call("store_commit",
+           {{"changes",
+             {{{"key", "kivoFin_saldos"}, {"text", "{\"pm\":5}"}},
+              {{"key", "kivoFin_movs"}, {"splice", {{"start", 0}, {"remove", 0}, {"insert", {"{\"id\":2}"}}}}}}}});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(stored("kivoFin_movs"), R"([{"id":2},{"id":1}])");
+  EXPECT_EQ(stored("kivoFin_saldos"), R"({"pm":5})");
+
+  struct Bad {
+    json args;
+    std::string error;
+  };
+  const Bad bad[] = {
+      {json::object(), "store_commit: falta el argumento \"changes\""},
+      {{{"changes", "x"}}, "store_commit: el argumento \"changes\" no es una lista"},
+      {{{"changes", {{{"key", "kivoFin_a"}}}}}, "store_commit: cambio inválido"},
+      {{{"changes", {{{"key", "kivoFin_a"}, {"splice", {{"start", -1}, {"remove", 0}, {"insert", json::array()}}}}}}},
+       "store_commit: cambio inválido"},
+      {{{"changes", {{{"key", "otra"}, {"text", "1"}}}}}, "clave inválida: otra"},
+      {{{"changes", json::array()}, {"import", "yes"}}, "store_commit: el argumento \"import\" no es un sí o no"},
+  };
+  for (const auto& b : bad) {
+    const Reply r2 = call("store_commit", b.args);
+    EXPECT_FALSE(r2.ok) << b.args.dump();
+    EXPECT_EQ(r2.error, b.error) << b.args.dump();
+  }
+  EXPECT_EQ(stored("kivoFin_movs"), R"([{"id":2},{"id":1}])");
+}
+
+TEST_F(StoreCommands, ImportGoesOnlyIntoAnEmptyDatabaseAndLeavesABackupOfIt) {
+  const json changes = {{{"key", "kivoFin_tasa"}, {"text", "36.5"}},
+                        {{"key", "kivoFin_movs"}, {"text", "[{\"d\":\"pan\"}]"}}};
+  const Reply r = call("store_commit", {{"changes", changes}, {"import", true}});
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.value.is_string());
+  const json file = json::parse(slurp(t.path() / "ve.kivo.Vorediva" / "copias" / r.value.get<std::string>()));
+  EXPECT_EQ(file["app"], "vorediva");
+  EXPECT_EQ(file["ver"], 1);
+  EXPECT_EQ(file["data"], json({{"kivoFin_tasa", "36.5"}, {"kivoFin_movs", "[{\"d\":\"pan\"}]"}}));
+  const Reply again = call("store_commit", {{"changes", changes}, {"import", true}});
+  EXPECT_FALSE(again.ok);
+}
+
+TEST_F(StoreCommands, RestoreFromAFileOrATextAndNothingOnAFailure) {
+  ASSERT_TRUE(db.commit({{"kivoFin_tasa", "92.47", std::nullopt}, {"kivoFin_theme", "\"dark\"", std::nullopt}}).ok());
+  fs::create_directories(t.path() / "ve.kivo.Vorediva" / "copias");
+  put(t.path() / "ve.kivo.Vorediva" / "copias" / "kivo-finanzas-20250105-093007.json",
+      R"({"app":"vorediva","ver":1,"ts":1,"data":{"kivoFin_tasa":"40","x_other":"1"}})");
+  ASSERT_TRUE(call("store_restore", {{"name", "kivo-finanzas-20250105-093007.json"}}).ok);
+  EXPECT_EQ(stored("kivoFin_tasa"), "40");
+  EXPECT_EQ(stored("x_other"), "<none>");
+  ASSERT_TRUE(call("store_restore", {{"contents", R"({"data":{"kivoFin_theme":"\"light\""}})"}}).ok);
+  EXPECT_EQ(stored("kivoFin_theme"), "\"light\"");
+
+  EXPECT_FALSE(call("store_restore", {{"name", "kivo-finanzas-missing.json"}}).ok);
+  EXPECT_FALSE(call("store_restore", {{"contents", "{\"data\":{\"kivoFin_tasa\":\"1\""}}).ok);
+  EXPECT_FALSE(call("store_restore", json::object()).ok);
+  EXPECT_EQ(stored("kivoFin_tasa"), "40");
+}
+
+TEST_F(StoreCommands, BackupAndPageDataComeFromTheDatabase) {
+  ASSERT_TRUE(
+      db.commit({{"kivoFin_theme", "\"dark\"", std::nullopt}, {"kivoFin_movs", "[{\"a\":\"ñ\"}]", std::nullopt}}).ok());
+  ASSERT_TRUE(call("store_backup", {{"name", "kivo-finanzas-20250105-093007.json"}}).ok);
+  const std::string file = slurp(t.path() / "ve.kivo.Vorediva" / "copias" / "kivo-finanzas-20250105-093007.json");
+  // Byte for byte what the page writes: compact, the data's texts as strings, non-ASCII as it is.
+  EXPECT_TRUE(file.starts_with(R"({"app":"vorediva","ver":1,"ts":)")) << file;
+  EXPECT_TRUE(file.ends_with(R"(,"data":{"kivoFin_theme":"\"dark\"","kivoFin_movs":"[{\"a\":\"ñ\"}]"}})")) << file;
+
+  EXPECT_EQ(store::page_data_json(db),
+            "{\"problema\":\"\",\"leidos\":true,\"migrar\":false,\"slices\":{\"kivoFin_theme\":\"dark\","
+            "\"kivoFin_movs\":[{\"a\":\"ñ\"}]}}");
+}
+
+// A backup "only when changed" compares with the newest stamped file in the folder, however it was
+// written (member order, numbers as numbers), and never with a foreign name.
+TEST_F(StoreCommands, BackupIfChangedComparesWithTheNewestBackup) {
+  ASSERT_TRUE(db.commit({{"kivoFin_tasa", "36.5", std::nullopt}, {"kivoFin_movs", "[{\"id\":1}]", std::nullopt}}).ok());
+  const fs::path dir = t.path() / "ve.kivo.Vorediva" / "copias";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // name → text, put before the call
+    bool written;
+  };
+  const std::string same =
+      R"({"app":"vorediva","ver":1,"ts":1,"data":{"kivoFin_tasa":"36.5","kivoFin_movs":"[{\"id\":1}]"}})";
+  const std::string same_reordered =
+      R"({"data":{"kivoFin_movs":"[{\"id\":1}]","kivoFin_tasa":36.5,"otra_app":"x"},"ts":2,"app":"vorediva","ver":1})";
+  const std::string other =
+      R"({"app":"vorediva","ver":1,"ts":1,"data":{"kivoFin_tasa":"40","kivoFin_movs":"[{\"id\":1}]"}})";
+  const Case cases[] = {
+      {"no backup yet", {}, true},
+      {"the newest holds the data", {{"kivo-finanzas-20250101-000000.json", same}}, false},
+      {"the newest holds it in another order, a number as a number",
+       {{"kivo-finanzas-20250101-000000.json", same_reordered}},
+       false},
+      {"an older one holds it, the newest does not",
+       {{"kivo-finanzas-20250101-000000.json", same}, {"kivo-finanzas-20250102-000000.json", other}},
+       true},
+      {"the newest is damaged", {{"kivo-finanzas-20250101-000000.json", same.substr(0, 20)}}, true},
+      {"only a foreign name holds it", {{"kivo-finanzas-20990101-000000 (1).json", same}}, true},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    forget_newest_backup();
+    for (const auto& [name, text] : c.files) put(dir / name, text);
+    const Reply r = call("store_backup", {{"name", "kivo-finanzas-20250103-000000.json"}, {"if_changed", true}});
+    ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
+    EXPECT_EQ(r.value, c.written ? json("kivo-finanzas-20250103-000000.json") : json(false)) << c.what;
+    EXPECT_EQ(fs::exists(dir / "kivo-finanzas-20250103-000000.json"), c.written) << c.what;
+  }
+  // What this run wrote is remembered: asked again, nothing new, and the file is not read back.
+  fs::remove_all(dir);
+  ASSERT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000000.json"}, {"if_changed", true}}).value,
+            "kivo-finanzas-20250104-000000.json");
+  EXPECT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000001.json"}, {"if_changed", true}}).value, false);
+  ASSERT_TRUE(db.commit({{"kivoFin_tasa", "41", std::nullopt}}).ok());
+  EXPECT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000002.json"}, {"if_changed", true}}).value,
+            "kivo-finanzas-20250104-000002.json");
+}
+
+// The backup file is written without a JSON library; every text must come out as JSON.stringify
+// (and the library) would write it, or an older reader would see other data.
+TEST(StoreBackupFile, TextsAreEscapedAsTheLibraryDoes) {
+  const std::string texts[] = {
+      "plain",
+      "\"quoted\" and \\back\\",
+      "line\nbreak\ttab\rret\bbs\fff",
+      std::string("nul\0x", 5),
+      "\x01\x1f\x7f",
+      "Panadería 🧀 ＋ − ₿",
+      "",
+      "</script>",
+  };
+  for (const auto& text : texts) {
+    TempDir t;
+    auto db = store::Database::open(t.path());
+    ASSERT_TRUE(db.commit({{"kivoFin_x", nlohmann::json(text).dump(), std::nullopt}}).ok());
+    const auto when = std::chrono::system_clock::time_point(std::chrono::milliseconds(1736083807000));
+    const auto written = backup_contents(db, when);
+    ASSERT_TRUE(written.ok());
+    const nlohmann::ordered_json expected = {
+        {"app", "vorediva"}, {"ver", 1}, {"ts", 1736083807000}, {"data", {{"kivoFin_x", nlohmann::json(text).dump()}}}};
+    EXPECT_EQ(written.value(), expected.dump()) << text;
+  }
+}
+
+TEST(StorePageData, AnEmptyDatabaseAsksToMoveTheOldStorageAndAProblemIsSaid) {
+  TempDir t;
+  store::Database fresh = store::Database::open(t.path());
+  EXPECT_EQ(store::page_data_json(fresh), "{\"problema\":\"\",\"leidos\":true,\"migrar\":true,\"slices\":{}}");
+  put(t.path() / "bad" / "x", "");
+  fs::create_directories(t.path() / "bad");
+  put(t.path() / "bad" / store::kFileName, std::string(4096, 'z'));
+  store::Database bad = store::Database::open(t.path() / "bad");
+  const std::string script = store::page_data_json(bad);
+  EXPECT_NE(script.find("dañado"), std::string::npos) << script;
+  EXPECT_NE(script.find("\"leidos\":false,\"migrar\":false"), std::string::npos) << script;
+}
+
+}  // namespace
+}  // namespace kivo

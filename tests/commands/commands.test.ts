@@ -1,0 +1,56 @@
+// The page's command table (comandos.ts) and the host's (host/src/bridge/commands.cpp, printed by
+// kivo-command-table) name the same commands, with the same arguments and results: a command added,
+// renamed or changed on one side only fails here.
+import { execFileSync } from "node:child_process";
+import { existsSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+import { describe, expect, it } from "vitest";
+import { COMANDOS, RESULTADOS, type Comando } from "../../src/app/platform/comandos";
+
+interface HostArg {
+  name: string;
+  type: string;
+  optional: boolean;
+}
+interface HostRow {
+  name: string;
+  args: HostArg[];
+  result: string;
+  thread: "main" | "worker" | "reader";
+  dialog: "none" | "save" | "open";
+}
+
+const printer =
+  process.env.KIVO_COMMAND_TABLE ?? fileURLToPath(new URL("../../build/cmake/kivo-command-table", import.meta.url));
+
+function hostTable(): HostRow[] {
+  if (!existsSync(printer)) throw new Error(`${printer} is missing: build the host first (scripts/build)`);
+  return JSON.parse(execFileSync(printer, { encoding: "utf8" })) as HostRow[];
+}
+
+/** The page's row in the host's shape: arguments in order, with their kinds. */
+function pageRow(name: Comando) {
+  const args = Object.entries(COMANDOS[name]).map(([n, a]) => ({ name: n, type: a.tipo, optional: !!a.opcional }));
+  return { name, args, result: RESULTADOS[name] };
+}
+
+describe("the command tables of the page and the host", () => {
+  const host = hostTable();
+
+  it("name the same commands", () => {
+    expect(host.map((r) => r.name).sort()).toEqual(Object.keys(COMANDOS).sort());
+  });
+
+  it("give each command the same arguments, kinds and result", () => {
+    for (const row of host) {
+      if (!(row.name in COMANDOS)) continue; // reported by the test above
+      expect({ name: row.name, args: row.args, result: row.result }).toEqual(pageRow(row.name as Comando));
+    }
+  });
+
+  it("run whatever touches the window on its main thread, and every dialog before the file work", () => {
+    const theme = host.find((r) => r.name === "window_theme");
+    expect(theme?.thread).toBe("main");
+    for (const row of host.filter((r) => r.dialog !== "none")) expect(row.thread, row.name).toBe("worker");
+  });
+});
