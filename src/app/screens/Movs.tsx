@@ -4,7 +4,7 @@
 import React, { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { Movimiento } from "../core/catalog";
 import { indiceDe } from "../core/movimientos";
-import { SIN_FILTRO, buscar, filtrando, refina, textosBusqueda, type Filtro } from "../core/busqueda";
+import { SIN_FILTRO, buscar, filtrando, prepararBusqueda, refina, type Filtro } from "../core/busqueda";
 import { agrupar } from "../core/meses";
 import { alDolar, type AlDolar } from "../core/tasas";
 import { pantalla } from "../ui/estilos";
@@ -63,13 +63,10 @@ export function Movs({ movs, addMov, tasa, valor, editMov, delMov }: MovsProps) 
 
   const cambiarFiltro = useCallback((p: Partial<Filtro>) => setFiltro((f) => ({ ...f, ...p })), []);
   const limpiar = useCallback(() => setFiltro(SIN_FILTRO), []);
-  // The search texts of a long list take a moment to build: start when the field gets the focus,
-  // before the first key, rather than on it.
-  const listaActual = useRef(lista);
-  listaActual.current = lista;
-  const preparar = useCallback(() => {
-    setTimeout(() => textosBusqueda(listaActual.current), 0);
-  }, []);
+  // What a search needs of a long list takes a moment to build: it is built in slices, after the
+  // list is drawn, while nothing else happens, so that the first keystroke finds it ready. A
+  // keystroke that comes sooner finishes it at once.
+  useEffect(() => prepararPoco(lista), [lista]);
 
   // Ctrl+F goes to the search field, as it does in every program with a search.
   useEffect(() => {
@@ -158,9 +155,35 @@ export function Movs({ movs, addMov, tasa, valor, editMov, delMov }: MovsProps) 
         encontrado={activo ? vista.totales : null}
         avisos={avisos}
         buscador={buscador}
-        preparar={preparar}
       />
       <ListaMovs movs={lista} vista={vista} abrir={abrirMov} />
     </div>
   );
+}
+
+/** Movements whose search texts are built in one slice: a few milliseconds in the web view. */
+const POR_TANDA = 2000;
+/** How long one slice may keep the page busy, in ms. */
+const TANDA_MS = 8;
+
+/** Builds the search of `movs` a slice at a time between other work; the returned function stops it. */
+function prepararPoco(movs: Movimiento[]): () => void {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  let frame = 0;
+  const tanda = () => {
+    const t0 = performance.now();
+    while (performance.now() - t0 < TANDA_MS) {
+      if (prepararBusqueda(movs, POR_TANDA)) return;
+    }
+    timer = setTimeout(tanda, 0);
+  };
+  // After the list's first paint, which it must not delay.
+  frame = requestAnimationFrame(() => {
+    frame = 0;
+    timer = setTimeout(tanda, 0);
+  });
+  return () => {
+    if (frame) cancelAnimationFrame(frame);
+    clearTimeout(timer);
+  };
 }
