@@ -127,16 +127,18 @@ export function FiltrosMovs({ filtro, cambiar, limpiar, encontrado, avisos, busc
         </Boton>
       </div>
       {abierto && (
-        <div
-          id="kivo-filtros-movs"
-          style={{ display: "grid", gridTemplateColumns: "1fr 1fr", columnGap: 10, marginTop: 10 }}
-        >
-          {lista("Tipo", "tipo", TIPOS)}
-          {lista("Cuenta", "cuenta", CUENTAS_OP)}
-          {lista("Categoría", "cat", CATEGORIAS)}
-          {lista("Moneda", "moneda", MONEDAS)}
-          {dia("Desde (día/mes/año)", "desde")}
-          {dia("Hasta (día/mes/año)", "hasta")}
+        <div id="kivo-filtros-movs" style={{ marginTop: 10 }}>
+          {/* Two lists a row where both fit whole ("Todas las categorías"), one on a phone. */}
+          <div style={{ display: "grid", gridTemplateColumns: "repeat(auto-fit, minmax(260px, 1fr))", columnGap: 10 }}>
+            {lista("Tipo", "tipo", TIPOS)}
+            {lista("Cuenta", "cuenta", CUENTAS_OP)}
+            {lista("Categoría", "cat", CATEGORIAS)}
+            {lista("Moneda", "moneda", MONEDAS)}
+          </div>
+          <div style={{ display: "grid", gridTemplateColumns: "1fr 1fr", columnGap: 10 }}>
+            {dia("Desde (día/mes/año)", "desde")}
+            {dia("Hasta (día/mes/año)", "hasta")}
+          </div>
         </div>
       )}
       {avisos.desde && dejados.desde && <Aviso>Desde: {avisos.desde}</Aviso>}
