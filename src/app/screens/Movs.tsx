@@ -161,29 +161,41 @@ export function Movs({ movs, addMov, tasa, valor, editMov, delMov }: MovsProps) 
   );
 }
 
-/** Movements whose search texts are built in one slice: a few milliseconds in the web view. */
-const POR_TANDA = 2000;
+/** Movements whose search texts are built in one step: about a millisecond in the web view. */
+const POR_PASO = 500;
 /** How long one slice may keep the page busy, in ms. */
 const TANDA_MS = 8;
 
-/** Builds the search of `movs` a slice at a time between other work; the returned function stops it. */
+/**
+ * Builds the search of `movs` a slice at a time between other work; the returned function stops it.
+ * The next slice is asked for with a message, not a timer: chained timers wait at least 4 ms each,
+ * which at 200,000 movements adds more than the build itself.
+ */
 function prepararPoco(movs: Movimiento[]): () => void {
-  let timer: ReturnType<typeof setTimeout> | undefined;
+  let vivo = true;
   let frame = 0;
+  const canal = typeof MessageChannel === "function" ? new MessageChannel() : null;
+  const siguiente = () => {
+    if (canal) canal.port2.postMessage(0);
+    else setTimeout(tanda, 0);
+  };
   const tanda = () => {
+    if (!vivo) return;
     const t0 = performance.now();
     while (performance.now() - t0 < TANDA_MS) {
-      if (prepararBusqueda(movs, POR_TANDA)) return;
+      if (prepararBusqueda(movs, POR_PASO)) return;
     }
-    timer = setTimeout(tanda, 0);
+    siguiente();
   };
+  if (canal) canal.port1.onmessage = tanda;
   // After the list's first paint, which it must not delay.
   frame = requestAnimationFrame(() => {
     frame = 0;
-    timer = setTimeout(tanda, 0);
+    setTimeout(tanda, 0);
   });
   return () => {
+    vivo = false;
     if (frame) cancelAnimationFrame(frame);
-    clearTimeout(timer);
+    canal?.port1.close();
   };
 }
