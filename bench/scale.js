@@ -344,8 +344,8 @@
 
     // A search typed key by key on the Movements screen: from each keystroke until the list and the
     // summary of what matches show that text (the summary carries the text it reflects) and are painted.
-    // The first keystroke may still wait for the search texts that the focus started building; it is
-    // reported on its own.
+    // The first keystroke may still wait for the rest of what a search needs, which the screen builds
+    // in slices once the list is drawn; it is reported on its own.
     r.search = [];
     r.searchFirst = [];
     r.searchFound = null;
@@ -353,8 +353,7 @@
       if (!onMovs()) await goTo("Movimientos", onMovs);
       var campo = document.querySelector('#root input[type="search"]');
       if (!campo) throw new Error("search field not found");
-      // As a person clicks into the field and then starts typing; the focus starts building the
-      // search texts.
+      // As a person clicks into the field and then starts typing.
       campo.focus();
       await sleep(500);
       var shown = function (q) {

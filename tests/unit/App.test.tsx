@@ -530,6 +530,43 @@ describe("the rate of every day and the month shown", () => {
   });
 });
 
+describe("the month's totals", () => {
+  it("the dashboard gets the current month's and the shown month's, each following the movements", () => {
+    const ahora = new Date();
+    const pasado = new Date(ahora.getFullYear(), ahora.getMonth() - 1, 10, 12).getTime();
+    const mov = (id: number, monto: number, cur: string, ts: number, tasa?: number) => ({
+      id,
+      tipo: "gasto",
+      cat: "comida",
+      desc: "Mercado",
+      monto,
+      cur,
+      cuenta: cur === "BS" ? "pm" : "efectivo",
+      fecha: "",
+      ts,
+      ...(tasa ? { tasa } : {}),
+    });
+    localStorage.setItem(
+      "kivoFin_movs",
+      JSON.stringify([mov(2, 10, "USD", ahora.getTime()), mov(1, 3600, "BS", pasado, 36)]),
+    );
+    arrancar();
+    const mes = p("Home").mes;
+    act(() => p("Home").setMes({ y: mes.m === 0 ? mes.y - 1 : mes.y, m: (mes.m + 11) % 12 }));
+    expect(p("Home").totales).toEqual({
+      actual: { gastoMesUSD: 10, ingresoMesUSD: 0 },
+      visto: { gastoMesUSD: 100, ingresoMesUSD: 0 },
+    });
+    ir("movs");
+    act(() => p("Movs").addMov(mov(3, 5, "USD", Date.now())));
+    ir("home");
+    expect(p("Home").totales).toEqual({
+      actual: { gastoMesUSD: 15, ingresoMesUSD: 0 },
+      visto: { gastoMesUSD: 100, ingresoMesUSD: 0 },
+    });
+  });
+});
+
 describe("data of earlier versions and backups", () => {
   it("Bs movements without a rate and no history compute exactly as before, at today's rate", () => {
     const ts = Date.now();

@@ -6,6 +6,7 @@ import {
   buscar,
   filtrando,
   normalizar,
+  prepararBusqueda,
   refina,
   textoBusqueda,
   textoMonto,
@@ -166,7 +167,50 @@ describe("searching and filtering", () => {
   });
 });
 
+describe("getting a search ready a slice at a time", () => {
+  const copia = () => LISTA.map((m) => ({ ...m }));
+  const pagoMovil = { ...SIN_FILTRO, texto: "pago movil" };
+
+  it.each([1, 2, 3, 100])("in slices of %i movements, it finds what it finds at once", (n) => {
+    const lista = copia();
+    let pasos = 0;
+    while (!prepararBusqueda(lista, n) && pasos < 100) pasos++;
+    expect(textosBusqueda(lista)).toEqual(lista.map(textoBusqueda));
+    expect(buscar(lista, pagoMovil).indices).toEqual([1, 3]);
+  });
+
+  it.each([0, 1, 2, 3])("a search after %i slices finishes what was left", (pasos) => {
+    const lista = copia();
+    for (let i = 0; i < pasos; i++) prepararBusqueda(lista, 2);
+    expect(buscar(lista, pagoMovil).indices).toEqual([1, 3]);
+    expect(textosBusqueda(lista)).toEqual(lista.map(textoBusqueda));
+  });
+
+  it("a new list halfway through (a save) gets its own texts, and so does the one before when asked", () => {
+    const antes = copia();
+    prepararBusqueda(antes, 3);
+    const despues = [M({ desc: "Pago del cafe" }), ...antes.slice(1)];
+    for (let pasos = 0; pasos < 100 && !prepararBusqueda(despues, 2); pasos++);
+    expect(buscar(despues, { ...SIN_FILTRO, texto: "cafe" }).indices).toEqual([0]);
+    expect(textosBusqueda(antes)).toEqual(antes.map(textoBusqueda));
+    expect(buscar(antes, { ...SIN_FILTRO, texto: "cafe" }).indices).toEqual([0]);
+  });
+
+  it("a new list searched while the one before is half built is searched in its own texts", () => {
+    const antes = copia();
+    prepararBusqueda(antes, 3);
+    const despues = [M({ desc: "Pago del cafe" }), ...antes.slice(1)];
+    expect(buscar(despues, { ...SIN_FILTRO, texto: "pago del" }).indices).toEqual([0]);
+  });
+});
+
 describe("typing on in the search", () => {
+  it("looking only among the last result leaves out what the longer text no longer finds", () => {
+    const antes = buscar(LISTA, { ...SIN_FILTRO, texto: "pa" }).indices;
+    expect(antes).toEqual([1, 3, 5]);
+    expect(buscar(LISTA, { ...SIN_FILTRO, texto: "pan" }, undefined, antes).indices).toEqual([1]);
+  });
+
   it.each([
     ["a letter more", "caf", "cafe", true],
     ["a word more", "cafe", "cafe ñeco", true],

@@ -105,15 +105,39 @@ export function textoBusqueda(m: Movimiento): string {
 const porLista = new WeakMap<Movimiento[], string[]>();
 let ultima: { movs: Movimiento[]; textos: string[] } | null = null;
 
-/** The search text of every movement of `movs`, in order; built once per list. */
-export function textosBusqueda(movs: Movimiento[]): string[] {
-  let out = porLista.get(movs);
-  if (out) return out;
-  out = new Array<string>(movs.length);
-  const antes = ultima?.movs ?? [];
-  const textos = ultima?.textos ?? [];
-  let j = 0;
-  for (let i = 0; i < movs.length; i++) {
+/** The texts of one list being built, a part at a time. */
+interface Obra {
+  movs: Movimiento[];
+  out: string[];
+  /** The next movement to give a text. */
+  i: number;
+  /** Where the walk is in the list before. */
+  j: number;
+  antes: Movimiento[];
+  textos: string[];
+}
+let obra: Obra | null = null;
+
+function obraDe(movs: Movimiento[]): Obra {
+  if (obra?.movs !== movs) {
+    obra = {
+      movs,
+      out: new Array<string>(movs.length),
+      i: 0,
+      j: 0,
+      antes: ultima?.movs ?? [],
+      textos: ultima?.textos ?? [],
+    };
+  }
+  return obra;
+}
+
+/** Gives texts to the movements of `o` up to position `hasta`; once every one has its text, they are the list's. */
+function avanzar(o: Obra, hasta: number): void {
+  const { movs, out, antes, textos } = o;
+  const fin = Math.min(hasta, movs.length);
+  let j = o.j;
+  for (let i = o.i; i < fin; i++) {
     const m = movs[i];
     if (j < antes.length && antes[j] === m) {
       out[i] = textos[j++];
@@ -124,9 +148,65 @@ export function textosBusqueda(movs: Movimiento[]): string[] {
       out[i] = textoBusqueda(m);
     }
   }
+  o.i = Math.max(o.i, fin);
+  o.j = j;
+  if (o.i < movs.length) return;
   porLista.set(movs, out);
   ultima = { movs, textos: out };
-  return out;
+  obra = null;
+}
+
+/** The search text of every movement of `movs`, in order; built once per list. */
+export function textosBusqueda(movs: Movimiento[]): string[] {
+  const hechos = porLista.get(movs);
+  if (hechos) return hechos;
+  const o = obraDe(movs);
+  avanzar(o, movs.length);
+  return o.out;
+}
+
+/**
+ * Every search text of a list in one string, one after the other with a line break between them,
+ * and where each starts (`inicios[i]`, and `inicios[n]` past the end). A search looks for a word with
+ * one `indexOf` over the whole, jumping from each hit to the next movement: far fewer steps than a
+ * look into each movement's text, and a word never holds a line break, so a hit never spans two.
+ */
+export interface Indice {
+  texto: string;
+  inicios: Int32Array;
+}
+const porTextos = new WeakMap<string[], Indice>();
+
+/** The index of a list's search texts; built once per list of texts. */
+export function indiceBusqueda(textos: string[]): Indice {
+  let ix = porTextos.get(textos);
+  if (ix) return ix;
+  const inicios = new Int32Array(textos.length + 1);
+  let p = 0;
+  for (let i = 0; i < textos.length; i++) {
+    inicios[i] = p;
+    p += textos[i].length + 1;
+  }
+  inicios[textos.length] = p;
+  ix = { texto: textos.join("\n"), inicios };
+  porTextos.set(textos, ix);
+  return ix;
+}
+
+/**
+ * Builds part of what a search of `movs` needs (the texts of up to `cuantos` more movements, or the
+ * index once they are all there), so that a long list can get ready a slice at a time while nothing
+ * else happens; true when the search is ready. A search asked for before finishes the rest at once.
+ */
+export function prepararBusqueda(movs: Movimiento[], cuantos: number): boolean {
+  const hechos = porLista.get(movs);
+  if (hechos) {
+    indiceBusqueda(hechos);
+    return true;
+  }
+  const o = obraDe(movs);
+  avanzar(o, o.i + Math.max(1, cuantos));
+  return false;
 }
 
 interface Termino {
@@ -210,8 +290,45 @@ function dia(texto: string, siguiente: boolean): number | { error: string } | nu
 }
 
 /**
- * The movements that pass every part of `f`. The search texts are asked for only when there is text
- * to search. A day that is no date, or a range whose start is after its end, is left out with a
+ * Of the movements at `entre` (ascending; every one of the first `n` when null), those whose text holds
+ * one of `formas` (a word as typed, and as the texts write amounts when it reads as one). For each
+ * form the index is searched from the movement's start; the place found answers for every movement
+ * up to it, so a word is looked for at most once per movement that holds it.
+ */
+function conTexto(ix: Indice, entre: readonly number[] | null, n: number, formas: string[]): number[] {
+  const { texto, inicios } = ix;
+  const fin = Math.min(n, inicios.length - 1);
+  // Per form, where it is next: -2 not looked for yet, -1 nowhere further on.
+  const donde = formas.map(() => -2);
+  const out: number[] = [];
+  const cuantos = entre ? entre.length : fin;
+  for (let j = 0; j < cuantos; j++) {
+    const i = entre ? entre[j] : j;
+    if (i >= fin) break;
+    const desde = inicios[i];
+    const hasta = inicios[i + 1];
+    let quedan = false;
+    let esta = false;
+    for (let f = 0; f < formas.length; f++) {
+      let p = donde[f];
+      if (p === -1) continue;
+      if (p < desde) p = donde[f] = texto.indexOf(formas[f], desde);
+      if (p === -1) continue;
+      quedan = true;
+      if (p < hasta) {
+        esta = true;
+        break;
+      }
+    }
+    if (esta) out.push(i);
+    else if (!quedan) break;
+  }
+  return out;
+}
+
+/**
+ * The movements that pass every part of `f` (of those at `dentro`, in ascending order, when given).
+ * The search texts are asked for only when there is text to search. A day that is no date, or a range whose start is after its end, is left out with a
  * message: a typing slip never empties the list.
  */
 export function buscar(
@@ -232,12 +349,28 @@ export function buscar(
     desde = hasta = null;
   }
   const ts = terminos(f.texto);
-  const hay = ts.length > 0 ? textos() : null;
+  // The movements that hold every word, in order (those of `dentro` only, when given).
+  let lista: readonly number[] | null = dentro;
+  if (ts.length > 0) {
+    const ix = indiceBusqueda(textos());
+    for (const w of ts) {
+      lista = conTexto(
+        ix,
+        lista,
+        movs.length,
+        w.monto === null || w.monto === w.texto ? [w.texto] : [w.texto, w.monto],
+      );
+      if (lista.length === 0) break;
+    }
+  }
   const { tipo, cuenta, cat, moneda } = f;
+  // While only the text narrows (as when typing a search), what it found is the answer.
+  const soloTexto = tipo === "" && cuenta === "" && cat === "" && moneda === "" && desde === null && hasta === null;
+  if (ts.length > 0 && soloTexto) return { indices: lista as number[], avisos };
   const indices: number[] = [];
-  const n = dentro ? dentro.length : movs.length;
+  const n = lista ? lista.length : movs.length;
   for (let j = 0; j < n; j++) {
-    const i = dentro ? dentro[j] : j;
+    const i = lista ? lista[j] : j;
     const m = movs[i];
     if (typeof m !== "object" || m === null) continue;
     if (tipo !== "" && m.tipo !== tipo) continue;
@@ -249,16 +382,6 @@ export function buscar(
       const x = m.ts;
       if (typeof x !== "number" || !Number.isFinite(x)) continue;
       if ((desde !== null && x < desde) || (hasta !== null && x >= hasta)) continue;
-    }
-    if (hay) {
-      const h = hay[i];
-      let todos = true;
-      for (const w of ts) {
-        if (h.includes(w.texto) || (w.monto !== null && h.includes(w.monto))) continue;
-        todos = false;
-        break;
-      }
-      if (!todos) continue;
     }
     indices.push(i);
   }

@@ -87,4 +87,28 @@ describe("grouping by month", () => {
     expect(r.totales).toEqual({ n: 2, ingresoUSD: 0, gastoUSD: 0, ingresoBs: 0, gastoBs: 0 });
     expect(r.grupos[1].mes).toBe(SIN_FECHA);
   });
+
+  // Each new list as App makes it from the one before: its groups are those of its own movements,
+  // whatever was worked out for the list before.
+  const base = lista.filter((m) => m.ts !== null);
+  const nuevo = mov("ingreso", 7, "BS", dia(2026, 12, 20));
+  it.each([
+    ["one added on top", [nuevo, ...base]],
+    ["one removed", base.filter((_, i) => i !== 2)],
+    ["one edited in place", base.map((m, i) => (i === 1 ? { ...m, monto: 55 } : m))],
+    ["one moved to another month", base.map((m, i) => (i === 3 ? { ...m, ts: dia(2026, 11, 2) } : m))],
+    ["one moved to the top", [base[4], ...base.filter((_, i) => i !== 4)]],
+    ["two removed side by side", base.filter((_, i) => i !== 1 && i !== 2)],
+    ["reversed", [...base].reverse()],
+  ])("a new list with %s is grouped as its own movements are", (_c, nueva) => {
+    agrupar(base, null, valor);
+    const copia = nueva.map((m) => ({ ...m }));
+    expect(agrupar(nueva, null, valor)).toEqual(agrupar(copia, null, valor));
+  });
+
+  it("values the same list anew at another rate", () => {
+    agrupar(lista, null, valor);
+    const [enero] = agrupar(lista, null, alDolar([], 80)).grupos;
+    expect(enero.totales.gastoUSD).toBe(8);
+  });
 });

@@ -141,8 +141,16 @@ export function App() {
     // `mes` is `mesVisto` whenever it is a past month.
     [pasado, mesVisto, sobres, movs, aDolar],
   );
-  // Cheap single passes, redone at every drawing so they follow the clock into a new month.
-  const { gastoMesUSD, ingresoMesUSD } = totalesMes(movs, aDolar);
+  // The current month's totals and those of the month shown: a pass over every movement each, made
+  // once per list, valuation and month (keyed on the clock's month too, to follow it into a new one)
+  // rather than at every drawing and again by the dashboard.
+  const claveHoy = esteMes.y * 12 + esteMes.m;
+  const totalesHoy = useMemo(() => totalesMes(movs, aDolar), [movs, aDolar, claveHoy]);
+  const totalesVisto = useMemo(
+    () => (pasado ? totalesMes(movs, aDolar, new Date(), mes) : totalesHoy),
+    [pasado, mesVisto, movs, aDolar, totalesHoy],
+  );
+  const { gastoMesUSD, ingresoMesUSD } = totalesHoy;
   const { pctBs } = patrimonio(saldos, tasa);
   const consejos = useMemo(
     () => asesorar(pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD),
@@ -324,6 +332,7 @@ export function App() {
           metas={metas}
           valor={aDolar}
           mes={mes}
+          totales={{ actual: totalesHoy, visto: totalesVisto }}
           setMes={acciones.setMes}
           go={acciones.setScreen}
           ajustar={acciones.ajustar}

@@ -85,7 +85,7 @@ function Contador() {
   return <button onClick={() => setN(n + 1)}>clics {n}</button>;
 }
 
-it("creates the screen element afresh when the layout switches, even on the same screen", () => {
+it("keeps the screen element, and what was done in it, when the layout switches either way", () => {
   const base = { screen: "movs" as ScreenId, theme: "dark", setScreen: () => {}, toggleTheme: () => {} };
   const { rerender } = render(
     <Frame {...base} isDesktop={true}>
@@ -99,12 +99,12 @@ it("creates the screen element afresh when the layout switches, even on the same
       <Contador key="movs" />
     </Frame>,
   );
-  expect(screen.getByText("clics 0")).toBeTruthy();
-  fireEvent.click(screen.getByText("clics 0"));
+  expect(screen.getByText("clics 1")).toBeTruthy();
+  fireEvent.click(screen.getByText("clics 1"));
   rerender(
     <Frame {...base} isDesktop={true}>
       <Contador key="movs" />
     </Frame>,
   );
-  expect(screen.getByText("clics 0")).toBeTruthy();
+  expect(screen.getByText("clics 2")).toBeTruthy();
 });

@@ -20,118 +20,62 @@ export function Frame(p: FrameProps) {
   useLayoutEffect(() => {
     (document.scrollingElement ?? document.documentElement).scrollTop = 0;
   }, [p.screen]);
-  // The two layouts are separate trees under different keys, so crossing 860 px always mounts the
-  // screen element anew (its entry animation replays and its form state is dropped), never reuses it.
-  return p.isDesktop ? <Escritorio key="escritorio" {...p} /> : <Movil key="movil" {...p} />;
-}
-
-function Escritorio({ screen, theme, setScreen, toggleTheme, children }: FrameProps) {
-  const entradas: NavEntry[] = [...NAV, AJUSTES];
+  // One tree for both layouts, the screen always in the same place in it: crossing 860 px (a window
+  // resized, a phone turned) changes the bars around the screen and keeps the screen itself, with
+  // what the person typed, chose or opened in it.
+  const { isDesktop, children } = p;
   return (
-    <div style={{ display: "flex", minHeight: "100dvh", maxWidth: 1200, margin: "0 auto" }}>
-      <aside
-        style={{
-          width: 220,
-          flexShrink: 0,
-          position: "sticky",
-          top: 0,
-          height: "100dvh",
-          borderRight: "1px solid var(--border)",
-          display: "flex",
-          flexDirection: "column",
-          gap: 4,
-          padding: "24px 14px 18px",
-        }}
+    <div
+      style={
+        isDesktop
+          ? { display: "flex", minHeight: "100dvh", maxWidth: 1200, margin: "0 auto" }
+          : { maxWidth: 560, margin: "0 auto", minHeight: "100dvh", display: "flex", flexDirection: "column" }
+      }
+    >
+      {isDesktop ? <BarraLateral key="lateral" {...p} /> : <Cabecera key="cabecera" {...p} />}
+      <main
+        key="main"
+        style={
+          isDesktop
+            ? { flex: 1, minWidth: 0, padding: "26px 30px" }
+            : { flex: 1, minWidth: 0, padding: "10px 18px 96px" }
+        }
       >
-        <div style={{ display: "flex", alignItems: "center", gap: 10, padding: "0 6px", marginBottom: 20 }}>
-          <KMark size={36} />
-          <div>
-            <div style={{ ...outfit, fontWeight: 900, fontSize: 16, letterSpacing: "-0.4px" }}>KIVO</div>
-            <div style={{ fontSize: 9, color: "var(--green)", fontWeight: 700, letterSpacing: "0.5px", marginTop: -2 }}>
-              VOREDIVA
-            </div>
-          </div>
-        </div>
-        <nav aria-label="Navegación" style={{ display: "flex", flexDirection: "column", gap: 4 }}>
-          {entradas.map((e) => {
-            const actual = e.id === screen;
-            return (
-              <Boton
-                key={e.id}
-                aria-current={actual ? "page" : undefined}
-                onClick={() => setScreen(e.id)}
-                style={{
-                  display: "flex",
-                  alignItems: "center",
-                  gap: 11,
-                  width: "100%",
-                  padding: "10px 12px",
-                  borderRadius: 11,
-                  textAlign: "left",
-                  background: actual ? "var(--surface2)" : "transparent",
-                  color: actual ? "var(--green)" : "var(--text3)",
-                }}
-              >
-                <span aria-hidden="true" style={{ fontSize: 17, lineHeight: 1 }}>
-                  {e.icon}
-                </span>
-                <span style={{ fontWeight: 700, fontSize: 13.5 }}>{e.id === "movs" ? "Movimientos" : e.label}</span>
-              </Boton>
-            );
-          })}
-        </nav>
-        <div style={{ marginTop: "auto", display: "flex", justifyContent: "flex-end", padding: "0 6px" }}>
-          <BtnTema theme={theme} toggleTheme={toggleTheme} />
-        </div>
-      </aside>
-      <main style={{ flex: 1, minWidth: 0, padding: "26px 30px" }}>
-        <div style={{ maxWidth: 680, margin: "0 auto" }}>{children}</div>
+        <div style={isDesktop ? { maxWidth: 680, margin: "0 auto" } : undefined}>{children}</div>
       </main>
+      {!isDesktop && <BarraInferior key="inferior" {...p} />}
     </div>
   );
 }
 
-function Movil({ screen, theme, setScreen, toggleTheme, children }: FrameProps) {
+function BarraLateral({ screen, theme, setScreen, toggleTheme }: FrameProps) {
+  const entradas: NavEntry[] = [...NAV, AJUSTES];
   return (
-    <div style={{ maxWidth: 560, margin: "0 auto", minHeight: "100dvh", display: "flex", flexDirection: "column" }}>
-      <header style={{ display: "flex", alignItems: "center", gap: 10, padding: "14px 18px 6px" }}>
-        <KMark size={32} />
-        <div style={{ ...outfit, fontWeight: 900, fontSize: 18, letterSpacing: "-0.5px", whiteSpace: "nowrap" }}>
-          KIVO <span style={{ color: "var(--green)" }}>Vorediva</span>
+    <aside
+      style={{
+        width: 220,
+        flexShrink: 0,
+        position: "sticky",
+        top: 0,
+        height: "100dvh",
+        borderRight: "1px solid var(--border)",
+        display: "flex",
+        flexDirection: "column",
+        gap: 4,
+        padding: "24px 14px 18px",
+      }}
+    >
+      <div style={{ display: "flex", alignItems: "center", gap: 10, padding: "0 6px", marginBottom: 20 }}>
+        <KMark size={36} />
+        <div>
+          <div style={{ ...outfit, fontWeight: 900, fontSize: 16, letterSpacing: "-0.4px" }}>KIVO</div>
+          <div style={{ fontSize: 9, color: "var(--green)", fontWeight: 700, letterSpacing: "0.5px", marginTop: -2 }}>
+            VOREDIVA
+          </div>
         </div>
-        <div style={{ marginLeft: "auto", display: "flex", alignItems: "center", gap: 4 }}>
-          <BtnTema theme={theme} toggleTheme={toggleTheme} />
-          <Boton
-            aria-label="Ajustes"
-            aria-current={screen === "ajustes" ? "page" : undefined}
-            onClick={() => setScreen("ajustes")}
-            style={{ fontSize: 18, lineHeight: 1, padding: 4, opacity: screen === "ajustes" ? 1 : 0.55 }}
-          >
-            {AJUSTES.icon}
-          </Boton>
-        </div>
-      </header>
-      <main style={{ flex: 1, minWidth: 0, padding: "10px 18px 96px" }}>{children}</main>
-      <nav
-        aria-label="Navegación"
-        style={{
-          position: "fixed",
-          bottom: 0,
-          left: 0,
-          right: 0,
-          width: "100%",
-          maxWidth: 560,
-          margin: "0 auto",
-          display: "flex",
-          background: "var(--navbg)",
-          backdropFilter: "blur(12px)",
-          WebkitBackdropFilter: "blur(12px)",
-          borderTop: "1px solid var(--border)",
-          padding: "8px 4px calc(8px + env(safe-area-inset-bottom))",
-          zIndex: 10,
-        }}
-      >
-        {NAV.map((e) => {
+      </div>
+      <nav aria-label="Navegación" style={{ display: "flex", flexDirection: "column", gap: 4 }}>
+        {entradas.map((e) => {
           const actual = e.id === screen;
           return (
             <Boton
@@ -139,28 +83,104 @@ function Movil({ screen, theme, setScreen, toggleTheme, children }: FrameProps) 
               aria-current={actual ? "page" : undefined}
               onClick={() => setScreen(e.id)}
               style={{
-                flex: 1,
-                minWidth: 0,
                 display: "flex",
-                flexDirection: "column",
                 alignItems: "center",
-                gap: 3,
-                padding: "2px 0",
+                gap: 11,
+                width: "100%",
+                padding: "10px 12px",
+                borderRadius: 11,
+                textAlign: "left",
+                background: actual ? "var(--surface2)" : "transparent",
+                color: actual ? "var(--green)" : "var(--text3)",
               }}
             >
-              <span
-                aria-hidden="true"
-                style={{ fontSize: 19, lineHeight: 1, filter: actual ? "none" : "grayscale(1) opacity(.5)" }}
-              >
+              <span aria-hidden="true" style={{ fontSize: 17, lineHeight: 1 }}>
                 {e.icon}
               </span>
-              <span style={{ fontSize: 9.5, fontWeight: 700, color: actual ? "var(--green)" : "var(--text4)" }}>
-                {e.label}
-              </span>
+              <span style={{ fontWeight: 700, fontSize: 13.5 }}>{e.id === "movs" ? "Movimientos" : e.label}</span>
             </Boton>
           );
         })}
       </nav>
-    </div>
+      <div style={{ marginTop: "auto", display: "flex", justifyContent: "flex-end", padding: "0 6px" }}>
+        <BtnTema theme={theme} toggleTheme={toggleTheme} />
+      </div>
+    </aside>
+  );
+}
+
+function Cabecera({ screen, theme, setScreen, toggleTheme }: FrameProps) {
+  return (
+    <header style={{ display: "flex", alignItems: "center", gap: 10, padding: "14px 18px 6px" }}>
+      <KMark size={32} />
+      <div style={{ ...outfit, fontWeight: 900, fontSize: 18, letterSpacing: "-0.5px", whiteSpace: "nowrap" }}>
+        KIVO <span style={{ color: "var(--green)" }}>Vorediva</span>
+      </div>
+      <div style={{ marginLeft: "auto", display: "flex", alignItems: "center", gap: 4 }}>
+        <BtnTema theme={theme} toggleTheme={toggleTheme} />
+        <Boton
+          aria-label="Ajustes"
+          aria-current={screen === "ajustes" ? "page" : undefined}
+          onClick={() => setScreen("ajustes")}
+          style={{ fontSize: 18, lineHeight: 1, padding: 4, opacity: screen === "ajustes" ? 1 : 0.55 }}
+        >
+          {AJUSTES.icon}
+        </Boton>
+      </div>
+    </header>
+  );
+}
+
+function BarraInferior({ screen, setScreen }: FrameProps) {
+  return (
+    <nav
+      aria-label="Navegación"
+      style={{
+        position: "fixed",
+        bottom: 0,
+        left: 0,
+        right: 0,
+        width: "100%",
+        maxWidth: 560,
+        margin: "0 auto",
+        display: "flex",
+        background: "var(--navbg)",
+        backdropFilter: "blur(12px)",
+        WebkitBackdropFilter: "blur(12px)",
+        borderTop: "1px solid var(--border)",
+        padding: "8px 4px calc(8px + env(safe-area-inset-bottom))",
+        zIndex: 10,
+      }}
+    >
+      {NAV.map((e) => {
+        const actual = e.id === screen;
+        return (
+          <Boton
+            key={e.id}
+            aria-current={actual ? "page" : undefined}
+            onClick={() => setScreen(e.id)}
+            style={{
+              flex: 1,
+              minWidth: 0,
+              display: "flex",
+              flexDirection: "column",
+              alignItems: "center",
+              gap: 3,
+              padding: "2px 0",
+            }}
+          >
+            <span
+              aria-hidden="true"
+              style={{ fontSize: 19, lineHeight: 1, filter: actual ? "none" : "grayscale(1) opacity(.5)" }}
+            >
+              {e.icon}
+            </span>
+            <span style={{ fontSize: 9.5, fontWeight: 700, color: actual ? "var(--green)" : "var(--text4)" }}>
+              {e.label}
+            </span>
+          </Boton>
+        );
+      })}
+    </nav>
   );
 }

@@ -3,7 +3,7 @@ import { test } from "./harness";
 import { tienda } from "./paginaConFake";
 
 describe("frame in the browser", () => {
-  test("switches layout at 860/859 px keeping the screen, and drops the screen's form state", async ({ openPage }) => {
+  test("switches layout at 860/859 px keeping the screen and what was typed in it", async ({ openPage }) => {
     const { page } = await openPage({ width: 860 });
     const nav = page.getByRole("navigation", { name: "Navegación" });
     await expect.poll(() => nav.getByRole("button").allInnerTexts()).toHaveLength(8);
@@ -29,14 +29,36 @@ describe("frame in the browser", () => {
     expect((await abajo.nth(1).innerText()).replace(/\s+/g, " ")).toContain("Movs");
     expect(await page.locator("button[aria-current=page]").innerText()).toContain("Movs");
     expect(await page.getByRole("heading", { level: 1 }).innerText()).toBe("💸 Movimientos");
-    // The screen was created anew: the form is folded again, and empty when unfolded.
-    expect(await page.getByLabel("Descripción").count()).toBe(0);
-    await page.getByRole("button", { name: "＋ Anotar movimiento" }).click();
-    expect(await page.getByLabel("Descripción").inputValue()).toBe("");
+    // The screen is the same one: the form is still open with what was typed.
+    expect(await page.getByLabel("Descripción").inputValue()).toBe("pasaje");
 
     await page.setViewportSize({ width: 860, height: 720 });
     await expect.poll(() => page.getByRole("complementary").count()).toBe(1);
     expect(await page.getByRole("heading", { level: 1 }).innerText()).toBe("💸 Movimientos");
+    expect(await page.getByLabel("Descripción").inputValue()).toBe("pasaje");
+  });
+
+  test("a search and its filters stay, with the focus, when the window crosses 860 px either way", async ({
+    openPage,
+  }) => {
+    const { page } = await openPage({ width: 1100 });
+    await page.getByRole("navigation", { name: "Navegación" }).getByRole("button", { name: "Movimientos" }).click();
+    await page.getByRole("button", { name: "Filtros" }).click();
+    await page.getByLabel("Tipo").selectOption("gasto");
+    const buscar = page.getByRole("searchbox", { name: "Buscar" });
+    await buscar.fill("cafe");
+    const resumen = page.locator("[data-consulta] [role=status]");
+    await expect.poll(() => page.locator("[data-consulta]").getAttribute("data-consulta")).toBe("cafe");
+    const encontrado = await resumen.innerText();
+    for (const width of [500, 1100]) {
+      await page.setViewportSize({ width, height: 720 });
+      await expect.poll(() => page.getByRole("complementary").count()).toBe(width >= 860 ? 1 : 0);
+      expect(await buscar.inputValue()).toBe("cafe");
+      expect(await buscar.evaluate((e) => e === document.activeElement)).toBe(true);
+      expect(await page.getByLabel("Tipo").inputValue()).toBe("gasto");
+      expect(await page.getByRole("button", { name: "Filtros (1)" }).count()).toBe(1);
+      expect(await resumen.innerText()).toBe(encontrado);
+    }
   });
 
   test("mobile gear: 0.55 opacity elsewhere, full on the settings screen, bottom bar unmarked", async ({

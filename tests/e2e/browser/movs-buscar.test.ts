@@ -113,4 +113,27 @@ describe("searching the movements", () => {
       expect(await page.getByLabel("Tipo").inputValue()).toBe("");
     });
   }
+
+  for (const width of [380, 1100])
+    test(`at ${width} px every filter list shows its longest choice whole`, async ({ openPage }) => {
+      const { page } = await openPage({ width, height: 800 });
+      await page.getByRole("button", { name: width < 860 ? "Movs" : "Movimientos", exact: true }).click();
+      await page.getByRole("button", { name: "Filtros", exact: true }).click();
+      await page.evaluate(() => document.fonts.ready);
+      // Per list: the widest choice as its font draws it, and the room the closed list gives it (its
+      // width less the padding and the arrow).
+      const medidas = await page.locator("#kivo-filtros-movs select").evaluateAll((selects) =>
+        selects.map((el) => {
+          const s = el as HTMLSelectElement;
+          const css = getComputedStyle(s);
+          const ctx = document.createElement("canvas").getContext("2d")!;
+          ctx.font = `${css.fontWeight} ${css.fontSize} ${css.fontFamily}`;
+          const texto = Math.max(...[...s.options].map((o) => ctx.measureText(o.text).width));
+          const sitio = s.clientWidth - parseFloat(css.paddingLeft) - parseFloat(css.paddingRight) - 20;
+          return { lista: s.labels[0]?.firstChild?.textContent, texto: Math.ceil(texto), sitio: Math.floor(sitio) };
+        }),
+      );
+      expect(medidas).toHaveLength(4);
+      for (const m of medidas) expect(m.texto, JSON.stringify(m)).toBeLessThanOrEqual(m.sitio);
+    });
 });

@@ -10,7 +10,7 @@ import {
   type SobreCalc,
 } from "../../core/catalog";
 import { fmt, num } from "../../core/format";
-import { mesDe, patrimonio, totalesMes, type Mes, type Valor } from "../../core/figuras";
+import { mesDe, patrimonio, totalesMes, type Mes, type TotalesMes, type Valor } from "../../core/figuras";
 import { fondoDe, fondoObjetivo, saludScore } from "../../core/advisor";
 import { cifra, outfit, pantalla } from "../../ui/estilos";
 import { Card, Chip, H } from "../../ui/primitives";
@@ -31,6 +31,8 @@ export interface HomeProps {
   /** The month of the month's figures (the current one when missing), and how to switch it. */
   mes?: Mes;
   setMes?: (m: Mes) => void;
+  /** The totals of the current month and of `mes`, when App has them already; worked out here otherwise. */
+  totales?: { actual: TotalesMes; visto: TotalesMes };
   /** Records an adjustment that brings an account to the typed balance. */
   ajustar?: (cuenta: CuentaKey, real: number) => void;
 }
@@ -46,7 +48,7 @@ const etiqueta: React.CSSProperties = {
 /** The two figures side by side: the health score and the month's balance. */
 const figuraMedia: React.CSSProperties = { ...outfit, fontSize: 30, fontWeight: 800, lineHeight: 1.25 };
 
-export function Home({ saldos, tasa, movs, sobresCalc, metas, valor, mes, setMes, go, ajustar }: HomeProps) {
+export function Home({ saldos, tasa, movs, sobresCalc, metas, valor, mes, setMes, totales, go, ajustar }: HomeProps) {
   // The same figures App derives, from the same functions, so the two always agree.
   const s = saldos ?? ({} as Saldos);
   const { usd, bsUSD: bsEnUSD, pctBs } = patrimonio(s, tasa);
@@ -57,10 +59,9 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, valor, mes, setMes
   const visto = mes ?? esteMes;
   const pasado = visto.y !== esteMes.y || visto.m !== esteMes.m;
   // The score is today's health: it takes the current month whatever month the figures show.
-  const actual = totalesMes(movs ?? [], valor ?? tasa, ahora);
-  const { gastoMesUSD: gastoMes, ingresoMesUSD: ingresoMes } = pasado
-    ? totalesMes(movs ?? [], valor ?? tasa, ahora, visto)
-    : actual;
+  const actual = totales?.actual ?? totalesMes(movs ?? [], valor ?? tasa, ahora);
+  const { gastoMesUSD: gastoMes, ingresoMesUSD: ingresoMes } =
+    totales?.visto ?? (pasado ? totalesMes(movs ?? [], valor ?? tasa, ahora, visto) : actual);
   const tasaAhorro =
     actual.ingresoMesUSD > 0 ? ((actual.ingresoMesUSD - actual.gastoMesUSD) / actual.ingresoMesUSD) * 100 : 0;
   const fondo = fondoDe(metas ?? []);

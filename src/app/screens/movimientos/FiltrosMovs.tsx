@@ -49,13 +49,11 @@ export interface FiltrosMovsProps {
   encontrado: Totales | null;
   avisos: Avisos;
   buscador: React.RefObject<HTMLInputElement>;
-  /** Called when the search field gets the focus, to get ready for a search. */
-  preparar?: () => void;
 }
 
 const campoChico: React.CSSProperties = { ...campo, padding: "9px 10px", marginBottom: 8 };
 
-export function FiltrosMovs({ filtro, cambiar, limpiar, encontrado, avisos, buscador, preparar }: FiltrosMovsProps) {
+export function FiltrosMovs({ filtro, cambiar, limpiar, encontrado, avisos, buscador }: FiltrosMovsProps) {
   const [abierto, setAbierto] = useState(false);
   // A day half typed is no date yet: its message waits until the field is left.
   const [dejados, setDejados] = useState({ desde: false, hasta: false });
@@ -116,7 +114,6 @@ export function FiltrosMovs({ filtro, cambiar, limpiar, encontrado, avisos, busc
           placeholder="Buscar (café, Zelle, 36,5…)"
           value={filtro.texto}
           onChange={(e) => cambiar({ texto: e.target.value })}
-          onFocus={preparar}
           style={{ ...campo, flex: 1, minWidth: 0 }}
         />
         <Boton
@@ -130,16 +127,18 @@ export function FiltrosMovs({ filtro, cambiar, limpiar, encontrado, avisos, busc
         </Boton>
       </div>
       {abierto && (
-        <div
-          id="kivo-filtros-movs"
-          style={{ display: "grid", gridTemplateColumns: "1fr 1fr", columnGap: 10, marginTop: 10 }}
-        >
-          {lista("Tipo", "tipo", TIPOS)}
-          {lista("Cuenta", "cuenta", CUENTAS_OP)}
-          {lista("Categoría", "cat", CATEGORIAS)}
-          {lista("Moneda", "moneda", MONEDAS)}
-          {dia("Desde (día/mes/año)", "desde")}
-          {dia("Hasta (día/mes/año)", "hasta")}
+        <div id="kivo-filtros-movs" style={{ marginTop: 10 }}>
+          {/* Two lists a row where both fit whole ("Todas las categorías"), one on a phone. */}
+          <div style={{ display: "grid", gridTemplateColumns: "repeat(auto-fit, minmax(260px, 1fr))", columnGap: 10 }}>
+            {lista("Tipo", "tipo", TIPOS)}
+            {lista("Cuenta", "cuenta", CUENTAS_OP)}
+            {lista("Categoría", "cat", CATEGORIAS)}
+            {lista("Moneda", "moneda", MONEDAS)}
+          </div>
+          <div style={{ display: "grid", gridTemplateColumns: "1fr 1fr", columnGap: 10 }}>
+            {dia("Desde (día/mes/año)", "desde")}
+            {dia("Hasta (día/mes/año)", "hasta")}
+          </div>
         </div>
       )}
       {avisos.desde && dejados.desde && <Aviso>Desde: {avisos.desde}</Aviso>}

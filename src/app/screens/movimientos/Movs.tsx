@@ -4,7 +4,7 @@
 import React, { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { Movimiento } from "../../core/catalog";
 import { indiceDe } from "../../core/movimientos";
-import { SIN_FILTRO, buscar, filtrando, refina, textosBusqueda, type Filtro } from "../../core/busqueda";
+import { SIN_FILTRO, buscar, filtrando, prepararBusqueda, refina, type Filtro } from "../../core/busqueda";
 import { agrupar } from "../../core/meses";
 import { alDolar, type AlDolar } from "../../core/tasas";
 import { pantalla } from "../../ui/estilos";
@@ -93,13 +93,10 @@ export function Movs({
 
   const cambiarFiltro = useCallback((p: Partial<Filtro>) => setFiltro((f) => ({ ...f, ...p })), []);
   const limpiar = useCallback(() => setFiltro(SIN_FILTRO), []);
-  // The search texts of a long list take a moment to build: start when the field gets the focus,
-  // before the first key, rather than on it.
-  const listaActual = useRef(lista);
-  listaActual.current = lista;
-  const preparar = useCallback(() => {
-    setTimeout(() => textosBusqueda(listaActual.current), 0);
-  }, []);
+  // What a search needs of a long list takes a moment to build: it is built in slices, after the
+  // list is drawn, while nothing else happens, so that the first keystroke finds it ready. A
+  // keystroke that comes sooner finishes it at once.
+  useEffect(() => prepararPoco(lista), [lista]);
 
   // Ctrl+F goes to the search field, as it does in every program with a search.
   useEffect(() => {
@@ -203,7 +200,6 @@ export function Movs({
         encontrado={activo ? vista.totales : null}
         avisos={avisos}
         buscador={buscador}
-        preparar={preparar}
       />
       {(exportar || abrirCsv) && (
         <div style={{ display: "flex", alignItems: "center", gap: 10, margin: "0 0 12px", flexWrap: "wrap" }}>
@@ -250,4 +246,43 @@ export function Movs({
       <ListaMovs movs={lista} vista={vista} abrir={abrirMov} />
     </div>
   );
+}
+
+/** Movements whose search texts are built in one step: about a millisecond in the web view. */
+const POR_PASO = 500;
+/** How long one slice may keep the page busy, in ms. */
+const TANDA_MS = 8;
+
+/**
+ * Builds the search of `movs` a slice at a time between other work; the returned function stops it.
+ * The next slice is asked for with a message, not a timer: chained timers wait at least 4 ms each,
+ * which at 200,000 movements adds more than the build itself.
+ */
+function prepararPoco(movs: Movimiento[]): () => void {
+  let vivo = true;
+  let frame = 0;
+  const canal = typeof MessageChannel === "function" ? new MessageChannel() : null;
+  const siguiente = () => {
+    if (canal) canal.port2.postMessage(0);
+    else setTimeout(tanda, 0);
+  };
+  const tanda = () => {
+    if (!vivo) return;
+    const t0 = performance.now();
+    while (performance.now() - t0 < TANDA_MS) {
+      if (prepararBusqueda(movs, POR_PASO)) return;
+    }
+    siguiente();
+  };
+  if (canal) canal.port1.onmessage = tanda;
+  // After the list's first paint, which it must not delay.
+  frame = requestAnimationFrame(() => {
+    frame = 0;
+    setTimeout(tanda, 0);
+  });
+  return () => {
+    vivo = false;
+    if (frame) cancelAnimationFrame(frame);
+    canal?.port1.close();
+  };
 }
