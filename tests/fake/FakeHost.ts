@@ -206,6 +206,7 @@ export class FakeHost {
       return libre;
     },
     window_theme: () => null,
+    print_page: () => true,
   };
 
   core = {

@@ -159,6 +159,14 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
       g_idle_add(deliver, pending);
     });
   };
+  if (own(page.c_str()) && is_print_call(text)) {
+    // The print dialog and WebKit's printing run on this (the main) thread; answered when it is over.
+    print_page(shell->view, shell->window, [pending](std::string answer) {
+      pending->text = std::move(answer);
+      deliver(pending);
+    });
+    return TRUE;
+  }
   if (auto call = own(page.c_str()) ? transfer_call(text) : std::nullopt) {
     // The dialog runs on the window's thread; the file is written on the worker thread, like any command.
     auto answer = [run, call = *call](std::optional<std::filesystem::path> chosen) mutable {

@@ -39,7 +39,8 @@ export function campoNumero(v: number, decimales = 2): string {
   return String(r === 0 ? 0 : r).replace(".", ",");
 }
 
-const TIPOS: Record<string, string> = {
+/** The kind of a movement as the user reads it. */
+export const TIPOS: Record<string, string> = {
   gasto: "Gasto",
   ingreso: "Ingreso",
   [TRANSFERENCIA]: "Transferencia",
@@ -49,7 +50,7 @@ const TIPOS: Record<string, string> = {
 const dos = (n: number) => (n < 10 ? "0" : "") + n;
 
 /** "16/12/2026" for a dated movement; the stored label ("1 jul") for the example data. */
-function fecha(m: Movimiento): string {
+export function fecha(m: Movimiento): string {
   if (typeof m.ts === "number" && Number.isFinite(m.ts)) {
     const d = new Date(m.ts);
     if (!Number.isNaN(d.getTime())) return `${dos(d.getDate())}/${dos(d.getMonth() + 1)}/${d.getFullYear()}`;
@@ -57,18 +58,19 @@ function fecha(m: Movimiento): string {
   return typeof m.fecha === "string" ? m.fecha : "";
 }
 
+/** The category's name; none for a transfer or an adjustment, which are neither income nor spending. */
+export function etiquetaCategoria(m: Movimiento): string {
+  if (m.tipo === TRANSFERENCIA || m.tipo === AJUSTE) return "";
+  return m.tipo === "gasto" || m.tipo === "ingreso" ? categoriaDe(m).label : CATS_GASTO.otros.label;
+}
+
 /** The whole file: heading, then one line per movement (records that are no movement are left out). */
 export function csvMovimientos(movs: readonly Movimiento[], valor: AlDolar, delDia: TasaEn, hoy: number): string {
   const lineas = [COLUMNAS.join(";")];
   for (const m of movs) {
     if (typeof m !== "object" || m === null) continue;
-    const interno = m.tipo === TRANSFERENCIA || m.tipo === AJUSTE;
     const bs = m.cur === "BS";
-    const cat = interno
-      ? ""
-      : m.tipo === "gasto" || m.tipo === "ingreso"
-        ? categoriaDe(m).label
-        : CATS_GASTO.otros.label;
+    const cat = etiquetaCategoria(m);
     lineas.push(
       [
         campoTexto(fecha(m)),

@@ -33,6 +33,9 @@ export interface Comandos {
   store_backup: { args: { name: string; if_changed?: boolean }; result: string | false };
   /** The theme the page shows, so the window's own parts (background, dialogs) follow it. */
   window_theme: { args: { theme: "dark" | "light" }; result: null };
+  /** Prints the page as it is through the system's print dialog (which can also save a PDF), and
+   * answers when the printing is over: true when printed, false when the person cancelled. */
+  print_page: { args: Record<string, never>; result: boolean };
 }
 
 export type Comando = keyof Comandos;
@@ -63,6 +66,7 @@ export const COMANDOS: { [K in Comando]: { [A in keyof Required<ArgsDe<K>>]: Arg
   },
   store_backup: { name: { tipo: "texto" }, if_changed: { tipo: "siNo", opcional: true } },
   window_theme: { theme: { tipo: "texto" } },
+  print_page: {},
 };
 
 /** The commands a host with its own database offers beyond the four backup commands. */

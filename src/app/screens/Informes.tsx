@@ -11,6 +11,7 @@ import { notaCard, pantalla, tituloCard } from "../ui/estilos";
 import { Grafico, type Serie } from "../ui/Grafico";
 import { Boton, Card, H } from "../ui/primitives";
 import { SelectorMes, nombreMes } from "../ui/SelectorMes";
+import type { VistaInforme } from "./Impreso";
 
 export interface InformesProps {
   movs: Movimiento[];
@@ -23,6 +24,12 @@ export interface InformesProps {
   verMovs: (f: Partial<Filtro>) => void;
   /** Saves movements as a spreadsheet file; resolves to the text that says how it went. */
   exportar?: (movs: Movimiento[], nombre: string) => Promise<string>;
+  /** The month and valuation shown when the screen opens, and told back at each change (so that
+   * a print from any screen prints what was last shown here). */
+  vista?: VistaInforme;
+  setVista?: (v: VistaInforme) => void;
+  /** Prints the month shown. */
+  imprimir?: () => void;
   now?: Date;
 }
 
@@ -94,11 +101,22 @@ export function Informes({
   theme,
   verMovs,
   exportar,
+  vista,
+  setVista,
+  imprimir,
   now = new Date(),
 }: InformesProps) {
   const [exportado, setExportado] = useState("");
-  const [mes, setMes] = useState<Mes>(() => mesDe(now));
-  const [aTasaDeHoy, setATasaDeHoy] = useState(false);
+  const [mes, setMesState] = useState<Mes>(() => vista?.mes ?? mesDe(now));
+  const [aTasaDeHoy, setATasaDeHoyState] = useState(vista?.aTasaDeHoy ?? false);
+  const setMes = (m: Mes) => {
+    setMesState(m);
+    setVista?.({ mes: m, aTasaDeHoy });
+  };
+  const setATasaDeHoy = (b: boolean) => {
+    setATasaDeHoyState(b);
+    setVista?.({ mes, aTasaDeHoy: b });
+  };
   const r = useMemo(
     () => informe({ movs, saldos, sobres, historial: tasas, hoy: tasa, mes, aTasaDeHoy, now }),
     // `now` only matters for the undated example data; the clock is read at each month switch.
@@ -166,19 +184,26 @@ export function Informes({
         <p data-valoracion style={{ ...notaCard, margin: "6px 0 0" }}>
           {valoracion}
         </p>
-        {exportar && (
+        {(exportar || imprimir) && (
           <div style={{ display: "flex", alignItems: "center", gap: 10, marginTop: 10, flexWrap: "wrap" }}>
-            <Boton
-              variante="contorno"
-              onClick={() => {
-                const delMes = filtroMes(new Date(), mes);
-                const lista = movs.filter((m) => typeof m === "object" && m !== null && delMes(m));
-                const nombre = `movimientos-${nombreMes(mes).replace(" ", "-")}.csv`;
-                void exportar(lista, nombre).then(setExportado);
-              }}
-            >
-              Exportar CSV
-            </Boton>
+            {imprimir && (
+              <Boton variante="contorno" onClick={imprimir}>
+                Imprimir
+              </Boton>
+            )}
+            {exportar && (
+              <Boton
+                variante="contorno"
+                onClick={() => {
+                  const delMes = filtroMes(new Date(), mes);
+                  const lista = movs.filter((m) => typeof m === "object" && m !== null && delMes(m));
+                  const nombre = `movimientos-${nombreMes(mes).replace(" ", "-")}.csv`;
+                  void exportar(lista, nombre).then(setExportado);
+                }}
+              >
+                Exportar CSV
+              </Boton>
+            )}
             <span role="status" style={{ fontSize: 12, color: "var(--text3)" }}>
               {exportado}
             </span>

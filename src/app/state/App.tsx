@@ -20,6 +20,7 @@ import { calcSobres, mesDe, patrimonio, totalesMes, type Mes } from "../core/fig
 import { alDolar, claveDia, leerHistorial, tasaEn, type TasaDia } from "../core/tasas";
 import { csvMovimientos } from "../core/csv";
 import { guardarTexto } from "../platform/exportar";
+import { imprimirPagina } from "../platform/imprimir";
 import { hayHost, respaldarAntes } from "../platform/backup";
 import { avisarTemaVentana } from "../platform/host";
 import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
@@ -27,6 +28,7 @@ import { Ajustes } from "../screens/Ajustes";
 import { Asesor } from "../screens/Asesor";
 import { Home } from "../screens/Home";
 import { Informes } from "../screens/Informes";
+import { Impreso, type VistaInforme } from "../screens/Impreso";
 import { Metas } from "../screens/Metas";
 import { Movs } from "../screens/Movs";
 import { Sobres } from "../screens/Sobres";
@@ -46,6 +48,7 @@ export const DESKTOP_MIN = 860;
 export const CONFIRMA_RESET = "¿Seguro? Se borran todos los datos de este teléfono.";
 export const CSV_GUARDADO = "Archivo CSV guardado \u2713";
 export const CSV_NO_GUARDADO = "No se pudo guardar el archivo CSV.";
+export const NO_IMPRESO = "No se pudo imprimir.";
 export const SIN_COPIA_RESET = "No se pudo guardar una copia de tus datos actuales, así que no se borró nada.";
 
 /** The stored slices, in the order in which they are written. */
@@ -136,6 +139,18 @@ export function App() {
     () => asesorar(pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD),
     // Keyed on the slices behind its inputs: the month totals alone do not refresh it.
     [movs, sobres, metas, saldos, tasa, tasas],
+  );
+
+  // What Informes last showed (not stored): what a print from any screen prints. A print is a request
+  // number, so that a second one while the first is being laid out is ignored.
+  const [vistaInforme, setVistaInforme] = useState<VistaInforme>(() => ({ mes: esteMes, aTasaDeHoy: false }));
+  const [impresion, setImpresion] = useState(0);
+  const imprimir = useMemo(() => () => setImpresion((n) => (n === 0 ? 1 : n)), []);
+  const terminarImpresion = useMemo(() => () => setImpresion(0), []);
+  const imprimirInforme = useMemo(
+    () => () =>
+      imprimirPagina().catch((e: unknown) => window.alert(typeof e === "string" && e !== "" ? e : NO_IMPRESO)),
+    [],
   );
 
   // Movements as a spreadsheet file, valued as every figure is; the text says how it went ("" when cancelled).
@@ -236,6 +251,9 @@ export function App() {
           theme={theme}
           verMovs={acciones.verMovs}
           exportar={exportarCSV}
+          vista={vistaInforme}
+          setVista={setVistaInforme}
+          imprimir={imprimir}
         />
       );
       break;
@@ -315,9 +333,23 @@ export function App() {
   return (
     <>
       <AvisoGuardado texto={aviso} />
+      {impresion > 0 && (
+        <Impreso
+          movs={movs}
+          saldos={saldos}
+          sobres={sobres}
+          tasas={tasas}
+          tasa={tasa}
+          vista={vistaInforme}
+          valor={aDolar}
+          imprimir={imprimirInforme}
+          terminar={terminarImpresion}
+        />
+      )}
       <Atajos
         hacer={(a) => {
           if (a.t === "pantalla") return acciones.setScreen(NAV[a.i].id);
+          if (a.t === "imprimir") return imprimir();
           if (a.t === "cerrar" && screen !== "movs") return;
           const modo = a.t === "nuevo" ? "nuevo" : a.t === "buscar" ? "buscar" : "cerrar";
           if (screen !== "movs") acciones.setScreen("movs");
