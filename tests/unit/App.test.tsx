@@ -319,7 +319,11 @@ describe("actions", () => {
 describe("screens and layout", () => {
   it.each([
     ["movs", "Movs", ["movs", "addMov", "editMov", "delMov", "tasa", "valor", "filtroInicial", "exportar", "pedido"]],
-    ["informes", "Informes", ["movs", "saldos", "sobres", "tasas", "tasa", "theme", "verMovs", "exportar"]],
+    [
+      "informes",
+      "Informes",
+      ["movs", "saldos", "sobres", "tasas", "tasa", "theme", "verMovs", "exportar", "vista", "setVista", "imprimir"],
+    ],
     ["sobres", "Sobres", ["sobresCalc", "setBudget", "mes", "setMes"]],
     ["metas", "Metas", ["metas", "abonar", "gastoMesUSD", "retirar", "addMeta", "editMeta", "delMeta"]],
     ["vales", "Vales", ["vales", "saldar", "addVale", "editVale", "abonarVale", "delVale"]],

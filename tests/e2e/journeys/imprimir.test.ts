@@ -3,7 +3,7 @@
 // the month's figures and "Página n de m" on each of its m pages, and nothing of the app's frame; its
 // pages are rendered to images, kept beside the other journey screenshots, and must be light.
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, rmSync, statSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, rmSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterEach, describe, expect, it } from "vitest";
@@ -97,6 +97,8 @@ function numeradas(paginas: string[], cuantas: number) {
 function imagenes(pdf: string, nombre: string, cuantas: number) {
   mkdirSync(SHOTS, { recursive: true });
   const base = join(SHOTS, nombre);
+  // The pages of an earlier run are no part of this one.
+  for (const f of readdirSync(SHOTS)) if (f.startsWith(nombre + "-") && f.endsWith(".png")) rmSync(join(SHOTS, f));
   execFileSync("pdftoppm", ["-r", "70", "-png", pdf, base]);
   for (let i = 1; i <= cuantas; i++) {
     const archivo = `${base}-${String(i).padStart(String(cuantas).length, "0")}.png`;
