@@ -17,7 +17,7 @@ interface HostRow {
   args: HostArg[];
   result: string;
   thread: "main" | "worker" | "reader";
-  dialog: "none" | "save" | "open";
+  dialog: "none" | "save" | "open" | "print";
 }
 
 const printer =
@@ -48,9 +48,10 @@ describe("the command tables of the page and the host", () => {
     }
   });
 
-  it("run whatever touches the window on its main thread, and every dialog before the file work", () => {
-    const theme = host.find((r) => r.name === "window_theme");
-    expect(theme?.thread).toBe("main");
-    for (const row of host.filter((r) => r.dialog !== "none")) expect(row.thread, row.name).toBe("worker");
+  it("run whatever touches the window on its main thread, and every file dialog before the file work", () => {
+    for (const name of ["window_theme", "print_page"])
+      expect(host.find((r) => r.name === name)?.thread, name).toBe("main");
+    for (const row of host.filter((r) => r.dialog === "save" || r.dialog === "open"))
+      expect(row.thread, row.name).toBe("worker");
   });
 });

@@ -210,6 +210,7 @@ export class FakeHost {
       return libre;
     },
     window_theme: () => null,
+    print_page: () => true,
   };
 
   core = {

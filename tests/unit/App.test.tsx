@@ -336,7 +336,11 @@ describe("screens and layout", () => {
         "mapeoCsv",
       ],
     ],
-    ["informes", "Informes", ["movs", "saldos", "sobres", "tasas", "tasa", "theme", "verMovs", "exportar"]],
+    [
+      "informes",
+      "Informes",
+      ["movs", "saldos", "sobres", "tasas", "tasa", "theme", "verMovs", "exportar", "vista", "setVista", "imprimir"],
+    ],
     ["sobres", "Sobres", ["sobresCalc", "setSobre", "mes", "setMes"]],
     ["metas", "Metas", ["metas", "abonar", "gastoMesUSD", "retirar", "addMeta", "editMeta", "delMeta"]],
     ["vales", "Vales", ["vales", "saldar", "addVale", "editVale", "abonarVale", "delVale"]],

@@ -43,6 +43,8 @@ Reply on_theme(const CommandContext& c, const json& a) {
   return reply_ok();
 }
 
+Reply on_print(const CommandContext&, const json&) { return reply_error("print_page: solo la ventana imprime"); }
+
 constexpr bool kOptional = false;
 constexpr auto kText = ArgKind::text, kList = ArgKind::list, kFlag = ArgKind::flag;
 
@@ -76,6 +78,9 @@ std::vector<Command> make_table() {
      R::text_or_nothing, T::worker, D::none, handlers::store_restore},
     {"store_backup", {{"name", kText}, {"if_changed", kFlag, kOptional}}, R::text_or_false, T::worker, D::none,
      handlers::store_backup},
+    // The page printed through the system's print dialog: toolkit work, so the shell runs it on the main
+    // thread and answers when the printing is over (true printed, false cancelled).
+    {"print_page", {}, R::yes_no, T::main, D::print, on_print},
     // The window's own parts follow the page's theme: toolkit work, so on the main thread.
     {"window_theme", {{"theme", kText}}, R::nothing, T::main, D::none, on_theme},
   };

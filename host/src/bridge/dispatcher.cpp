@@ -81,7 +81,7 @@ std::string answer_text(Reply reply) {
 constexpr const char* kKindWords[] = {"texto", "lista", "siNo"};
 constexpr const char* kResultWords[] = {"nulo", "texto", "textos", "siNo", "resumen", "texto|nulo", "texto|falso"};
 constexpr const char* kThreadWords[] = {"worker", "reader", "main"};
-constexpr const char* kDialogWords[] = {"none", "save", "open", "save", "open"};
+constexpr const char* kDialogWords[] = {"none", "save", "open", "save", "open", "print"};
 
 template <std::size_t N, class E>
 const char* word(const char* const (&words)[N], E value) {

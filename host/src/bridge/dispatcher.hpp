@@ -72,8 +72,9 @@ enum class Thread {
 
 // The system dialog a command opens on the main thread before it runs; what the person chose reaches
 // the handler as CommandContext::chosen.
-// A backup file (*.json) or a spreadsheet file of movements (*.csv), saved or opened.
-enum class Dialog { none, save_file, open_file, save_text, open_text };
+// A backup file (*.json) or a spreadsheet file of movements (*.csv), saved or opened; or the print
+// dialog, which the shell runs to its end on the main thread (the row's handler is never reached).
+enum class Dialog { none, save_file, open_file, save_text, open_text, print };
 
 struct Command {
   std::string_view name;

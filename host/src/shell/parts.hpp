@@ -5,7 +5,9 @@
 #include <webkit/webkit.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "shell/owned.hpp"
@@ -37,5 +39,11 @@ void remember_window_size(GtkWindow* window, const std::optional<std::filesystem
 // recovery.cpp: the widget that holds the view in the window; it reloads the page after a crash of
 // the web process, and after repeated crashes shows a message with "Reintentar" instead.
 GtkWidget* view_with_crash_recovery(WebKitWebView* view);
+
+// print.cpp: "print_page", the page printed through the system's print dialog over our window (the
+// test build prints straight to a PDF file when told one). `answer` gets the bridge's answer once,
+// when the printing is over: {"ok": true} printed, {"ok": false} cancelled, {"error": text}.
+using PrintAnswer = std::function<void(std::string)>;
+void print_page(WebKitWebView* view, GtkWindow* window, PrintAnswer answer);
 
 }  // namespace kivo::shell

@@ -166,6 +166,14 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
       return TRUE;
     }
     const auto& request = std::get<DialogRequest>(asked);
+    if (request.dialog == Dialog::print) {
+      // The print dialog and WebKit's printing, on this (the main) thread; answered when it is over.
+      print_page(shell->view, shell->window, [pending](std::string answer) {
+        pending->text = std::move(answer);
+        deliver(pending);
+      });
+      return TRUE;
+    }
     // The dialog in the page's theme: the window's one theme path, as window_theme takes.
     if (request.theme) apply_theme(shell->view, *request.theme);
     const bool csv = request.dialog == Dialog::save_text || request.dialog == Dialog::open_text;

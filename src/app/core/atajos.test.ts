@@ -17,6 +17,7 @@ describe("keyboard shortcuts", () => {
     ["Ctrl+N in a field too", t("n", { ctrlKey: true }), true, { t: "nuevo" }],
     ["Ctrl+Shift+N (a capital)", t("N", { ctrlKey: true }), false, { t: "nuevo" }],
     ["Cmd+F", t("f", { metaKey: true }), false, { t: "buscar" }],
+    ["Ctrl+P prints, from a field too", t("p", { ctrlKey: true }), true, { t: "imprimir" }],
     ["Ctrl+Alt+N is the desktop's", t("n", { ctrlKey: true, altKey: true }), false, null],
     ["? outside a field", t("?"), false, { t: "ayuda" }],
     ["? inside a field is typed", t("?"), true, null],

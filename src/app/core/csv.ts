@@ -45,7 +45,8 @@ export function campoNumero(v: number, decimales = 2): string {
   return t.indexOf(".") < 0 ? t : t.replace(".", ",");
 }
 
-const TIPOS: Record<string, string> = {
+/** The kind of a movement as the user reads it. */
+export const TIPOS: Record<string, string> = {
   gasto: "Gasto",
   ingreso: "Ingreso",
   [TRANSFERENCIA]: "Transferencia",
@@ -126,6 +127,21 @@ export function lineaCsv(m: Movimiento, valor: AlDolar, delDia: TasaEn, hoy: num
 
 /** What comes before the first line: the byte-order mark and the heading. */
 export const CABECERA = BOM + ENCABEZADO + "\r\n";
+
+/** "16/12/2026" for a dated movement; the stored label ("1 jul") for the example data (the printed month's list). */
+export function fecha(m: Movimiento): string {
+  if (typeof m.ts === "number" && Number.isFinite(m.ts)) {
+    const d = new Date(m.ts);
+    if (!Number.isNaN(d.getTime())) return `${dos(d.getDate())}/${dos(d.getMonth() + 1)}/${d.getFullYear()}`;
+  }
+  return typeof m.fecha === "string" ? m.fecha : "";
+}
+
+/** The category's name; none for a transfer or an adjustment, which are neither income nor spending. */
+export function etiquetaCategoria(m: Movimiento): string {
+  if (m.tipo === TRANSFERENCIA || m.tipo === AJUSTE) return "";
+  return m.tipo === "gasto" || m.tipo === "ingreso" ? categoriaDe(m).label : CATS_GASTO.otros.label;
+}
 
 /** The whole file: heading, then one line per movement (records that are no movement are left out). */
 export function csvMovimientos(movs: readonly Movimiento[], valor: AlDolar, delDia: TasaEn, hoy: number): string {

@@ -37,6 +37,9 @@ export interface Comandos {
   store_backup: { args: { name: string; if_changed?: boolean }; result: string | false };
   /** The theme the page shows, so the window's own parts (background, dialogs) follow it. */
   window_theme: { args: { theme: "dark" | "light" }; result: null };
+  /** Prints the page as it is through the system's print dialog (which can also save a PDF), and
+   * answers when the printing is over: true when printed, false when the person cancelled. */
+  print_page: { args: Record<string, never>; result: boolean };
 }
 
 export type Comando = keyof Comandos;
@@ -68,6 +71,7 @@ export const COMANDOS: { [K in Comando]: { [A in keyof Required<ArgsDe<K>>]: Arg
   },
   store_backup: { name: { tipo: "texto" }, if_changed: { tipo: "siNo", opcional: true } },
   window_theme: { theme: { tipo: "texto" } },
+  print_page: {},
 };
 
 /** What each command answers, in the host table's words (the type in Comandos says the same). */
@@ -100,6 +104,7 @@ export const RESULTADOS: { [K in Comando]: ResultadoDe_<ResultadoDe<K>> } = {
   store_restore: "texto|nulo",
   store_backup: "texto|falso",
   window_theme: "nulo",
+  print_page: "siNo",
 };
 
 /** The commands a host with its own database offers beyond the four backup commands. */

@@ -22,6 +22,7 @@ import { alDolar, claveDia, leerHistorial, tasaEn, type TasaDia } from "../core/
 import { CABECERA, escritorCsv } from "../core/csv";
 import { guardarTexto, lineasPorPartes } from "../platform/exportar";
 import { hayHost, backupBefore } from "../platform/backup";
+import { imprimirPagina } from "../platform/imprimir";
 import { abrirCsv } from "../platform/importar";
 import { leerMapeoGuardado, type MapeoGuardado } from "../core/importar";
 import { avisarTemaVentana } from "../platform/host";
@@ -30,6 +31,7 @@ import { Ajustes } from "../screens/ajustes/Ajustes";
 import { Asesor } from "../screens/asesor/Asesor";
 import { Home } from "../screens/inicio/Home";
 import { Informes } from "../screens/informes/Informes";
+import { Impreso, type VistaInforme } from "../screens/informes/Impreso";
 import { Metas } from "../screens/metas/Metas";
 import { Movs } from "../screens/movimientos/Movs";
 import { Sobres } from "../screens/sobres/Sobres";
@@ -50,6 +52,7 @@ export const DESKTOP_MIN = 860;
 export const CONFIRMA_RESET = "¿Seguro? Se borran todos los datos de este teléfono.";
 export const CSV_GUARDADO = "Archivo CSV guardado \u2713";
 export const CSV_NO_GUARDADO = "No se pudo guardar el archivo CSV.";
+export const NO_IMPRESO = "No se pudo imprimir.";
 export const SIN_COPIA_RESET = "No se pudo guardar una copia de tus datos actuales, así que no se borró nada.";
 
 /** The slice that remembers an import's columns for the next one: a preference, never undone. */
@@ -158,6 +161,18 @@ export function App() {
     [movs, sobres, metas, saldos, tasa, tasas],
   );
 
+  // What Informes last showed (not stored): what a print from any screen prints. A print is a request
+  // number, so that a second one while the first is being laid out is ignored.
+  const [vistaInforme, setVistaInforme] = useState<VistaInforme>(() => ({ mes: esteMes, aTasaDeHoy: false }));
+  const [impresion, setImpresion] = useState(0);
+  const imprimir = useMemo(() => () => setImpresion((n) => (n === 0 ? 1 : n)), []);
+  const terminarImpresion = useMemo(() => () => setImpresion(0), []);
+  const imprimirInforme = useMemo(
+    () => () =>
+      imprimirPagina().catch((e: unknown) => window.alert(typeof e === "string" && e !== "" ? e : NO_IMPRESO)),
+    [],
+  );
+
   // Movements as a spreadsheet file, valued as every figure is; the text says how it went ("" when
   // cancelled). The lines are made a slice at a time, so a long list shows its progress meanwhile.
   const exportarCSV = useMemo(
@@ -263,6 +278,9 @@ export function App() {
           theme={theme}
           verMovs={acciones.verMovs}
           exportar={exportarCSV}
+          vista={vistaInforme}
+          setVista={setVistaInforme}
+          imprimir={imprimir}
         />
       );
       break;
@@ -343,9 +361,23 @@ export function App() {
   return (
     <>
       <AvisoGuardado texto={aviso} />
+      {impresion > 0 && (
+        <Impreso
+          movs={movs}
+          saldos={saldos}
+          sobres={sobres}
+          tasas={tasas}
+          tasa={tasa}
+          vista={vistaInforme}
+          valor={aDolar}
+          imprimir={imprimirInforme}
+          terminar={terminarImpresion}
+        />
+      )}
       <Atajos
         hacer={(a) => {
           if (a.t === "pantalla") return acciones.setScreen(NAV[a.i].id);
+          if (a.t === "imprimir") return imprimir();
           if (a.t === "cerrar" && screen !== "movs") return;
           const modo = a.t === "nuevo" ? "nuevo" : a.t === "buscar" ? "buscar" : "cerrar";
           if (screen !== "movs") acciones.setScreen("movs");

@@ -56,10 +56,13 @@ export interface GraficoProps {
   /** The theme in use: the canvas takes its colours when drawn, so a new theme redraws it. */
   tema: string;
   alto?: number;
+  /** On paper: no readout line and no keyboard stop, only the chart and its legend. */
+  impreso?: boolean;
 }
 
-const color = (c: string) =>
-  c.startsWith("--") ? getComputedStyle(document.documentElement).getPropertyValue(c).trim() || "#888" : c;
+// Read where the chart sits, so a printed report's light colours apply whatever the window's theme.
+const color = (c: string, el: Element) =>
+  c.startsWith("--") ? getComputedStyle(el).getPropertyValue(c).trim() || "#888" : c;
 
 export function Grafico({
   titulo,
@@ -70,6 +73,7 @@ export function Grafico({
   abrir,
   tema,
   alto = 200,
+  impreso = false,
 }: GraficoProps) {
   const caja = useRef<HTMLDivElement>(null);
   const grafico = useRef<uPlotT | null>(null);
@@ -116,8 +120,8 @@ export function Grafico({
       const barras = series.filter((s) => s.tipo === "barras").length;
       const ancho = 0.8 / Math.max(1, barras);
       let j = 0;
-      const texto = color("--text3");
-      const rejilla = color("--border");
+      const texto = color("--text3", el);
+      const rejilla = color("--border", el);
       const opts: uPlotT.Options = {
         width: Math.max(200, el.clientWidth),
         height: alto,
@@ -153,7 +157,7 @@ export function Grafico({
         series: [
           {},
           ...series.map((s): uPlotT.Series => {
-            const c = color(s.color);
+            const c = color(s.color, el);
             if (s.tipo === "linea")
               return { label: s.nombre, stroke: c, width: 2, points: { show: true, size: 5, fill: c } };
             const desde = -0.4 + j++ * ancho;
@@ -225,6 +229,39 @@ export function Grafico({
       ? `${largas[punto]}: ${series.map((s) => `${s.nombre} ${formato(s.valores[punto])}`).join(" · ")}`
       : "Pasa el puntero, toca o usa las flechas para ver los valores.";
 
+  const leyenda = (
+    <div style={{ display: "flex", flexWrap: "wrap", gap: 12, marginTop: 6 }} aria-hidden="true">
+      {series.map((s) => (
+        <span
+          key={s.nombre}
+          style={{ fontSize: 11, color: "var(--text3)", display: "flex", alignItems: "center", gap: 5 }}
+        >
+          <span
+            style={{
+              width: 10,
+              height: 10,
+              borderRadius: 3,
+              background: s.color.startsWith("--") ? `var(${s.color})` : s.color,
+            }}
+          />
+          {s.nombre}
+        </span>
+      ))}
+    </div>
+  );
+  const estado = listo ? "listo" : fallo ? "fallo" : "cargando";
+
+  if (impreso)
+    return (
+      <div aria-hidden="true">
+        <div style={{ minHeight: alto }}>
+          <div ref={caja} data-grafico={estado} />
+          {fallo && <p style={{ fontSize: 12, margin: 0 }}>No se pudo dibujar el gráfico.</p>}
+        </div>
+        {leyenda}
+      </div>
+    );
+
   return (
     <div>
       <p
@@ -242,31 +279,14 @@ export function Grafico({
         onFocus={() => punto === null && n > 0 && ir(n - 1)}
         style={{ position: "relative", borderRadius: 10, cursor: abrir ? "pointer" : "default", minHeight: alto }}
       >
-        <div ref={caja} aria-hidden="true" data-grafico={listo ? "listo" : "cargando"} />
+        <div ref={caja} aria-hidden="true" data-grafico={estado} />
         {!listo && (
           <p aria-hidden="true" style={{ fontSize: 12, color: "var(--text4)", margin: 0 }}>
             {fallo ? "No se pudo dibujar el gráfico; las cifras están en la tabla." : "Cargando gráfico..."}
           </p>
         )}
       </div>
-      <div style={{ display: "flex", flexWrap: "wrap", gap: 12, marginTop: 6 }} aria-hidden="true">
-        {series.map((s) => (
-          <span
-            key={s.nombre}
-            style={{ fontSize: 11, color: "var(--text3)", display: "flex", alignItems: "center", gap: 5 }}
-          >
-            <span
-              style={{
-                width: 10,
-                height: 10,
-                borderRadius: 3,
-                background: s.color.startsWith("--") ? `var(${s.color})` : s.color,
-              }}
-            />
-            {s.nombre}
-          </span>
-        ))}
-      </div>
+      {leyenda}
     </div>
   );
 }

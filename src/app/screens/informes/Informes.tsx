@@ -12,6 +12,7 @@ import { ExportarCSV, type Exportar } from "../../ui/ExportarCSV";
 import { Grafico, type Serie } from "../../ui/Grafico";
 import { Boton, Card, H } from "../../ui/primitives";
 import { SelectorMes, nombreMes } from "../../ui/SelectorMes";
+import type { VistaInforme } from "./Impreso";
 
 export interface InformesProps {
   movs: Movimiento[];
@@ -24,6 +25,12 @@ export interface InformesProps {
   verMovs: (f: Partial<Filtro>) => void;
   /** Saves movements as a spreadsheet file; resolves to the text that says how it went. */
   exportar?: Exportar;
+  /** The month and valuation shown when the screen opens, and told back at each change (so that
+   * a print from any screen prints what was last shown here). */
+  vista?: VistaInforme;
+  setVista?: (v: VistaInforme) => void;
+  /** Prints the month shown. */
+  imprimir?: () => void;
   now?: Date;
 }
 
@@ -95,10 +102,21 @@ export function Informes({
   theme,
   verMovs,
   exportar,
+  vista,
+  setVista,
+  imprimir,
   now = new Date(),
 }: InformesProps) {
-  const [mes, setMes] = useState<Mes>(() => mesDe(now));
-  const [aTasaDeHoy, setATasaDeHoy] = useState(false);
+  const [mes, setMesState] = useState<Mes>(() => vista?.mes ?? mesDe(now));
+  const [aTasaDeHoy, setATasaDeHoyState] = useState(vista?.aTasaDeHoy ?? false);
+  const setMes = (m: Mes) => {
+    setMesState(m);
+    setVista?.({ mes: m, aTasaDeHoy });
+  };
+  const setATasaDeHoy = (b: boolean) => {
+    setATasaDeHoyState(b);
+    setVista?.({ mes, aTasaDeHoy: b });
+  };
   const r = useMemo(
     () => informe({ movs, saldos, sobres, historial: tasas, hoy: tasa, mes, aTasaDeHoy, now }),
     // `now` only matters for the undated example data; the clock is read at each month switch.
@@ -166,18 +184,26 @@ export function Informes({
         <p data-valoracion style={{ ...notaCard, margin: "6px 0 0" }}>
           {valoracion}
         </p>
-        {exportar && (
-          <ExportarCSV
-            exportar={exportar}
-            que={() => {
-              const delMes = filtroMes(new Date(), mes);
-              return {
-                filas: movs.filter((m) => typeof m === "object" && m !== null && delMes(m)),
-                nombre: `movimientos-${nombreMes(mes).replace(" ", "-")}.csv`,
-              };
-            }}
-            style={{ marginTop: 10 }}
-          />
+        {(exportar || imprimir) && (
+          <div style={{ display: "flex", alignItems: "center", gap: 10, marginTop: 10, flexWrap: "wrap" }}>
+            {imprimir && (
+              <Boton variante="contorno" onClick={imprimir}>
+                Imprimir
+              </Boton>
+            )}
+            {exportar && (
+              <ExportarCSV
+                exportar={exportar}
+                que={() => {
+                  const delMes = filtroMes(new Date(), mes);
+                  return {
+                    filas: movs.filter((m) => typeof m === "object" && m !== null && delMes(m)),
+                    nombre: `movimientos-${nombreMes(mes).replace(" ", "-")}.csv`,
+                  };
+                }}
+              />
+            )}
+          </div>
         )}
       </Card>
 
