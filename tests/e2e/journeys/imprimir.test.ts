@@ -18,23 +18,10 @@ import {
   until,
   type Installation,
 } from "./harness";
+import { nombreMes } from "../../../src/app/core/meses";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
 const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
-const MESES = [
-  "enero",
-  "febrero",
-  "marzo",
-  "abril",
-  "mayo",
-  "junio",
-  "julio",
-  "agosto",
-  "septiembre",
-  "octubre",
-  "noviembre",
-  "diciembre",
-];
 
 interface Abierta {
   inst: Installation;
@@ -111,7 +98,7 @@ function imagenes(pdf: string, nombre: string, cuantas: number) {
 
 describe.sequential("the month printed in the real window", () => {
   const ahora = new Date();
-  const mes = `${MESES[ahora.getMonth()]} ${ahora.getFullYear()}`;
+  const mes = nombreMes(ahora.getFullYear() * 12 + ahora.getMonth());
 
   it("prints the Informes month from its button, then with Ctrl+P from another screen in the dark theme", async () => {
     const a = await abrir("iso_a4");
@@ -138,7 +125,7 @@ describe.sequential("the month printed in the real window", () => {
     );
     await a.win.click(await a.win.waitFor('//button[@aria-label="Mes anterior"]'));
     const antes = new Date(ahora.getFullYear(), ahora.getMonth() - 1, 1);
-    const mesAntes = `${MESES[antes.getMonth()]} ${antes.getFullYear()}`;
+    const mesAntes = nombreMes(antes.getFullYear() * 12 + antes.getMonth());
     await a.win.waitFor(byText(`Gastos por categoría · ${mesAntes}`, "h2"));
     rmSync(a.pdf);
     await a.win.clickText("Mi dinero");
