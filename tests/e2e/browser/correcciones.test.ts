@@ -1,14 +1,12 @@
 // Correcting and deleting movements, transfers, balance adjustments, undo, and the person's own goals
 // and IOUs, in Chromium; axe in both themes and layouts, with screenshots of each new form.
-import { mkdirSync, readFileSync } from "node:fs";
-import { createRequire } from "node:module";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { axe } from "./axe";
 import { SHOTS, openApp, startHarness, type Harness } from "./harness";
 import { tienda } from "./paginaConFake";
-
-const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 let h: Harness;
 beforeAll(async () => {
@@ -26,24 +24,6 @@ const ir = (page: Page, nombre: string) =>
     .click();
 const texto = (page: Page) => page.locator("#root").innerText();
 const guardado = async (page: Page, k: string) => JSON.parse((await tienda(page))["kivoFin_" + k]);
-
-async function axe(page: Page): Promise<string[]> {
-  await page.addScriptTag({ content: AXE });
-  return page.evaluate(async () => {
-    const a = (
-      window as unknown as {
-        axe: {
-          run: (c: unknown, o: unknown) => Promise<{ violations: { id: string; nodes: { target: unknown }[] }[] }>;
-        };
-      }
-    ).axe;
-    // Contrast is judged on the screenshots; the viewport rule concerns the document's head.
-    const res = await a.run(document, {
-      rules: { "color-contrast": { enabled: false }, "meta-viewport": { enabled: false } },
-    });
-    return res.violations.map((v) => `${v.id}: ${v.nodes.map((n) => JSON.stringify(n.target)).join(", ")}`);
-  });
-}
 
 describe("movements: correct, delete, undo", () => {
   it("edits the seed's Mercado semanal, undoes it, deletes it with Enter and undoes with Ctrl+Z", async () => {

@@ -1,14 +1,13 @@
 // "Importar CSV" in a plain browser (a file input gives the file): the preview of a small file with
 // one bad row and one likely duplicate, in both themes and both layouts, axe-clean, with screenshots
 // into build/test-shots/ for a look by eye; the parser is loaded only when a file is read.
-import { mkdirSync, readFileSync } from "node:fs";
-import { createRequire } from "node:module";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { describe, expect } from "vitest";
+import { axe } from "./axe";
 import { SHOTS, test } from "./harness";
 
-const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 mkdirSync(SHOTS, { recursive: true });
 
 const AHORA = new Date(2026, 11, 16, 10, 0);
@@ -38,24 +37,6 @@ export const ARCHIVO =
   "14/12/2026;Panadería;-2,50;$;Efectivo $;\r\n" +
   "12/12/2026;Farmacia;-abc;$;Efectivo $;Salud\r\n" +
   "01/12/2026;Quincena;300;$;Zelle;Sueldo / quincena\r\n";
-
-async function axe(page: Page): Promise<string[]> {
-  await page.addScriptTag({ content: AXE });
-  return page.evaluate(async () => {
-    const a = (
-      window as unknown as {
-        axe: {
-          run: (c: unknown, o: unknown) => Promise<{ violations: { id: string; nodes: { target: unknown }[] }[] }>;
-        };
-      }
-    ).axe;
-    // Zooming is forbidden by the page's head on purpose (a phone-app feel); contrast is checked by eye.
-    const res = await a.run(document, {
-      rules: { "color-contrast": { enabled: false }, "meta-viewport": { enabled: false } },
-    });
-    return res.violations.map((v) => `${v.id}: ${v.nodes.map((n) => JSON.stringify(n.target)).join(", ")}`);
-  });
-}
 
 const texto = async (page: Page) => (await page.locator("#root").innerText()).replace(/\s+/g, " ");
 

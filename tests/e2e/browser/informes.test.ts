@@ -2,13 +2,12 @@
 // screenshots into build/test-shots/ for a look by eye: its charts drawn by the library loaded on
 // demand, their values on hover and on keyboard focus, and a category or a month opening Movements.
 import { mkdirSync, readFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { describe, expect } from "vitest";
+import { axe } from "./axe";
 import { SHOTS, test } from "./harness";
 
-const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 mkdirSync(SHOTS, { recursive: true });
 
 const AHORA = new Date(2026, 11, 16, 10, 0);
@@ -65,24 +64,6 @@ const STORE = (tema: string) => ({
   kivoFin_movs: JSON.stringify(MOVS),
   kivoFin_saldos: JSON.stringify({ efectivo: 500, zelle: 2000, binance: 0, pm: 50000, bsBanco: 0 }),
 });
-
-async function axe(page: Page): Promise<string[]> {
-  await page.addScriptTag({ content: AXE });
-  return page.evaluate(async () => {
-    const a = (
-      window as unknown as {
-        axe: {
-          run: (c: unknown, o: unknown) => Promise<{ violations: { id: string; nodes: { target: unknown }[] }[] }>;
-        };
-      }
-    ).axe;
-    // Zooming is forbidden by the page's head on purpose (a phone-app feel); contrast is checked by eye.
-    const res = await a.run(document, {
-      rules: { "color-contrast": { enabled: false }, "meta-viewport": { enabled: false } },
-    });
-    return res.violations.map((v) => `${v.id}: ${v.nodes.map((n) => JSON.stringify(n.target)).join(", ")}`);
-  });
-}
 
 const texto = async (page: Page) => (await page.locator("#root").innerText()).replace(/\s+/g, " ");
 

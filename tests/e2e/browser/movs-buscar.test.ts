@@ -1,13 +1,12 @@
 // The month-grouped list, the search and the filters of the Movements screen in Chromium: both themes,
 // both layouts (a 380 px phone), axe clean, with screenshots into build/test-shots/ to look at.
-import { mkdirSync, readFileSync } from "node:fs";
-import { createRequire } from "node:module";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { describe, expect } from "vitest";
+import { axe } from "./axe";
 import { SHOTS, test } from "./harness";
 
-const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 mkdirSync(SHOTS, { recursive: true });
 
 const dia = (m: number, d: number) => new Date(2026, m - 1, d, 12).getTime();
@@ -39,20 +38,6 @@ const VARIANTES = [
   ["dark", "phone", 380, 800],
   ["light", "phone", 380, 800],
 ] as const;
-
-async function axe(page: Page): Promise<string[]> {
-  await page.addScriptTag({ content: AXE });
-  return page.evaluate(async () => {
-    const a = (window as unknown as { axe: { run: (c: unknown, o: unknown) => Promise<any> } }).axe;
-    const res = await a.run(document, {
-      rules: { "color-contrast": { enabled: false }, "meta-viewport": { enabled: false } },
-    });
-    return res.violations.map(
-      (v: { id: string; nodes: { target: unknown }[] }) =>
-        `${v.id}: ${v.nodes.map((n) => JSON.stringify(n.target)).join(", ")}`,
-    );
-  });
-}
 
 const descripciones = (page: Page) =>
   page
