@@ -60,12 +60,8 @@ Reply backup_import(const CommandContext& ctx, const nlohmann::json&) {
   return read.ok() ? reply_ok(std::move(read.value())) : reply_error(read.error());
 }
 
-// Answers true when written, false when the person cancelled; the reason when it could not be written.
-Reply text_export(const CommandContext& ctx, const nlohmann::json& args) {
-  if (!ctx.chosen) return reply_ok(false);
-  const Done written = backup_write_path(*ctx.chosen, args.at("contents").get_ref<const std::string&>());
-  return written.ok() ? reply_ok(true) : reply_error(written.error());
-}
+// A spreadsheet is written as a backup is: whole, through a temporary file and a rename.
+Reply text_export(const CommandContext& ctx, const nlohmann::json& args) { return backup_export(ctx, args); }
 
 // Answers the file's text, or null when the person cancelled. At most kMaxTextImport bytes; a file
 // with a NUL byte is no text; one that is not UTF-8 is read as Windows-1252.
