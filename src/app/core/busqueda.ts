@@ -3,6 +3,7 @@
 import { CATS_GASTO, CATS_INGRESO, CUENTAS, tiene, type CuentaKey, type Movimiento } from "./catalog";
 import { FECHA_ILEGIBLE, leerFecha } from "./fechas";
 import { AJUSTE, TRANSFERENCIA, type TipoMov } from "./movimientos";
+import { centimos as centimosDe } from "./dinero";
 import { leerNumero } from "./numero";
 
 // The accented letters of Latin-1 (after lower-casing) and their plain letter.
@@ -62,7 +63,7 @@ export function categoriaMostrada(m: Movimiento): string | null {
 /** An amount as searched: no thousands marks, a comma and two decimals ("1234,56"); "" for no amount. */
 export function textoMonto(x: unknown): string {
   if (typeof x !== "number" || !Number.isFinite(x)) return "";
-  const centimos = Math.round(Math.abs(x) * 100);
+  const centimos = centimosDe(Math.abs(x));
   if (!Number.isSafeInteger(centimos)) return String(Math.abs(x));
   const s = String(centimos).padStart(3, "0");
   return s.slice(0, -2) + "," + s.slice(-2);

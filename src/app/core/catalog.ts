@@ -26,8 +26,14 @@ export interface Movimiento {
   cuenta: CuentaKey | string;
   fecha: string;
   ts?: number | null;
-  /** Bs per $ it was made at (bolívar movements of this version); its dollar value in every figure. */
+  /**
+   * Bs per $: a transfer's operation rate, or one the person typed on the movement (`tasaPropia`), at
+   * which it is valued. Without the flag, a copy of the day's rate an earlier version wrote: it counts
+   * only where the history does not reach the movement's day (core/tasas.ts).
+   */
   tasa?: number | null;
+  /** The `tasa` is the person's own for this operation, not the day's. */
+  tasaPropia?: boolean | null;
 }
 
 export interface Sobre {

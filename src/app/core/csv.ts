@@ -4,6 +4,7 @@
 // and a text with ";", quotes or a line break is quoted.
 import { CATS_GASTO, categoriaDe, type Movimiento } from "./catalog";
 import { nombreCuenta } from "./busqueda";
+import { redondear } from "./dinero";
 import { num } from "./format";
 import { AJUSTE, TRANSFERENCIA } from "./movimientos";
 import type { AlDolar, TasaEn } from "./tasas";
@@ -37,8 +38,8 @@ export function campoTexto(v: unknown): string {
 /** A number with a decimal comma and no thousands marks, at most `decimales` decimals: "-1234,5". */
 export function campoNumero(v: number, decimales = 2): string {
   if (!Number.isFinite(v)) return "";
-  const f = decimales === 2 ? 100 : Math.pow(10, decimales);
-  const r = Math.round(v * f) / f;
+  // The one rounding of every figure (core/dinero.ts), as on the screen and in print.
+  const r = redondear(v, decimales);
   // From 1e21 on String() writes an exponent; every such double is a whole number.
   if (Math.abs(r) >= 1e21) return (r < 0 ? "-" : "") + BigInt(Math.abs(r)).toString();
   const t = String(r === 0 ? 0 : r);

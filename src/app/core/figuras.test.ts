@@ -20,6 +20,7 @@ describe("figures on the seed data", () => {
       usd: 465,
       bsUSD: 5750 / 92.47,
       pctBs: expect.closeTo(11.8, 2),
+      totalBs: 465 * 92.47 + 5750,
     });
     const t = totalesMes(D_MOVS, TASA_INICIAL);
     expect(t.ingresoMesUSD).toBe(230);
@@ -92,13 +93,13 @@ describe("month figures", () => {
 
 describe("patrimonio", () => {
   it.each([
-    ["negative total gives a 0 share", { ...CERO, efectivo: -10 }, { usd: -10, bsUSD: 0, pctBs: 0 }],
-    ["all zero", CERO, { usd: 0, bsUSD: 0, pctBs: 0 }],
-    ["only bolívares", { ...CERO, pm: 100 }, { usd: 0, bsUSD: 1, pctBs: 100 }],
+    ["negative total gives a 0 share", { ...CERO, efectivo: -10 }, { usd: -10, bsUSD: 0, pctBs: 0, totalBs: -1000 }],
+    ["all zero", CERO, { usd: 0, bsUSD: 0, pctBs: 0, totalBs: 0 }],
+    ["only bolívares", { ...CERO, pm: 100 }, { usd: 0, bsUSD: 1, pctBs: 100, totalBs: 100 }],
     [
       "missing and non-number accounts read as 0",
       { efectivo: 50, pm: "mucho" } as unknown as Saldos,
-      { usd: 50, bsUSD: 0, pctBs: 0 },
+      { usd: 50, bsUSD: 0, pctBs: 0, totalBs: 5000 },
     ],
   ])("%s", (_caso, saldos, esperado) => {
     expect(patrimonio(saldos, 100)).toEqual(esperado);

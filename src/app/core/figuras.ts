@@ -92,6 +92,8 @@ export interface Patrimonio {
   usd: number;
   bsUSD: number;
   pctBs: number;
+  /** Everything in bolívares: the dollars at the rate plus the bolívares as they are (no round trip). */
+  totalBs: number;
 }
 
 /** Dollars held, bolívares in dollars, and the share in bolívares (0 unless the total is positive). */
@@ -104,5 +106,5 @@ export function patrimonio(saldos: Saldos, tasa: number): Patrimonio {
   const bsUSD = num(bs / tasa);
   const total = usd + bsUSD;
   const pctBs = total > 0 ? num((bsUSD / total) * 100) : 0;
-  return { usd, bsUSD, pctBs };
+  return { usd, bsUSD, pctBs, totalBs: num(usd * tasa + num(bs)) };
 }

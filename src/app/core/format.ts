@@ -1,16 +1,14 @@
 // Amount and date formatting shared by the finance model and the screens.
+import { redondear } from "./dinero";
 
 /**
  * Venezuelan amount: "." between thousands, "," before exactly two decimals, "-" for negatives.
- * Rounds the binary product n*100 half towards +infinity (Math.round), so 0.125 → "0,13",
- * -0.125 → "-0,12" and 1.005 → "1,00" (its product is 100.49999999999999).
+ * Rounds half away from zero on the decimal value (core/dinero.ts), so 1.005 → "1,01",
+ * -0.125 → "-0,13" and 45.35000000000001 → "45,35".
  */
 export function fmt(n: number): string {
   if (!Number.isFinite(n)) return String(n);
-  const p = n * 100;
-  // From 2^52 on every double is a whole number and is its own rounding; going through the product
-  // would only add binary noise to the digits (or overflow to Infinity beyond ~1.8e306).
-  const q = Math.abs(n) < 2 ** 52 ? Math.round(p) / 100 : n;
+  const q = redondear(n, 2);
   if (q === 0) return "0,00";
   const txt = fijo(Math.abs(q), 2);
   const coma = txt.indexOf(".");
@@ -27,23 +25,23 @@ function fijo(x: number, decimales: number): string {
 
 function conSigno(n: number, decimales: number): string {
   if (!Number.isFinite(n)) return String(n);
-  // toFixed works on the exact value and takes an exact half away from zero; "-0" is kept.
-  return n < 0 ? "-" + fijo(-n, decimales) : fijo(n, decimales);
+  // The one rounding of every figure (half away from zero on the decimal value); "-0" is kept.
+  return n < 0 ? "-" + fijo(redondear(-n, decimales), decimales) : fijo(redondear(n, decimales), decimales);
 }
 
-/** Whole-number format of percentages and advice figures: exact value, halves away from zero, "-0" kept. */
+/** Whole-number format of percentages and advice figures: halves away from zero, "-0" kept. */
 export function fmtEntero(n: number): string {
   return conSigno(n, 0);
 }
 
-/** One-decimal format with a point as the decimal mark (exact value, halves away from zero). */
+/** One-decimal format with a point as the decimal mark (halves away from zero). */
 export function fmtDecimal1(n: number): string {
   return conSigno(n, 1);
 }
 
 /** A whole number as plain digits (1500, never 1.500 nor 1e+21). */
 export function digitos(n: number): string {
-  return conSigno(Math.round(n), 0);
+  return conSigno(redondear(n, 0), 0);
 }
 
 /** An amount as the figures use it: anything that is not a finite number counts as 0. */

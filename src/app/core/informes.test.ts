@@ -54,7 +54,7 @@ describe("income and spending per month", () => {
     mov("gasto", "comida", 400, "BS", dia(2026, 12, 10)), // rate of its day: 40 → $10
     mov("gasto", "comida", 450, "BS", dia(2026, 12, 31, 23)), // last hour of the year, 45 → $10
     mov("gasto", "comida", 5, "USD", dia(2027, 1, 1, 0)), // first moment of January
-    mov("ingreso", "sueldo", 900, "BS", dia(2026, 12, 21), { tasa: 30 }), // its own rate wins: $30
+    mov("ingreso", "sueldo", 900, "BS", dia(2026, 12, 21), { tasa: 30, tasaPropia: true }), // its own rate wins: $30
     mov("transferencia", "", 50, "USD", dia(2026, 12, 5), { destino: "pm", montoDestino: 2000, curDestino: "BS" }),
     mov("ajuste", "", -7, "USD", dia(2026, 12, 6)),
   ];

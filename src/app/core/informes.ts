@@ -10,7 +10,7 @@ import { CUENTAS, tiene, type Movimiento, type Saldos, type Sobre } from "./cata
 import { montoUSD, type Mes } from "./figuras";
 import { num } from "./format";
 import { efectos } from "./movimientos";
-import { alDolar, inicioDia, tasaEn, type AlDolar, type TasaDia, type TasaEn } from "./tasas";
+import { alDolar, inicioDeHoy, inicioDia, tasaEn, type AlDolar, type TasaDia, type TasaEn } from "./tasas";
 
 /** How many months a report covers: the chosen one and the twelve before it. */
 export const MESES_INFORME = 13;
@@ -274,11 +274,12 @@ export function informe(e: Entradas): Informe {
   const ahora = now.getTime();
   const kFin = clave(e.mes);
   const kIni = kFin - (MESES_INFORME - 1);
-  const valor = (): AlDolar => (e.aTasaDeHoy ? (m) => montoUSD(m, e.hoy) : alDolar(e.historial, e.hoy));
+  const valor = (): AlDolar => (e.aTasaDeHoy ? (m) => montoUSD(m, e.hoy) : alDolar(e.historial, e.hoy, now));
   const kAhora = now.getFullYear() * 12 + now.getMonth();
 
-  // Each month's income and spending, and spending by category: one pass over the movements, kept.
-  const porMes = totalesPorMes(e.movs, valor, [e.aTasaDeHoy === true, e.hoy, e.historial], kAhora);
+  // Each month's income and spending, and spending by category: one pass over the movements, kept
+  // (for the day too: today's movements are valued at today's rate, yesterday's at their day's).
+  const porMes = totalesPorMes(e.movs, valor, [e.aTasaDeHoy === true, e.hoy, e.historial, inicioDeHoy(now)], kAhora);
   const vacio: TotalesMes = { ingreso: 0, gasto: 0, porCat: new Map() };
   const delMes = Array.from({ length: MESES_INFORME }, (_, i) => porMes.get(kIni + i) ?? vacio);
   const ingreso = delMes.map((t) => t.ingreso);
@@ -316,7 +317,8 @@ export function informe(e: Entradas): Informe {
     const fin = inicioMes(k + 1);
     const { usd, bs } = saldosEn(c, actual, fin);
     const tasaHistorial = delDia(fin - 1);
-    const tasaFin = e.aTasaDeHoy ? e.hoy : (tasaHistorial ?? e.hoy);
+    // A month that has not ended yet closes at today's rate, the one the dashboard shows.
+    const tasaFin = e.aTasaDeHoy || fin > ahora ? e.hoy : (tasaHistorial ?? e.hoy);
     let gastoSobres = 0;
     for (const [cat, v] of porCat[i]) if (enSobres.has(cat)) gastoSobres += v;
     meses.push({

@@ -1,8 +1,10 @@
 // What a movement does to the balances, and the list operations that keep the balances in step:
 // add, edit and delete, transfers between accounts and balance adjustments.
 import { CUENTAS, tiene, type CuentaKey, type Movimiento, type Saldos } from "./catalog";
+import { aCentimo, centimos, sumar } from "./dinero";
 import { num } from "./format";
 import { leerNumero } from "./numero";
+import { tasaUsable } from "./tasas";
 
 /** A movement between two of the user's accounts: neither income nor spending. */
 export const TRANSFERENCIA = "transferencia";
@@ -58,7 +60,8 @@ export function mover(saldos: Saldos, lista: Efecto[], signo: 1 | -1 = 1): Saldo
   for (const [k, delta] of lista) {
     // A stored record with no usable amount never moved a balance, so reversing it moves none.
     if (signo === -1 && !Number.isFinite(delta)) continue;
-    const v = num(out[k]) + signo * delta;
+    // Kept in whole céntimos, so a balance never drifts off what the screen shows.
+    const v = sumar(num(out[k]), signo * delta);
     if (!Number.isFinite(v)) return null;
     out[k] = v;
   }
@@ -136,12 +139,16 @@ export function borrar(c: Cuentas, i: number): Cuentas | null {
 
 /**
  * The adjustment that brings `cuenta` to `real`: a row for the difference, the balance set to the
- * typed figure exactly. null when there is no difference or the figure is not a finite number.
+ * typed figure. Both are compared in céntimos, so the balance as shown records nothing. null when
+ * there is no difference or the figure is not a finite number.
  */
 export function ajustar(c: Cuentas, cuenta: CuentaKey, real: number, ts: number, fecha: string): Cuentas | null {
   if (!Number.isFinite(real) || !tiene(CUENTAS, cuenta)) return null;
-  const diferencia = real - num((c.saldos as Record<string, unknown>)[cuenta]);
+  const saldo = num((c.saldos as Record<string, unknown>)[cuenta]);
+  const cReal = centimos(real);
+  const diferencia = (cReal - centimos(saldo)) / 100;
   if (diferencia === 0 || !Number.isFinite(diferencia)) return null;
+  real = cReal / 100;
   const m: Movimiento = {
     id: ts,
     tipo: AJUSTE,
@@ -156,10 +163,10 @@ export function ajustar(c: Cuentas, cuenta: CuentaKey, real: number, ts: number,
   return { movs: insertar(c.movs, m), saldos: { ...c.saldos, [cuenta]: real } };
 }
 
-/** Bolívares per dollar of an exchange between a dollar and a bolívar amount; null if undefined. */
+/** Bolívares per dollar of an exchange between a dollar and a bolívar amount; null if not a usable rate. */
 export function tasaDeOperacion(usd: number, bs: number): number | null {
   const t = bs / usd;
-  return Number.isFinite(t) && t > 0 ? t : null;
+  return tasaUsable(t) ? t : null;
 }
 
 /** A typed amount as a usable positive number, or null (nothing, zero, negative, or unreadable). */
@@ -193,12 +200,20 @@ export function lados(de: string, a: string, t: MontosTipeados): Lados {
   let entra = montoValido(t.montoDestino);
   const tasaTipeada = montoValido(t.tasaOp);
   let s = sale;
-  if (s !== null && entra === null && tasaTipeada !== null) entra = de === "USD" ? s * tasaTipeada : s / tasaTipeada;
-  else if (s === null && entra !== null && tasaTipeada !== null)
-    s = a === "USD" ? entra * tasaTipeada : entra / tasaTipeada;
-  if (s === null || entra === null || !Number.isFinite(s) || !Number.isFinite(entra))
+  // An amount worked out from the other and the rate is rounded once, to the céntimo it is stored at;
+  // the rate then is the one typed, not the quotient of the rounded amounts.
+  let deTasa = false;
+  if (s !== null && entra === null && tasaTipeada !== null) {
+    entra = aCentimo(de === "USD" ? s * tasaTipeada : s / tasaTipeada);
+    deTasa = true;
+  } else if (s === null && entra !== null && tasaTipeada !== null) {
+    s = aCentimo(a === "USD" ? entra * tasaTipeada : entra / tasaTipeada);
+    deTasa = true;
+  }
+  if (s === null || entra === null || !Number.isFinite(s) || !Number.isFinite(entra) || s <= 0 || entra <= 0)
     return { sale: s, entra, tasa: null };
-  return { sale: s, entra, tasa: de === "USD" ? tasaDeOperacion(s, entra) : tasaDeOperacion(entra, s) };
+  const tasa = deTasa ? tasaTipeada : de === "USD" ? tasaDeOperacion(s, entra) : tasaDeOperacion(entra, s);
+  return { sale: s, entra, tasa: tasa !== null && tasaUsable(tasa) ? tasa : null };
 }
 
 /**

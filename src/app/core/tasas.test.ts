@@ -37,16 +37,23 @@ const HISTORIAL: TasaDia[] = [
 ];
 
 describe("valuing a movement in dollars", () => {
+  // Today is 16/12/2026; the history's own entry for today says 92 while the dashboard says 92.5.
   it.each([
     ["a dollar movement as it is", mov({ cur: "USD", monto: 50, tasa: 10 }), 50],
-    ["a Bs movement at its own rate", mov({ ts: dia(2026, 11, 20), tasa: 40 }), 90],
-    ["its own rate wins over the history", mov({ ts: dia(2026, 12, 16), tasa: 36 }), 100],
+    ["a Bs movement at the rate typed on it", mov({ ts: dia(2026, 11, 20), tasa: 40, tasaPropia: true }), 90],
+    ["the rate typed on it wins over the history", mov({ ts: dia(2026, 12, 2), tasa: 36, tasaPropia: true }), 100],
     ["without one, the history's rate of its day", mov({ ts: dia(2026, 12, 1, 0) }), 60],
     ["a day without entry: the latest before it", mov({ ts: dia(2026, 11, 30, 23) }), 100],
+    ["dated today: today's rate, not the history's entry", mov({ ts: dia(2026, 12, 16, 8) }), 3600 / 92.5],
     ["before the whole history: today's rate", mov({ ts: dia(2026, 11, 9, 23) }), 3600 / 92.5],
     ["undated (example data): today's rate", mov({}), 3600 / 92.5],
-    ["an unusable own rate is no rate", mov({ ts: dia(2026, 12, 2), tasa: 0 }), 60],
-    ["a negative own rate is no rate", mov({ ts: dia(2026, 12, 2), tasa: -5 }), 60],
+    ["an earlier version's copy follows the history", mov({ ts: dia(2026, 12, 2), tasa: 36 }), 60],
+    ["an earlier version's copy stands before the history", mov({ ts: dia(2026, 11, 2), tasa: 36 }), 100],
+    ["an earlier version's copy of today gives way to today's rate", mov({ ts: dia(2026, 12, 16), tasa: 36 }), 3600 / 92.5],
+    ["an unusable own rate is no rate", mov({ ts: dia(2026, 12, 2), tasa: 0, tasaPropia: true }), 60],
+    ["a negative own rate is no rate", mov({ ts: dia(2026, 12, 2), tasa: -5, tasaPropia: true }), 60],
+    ["an own rate of 1e-300 is no rate", mov({ ts: dia(2026, 12, 2), tasa: 1e-300, tasaPropia: true }), 60],
+    ["an own rate of 1e308 is no rate", mov({ ts: dia(2026, 12, 2), tasa: 1e308, tasaPropia: true }), 60],
     [
       "a transfer between currencies at its operation's rate",
       mov({ tipo: "transferencia", monto: 4000, tasa: 40, ts: dia(2026, 12, 2) }),
@@ -54,7 +61,7 @@ describe("valuing a movement in dollars", () => {
     ],
     ["an amount that is no number counts 0", mov({ monto: "x" as unknown as number, tasa: 40 }), 0],
   ])("%s", (_c, m, usd) => {
-    expect(alDolar(HISTORIAL, 92.5)(m)).toBeCloseTo(usd, 10);
+    expect(alDolar(HISTORIAL, 92.5, AHORA)(m)).toBeCloseTo(usd, 10);
   });
 
   it("leaves data of earlier versions (no rate on movements, no history) exactly as before", () => {
@@ -64,8 +71,8 @@ describe("valuing a movement in dollars", () => {
       mov({ tipo: "ingreso", monto: 999.99 }),
     ];
     for (const tasa of [36.5, 92.47]) {
-      expect(totalesMes(movs, alDolar([], tasa), AHORA)).toEqual(totalesMes(movs, tasa, AHORA));
-      expect(calcSobres([{ id: "comida", budget: 5 }], movs, alDolar([], tasa), AHORA)).toEqual(
+      expect(totalesMes(movs, alDolar([], tasa, AHORA), AHORA)).toEqual(totalesMes(movs, tasa, AHORA));
+      expect(calcSobres([{ id: "comida", budget: 5 }], movs, alDolar([], tasa, AHORA), AHORA)).toEqual(
         calcSobres([{ id: "comida", budget: 5 }], movs, tasa, AHORA),
       );
     }
@@ -74,8 +81,13 @@ describe("valuing a movement in dollars", () => {
   it("keeps last month's groceries at their dollars when today's rate changes", () => {
     const movs = [mov({ ts: dia(2026, 11, 20) })];
     const nov = { y: 2026, m: 10 };
-    const antes = totalesMes(movs, alDolar(HISTORIAL, 36), AHORA, nov).gastoMesUSD;
-    const despues = totalesMes(movs, alDolar(ponerTasa(HISTORIAL, "2026-12-16", 120), 120), AHORA, nov).gastoMesUSD;
+    const antes = totalesMes(movs, alDolar(HISTORIAL, 36, AHORA), AHORA, nov).gastoMesUSD;
+    const despues = totalesMes(
+      movs,
+      alDolar(ponerTasa(HISTORIAL, "2026-12-16", 120), 120, AHORA),
+      AHORA,
+      nov,
+    ).gastoMesUSD;
     expect(antes).toBe(100);
     expect(despues).toBe(100);
   });
@@ -86,7 +98,7 @@ describe("month figures across a year boundary", () => {
     mov({ id: 1, ts: dia(2026, 12, 31, 23), monto: 10, cur: "USD" }),
     mov({ id: 2, ts: dia(2027, 1, 1, 0), monto: 20, cur: "USD" }),
     mov({ id: 3, ts: dia(2026, 1, 15), monto: 40, cur: "USD" }),
-    mov({ id: 4, tipo: "ingreso", ts: dia(2026, 12, 1, 0), monto: 3600, tasa: 36 }),
+    mov({ id: 4, tipo: "ingreso", ts: dia(2026, 12, 1, 0), monto: 3600, tasa: 36, tasaPropia: true }),
     mov({ id: 5, monto: 1000, cur: "USD" }), // undated: the current month only
   ];
   const ahora = new Date(2027, 0, 10);
@@ -96,7 +108,7 @@ describe("month figures across a year boundary", () => {
     ["January 2026", sumarMeses({ y: 2027, m: 0 }, -12), { gastoMesUSD: 40, ingresoMesUSD: 0 }],
     ["November 2026 (nothing)", sumarMeses({ y: 2027, m: 0 }, -2), { gastoMesUSD: 0, ingresoMesUSD: 0 }],
   ])("%s", (_c, mes, esperado) => {
-    expect(totalesMes(movs, alDolar([], 50), ahora, mes)).toEqual(esperado);
+    expect(totalesMes(movs, alDolar([], 50, ahora), ahora, mes)).toEqual(esperado);
   });
 
   it.each([

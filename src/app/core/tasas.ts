@@ -1,13 +1,16 @@
 // The rate of every day and what a bolívar movement is worth in dollars.
 //
-// The history keeps one rate per calendar day ("YYYY-MM-DD", local time), oldest first. A bolívar
-// movement is valued at the rate it carries (recorded when it was made), else at the history's rate
-// in force on its day (the latest entry on or before it), else at today's rate. Data of earlier
-// versions carries no rate and has no history, so it is valued at today's rate, as it always was.
+// The history keeps one rate per calendar day ("YYYY-MM-DD", local time), oldest first. Today's rate
+// is always the one the dashboard shows (the `tasa` slice). A bolívar movement is valued at the rate
+// the person set for that operation (a transfer between currencies, or a rate typed on the movement,
+// flagged `tasaPropia`); else, dated today, at today's rate; else at the history's rate in force on its
+// day (the latest entry on or before it). Where the history does not reach its day, a rate the
+// previous version copied into the movement stands, and without one today's rate does: data of
+// earlier versions carries no rate and has no history, so it is valued at today's rate as it always was.
 import type { Movimiento } from "./catalog";
 import { leerFecha } from "./fechas";
-import { num } from "./format";
-import { leerNumero } from "./numero";
+import { fmtEntero, num } from "./format";
+import { escribirNumero, leerNumero } from "./numero";
 
 export interface TasaDia {
   /** The calendar day, "2026-12-16". */
@@ -16,9 +19,13 @@ export interface TasaDia {
   tasa: number;
 }
 
-/** A rate that can divide: a finite number above 0. */
+/** The range of a usable rate: beyond it a figure would run to hundreds of digits, or round to nothing. */
+export const TASA_MIN = 0.0001;
+export const TASA_MAX = 1e12;
+
+/** A rate that can divide: a number from 0,0001 to 10¹² Bs per dollar. */
 export function tasaUsable(x: unknown): x is number {
-  return typeof x === "number" && Number.isFinite(x) && x > 0;
+  return typeof x === "number" && x >= TASA_MIN && x <= TASA_MAX;
 }
 
 function dos(n: number): string {
@@ -92,15 +99,18 @@ export function quitarTasa(historial: TasaDia[], fecha: string): TasaDia[] {
 /** The rate in force at time stamp `ts`: the latest entry on or before its day; null if none. */
 export type TasaEn = (ts: number) => number | null;
 
-/** A lookup of the history by time stamp (binary search over the days' starts). */
-export function tasaEn(historial: TasaDia[]): TasaEn {
+/** The entry in force at time stamp `ts` (the latest on or before its day); null if none. */
+export type EntradaEn = (ts: number) => TasaDia | null;
+
+/** A lookup of the history's entries by time stamp (binary search over the days' starts). */
+export function entradaEn(historial: TasaDia[]): EntradaEn {
   const inicios: number[] = [];
-  const tasas: number[] = [];
+  const entradas: TasaDia[] = [];
   for (const e of historial) {
     const t = inicioDia(e.fecha);
     if (t === null || !tasaUsable(e.tasa)) continue;
     inicios.push(t);
-    tasas.push(e.tasa);
+    entradas.push(e);
   }
   return (ts) => {
     if (!Number.isFinite(ts)) return null;
@@ -111,8 +121,25 @@ export function tasaEn(historial: TasaDia[]): TasaEn {
       if (inicios[mid] <= ts) lo = mid + 1;
       else hi = mid;
     }
-    return lo === 0 ? null : tasas[lo - 1];
+    return lo === 0 ? null : entradas[lo - 1];
   };
+}
+
+/** A lookup of the history's rate by time stamp. */
+export function tasaEn(historial: TasaDia[]): TasaEn {
+  const en = entradaEn(historial);
+  return (ts) => en(ts)?.tasa ?? null;
+}
+
+/** Midnight (local) that starts the day of `now`: from it on a movement is valued at today's rate. */
+export function inicioDeHoy(now: Date = new Date()): number {
+  return new Date(now.getFullYear(), now.getMonth(), now.getDate()).getTime();
+}
+
+/** Whether the movement's `tasa` is one the person set: a transfer's operation, or one typed on it. */
+export function tasaPropiaDe(m: Movimiento): number | null {
+  if (typeof m !== "object" || m === null || !tasaUsable(m.tasa)) return null;
+  return m.tipo === "transferencia" || m.tasaPropia === true ? m.tasa : null;
 }
 
 /** A movement's amount in dollars. */
@@ -120,30 +147,90 @@ export type AlDolar = (m: Movimiento) => number;
 
 /**
  * The one valuation of movements in dollars that every figure of spending and income uses: dollars
- * as they are; bolívares divided by the movement's own rate, else by the history's rate for its
- * day, else by `hoy` (today's rate). Anything that is not a finite number counts as 0.
+ * as they are; bolívares divided by the rate `tasaDeMov` gives. Anything that is not a finite number
+ * counts as 0. `now` says which day is today.
  */
-export function alDolar(historial: TasaDia[], hoy: number): AlDolar {
+export function alDolar(historial: TasaDia[], hoy: number, now: Date = new Date()): AlDolar {
   const delDia = tasaEn(historial);
+  const desdeHoy = inicioDeHoy(now);
   return (m) => {
     if (m.cur === "USD") return num(m.monto);
-    return num(m.monto / tasaDeMov(m, delDia, hoy));
+    return num(m.monto / tasaDeMov(m, delDia, hoy, desdeHoy));
   };
 }
 
-/** The rate a bolívar movement is valued at (see `alDolar`). */
-export function tasaDeMov(m: Movimiento, delDia: TasaEn, hoy: number): number {
-  if (tasaUsable(m.tasa)) return m.tasa;
-  if (typeof m.ts === "number") {
-    const t = delDia(m.ts);
+/** The rate a bolívar movement is valued at (see the top of this file); `desdeHoy` from `inicioDeHoy`. */
+export function tasaDeMov(m: Movimiento, delDia: TasaEn, hoy: number, desdeHoy: number = inicioDeHoy()): number {
+  const propia = tasaPropiaDe(m);
+  if (propia !== null) return propia;
+  const ts = typeof m.ts === "number" && Number.isFinite(m.ts) ? m.ts : null;
+  if (ts !== null && ts < desdeHoy) {
+    const t = delDia(ts);
     if (t !== null) return t;
+  }
+  if (ts === null || ts < desdeHoy) {
+    // A copy of the day's rate written by the previous version: the fallback where the history ends.
+    if (tasaUsable(m.tasa)) return m.tasa;
   }
   return hoy;
 }
 
-/** The rate a new or edited bolívar movement of time `ts` records: the history's for its day, else today's. */
-export function tasaParaMov(historial: TasaDia[], ts: number, hoy: number): number {
-  return tasaEn(historial)(ts) ?? hoy;
+/** Where a movement's rate comes from, as the form says it. */
+export type Fuente =
+  | { de: "propia" }
+  | { de: "hoy" }
+  /** The history's entry in force on its day. */
+  | { de: "dia"; fecha: string }
+  /** The rate stored with it by the previous version, where the history does not reach. */
+  | { de: "guardada" };
+
+/** The rate a bolívar movement is valued at and where it comes from (the same rule as `tasaDeMov`). */
+export function valuacionDe(
+  m: Movimiento,
+  historial: TasaDia[],
+  hoy: number,
+  now: Date = new Date(),
+): { tasa: number; fuente: Fuente } {
+  const propia = tasaPropiaDe(m);
+  if (propia !== null) return { tasa: propia, fuente: { de: "propia" } };
+  const desdeHoy = inicioDeHoy(now);
+  const ts = typeof m.ts === "number" && Number.isFinite(m.ts) ? m.ts : null;
+  if (ts !== null && ts < desdeHoy) {
+    const e = entradaEn(historial)(ts);
+    if (e !== null) return { tasa: e.tasa, fuente: { de: "dia", fecha: e.fecha } };
+  }
+  if ((ts === null || ts < desdeHoy) && tasaUsable(m.tasa)) return { tasa: m.tasa, fuente: { de: "guardada" } };
+  return { tasa: hoy, fuente: { de: "hoy" } };
+}
+
+/**
+ * How many movements change their dollar value from one valuation to the other (bolívar movements
+ * with an amount; the same list on both sides).
+ */
+export function cambianDeValor(movs: Movimiento[], antes: AlDolar, despues: AlDolar): number {
+  let n = 0;
+  for (const m of movs) {
+    if (typeof m !== "object" || m === null || m.cur === "USD") continue;
+    if (antes(m) !== despues(m)) n++;
+  }
+  return n;
+}
+
+/** What the stored `kivoFin_tasa` gives today's rate: itself when usable, else the history's latest usable one. */
+export function tasaGuardada(
+  guardada: unknown,
+  historial: TasaDia[],
+  inicial: number,
+): { tasa: number; aviso: string | null } {
+  if (tasaUsable(guardada)) return { tasa: guardada, aviso: null };
+  let ultima: TasaDia | null = null;
+  for (const e of historial) if (tasaUsable(e.tasa) && inicioDia(e.fecha) !== null) ultima = e;
+  const tasa = ultima ? ultima.tasa : inicial;
+  const de = ultima ? `la del ${fechaLegible(ultima.fecha)} del historial` : "la de partida";
+  return {
+    tasa,
+    aviso: `La tasa BCV guardada no era un número válido; se usa Bs ${escribirNumero(tasa)} (${de}). Revísala en Ajustes.`,
+  };
 }
 
 // ---- The history as the settings screen shows it ----
@@ -166,7 +253,7 @@ export function filasHistorial(historial: TasaDia[]): FilaHistorial[] {
 
 // ---- Typing and importing days and rates ----
 
-export const TASA_INVALIDA = "Escribe una tasa mayor que 0, por ejemplo 36,50.";
+export const TASA_INVALIDA = "Escribe una tasa mayor que 0 (de 0,0001 a 1.000.000.000.000), por ejemplo 36,50.";
 export const DIA_INVALIDO = "Escribe la fecha como día/mes/año, por ejemplo 05/03/2026.";
 export const DIA_FUTURO = "La fecha no puede ser futura.";
 export const DIA_REPETIDO = "Ese día ya aparece antes en la lista.";
@@ -185,6 +272,43 @@ export function leerDiaYTasa(textoFecha: string, textoTasa: string, now: Date = 
   return { ok: { fecha, tasa } };
 }
 
+/** How far apart, in days, two entries may be for one to question the other. */
+export const DIAS_VECINOS = 2;
+/** The change from a near entry beyond which a rate is questioned, in %. */
+export const SALTO_DUDOSO = 50;
+
+const VECINO: Record<number, string> = {
+  [-1]: "el día anterior",
+  [-2]: "dos días antes",
+  1: "el día siguiente",
+  2: "dos días después",
+};
+
+/**
+ * The question a rate for day `fecha` asks first when it is more than 50 % above or below a stored
+ * entry at most two days away ("¿Seguro? Es un 900 % más que el día anterior"), naming the nearest
+ * such entry (the earlier one of two as near); null when it is in line with them or none is that near.
+ * The day's own entry is the one being replaced, so it is never compared.
+ */
+export function tasaDudosa(historial: TasaDia[], fecha: string, tasa: number): string | null {
+  const t = inicioDia(fecha);
+  if (t === null || !tasaUsable(tasa)) return null;
+  let mejor: { dias: number; pct: number } | null = null;
+  for (const e of historial) {
+    const te = inicioDia(e.fecha);
+    if (te === null || !tasaUsable(e.tasa)) continue;
+    // Calendar days: a clock change never makes two days three.
+    const dias = Math.round((te - t) / 86_400_000);
+    if (dias === 0 || Math.abs(dias) > DIAS_VECINOS) continue;
+    const pct = ((tasa - e.tasa) / e.tasa) * 100;
+    if (Math.abs(pct) <= SALTO_DUDOSO) continue;
+    if (!mejor || Math.abs(dias) < Math.abs(mejor.dias) || (Math.abs(dias) === Math.abs(mejor.dias) && dias < 0))
+      mejor = { dias, pct };
+  }
+  if (!mejor) return null;
+  return `¿Seguro? Es un ${fmtEntero(Math.abs(mejor.pct))} % ${mejor.pct > 0 ? "más" : "menos"} que ${VECINO[mejor.dias]}`;
+}
+
 export interface Rechazo {
   /** 1-based line of the pasted text. */
   linea: number;
@@ -199,6 +323,8 @@ export interface Importacion {
   /** Days that already have exactly this rate: nothing to do. */
   iguales: TasaDia[];
   rechazos: Rechazo[];
+  /** New or replaced days whose rate asks first (`tasaDudosa`), by day: imported only when ticked. */
+  dudas: Map<string, string>;
 }
 
 /**
@@ -237,7 +363,7 @@ function columnas(linea: string): [string, string] | null {
 export function leerImportacion(texto: string, historial: TasaDia[], now: Date = new Date()): Importacion {
   const actuales = new Map(historial.map((e) => [e.fecha, e.tasa]));
   const vistos = new Set<string>();
-  const out: Importacion = { nuevas: [], reemplazos: [], iguales: [], rechazos: [] };
+  const out: Importacion = { nuevas: [], reemplazos: [], iguales: [], rechazos: [], dudas: new Map() };
   const lineas = texto.split(/\r\n|\r|\n/);
   lineas.forEach((linea, i) => {
     if (linea.trim() === "") return;
@@ -251,6 +377,10 @@ export function leerImportacion(texto: string, historial: TasaDia[], now: Date =
     if (vistos.has(fecha)) return rechazar(DIA_REPETIDO);
     vistos.add(fecha);
     const antes = actuales.get(fecha);
+    if (antes !== tasa) {
+      const duda = tasaDudosa(historial, fecha, tasa);
+      if (duda !== null) out.dudas.set(fecha, duda);
+    }
     if (antes === undefined) out.nuevas.push({ fecha, tasa });
     else if (antes === tasa) out.iguales.push({ fecha, tasa });
     else out.reemplazos.push({ fecha, tasa, antes });

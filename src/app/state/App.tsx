@@ -14,11 +14,10 @@ import {
   type Saldos,
 } from "../core/catalog";
 import { hoy } from "../core/format";
-import { tasaValida } from "../core/numero";
 import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { calcSobres, mesDe, patrimonio, totalesMes, type Mes } from "../core/figuras";
-import { alDolar, claveDia, leerHistorial, tasaEn, type TasaDia } from "../core/tasas";
+import { alDolar, claveDia, leerHistorial, tasaEn, tasaGuardada, type TasaDia } from "../core/tasas";
 import { CABECERA, escritorCsv } from "../core/csv";
 import { guardarTexto, lineasPorPartes } from "../platform/exportar";
 import { hayHost, backupBefore } from "../platform/backup";
@@ -37,6 +36,7 @@ import { Movs } from "../screens/movimientos/Movs";
 import { Sobres } from "../screens/sobres/Sobres";
 import { Vales } from "../screens/vales/Vales";
 import { AvisoGuardado } from "../ui/AvisoGuardado";
+import { AvisoTasa } from "../ui/AvisoTasa";
 import { Deshacer } from "../ui/Deshacer";
 import { Frame } from "../ui/Frame";
 import { Atajos } from "../ui/Atajos";
@@ -72,26 +72,41 @@ function lista<T>(k: Slice, seed: T[]): T[] {
   return Array.isArray(v) ? (v.filter(esObjeto) as T[]) : seed.map((r) => ({ ...r }));
 }
 
-export function leerDatos(): Datos {
+/** The data as stored, and what the page must say about a stored rate it could not use. */
+export function leerDatosConAviso(): { d: Datos; avisoTasa: string | null } {
   const theme = store.get("theme", "dark");
-  const tasa = store.get("tasa", TASA_INICIAL);
   const saldos = store.get("saldos", null);
-  return {
+  // Earlier versions kept no history: none stored is an empty one, and every figure is as before.
+  const tasas = leerHistorial(store.get("tasas", null));
+  // A rate that cannot divide (a restored -40, a hand-edited 1e308) gives way to the history's latest.
+  const { tasa, aviso } = tasaGuardada(store.get("tasa", TASA_INICIAL), tasas, TASA_INICIAL);
+  const d: Datos = {
     theme: typeof theme === "string" ? theme : "dark",
-    tasa: tasaValida(tasa) ? tasa : TASA_INICIAL,
+    tasa,
     saldos: esObjeto(saldos) && !Array.isArray(saldos) ? (saldos as Saldos) : { ...D_SALDOS },
     movs: lista("movs", D_MOVS),
     sobres: lista("sobres", D_SOBRES),
     metas: lista("metas", D_METAS),
     vales: lista("vales", D_VALES),
-    // Earlier versions kept no history: none stored is an empty one, and every figure is as before.
-    tasas: leerHistorial(store.get("tasas", null)),
+    tasas,
   };
+  return { d, avisoTasa: aviso };
+}
+
+export function leerDatos(): Datos {
+  return leerDatosConAviso().d;
 }
 
 export function App() {
-  const [estado, dispatch] = useReducer(reducirConDeshacer, undefined, () => estadoInicial(leerDatos()));
+  const [inicio] = useState(leerDatosConAviso);
+  const [estado, dispatch] = useReducer(reducirConDeshacer, undefined, () => estadoInicial(inicio.d));
   const d = estado.d;
+  // Said until the person sets a rate or closes the notice.
+  const [avisoTasa, setAvisoTasa] = useState(inicio.avisoTasa);
+  const tasaInicial = useRef(inicio.d.tasa);
+  useEffect(() => {
+    if (avisoTasa !== null && d.tasa !== tasaInicial.current) setAvisoTasa(null);
+  }, [d.tasa, avisoTasa]);
   const [screen, setScreenState] = useState<ScreenId>("home");
   // The filters Movements opens with when another screen sends the user there (a report's month).
   const [filtroMovs, setFiltroMovs] = useState<Partial<Filtro> | undefined>(undefined);
@@ -132,7 +147,9 @@ export function App() {
 
   const { theme, tasa, saldos, movs, sobres, metas, vales, tasas } = d;
   // Every dollar figure of spending and income values a movement through this one valuation.
-  const aDolar = useMemo(() => alDolar(tasas, tasa), [tasas, tasa]);
+  // Keyed on the day too: at midnight yesterday's movements go from today's rate to their day's.
+  const diaHoy = claveDia(new Date());
+  const aDolar = useMemo(() => alDolar(tasas, tasa, new Date()), [tasas, tasa, diaHoy]);
   const sobresCalc = useMemo(() => calcSobres(sobres, movs, aDolar), [sobres, movs, aDolar]);
   // The month the dashboard and the envelopes show: null follows the clock (the current month).
   const [mesVisto, setMesVisto] = useState<Mes | null>(null);
@@ -220,7 +237,7 @@ export function App() {
       },
       setTasa: (x: number, edicion?: number) => dispatch({ t: "setTasa", x, edicion, hoy: claveDia(new Date()) }),
       tasaDia: (fecha: string, t: number) => dispatch({ t: "tasaDia", fecha, tasa: t, hoy: claveDia(new Date()) }),
-      quitarTasaDia: (fecha: string) => dispatch({ t: "quitarTasaDia", fecha }),
+      quitarTasaDia: (fecha: string) => dispatch({ t: "quitarTasaDia", fecha, hoy: claveDia(new Date()) }),
       importarTasas: (nuevas: TasaDia[], reemplazos: TasaDia[]) =>
         dispatch({ t: "importarTasas", nuevas, reemplazos, hoy: claveDia(new Date()) }),
       setMes: (m: Mes) => {
@@ -256,6 +273,7 @@ export function App() {
           editMov={acciones.editMov}
           delMov={acciones.delMov}
           tasa={tasa}
+          tasas={tasas}
           valor={aDolar}
           filtroInicial={filtroMovs}
           exportar={exportarCSV}
@@ -391,6 +409,7 @@ export function App() {
         setScreen={acciones.setScreen}
         toggleTheme={acciones.toggleTheme}
       >
+        {avisoTasa !== null && <AvisoTasa texto={avisoTasa} cerrar={() => setAvisoTasa(null)} />}
         {pantalla}
         <Deshacer
           cambio={estado.cambio}

@@ -1,6 +1,7 @@
 import { asesorar, saludScore } from "../core/advisor";
 import { D_METAS, D_MOVS, D_SALDOS, D_SOBRES, D_VALES, type Movimiento, type Vale } from "../core/catalog";
 import { calcSobres, patrimonio, totalesMes } from "../core/figuras";
+import { alDolar } from "../core/tasas";
 import { reducir, reducirConDeshacer, estadoInicial, type Accion, type Datos, type Estado } from "./reducir";
 
 const semilla = (): Datos => ({
@@ -138,7 +139,8 @@ describe("movements and balances", () => {
       "adjust a bolívar account up",
       [{ t: "ajustar", cuenta: "pm", real: 4000.1, ts: HOY, fecha: "16 dic" }],
       { pm: 4000.1 },
-      (movs) => expect(movs[0]).toMatchObject({ monto: 4000.1 - 3900, cur: "BS" }),
+      // In whole céntimos: 4000.1 − 3900 in binary is 100.10000000000036.
+      (movs) => expect(movs[0]).toMatchObject({ monto: 100.1, cur: "BS" }),
     ],
     [
       "adjust to the same balance records nothing",
@@ -352,25 +354,148 @@ describe("the rate a movement records", () => {
   });
   const bs = (extra: Partial<Movimiento>) => mov({ id: 77, cur: "BS", cuenta: "pm", monto: 3600, ...extra });
 
-  it.each<[string, Movimiento, number | undefined]>([
-    ["a Bs movement: the history's rate for its day", bs({ ts: dia(5) }), 36],
-    ["a later day: the latest entry before it", bs({ ts: dia(12) }), 60],
-    ["a day before the history: today's rate", bs({ ts: new Date(2026, 10, 30).getTime() }), 92],
-    ["undated: today's rate", bs({ ts: undefined }), 92],
-    ["a dollar movement records none", mov({ ts: dia(5) }), undefined],
-    ["a transfer between currencies keeps its operation's rate", transfer("zelle", 10, "pm", 400, { tasa: 40 }), 40],
-    ["a Bs transfer: its day's rate", transfer("pm", 100, "bsBanco", 100, { ts: dia(11) }), 60],
-  ])("%s", (_c, m, tasa) => {
+  // Only what the person decided is stored; the day's rate is looked up whenever it is needed.
+  it.each<[string, Movimiento, Partial<Movimiento> | null]>([
+    ["a Bs movement stores no copy of its day's rate", bs({ ts: dia(5) }), null],
+    ["nor does an undated one", bs({ ts: undefined }), null],
+    ["a rate typed on it is stored with its flag", bs({ ts: dia(5), tasa: 40, tasaPropia: true }), { tasa: 40, tasaPropia: true }],
+    ["an unusable typed rate is dropped", bs({ ts: dia(5), tasa: 1e308, tasaPropia: true }), null],
+    ["an unflagged rate handed in is no rate of its own", bs({ ts: dia(5), tasa: 50 }), null],
+    ["a dollar movement records none", mov({ ts: dia(5) }), null],
+    ["a transfer between currencies keeps its operation's rate", transfer("zelle", 10, "pm", 400, { tasa: 40 }), { tasa: 40 }],
+    ["a Bs transfer: none", transfer("pm", 100, "bsBanco", 100, { ts: dia(11) }), null],
+  ])("%s", (_c, m, guardado) => {
     const d = reducir(conHistorial(), { t: "addMov", m });
-    expect(d.movs[0].tasa).toBe(tasa);
+    const { tasa, tasaPropia } = d.movs[0];
+    expect({ tasa, tasaPropia }).toEqual({ tasa: guardado?.tasa, tasaPropia: guardado?.tasaPropia });
   });
 
-  it("a corrected movement keeps its rate unless its day changes", () => {
-    const d0 = reducir(conHistorial(), { t: "addMov", m: bs({ ts: dia(5) }) });
-    const d1 = reducir({ ...d0, tasas: [] }, { t: "editMov", id: 77, m: bs({ ts: dia(5), desc: "Otro" }) });
-    expect(d1.movs[0].tasa).toBe(36);
-    const d2 = reducir(d0, { t: "editMov", id: 77, m: bs({ ts: dia(11) }) });
-    expect(d2.movs[0].tasa).toBe(60);
+  it("a corrected movement keeps an earlier version's copy only while it keeps its day", () => {
+    const d0 = { ...conHistorial(), movs: [bs({ ts: dia(5), tasa: 30 })] };
+    expect(reducir(d0, { t: "editMov", id: 77, m: bs({ ts: dia(5), desc: "Otro" }) }).movs[0].tasa).toBe(30);
+    expect(reducir(d0, { t: "editMov", id: 77, m: bs({ ts: dia(11) }) }).movs[0].tasa).toBeUndefined();
+    // A rate of its own is taken off when the person empties the field.
+    const d1 = reducir(d0, { t: "editMov", id: 77, m: bs({ ts: dia(5), tasa: 45, tasaPropia: true }) });
+    expect(d1.movs[0]).toMatchObject({ tasa: 45, tasaPropia: true });
+    expect(reducir(d1, { t: "editMov", id: 77, m: bs({ ts: dia(5) }) }).movs[0].tasa).toBeUndefined();
+  });
+});
+
+describe("the dollars of a bolívar movement", () => {
+  const AHORA = new Date(HOY);
+  const dia = (y: number, m: number, d: number) => new Date(y, m - 1, d, 12).getTime();
+  const bs = (extra: Partial<Movimiento>) =>
+    mov({ id: 77, cur: "BS", cuenta: "pm", monto: 3600, ts: dia(2026, 12, 5), ...extra });
+  const conHistorial = (movs: Movimiento[]): Datos => ({
+    ...semilla(),
+    movs,
+    tasa: 92,
+    tasas: [
+      { fecha: "2026-12-01", tasa: 36 },
+      { fecha: "2026-12-16", tasa: 92 },
+    ],
+  });
+  // The earlier version: a rate of 92,47 and no history at all.
+  const anterior = (movs: Movimiento[]): Datos => ({ ...semilla(), movs, tasa: 92.47, tasas: [] });
+  const hoy = "2026-12-16";
+  const enDolares = (d: Datos, id = 77) => {
+    const m = d.movs.find((x) => x.id === id)!;
+    return alDolar(d.tasas, d.tasa, AHORA)(m);
+  };
+
+  it.each<[string, Datos, Accion[], number]>([
+    [
+      "a rate typed on it, whatever the history says",
+      conHistorial([bs({ tasa: 40, tasaPropia: true })]),
+      [{ t: "tasaDia", fecha: "2026-12-01", tasa: 50, hoy }],
+      90,
+    ],
+    [
+      "the history's rate after a correction",
+      conHistorial([]),
+      [
+        { t: "addMov", m: bs({}) },
+        { t: "tasaDia", fecha: "2026-12-01", tasa: 40, hoy },
+      ],
+      90,
+    ],
+    [
+      "an earlier day added before it revalues it",
+      conHistorial([bs({})]),
+      [{ t: "tasaDia", fecha: "2026-12-04", tasa: 45, hoy }],
+      80,
+    ],
+    [
+      "an earlier version's copy follows a correction of its day",
+      conHistorial([bs({ tasa: 36 })]),
+      [{ t: "tasaDia", fecha: "2026-12-01", tasa: 40, hoy }],
+      90,
+    ],
+    [
+      "an earlier version's copy stands where the history does not reach",
+      conHistorial([bs({ ts: dia(2026, 11, 20), tasa: 30 })]),
+      [{ t: "tasaDia", fecha: "2026-12-01", tasa: 40, hoy }],
+      120,
+    ],
+    [
+      "today's rate after an earlier day is typed into data of the earlier version",
+      anterior([]),
+      [
+        { t: "tasaDia", fecha: "2024-12-15", tasa: 36, hoy },
+        { t: "addMov", m: bs({ monto: 920, ts: HOY }) },
+      ],
+      920 / 92.47,
+    ],
+    [
+      "today's rate after today's entry is deleted",
+      conHistorial([]),
+      [
+        { t: "quitarTasaDia", fecha: hoy, hoy },
+        { t: "addMov", m: bs({ monto: 920, ts: HOY }) },
+      ],
+      10,
+    ],
+    [
+      "a transfer's rate untouched by corrections",
+      conHistorial([transfer("zelle", 10, "pm", 400, { id: 77, tasa: 40, ts: dia(2026, 12, 5) })]),
+      [{ t: "tasaDia", fecha: "2026-12-01", tasa: 50, hoy }],
+      10,
+    ],
+    [
+      "a typo corrected: 913 for 9/12 becomes 91,30",
+      { ...semilla(), tasa: 92.85, tasas: [{ fecha: "2026-12-08", tasa: 91.2 }] },
+      [
+        { t: "tasaDia", fecha: "2026-12-09", tasa: 913, hoy },
+        { t: "addMov", m: bs({ monto: 1000, ts: dia(2026, 12, 9) }) },
+        { t: "tasaDia", fecha: "2026-12-09", tasa: 91.3, hoy },
+      ],
+      1000 / 91.3,
+    ],
+  ])("%s", (_c, d0, acciones, usd) => {
+    const d = acciones.reduce(reducir, d0);
+    expect(enDolares(d)).toBeCloseTo(usd, 10);
+  });
+
+  it("says how many movements a day's rate revalues, and one undo takes it back", () => {
+    const d0 = conHistorial([
+      bs({ id: 1 }),
+      bs({ id: 2, ts: dia(2026, 12, 9) }),
+      bs({ id: 3, tasa: 40, tasaPropia: true }),
+      bs({ id: 4, ts: dia(2026, 11, 20) }),
+      mov({ id: 5, ts: dia(2026, 12, 5) }),
+    ]);
+    const e0 = estadoInicial(d0);
+    const e1 = reducirConDeshacer(e0, { t: "tasaDia", fecha: "2026-12-01", tasa: 40, hoy });
+    expect(e1.cambio?.texto).toBe("Tasa del día guardada · Cambia el valor en $ de 2 movimientos");
+    const e2 = reducirConDeshacer(e1, { t: "deshacer" });
+    expect(e2.d.tasas).toBe(d0.tasas);
+    expect(enDolares(e2.d, 1)).toBe(100);
+    const e3 = reducirConDeshacer(e0, { t: "quitarTasaDia", fecha: "2026-12-01", hoy });
+    expect(e3.cambio?.texto).toBe("Tasa del día eliminada · Cambia el valor en $ de 2 movimientos");
+    const e4 = reducirConDeshacer(e0, { t: "tasaDia", fecha: "2026-11-01", tasa: 30, hoy });
+    expect(e4.cambio?.texto).toBe("Tasa del día guardada · Cambia el valor en $ de 1 movimiento");
+    const e5 = reducirConDeshacer(e0, { t: "tasaDia", fecha: "2026-12-12", tasa: 70, hoy });
+    expect(e5.cambio?.texto).toBe("Tasa del día guardada · Ningún movimiento cambia de valor en $");
   });
 });
 
@@ -382,17 +507,17 @@ describe("an import of movements", () => {
   };
   const datos = (): Datos => ({ ...semilla(), movs: [], tasa: 92, tasas: [{ fecha: "2026-12-01", tasa: 36 }] });
 
-  it("adds every row as one change, Bs rows at their day's rate unless the file gave one; one undo takes all back", () => {
+  it("adds every row as one change, Bs rows following the history unless the file gave a rate of their own; one undo takes all back", () => {
     const e0 = estadoInicial(datos());
     const filas = [
       fila({ desc: "Mercado", cur: "BS", cuenta: "pm", monto: 3600, ts: dia(5) }),
-      fila({ desc: "Pasaje", cur: "BS", cuenta: "pm", monto: 100, ts: dia(6), tasa: 40 }),
+      fila({ desc: "Pasaje", cur: "BS", cuenta: "pm", monto: 100, ts: dia(6), tasa: 40, tasaPropia: true }),
       fila({ desc: "Quincena", tipo: "ingreso", cat: "sueldo", monto: 200, ts: dia(1) }),
     ];
     const e1 = reducirConDeshacer(e0, { t: "importarMovs", movs: filas, now: HOY });
     expect(e1.d.movs.map((m) => [m.desc, m.tasa])).toEqual([
       ["Pasaje", 40],
-      ["Mercado", 36],
+      ["Mercado", undefined],
       ["Quincena", undefined],
     ]);
     expect(e1.d.saldos).toEqual({ ...e0.d.saldos, pm: e0.d.saldos.pm - 3700, efectivo: e0.d.saldos.efectivo + 200 });

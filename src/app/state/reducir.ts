@@ -9,17 +9,18 @@ import {
   type Vale,
 } from "../core/catalog";
 import { num } from "../core/format";
-import { tasaValida } from "../core/numero";
+import { aCentimo, sumar } from "../core/dinero";
 import { borrarMeta, editarMeta, nuevaMeta, retirar, type CamposMeta } from "../core/metas";
 import { agregar, ajustar, borrar, editar, esTransferencia, indiceDe, type Cuentas } from "../core/movimientos";
 import { agregarImportados } from "../core/importar";
 import { abonarVale, editarVale, nuevoVale, type CamposVale } from "../core/vales";
 import {
+  alDolar,
   aplicarImportacion,
+  cambianDeValor,
+  inicioDia,
   ponerTasa,
   quitarTasa,
-  tasaEn,
-  tasaParaMov,
   tasaUsable,
   type TasaDia,
 } from "../core/tasas";
@@ -55,23 +56,40 @@ export type Accion =
   | { t: "reset" }
   | { t: "setTasa"; x: number; edicion?: number; hoy?: string }
   | { t: "tasaDia"; fecha: string; tasa: number; hoy: string }
-  | { t: "quitarTasaDia"; fecha: string }
+  | { t: "quitarTasaDia"; fecha: string; hoy?: string }
   | { t: "importarTasas"; nuevas: TasaDia[]; reemplazos: TasaDia[]; hoy: string }
   | { t: "importarMovs"; movs: Omit<Movimiento, "id">[]; now: number }
   | { t: "toggleTheme" };
 
+const conMeta = (c: CamposMeta): CamposMeta => ({ ...c, target: aCentimo(c.target) });
+const conVale = (c: CamposVale): CamposVale => ({ ...c, monto: aCentimo(c.monto) });
+
 const conCuentas = (d: Datos, c: Cuentas | null): Datos => (c ? { ...d, movs: c.movs, saldos: c.saldos } : d);
 
+/** A stored amount: a whole number of céntimos; anything that is not a finite number as it is. */
+const monto = (x: unknown): unknown => (typeof x === "number" && Number.isFinite(x) ? aCentimo(x) : x);
+
 /**
- * A bolívar movement as it is recorded: with the rate it was made at (the history's for its day, else
- * today's), unless it brings one (a transfer between currencies, at its operation's rate). A corrected
- * movement that keeps its day keeps the rate it had, so correcting a text never changes its dollars.
+ * A movement as it is recorded: its amounts in whole céntimos, and a rate only where the person set
+ * one (a transfer between currencies, or "Tasa de esta operación", flagged `tasaPropia`); any other
+ * bolívar movement follows the history, so no copy of a day's rate is frozen into it. A corrected
+ * movement that keeps its day and currency keeps the copy an earlier version wrote (the fallback where
+ * the history does not reach); moved to another day, that copy no longer says anything and is dropped.
  */
-function conTasa(d: Datos, m: Movimiento, antes?: Movimiento): Movimiento {
-  if (typeof m !== "object" || m === null || m.cur === "USD" || tasaUsable(m.tasa)) return m;
-  if (antes && tasaUsable(antes.tasa) && antes.ts === m.ts && antes.cur === m.cur) return { ...m, tasa: antes.tasa };
-  const ts = typeof m.ts === "number" ? m.ts : NaN;
-  return { ...m, tasa: tasaParaMov(d.tasas, ts, d.tasa) };
+function comoSeGuarda(m: Movimiento, antes?: Movimiento): Movimiento {
+  if (typeof m !== "object" || m === null) return m;
+  const out: Movimiento = { ...m, monto: monto(m.monto) as number };
+  if (esTransferencia(m)) (out as Movimiento & { montoDestino: unknown }).montoDestino = monto(m.montoDestino);
+  if (m.cur === "USD" || esTransferencia(m)) {
+    delete out.tasaPropia;
+    return out;
+  }
+  if (m.tasaPropia === true && tasaUsable(m.tasa)) return out;
+  delete out.tasa;
+  delete out.tasaPropia;
+  if (antes && antes.tasaPropia !== true && tasaUsable(antes.tasa) && antes.ts === m.ts && antes.cur === m.cur)
+    out.tasa = antes.tasa;
+  return out;
 }
 
 /** Today's rate follows the history when today's entry changes. */
@@ -85,10 +103,10 @@ export function reducir(d: Datos, a: Accion): Datos {
   switch (a.t) {
     case "addMov":
       // A balance that would stop being a finite number is never taken in.
-      return conCuentas(d, agregar(d, conTasa(d, a.m)));
+      return conCuentas(d, agregar(d, comoSeGuarda(a.m)));
     case "editMov": {
       const i = indiceDe(d.movs, a.id, a.pos);
-      return i < 0 ? d : conCuentas(d, editar(d, i, conTasa(d, a.m, d.movs[i])));
+      return i < 0 ? d : conCuentas(d, editar(d, i, comoSeGuarda(a.m, d.movs[i])));
     }
     case "delMov": {
       const i = indiceDe(d.movs, a.id, a.pos);
@@ -98,33 +116,33 @@ export function reducir(d: Datos, a: Accion): Datos {
       return conCuentas(d, ajustar(d, a.cuenta, a.real, a.ts, a.fecha));
     case "setSobre":
       if (!Number.isFinite(a.b)) return d;
-      return { ...d, sobres: d.sobres.map((s) => (s.id === a.id ? { ...s, budget: a.b } : s)) };
+      return { ...d, sobres: d.sobres.map((s) => (s.id === a.id ? { ...s, budget: aCentimo(a.b) } : s)) };
     case "abonar": {
       if (!Number.isFinite(a.v)) return d;
       const metas = d.metas.map((m) => {
         if (m.id !== a.id) return m;
-        const saved = num(m.saved) + a.v;
+        const saved = sumar(num(m.saved), a.v);
         return Number.isFinite(saved) ? { ...m, saved } : m;
       });
       return { ...d, metas };
     }
     case "retirar":
-      return Number.isFinite(a.v) && a.v > 0 ? { ...d, metas: retirar(d.metas, a.id, a.v) } : d;
+      return Number.isFinite(a.v) && a.v > 0 ? { ...d, metas: retirar(d.metas, a.id, aCentimo(a.v)) } : d;
     case "addMeta":
-      return Number.isFinite(a.c.target) ? { ...d, metas: nuevaMeta(d.metas, a.c) } : d;
+      return Number.isFinite(a.c.target) ? { ...d, metas: nuevaMeta(d.metas, conMeta(a.c)) } : d;
     case "editMeta":
-      return Number.isFinite(a.c.target) ? { ...d, metas: editarMeta(d.metas, a.id, a.c) } : d;
+      return Number.isFinite(a.c.target) ? { ...d, metas: editarMeta(d.metas, a.id, conMeta(a.c)) } : d;
     case "delMeta":
       return { ...d, metas: borrarMeta(d.metas, a.id) };
     case "saldar":
     case "delVale":
       return { ...d, vales: d.vales.filter((v) => v.id !== a.id) };
     case "addVale":
-      return Number.isFinite(a.c.monto) ? { ...d, vales: nuevoVale(d.vales, a.c, new Date(a.now)) } : d;
+      return Number.isFinite(a.c.monto) ? { ...d, vales: nuevoVale(d.vales, conVale(a.c), new Date(a.now)) } : d;
     case "editVale":
-      return Number.isFinite(a.c.monto) ? { ...d, vales: editarVale(d.vales, a.id, a.c, new Date(a.now)) } : d;
+      return Number.isFinite(a.c.monto) ? { ...d, vales: editarVale(d.vales, a.id, conVale(a.c), new Date(a.now)) } : d;
     case "abonarVale":
-      return Number.isFinite(a.v) && a.v > 0 ? { ...d, vales: abonarVale(d.vales, a.id, a.v) } : d;
+      return Number.isFinite(a.v) && a.v > 0 ? { ...d, vales: abonarVale(d.vales, a.id, aCentimo(a.v)) } : d;
     case "reset":
       return {
         ...d,
@@ -135,9 +153,9 @@ export function reducir(d: Datos, a: Accion): Datos {
         sobres: D_SOBRES.map((s) => ({ ...s, budget: 0 })),
       };
     case "setTasa": {
-      if (!tasaValida(a.x)) return d;
+      if (!tasaUsable(a.x)) return d;
       // Setting today's rate also records it as today's entry of the history.
-      const tasas = a.hoy !== undefined && tasaUsable(a.x) ? ponerTasa(d.tasas, a.hoy, a.x) : d.tasas;
+      const tasas = a.hoy !== undefined ? ponerTasa(d.tasas, a.hoy, a.x) : d.tasas;
       return a.x !== d.tasa || tasas !== d.tasas ? { ...d, tasa: a.x, tasas } : d;
     }
     case "tasaDia":
@@ -150,12 +168,9 @@ export function reducir(d: Datos, a: Accion): Datos {
     case "importarTasas":
       return conHistorial(d, aplicarImportacion(d.tasas, a), a.hoy);
     case "importarMovs": {
-      // Each bolívar row records its day's rate, as a typed one does, unless the file gave one; one
-      // lookup of the history serves them all.
-      const delDia = tasaEn(d.tasas);
-      const movs = a.movs.map((m) =>
-        m.cur === "USD" || tasaUsable(m.tasa) ? m : { ...m, tasa: delDia(num(m.ts)) ?? d.tasa },
-      );
+      // Rows are stored as the file gave them, amounts in whole céntimos; a bolívar row without a rate
+      // of its own follows the history, as a typed one does.
+      const movs = a.movs.map((m) => comoSeGuarda(m as Movimiento) as Omit<Movimiento, "id">);
       return conCuentas(d, agregarImportados(d, movs, a.now));
     }
     case "toggleTheme":
@@ -250,5 +265,22 @@ export function reducirConDeshacer(e: Estado, a: AccionDeshacer): Estado {
   // Several hand-overs of one edit of a field are one change, undone back to before the edit.
   const edicion = "edicion" in a ? a.edicion : undefined;
   const sigue = edicion !== undefined && e.cambio !== null && e.cambio.edicion === edicion;
-  return { d, cambio: { antes: sigue ? e.cambio!.antes : e.d, texto, n, edicion }, n };
+  const antes = sigue ? e.cambio!.antes : e.d;
+  return { d, cambio: { antes, texto: conRevaluados(texto, a, antes, d), n, edicion }, n };
+}
+
+/** "Cambia el valor en $ de 3 movimientos": what a change of the rates did to the movements' dollars. */
+export function textoRevaluados(n: number): string {
+  if (n === 0) return "Ningún movimiento cambia de valor en $";
+  return `Cambia el valor en $ de ${n} ${n === 1 ? "movimiento" : "movimientos"}`;
+}
+
+/** A change of a day's rate or of today's says how many movements it revalued. */
+function conRevaluados(texto: string, a: Accion, antes: Datos, d: Datos): string {
+  if (a.t !== "setTasa" && a.t !== "tasaDia" && a.t !== "quitarTasaDia" && a.t !== "importarTasas") return texto;
+  if (antes.movs !== d.movs) return texto;
+  const inicio = a.hoy !== undefined ? inicioDia(a.hoy) : null;
+  const now = inicio !== null ? new Date(inicio) : new Date();
+  const n = cambianDeValor(d.movs, alDolar(antes.tasas, antes.tasa, now), alDolar(d.tasas, d.tasa, now));
+  return `${texto} · ${textoRevaluados(n)}`;
 }

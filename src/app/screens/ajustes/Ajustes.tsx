@@ -1,9 +1,10 @@
-import React from "react";
-import { tasaUsable } from "../../core/tasas";
+import React, { useState } from "react";
+import { claveDia, tasaDudosa, tasaUsable } from "../../core/tasas";
+import { escribirNumero } from "../../core/numero";
 import { campo, notaCard, outfit, pantalla, tituloCard } from "../../ui/estilos";
 import { CampoNumero } from "../../ui/CampoNumero";
 import { Boton, Card, H } from "../../ui/primitives";
-import { HistorialTasas, type HistorialTasasProps } from "./HistorialTasas";
+import { HistorialTasas, Pregunta, type HistorialTasasProps } from "./HistorialTasas";
 import { RespaldoDisco } from "./RespaldoDisco";
 
 export interface AjustesProps extends Partial<Omit<HistorialTasasProps, "now">> {
@@ -14,6 +15,15 @@ export interface AjustesProps extends Partial<Omit<HistorialTasasProps, "now">> 
 }
 
 export function Ajustes({ tasa, setTasa, reset, tasas, tasaDia, quitarTasaDia, importarTasas }: AjustesProps) {
+  // A rate far from a near day's asks first: it is held here until the person says yes.
+  const [pregunta, setPregunta] = useState<{ x: number; texto: string } | null>(null);
+  const alCambiar = (x: number, edicion: number) => {
+    const duda = tasaDudosa(tasas ?? [], claveDia(new Date()), x);
+    if (duda === null) {
+      setPregunta(null);
+      setTasa(x, edicion);
+    } else setPregunta({ x, texto: duda });
+  };
   return (
     <div style={pantalla}>
       <H sub="Actualiza la tasa BCV del día para que todo cuadre.">⚙️ Ajustes</H>
@@ -26,9 +36,19 @@ export function Ajustes({ tasa, setTasa, reset, tasas, tasaDia, quitarTasaDia, i
           aria-labelledby="kivo-tasa-titulo"
           valor={tasa}
           acepta={tasaUsable}
-          alCambiar={setTasa}
+          alCambiar={alCambiar}
           style={{ ...campo, ...outfit, color: "var(--gold)", fontWeight: 800, fontSize: 18 }}
         />
+        {pregunta && (
+          <Pregunta
+            texto={`${pregunta.texto}: Bs ${escribirNumero(pregunta.x)}.`}
+            si={() => {
+              setPregunta(null);
+              setTasa(pregunta.x);
+            }}
+            no={() => setPregunta(null)}
+          />
+        )}
         <p style={{ fontSize: 12, color: "var(--text4)", margin: "6px 0 0" }}>
           Todos tus Bs se convierten a $ con esta tasa.
         </p>

@@ -9,6 +9,7 @@ import {
   filasHistorial,
   leerDiaYTasa,
   leerImportacion,
+  tasaDudosa,
   type Importacion,
   type TasaDia,
 } from "../../core/tasas";
@@ -61,6 +62,33 @@ export function resumenImportacion(imp: Importacion): string {
   return partes.join(" · ");
 }
 
+/** A rate that asks first: the question, "Sí, guardar" and "No, corregir". */
+export function Pregunta({ texto, si, no }: { texto: string; si: () => void; no: () => void }) {
+  return (
+    <div
+      role="alertdialog"
+      aria-label="¿Seguro?"
+      style={{
+        margin: "8px 0 10px",
+        padding: "10px 12px",
+        borderRadius: 12,
+        border: "1px solid var(--orange)",
+        background: "var(--surface2)",
+      }}
+    >
+      <p style={{ margin: "0 0 8px", fontSize: 13, fontWeight: 700, color: "var(--orange)" }}>{texto}</p>
+      <div style={{ display: "flex", gap: 8 }}>
+        <Boton variante="contorno" color="var(--orange)" onClick={si} style={chico}>
+          Sí, guardar
+        </Boton>
+        <Boton variante="suave" onClick={no} style={chico}>
+          No, corregir
+        </Boton>
+      </div>
+    </div>
+  );
+}
+
 function Importar({
   tasas,
   importarTasas,
@@ -71,7 +99,12 @@ function Importar({
   const archivo = useRef<HTMLInputElement>(null);
   useCerrarConEsc(cerrar);
   const imp = useMemo(() => (texto.trim() === "" ? null : leerImportacion(texto, tasas, now)), [texto, tasas, now]);
-  const aplicables = imp ? imp.nuevas.length + imp.reemplazos.length : 0;
+  // Days whose rate asks first are left out unless ticked.
+  const [marcadas, setMarcadas] = useState<ReadonlySet<string>>(new Set());
+  const entra = (e: TasaDia) => !imp?.dudas.has(e.fecha) || marcadas.has(e.fecha);
+  const nuevas = imp ? imp.nuevas.filter(entra) : [];
+  const reemplazos = imp ? imp.reemplazos.filter(entra) : [];
+  const aplicables = nuevas.length + reemplazos.length;
   const leerArchivo = (e: React.ChangeEvent<HTMLInputElement>) => {
     const f = e.target.files?.[0];
     if (!f) return;
@@ -117,6 +150,33 @@ function Importar({
               ))}
             </ul>
           )}
+          {imp.dudas.size > 0 && (
+            <ul aria-label="Tasas que parecen un error" style={{ listStyle: "none", margin: "0 0 6px", padding: 0 }}>
+              {[...imp.nuevas, ...imp.reemplazos]
+                .filter((e) => imp.dudas.has(e.fecha))
+                .slice(0, 20)
+                .map((e) => (
+                  <li key={e.fecha} style={{ color: "var(--orange)", fontWeight: 600, margin: "2px 0" }}>
+                    <label style={{ display: "flex", gap: 8, alignItems: "flex-start", cursor: "pointer" }}>
+                      <input
+                        type="checkbox"
+                        checked={marcadas.has(e.fecha)}
+                        onChange={(ev) => {
+                          const m = new Set(marcadas);
+                          if (ev.target.checked) m.add(e.fecha);
+                          else m.delete(e.fecha);
+                          setMarcadas(m);
+                        }}
+                      />
+                      <span>
+                        ⚠️ {fechaLegible(e.fecha)}: Bs {escribirNumero(e.tasa)}. {imp.dudas.get(e.fecha)}. Márcala si
+                        es correcta.
+                      </span>
+                    </label>
+                  </li>
+                ))}
+            </ul>
+          )}
           {imp.rechazos.length > 0 && (
             <ul style={{ margin: 0, paddingLeft: 18, color: "var(--red)" }}>
               {imp.rechazos.slice(0, 20).map((r) => (
@@ -133,7 +193,7 @@ function Importar({
           disabled={aplicables === 0}
           onClick={() => {
             if (!imp || aplicables === 0) return;
-            importarTasas(imp.nuevas, imp.reemplazos);
+            importarTasas(nuevas, reemplazos);
             cerrar();
           }}
         >
@@ -155,10 +215,15 @@ export function HistorialTasas({ tasas, tasaDia, quitarTasaDia, importarTasas, n
   const [importando, setImportando] = useState(false);
   const filas = useMemo(() => filasHistorial(tasas), [tasas]);
 
-  const guardar = () => {
+  // A day's rate far from a near day's waits here for "Sí, guardar".
+  const [pregunta, setPregunta] = useState<{ fecha: string; tasa: number; texto: string } | null>(null);
+  const guardar = (confirmada = false) => {
     const l = leerDiaYTasa(fecha, tasa, now ?? new Date());
     if ("error" in l) return setAviso(l.error);
     setAviso(null);
+    const duda = confirmada ? null : tasaDudosa(tasas, l.ok.fecha, l.ok.tasa);
+    if (duda !== null) return setPregunta({ ...l.ok, texto: duda });
+    setPregunta(null);
     setTasa("");
     tasaDia(l.ok.fecha, l.ok.tasa);
   };
@@ -182,19 +247,26 @@ export function HistorialTasas({ tasas, tasaDia, quitarTasaDia, importarTasas, n
         <CampoEtiquetado
           texto="Día"
           valor={fecha}
-          cambiar={(v) => (setAviso(null), setFecha(v))}
+          cambiar={(v) => (setAviso(null), setPregunta(null), setFecha(v))}
           placeholder="día/mes/año"
           teclado="numeric"
         />
         <CampoEtiquetado
           texto="Tasa (Bs por $)"
           valor={tasa}
-          cambiar={(v) => (setAviso(null), setTasa(v))}
+          cambiar={(v) => (setAviso(null), setPregunta(null), setTasa(v))}
           placeholder="36,50"
           teclado="decimal"
         />
         <div style={{ gridColumn: "1 / -1" }}>
           {aviso && <Aviso>{aviso}</Aviso>}
+          {pregunta && (
+            <Pregunta
+              texto={`${pregunta.texto}: Bs ${escribirNumero(pregunta.tasa)} el ${fechaLegible(pregunta.fecha)}.`}
+              si={() => guardar(true)}
+              no={() => setPregunta(null)}
+            />
+          )}
           <div style={{ display: "flex", gap: 8 }}>
             <BotonForm type="submit">Guardar tasa del día</BotonForm>
             {!importando && (
@@ -241,6 +313,7 @@ export function HistorialTasas({ tasas, tasaDia, quitarTasaDia, importarTasas, n
                     setFecha(dia);
                     setTasa(escribirNumero(f.tasa));
                     setAviso(null);
+                    setPregunta(null);
                   }}
                   style={chico}
                 >

@@ -3,6 +3,7 @@
 import React, { useState } from "react";
 import { CUENTAS, type CuentaKey } from "../../core/catalog";
 import { fmt } from "../../core/format";
+import { mismoMonto } from "../../core/dinero";
 import { leerNumero } from "../../core/numero";
 import { cifra } from "../../ui/estilos";
 import { Aviso, BotonForm, campo } from "../../ui/formulario";
@@ -33,7 +34,8 @@ export function CuentaFila({
     // A balance may be below zero (an overdrawn account), so a minus is taken.
     const n = leerNumero(texto ?? "");
     if (n === null) return setAviso(SALDO_ILEGIBLE);
-    if (n !== saldo) ajustar?.(k, n);
+    // Compared in céntimos: the balance as shown records nothing.
+    if (!mismoMonto(n, saldo)) ajustar?.(k, n);
     setTexto(null);
     setAviso(null);
   };

@@ -51,7 +51,7 @@ const figuraMedia: React.CSSProperties = { ...outfit, fontSize: 30, fontWeight: 
 export function Home({ saldos, tasa, movs, sobresCalc, metas, valor, mes, setMes, totales, go, ajustar }: HomeProps) {
   // The same figures App derives, from the same functions, so the two always agree.
   const s = saldos ?? ({} as Saldos);
-  const { usd, bsUSD: bsEnUSD, pctBs } = patrimonio(s, tasa);
+  const { usd, bsUSD: bsEnUSD, pctBs, totalBs } = patrimonio(s, tasa);
   const bs = num(s.pm) + num(s.bsBanco);
   const total = usd + bsEnUSD;
   const ahora = new Date();
@@ -94,7 +94,7 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, valor, mes, setMes
         >
           ${dinero(total)}
         </div>
-        <div style={{ fontSize: 13, color: "var(--text3)" }}>= Bs {dinero(total * tasa)}</div>
+        <div style={{ fontSize: 13, color: "var(--text3)" }}>= Bs {dinero(totalBs)}</div>
         <div style={{ display: "flex", flexWrap: "wrap", gap: 10, marginTop: 14 }}>
           <Chip color="var(--green)">💵 ${dinero(usd)} en divisas</Chip>
           <Chip color="var(--blue)">

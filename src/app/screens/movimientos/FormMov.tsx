@@ -6,6 +6,7 @@ import { momentoDe } from "../../core/fechas";
 import { hoy } from "../../core/format";
 import { AJUSTE, TRANSFERENCIA, lados, montoValido, transferencia as transferenciaDe } from "../../core/movimientos";
 import { escribirNumero, leerNumero } from "../../core/numero";
+import { TASA_INVALIDA, tasaUsable, valuacionDe, type Fuente, type TasaDia } from "../../core/tasas";
 import { dinero } from "../../ui/cifras";
 import { Aviso, BotonForm, campo, Etiquetado } from "../../ui/formulario";
 import { Boton, Card } from "../../ui/primitives";
@@ -19,13 +20,31 @@ export interface FormMovProps {
   /** Records the fields the person changed (only those: a correction writes back nothing else). */
   setForm: (cambios: Partial<Form>) => void;
   tasa: number;
+  /** The rate history, for the rate a bolívar movement will be valued at. */
+  tasas?: TasaDia[];
   /** The movement being corrected as it is stored now, or null for a new one. */
   original: Movimiento | null;
   guardar: (m: Movimiento) => void;
   eliminar?: () => void;
 }
 
-export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: FormMovProps) {
+/** Which rate the dollar hint used: "de hoy", "del 15/12", "de esta operación". */
+export function deQueTasa(f: Fuente, now: Date = new Date()): string {
+  switch (f.de) {
+    case "propia":
+      return "de esta operación";
+    case "hoy":
+      return "de hoy";
+    case "guardada":
+      return "con que se anotó";
+    case "dia": {
+      const [y, m, d] = f.fecha.split("-");
+      return `del ${d}/${m}${Number(y) === now.getFullYear() ? "" : "/" + y}`;
+    }
+  }
+}
+
+export function FormMov({ form, setForm, tasa, tasas, original, guardar, eliminar }: FormMovProps) {
   const [aviso, setAviso] = useState<string | null>(null);
   const cambiar = (p: Partial<Form>) => {
     setAviso(null);
@@ -38,8 +57,34 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
   const destino = CUENTAS[form.destino];
   const cambio = transferencia && cuenta.cur !== destino.cur;
   const leido = leerNumero(form.monto);
-  const conversion =
-    !transferencia && !ajuste && cuenta.cur === "BS" && leido !== null && leido > 0 ? leido / tasa : null;
+  const enBs = !transferencia && !ajuste && cuenta.cur === "BS";
+  // A rate typed for this operation: empty follows the day's rate; anything else must be a usable rate.
+  const tasaTipeada = form.tasaMov.trim() === "" ? null : leerNumero(form.tasaMov);
+  const tasaPropia = tasaTipeada !== null && tasaUsable(tasaTipeada) ? tasaTipeada : null;
+  const tasaRechazada = enBs && form.tasaMov.trim() !== "" && tasaPropia === null;
+  // The hint values the movement as it will be counted: its own rate, else the rate of the day typed
+  // (today's when the date is today or not yet readable).
+  const ahoraForm = new Date();
+  const sinTocarFecha = original !== null && form.fecha === formDe(original).fecha;
+  const momento = momentoDe(form.fecha, ahoraForm);
+  const tsHint = sinTocarFecha ? original.ts : "ts" in momento ? momento.ts : ahoraForm.getTime();
+  const valuacion = enBs
+    ? valuacionDe(
+        {
+          ...(original ?? {}),
+          cur: "BS",
+          tipo: form.tipo,
+          ts: tsHint,
+          ...(tasaPropia !== null ? { tasa: tasaPropia, tasaPropia: true } : { tasaPropia: false }),
+          // A copy an earlier version stored counts only while the movement keeps its day.
+          ...(tasaPropia === null && (!sinTocarFecha || original?.cur !== "BS") ? { tasa: null } : {}),
+        } as Movimiento,
+        tasas ?? [],
+        tasa,
+        ahoraForm,
+      )
+    : null;
+  const conversion = valuacion && leido !== null && leido > 0 ? leido / valuacion.tasa : null;
   const l = transferencia ? lados(cuenta.cur, destino.cur, form) : null;
   const signo = (c: "USD" | "BS" | string) => (c === "USD" ? "$" : "Bs");
 
@@ -76,7 +121,19 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
     const desc = form.desc.trim();
     // An unusable amount or an empty description saves nothing, as the form always did.
     if (monto === null || desc === "") return;
-    guardar({ id, tipo: form.tipo, cat: form.cat, desc, monto, cur: cuenta.cur, cuenta: form.cuenta, ...cuandoCampos });
+    if (tasaRechazada) return setAviso(TASA_INVALIDA);
+    const propia = enBs && tasaPropia !== null ? { tasa: tasaPropia, tasaPropia: true } : {};
+    guardar({
+      id,
+      tipo: form.tipo,
+      cat: form.cat,
+      desc,
+      monto,
+      cur: cuenta.cur,
+      cuenta: form.cuenta,
+      ...cuandoCampos,
+      ...propia,
+    });
   };
 
   const tipoBtn = (t: "gasto" | "ingreso" | typeof TRANSFERENCIA, texto: string, color: string) => {
@@ -222,9 +279,13 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
           {dinero(l.entra)}
         </div>
       )}
-      {conversion !== null && Number.isFinite(conversion) && (
+      {enBs &&
+        numero("Tasa de esta operación", "Tasa de esta operación (opcional, Bs por $)", form.tasaMov, (v) =>
+          cambiar({ tasaMov: v }),
+        )}
+      {conversion !== null && valuacion && Number.isFinite(conversion) && (
         <div style={{ fontSize: 12, color: "var(--text3)", margin: "-2px 0 10px" }}>
-          ≈ ${dinero(conversion)} a tasa BCV
+          ≈ ${dinero(conversion)} a la tasa {deQueTasa(valuacion.fuente, ahoraForm)} (Bs {dinero(valuacion.tasa)})
         </div>
       )}
       <Etiquetado texto="Fecha (día/mes/año)">

@@ -6,7 +6,7 @@ import type { Movimiento } from "../../core/catalog";
 import { indiceDe } from "../../core/movimientos";
 import { SIN_FILTRO, buscar, filtrando, prepararBusqueda, refina, type Filtro } from "../../core/busqueda";
 import { agrupar } from "../../core/meses";
-import { alDolar, type AlDolar } from "../../core/tasas";
+import { alDolar, type AlDolar, type TasaDia } from "../../core/tasas";
 import { pantalla } from "../../ui/estilos";
 import { ExportarCSV, type Exportar } from "../../ui/ExportarCSV";
 import { Boton, H } from "../../ui/primitives";
@@ -21,6 +21,8 @@ export interface MovsProps {
   movs: Movimiento[];
   addMov: (m: Movimiento) => void;
   tasa: number;
+  /** The rate history: the form's dollar hint values a movement at the rate it will count at. */
+  tasas?: TasaDia[];
   /** A movement's dollar value (bolívares at their own day's rate); today's rate for all when missing. */
   valor?: AlDolar;
   /** Replaces the movement shown at `pos` (with `id`) by `m`, keeping its id. */
@@ -51,6 +53,7 @@ export function Movs({
   movs,
   addMov,
   tasa,
+  tasas,
   valor,
   editMov,
   delMov,
@@ -148,7 +151,7 @@ export function Movs({
 
   const guardarNuevo = (m: Movimiento) => {
     addMov(m);
-    setForm({ ...form, desc: "", monto: "", montoDestino: "", tasaOp: "", fecha: formInicial().fecha });
+    setForm({ ...form, desc: "", monto: "", montoDestino: "", tasaOp: "", tasaMov: "", fecha: formInicial().fecha });
     setOpen(false);
   };
 
@@ -171,6 +174,7 @@ export function Movs({
           form={{ ...formDe(actual), ...edicion.cambios }}
           setForm={(p) => setEdicion({ ...edicion, cambios: { ...edicion.cambios, ...p } })}
           tasa={tasa}
+          tasas={tasas}
           original={actual}
           guardar={(m) => {
             editMov?.(edicion.id, m, i);
@@ -188,6 +192,7 @@ export function Movs({
           form={form}
           setForm={(p) => setForm((f) => ({ ...f, ...p }))}
           tasa={tasa}
+          tasas={tasas}
           original={null}
           guardar={guardarNuevo}
         />

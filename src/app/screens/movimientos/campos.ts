@@ -15,6 +15,8 @@ export interface Form {
   destino: CuentaKey;
   montoDestino: string;
   tasaOp: string;
+  /** "Tasa de esta operación" of a bolívar expense or income: empty follows the day's rate. */
+  tasaMov: string;
 }
 
 export const DEFECTO: Record<"gasto" | "ingreso", string> = { gasto: "comida", ingreso: "sueldo" };
@@ -29,6 +31,7 @@ export const formInicial = (now: Date = new Date()): Form => ({
   destino: "pm",
   montoDestino: "",
   tasaOp: "",
+  tasaMov: "",
 });
 
 const cuentaKey = (k: unknown, otra: CuentaKey): CuentaKey => (tiene(CUENTAS, k) ? (k as CuentaKey) : otra);
@@ -49,5 +52,7 @@ export function formDe(m: Movimiento): Form {
     destino: cuentaKey(t?.destino, "pm"),
     montoDestino: textoMonto(t?.montoDestino),
     tasaOp: "",
+    // Only a rate the person set shows: a copy of the day's rate is no rate of the movement's own.
+    tasaMov: !t && m.tasaPropia === true ? textoMonto(m.tasa) : "",
   };
 }
