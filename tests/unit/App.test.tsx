@@ -122,7 +122,9 @@ describe("start", () => {
     ["a rate of null", "tasa", "null", 92.47],
     ["a rate that is a text", "tasa", '"36"', 92.47],
     ["a rate that overflows", "tasa", "1e999", 92.47],
-    ["a negative rate", "tasa", "-40", -40],
+    // A rate that cannot divide gives way to the starting one (no history here), and the page says so.
+    ["a negative rate", "tasa", "-40", 92.47],
+    ["a rate of 1e308", "tasa", "1e308", 92.47],
     ["a theme that is no text", "theme", "5", "dark"],
     ["an odd theme text", "theme", '"sepia"', "sepia"],
     ["balances that are a list", "saldos", "[1,2]", D_SALDOS],
@@ -173,8 +175,8 @@ describe("actions", () => {
     const ingresoBs = { ...gasto(640, "BS", "pm"), tipo: "ingreso" };
     tras(() => p("Movs").addMov(ingresoBs));
     expect(guardado("saldos").pm).toBe(4540);
-    // A bolívar movement records the rate it was made at.
-    expect(p("Movs").movs[0]).toEqual({ ...ingresoBs, tasa: 92.47 });
+    // A bolívar movement stores no copy of the day's rate: it follows the history.
+    expect(p("Movs").movs[0]).toEqual(ingresoBs);
   });
 
   it("applies several actions of one event in turn, with one series of writes", () => {
@@ -259,8 +261,8 @@ describe("actions", () => {
     expect(tras(() => p("Ajustes").setTasa(36.5))).toEqual(["tasa", "tasas"]);
     expect(p("Ajustes").tasa).toBe(36.5);
     expect(guardado("tasas")).toEqual([{ fecha: claveDia(new Date()), tasa: 36.5 }]);
-    for (const x of [36.5, 0, NaN, Infinity, -Infinity]) expect(tras(() => p("Ajustes").setTasa(x))).toEqual([]);
-    expect(tras(() => p("Ajustes").setTasa(-3))).toEqual(["tasa"]);
+    for (const x of [36.5, 0, NaN, Infinity, -Infinity, -3, 1e-300, 1e13])
+      expect(tras(() => p("Ajustes").setTasa(x))).toEqual([]);
   });
 
   it("a new rate changes the bolívar figures and the advice", () => {
@@ -327,6 +329,7 @@ describe("screens and layout", () => {
         "editMov",
         "delMov",
         "tasa",
+        "tasas",
         "valor",
         "filtroInicial",
         "exportar",
@@ -456,8 +459,17 @@ describe("the rate of every day and the month shown", () => {
     act(() => void window.dispatchEvent(new KeyboardEvent("keydown", { key: "z", ctrlKey: true })));
 
   it.each([
-    ["a day's rate", (a: Props) => a.tasaDia("2026-01-05", 40), "Tasa del día guardada"],
-    ["a deletion", (a: Props) => a.quitarTasaDia("2026-01-04"), "Tasa del día eliminada"],
+    // The example movements are undated, so only today's rate revalues them.
+    [
+      "a day's rate",
+      (a: Props) => a.tasaDia("2026-01-05", 40),
+      "Tasa del día guardada · Ningún movimiento cambia de valor en $",
+    ],
+    [
+      "a deletion",
+      (a: Props) => a.quitarTasaDia("2026-01-04"),
+      "Tasa del día eliminada · Ningún movimiento cambia de valor en $",
+    ],
     [
       "an import",
       (a: Props) =>
@@ -468,7 +480,7 @@ describe("the rate of every day and the month shown", () => {
             { fecha: hoy(), tasa: 99 },
           ],
         ),
-      "Tasas importadas",
+      "Tasas importadas · Cambia el valor en $ de 2 movimientos",
     ],
   ])("%s is stored, and undone as one change", (_c, accion, texto) => {
     localStorage.setItem(

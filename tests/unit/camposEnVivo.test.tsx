@@ -67,7 +67,8 @@ const CAMPOS: [string, Campo][] = [
       antes: "92,47",
       texto: "36,5",
       nuevo: 36.5,
-      mensaje: "Tasa cambiada",
+      // The example movements are undated: a new rate today revalues its two bolívar ones.
+      mensaje: "Tasa cambiada · Cambia el valor en $ de 2 movimientos",
     },
   ],
 ];

@@ -39,9 +39,7 @@ function mitad(a: number, decimales: number): number {
   const [ent, frac = ""] = t.split(".");
   if (frac.length <= decimales) return Number(t);
   const arriba = frac.charCodeAt(decimales) >= 53; // "5" or more
-  const digitos = (BigInt(ent + frac.slice(0, decimales)) + (arriba ? 1n : 0n))
-    .toString()
-    .padStart(decimales + 1, "0");
+  const digitos = (BigInt(ent + frac.slice(0, decimales)) + (arriba ? 1n : 0n)).toString().padStart(decimales + 1, "0");
   const corte = digitos.length - decimales;
   return Number(digitos.slice(0, corte) + "." + digitos.slice(corte));
 }

@@ -49,7 +49,11 @@ describe("valuing a movement in dollars", () => {
     ["undated (example data): today's rate", mov({}), 3600 / 92.5],
     ["an earlier version's copy follows the history", mov({ ts: dia(2026, 12, 2), tasa: 36 }), 60],
     ["an earlier version's copy stands before the history", mov({ ts: dia(2026, 11, 2), tasa: 36 }), 100],
-    ["an earlier version's copy of today gives way to today's rate", mov({ ts: dia(2026, 12, 16), tasa: 36 }), 3600 / 92.5],
+    [
+      "an earlier version's copy of today gives way to today's rate",
+      mov({ ts: dia(2026, 12, 16), tasa: 36 }),
+      3600 / 92.5,
+    ],
     ["an unusable own rate is no rate", mov({ ts: dia(2026, 12, 2), tasa: 0, tasaPropia: true }), 60],
     ["a negative own rate is no rate", mov({ ts: dia(2026, 12, 2), tasa: -5, tasaPropia: true }), 60],
     ["an own rate of 1e-300 is no rate", mov({ ts: dia(2026, 12, 2), tasa: 1e-300, tasaPropia: true }), 60],

@@ -358,11 +358,19 @@ describe("the rate a movement records", () => {
   it.each<[string, Movimiento, Partial<Movimiento> | null]>([
     ["a Bs movement stores no copy of its day's rate", bs({ ts: dia(5) }), null],
     ["nor does an undated one", bs({ ts: undefined }), null],
-    ["a rate typed on it is stored with its flag", bs({ ts: dia(5), tasa: 40, tasaPropia: true }), { tasa: 40, tasaPropia: true }],
+    [
+      "a rate typed on it is stored with its flag",
+      bs({ ts: dia(5), tasa: 40, tasaPropia: true }),
+      { tasa: 40, tasaPropia: true },
+    ],
     ["an unusable typed rate is dropped", bs({ ts: dia(5), tasa: 1e308, tasaPropia: true }), null],
     ["an unflagged rate handed in is no rate of its own", bs({ ts: dia(5), tasa: 50 }), null],
     ["a dollar movement records none", mov({ ts: dia(5) }), null],
-    ["a transfer between currencies keeps its operation's rate", transfer("zelle", 10, "pm", 400, { tasa: 40 }), { tasa: 40 }],
+    [
+      "a transfer between currencies keeps its operation's rate",
+      transfer("zelle", 10, "pm", 400, { tasa: 40 }),
+      { tasa: 40 },
+    ],
     ["a Bs transfer: none", transfer("pm", 100, "bsBanco", 100, { ts: dia(11) }), null],
   ])("%s", (_c, m, guardado) => {
     const d = reducir(conHistorial(), { t: "addMov", m });

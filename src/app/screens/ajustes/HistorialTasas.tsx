@@ -169,8 +169,8 @@ function Importar({
                         }}
                       />
                       <span>
-                        ⚠️ {fechaLegible(e.fecha)}: Bs {escribirNumero(e.tasa)}. {imp.dudas.get(e.fecha)}. Márcala si
-                        es correcta.
+                        ⚠️ {fechaLegible(e.fecha)}: Bs {escribirNumero(e.tasa)}. {imp.dudas.get(e.fecha)}. Márcala si es
+                        correcta.
                       </span>
                     </label>
                   </li>

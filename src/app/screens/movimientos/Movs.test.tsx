@@ -150,14 +150,14 @@ describe("the form", () => {
     abrir();
     expect(screen.getByLabelText("Monto").getAttribute("placeholder")).toBe("Monto en $");
     escribir("Monto", "925");
-    expect(screen.queryByText(/a tasa BCV/)).toBeNull();
+    expect(screen.queryByText(/a la tasa/)).toBeNull();
     fireEvent.change(screen.getByLabelText("Cuenta"), { target: { value: "bsBanco" } });
     expect(screen.getByLabelText("Monto").getAttribute("placeholder")).toBe("Monto en Bs");
-    expect(screen.getByText("≈ $10,00 a tasa BCV")).toBeTruthy();
+    expect(screen.getByText("≈ $10,00 a la tasa de hoy (Bs 92,47)")).toBeTruthy();
     escribir("Monto", "9.247");
-    expect(screen.getByText("≈ $100,00 a tasa BCV")).toBeTruthy();
+    expect(screen.getByText("≈ $100,00 a la tasa de hoy (Bs 92,47)")).toBeTruthy();
     escribir("Monto", "0");
-    expect(screen.queryByText(/a tasa BCV/)).toBeNull();
+    expect(screen.queryByText(/a la tasa/)).toBeNull();
   });
 
   it("offers the accounts in catalogue order with their currency", () => {
