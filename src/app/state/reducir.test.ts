@@ -519,16 +519,19 @@ describe("an import of movements", () => {
     const e0 = estadoInicial(datos());
     const filas = [
       fila({ desc: "Mercado", cur: "BS", cuenta: "pm", monto: 3600, ts: dia(5) }),
-      fila({ desc: "Pasaje", cur: "BS", cuenta: "pm", monto: 100, ts: dia(6), tasa: 40, tasaPropia: true }),
+      fila({ desc: "Pasaje", cur: "BS", cuenta: "pm", monto: 100, ts: dia(6), tasa: 40 }),
+      fila({ desc: "Copia", cur: "BS", cuenta: "pm", monto: 0.005, ts: dia(7), tasa: 38, tasaPropia: false }),
       fila({ desc: "Quincena", tipo: "ingreso", cat: "sueldo", monto: 200, ts: dia(1) }),
     ];
     const e1 = reducirConDeshacer(e0, { t: "importarMovs", movs: filas, now: HOY });
-    expect(e1.d.movs.map((m) => [m.desc, m.tasa])).toEqual([
-      ["Pasaje", 40],
-      ["Mercado", undefined],
-      ["Quincena", undefined],
+    // The file's rate is the operation's own unless the row says it is a copy of the day's.
+    expect(e1.d.movs.map((m) => [m.desc, m.monto, m.tasa, m.tasaPropia])).toEqual([
+      ["Copia", 0.01, 38, undefined],
+      ["Pasaje", 100, 40, true],
+      ["Mercado", 3600, undefined, undefined],
+      ["Quincena", 200, undefined, undefined],
     ]);
-    expect(e1.d.saldos).toEqual({ ...e0.d.saldos, pm: e0.d.saldos.pm - 3700, efectivo: e0.d.saldos.efectivo + 200 });
+    expect(e1.d.saldos).toEqual({ ...e0.d.saldos, pm: 199.99, efectivo: e0.d.saldos.efectivo + 200 });
     expect(e1.cambio?.texto).toBe("Movimientos importados");
     const e2 = reducirConDeshacer(e1, { t: "deshacer" });
     expect(e2.d.movs).toBe(e0.d.movs);

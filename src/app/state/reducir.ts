@@ -168,9 +168,15 @@ export function reducir(d: Datos, a: Accion): Datos {
     case "importarTasas":
       return conHistorial(d, aplicarImportacion(d.tasas, a), a.hoy);
     case "importarMovs": {
-      // Rows are stored as the file gave them, amounts in whole céntimos; a bolívar row without a rate
-      // of its own follows the history, as a typed one does.
-      const movs = a.movs.map((m) => comoSeGuarda(m as Movimiento) as Omit<Movimiento, "id">);
+      // Amounts in whole céntimos. A rate the file gave a bolívar row is that operation's own unless
+      // the row says it is not (`tasaPropia: false`, a copy of the day's rate, kept as the fallback);
+      // a row without one follows the history, as a typed one does.
+      const movs = a.movs.map((m) => {
+        const deFila = m.tasaPropia === false && tasaUsable(m.tasa) ? m.tasa : null;
+        const propia = m.tasaPropia !== false && tasaUsable(m.tasa) ? { tasaPropia: true } : {};
+        const g = comoSeGuarda({ ...m, ...propia } as Movimiento);
+        return (deFila !== null && g.cur !== "USD" ? { ...g, tasa: deFila } : g) as Omit<Movimiento, "id">;
+      });
       return conCuentas(d, agregarImportados(d, movs, a.now));
     }
     case "toggleTheme":

@@ -104,6 +104,6 @@ describe("movements in the browser", () => {
     expect(await page.getByLabel("Monto").getAttribute("placeholder")).toBe("Monto en Bs");
     expect(await page.getByLabel("Monto").getAttribute("inputmode")).toBe("decimal");
     await page.getByLabel("Monto").pressSequentially("925");
-    await expect.poll(() => limpio(page)).toContain("≈ $10,00 a tasa BCV");
+    await expect.poll(() => limpio(page)).toContain("≈ $10,00 a la tasa de hoy (Bs 92,47)");
   });
 });

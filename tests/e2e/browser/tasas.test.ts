@@ -31,7 +31,7 @@ const mov = (id: number, ts: number, c: Record<string, unknown>) => ({
 });
 const MOVS = [
   mov(3, noon(11, 10), { desc: "Pan", monto: 600 }), // 600 / 60 = $10 this month
-  mov(2, noon(10, 21), { desc: "Mercado", monto: 3600, tasa: 36 }), // its own rate: $100
+  mov(2, noon(10, 21), { desc: "Mercado", monto: 3600, tasa: 36, tasaPropia: true }), // its own rate: $100
   mov(1, noon(10, 5), { tipo: "ingreso", cat: "sueldo", desc: "Sueldo", monto: 200, cur: "USD", cuenta: "zelle" }),
 ];
 const STORE = (tema: string) => ({
