@@ -142,6 +142,20 @@ describe("start", () => {
     if (k !== "vales") expect(guardado("vales")).toEqual([]); // the other slices stay as stored
   });
 
+  it("says so when the stored rate cannot be used, uses the history's latest, and drops the notice once a rate is set", () => {
+    localStorage.setItem("kivoFin_tasa", "-40");
+    localStorage.setItem("kivoFin_tasas", JSON.stringify([{ fecha: "2026-12-01", tasa: 91.3 }]));
+    arrancar();
+    expect(p("Home").tasa).toBe(91.3);
+    const aviso = () => document.body.textContent ?? "";
+    expect(aviso()).toContain(
+      "La tasa BCV guardada no era un número válido; se usa Bs 91,30 (la del 01/12/2026 del historial). Revísala en Ajustes.",
+    );
+    ir("ajustes");
+    act(() => p("Ajustes").setTasa(92));
+    expect(aviso()).not.toContain("no era un número válido");
+  });
+
   it("keeps NaN out of every figure when stored records hold odd amounts", () => {
     localStorage.setItem("kivoFin_saldos", '{"efectivo":"mucho","pm":100}');
     localStorage.setItem("kivoFin_movs", '[{"tipo":"gasto","cat":"comida","monto":"10","cur":"USD"}]');

@@ -13,6 +13,8 @@ import {
   ponerTasa,
   quitarTasa,
   TASA_INVALIDA,
+  tasaDudosa,
+  tasaGuardada,
   type TasaDia,
 } from "./tasas";
 
@@ -170,6 +172,20 @@ describe("the history", () => {
         { fecha: "2026-12-01", tasa: 61 },
       ],
     ],
+    [
+      "rates outside 0,0001 to 10¹² left out",
+      [
+        { fecha: "2026-11-01", tasa: 1e-300 },
+        { fecha: "2026-11-02", tasa: 1e308 },
+        { fecha: "2026-11-03", tasa: 0.0001 },
+        { fecha: "2026-11-04", tasa: 1e12 },
+        { fecha: "2026-11-05", tasa: 1.0001e12 },
+      ],
+      [
+        { fecha: "2026-11-03", tasa: 0.0001 },
+        { fecha: "2026-11-04", tasa: 1e12 },
+      ],
+    ],
   ])("reads a stored value that is %s", (_c, v, esperado) => {
     expect(leerHistorial(v)).toEqual(esperado);
   });
@@ -190,6 +206,8 @@ describe("a typed day and rate", () => {
     ["15/12/2026", "-3", { error: TASA_INVALIDA }],
     ["15/12/2026", "abc", { error: TASA_INVALIDA }],
     ["15/12/2026", "", { error: TASA_INVALIDA }],
+    ["15/12/2026", "0,00001", { error: TASA_INVALIDA }],
+    ["15/12/2026", "2.000.000.000.000", { error: TASA_INVALIDA }],
   ])("%s and %s give %j", (f, t, esperado) => {
     expect(leerDiaYTasa(f, t, AHORA)).toEqual(esperado);
   });
@@ -243,5 +261,55 @@ describe("importing a pasted list", () => {
     const imp = leerImportacion("abc\n17/12/2026;5", HISTORIAL, AHORA);
     expect(imp.rechazos).toHaveLength(2);
     expect(aplicarImportacion(HISTORIAL, imp)).toBe(HISTORIAL);
+  });
+});
+
+describe("a rate far from a near day's asks first", () => {
+  const h: TasaDia[] = [
+    { fecha: "2026-12-10", tasa: 91.3 },
+    { fecha: "2026-12-14", tasa: 90 },
+  ];
+  it.each<[string, string, number, string | null]>([
+    ["900 % above the day before", "2026-12-11", 913, "¿Seguro? Es un 900 % más que el día anterior"],
+    ["90 % below the day before", "2026-12-11", 9.13, "¿Seguro? Es un 90 % menos que el día anterior"],
+    ["two days after an entry", "2026-12-12", 200, "¿Seguro? Es un 119 % más que dos días antes"],
+    ["the day before an entry", "2026-12-13", 30, "¿Seguro? Es un 67 % menos que el día siguiente"],
+    ["two days before an entry", "2026-12-08", 200, "¿Seguro? Es un 119 % más que dos días después"],
+    ["as near to both: the earlier one is named", "2026-12-12", 300, "¿Seguro? Es un 229 % más que dos días antes"],
+    ["exactly 50 % above is not questioned", "2026-12-11", 136.95, null],
+    ["exactly 50 % below is not questioned", "2026-12-11", 45.65, null],
+    ["three days away is never questioned", "2026-12-07", 900, null],
+    ["a correction of the day itself is compared with its neighbours only", "2026-12-10", 912, null],
+    ["no history, no question", "2026-12-11", 913, null],
+  ])("%s", (c, fecha, tasa, pregunta) => {
+    expect(tasaDudosa(c.startsWith("no history") ? [] : h, fecha, tasa)).toBe(pregunta);
+  });
+
+  it("marks such rows of an import, and only those", () => {
+    // Compared with the stored entries only: 12/12 is in line with both, whatever the typo beside it.
+    const imp = leerImportacion("11/12/2026;913\n12/12/2026;91\n13/12/2026;9", h, AHORA);
+    expect([...imp.dudas.keys()]).toEqual(["2026-12-11", "2026-12-13"]);
+    expect(imp.dudas.get("2026-12-13")).toBe("¿Seguro? Es un 90 % menos que el día siguiente");
+  });
+});
+
+describe("the stored rate of today", () => {
+  it.each<[string, unknown, TasaDia[], number, boolean]>([
+    ["a usable one as it is", 36.5, HISTORIAL, 36.5, false],
+    ["-40: the history's latest", -40, HISTORIAL, 92, true],
+    ["0: the history's latest", 0, HISTORIAL, 92, true],
+    ["1e308: the history's latest", 1e308, HISTORIAL, 92, true],
+    ["a text: the history's latest", "92", HISTORIAL, 92, true],
+    ["-40 with no history: the starting one", -40, [], 92.47, true],
+  ])("%s", (_c, guardada, historial, tasa, avisa) => {
+    const r = tasaGuardada(guardada, historial, 92.47);
+    expect(r.tasa).toBe(tasa);
+    expect(r.aviso !== null).toBe(avisa);
+  });
+
+  it("says which rate it uses", () => {
+    expect(tasaGuardada(-40, HISTORIAL, 92.47).aviso).toBe(
+      "La tasa BCV guardada no era un número válido; se usa Bs 92,00 (la del 16/12/2026 del historial). Revísala en Ajustes.",
+    );
   });
 });

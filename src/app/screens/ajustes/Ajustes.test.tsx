@@ -21,6 +21,7 @@ vi.mock("../../platform/backupCopies", () => ({
 import * as backup from "../../platform/backup";
 import * as copias from "../../platform/backupCopies";
 import { Ajustes } from "./Ajustes";
+import { claveDia } from "../../core/tasas";
 import { CONFIRMA_RESTAURAR, RespaldoDisco, SIN_COPIA_PREVIA, avisoRestaurada, legible } from "./RespaldoDisco";
 
 const api = vi.mocked(backup);
@@ -61,6 +62,7 @@ function ConTasa({ inicial, onTasa }: { inicial: number; onTasa: (x: number) => 
   );
 }
 
+const historial = { tasaDia: () => {}, quitarTasaDia: () => {}, importarTasas: () => {} };
 const campo = () => screen.getByRole("textbox", { name: "💱 Tasa BCV (Bs por $)" }) as HTMLInputElement;
 
 describe("Ajustes", () => {
@@ -103,6 +105,37 @@ describe("Ajustes", () => {
     if (rate === null) expect(onTasa).not.toHaveBeenCalled();
     else expect(onTasa).toHaveBeenLastCalledWith(rate);
     expect(campo().value).toBe(shown);
+  });
+
+  it("asks first for a rate far from yesterday's, and sets it only on yes", () => {
+    const h = new Date();
+    const ayer = claveDia(new Date(h.getFullYear(), h.getMonth(), h.getDate() - 1));
+    const setTasa = vi.fn();
+    render(
+      <Ajustes tasa={91.3} setTasa={setTasa} reset={() => {}} tasas={[{ fecha: ayer, tasa: 91.3 }]} {...historial} />,
+    );
+    for (const [typed, pregunta] of [
+      ["913", "¿Seguro? Es un 900 % más que el día anterior: Bs 913,00."],
+      ["9,13", "¿Seguro? Es un 90 % menos que el día anterior: Bs 9,13."],
+    ]) {
+      fireEvent.focus(campo());
+      fireEvent.change(campo(), { target: { value: typed } });
+      fireEvent.blur(campo());
+      expect(setTasa).not.toHaveBeenCalled();
+      expect(screen.getByRole("alertdialog").textContent).toContain(pregunta);
+    }
+    fireEvent.click(screen.getByText("No, corregir"));
+    expect(screen.queryByRole("alertdialog")).toBeNull();
+    fireEvent.focus(campo());
+    fireEvent.change(campo(), { target: { value: "913" } });
+    fireEvent.blur(campo());
+    fireEvent.click(screen.getByText("Sí, guardar"));
+    expect(setTasa).toHaveBeenCalledWith(913);
+    // In line with yesterday's: no question.
+    fireEvent.focus(campo());
+    fireEvent.change(campo(), { target: { value: "92" } });
+    fireEvent.blur(campo());
+    expect(setTasa).toHaveBeenLastCalledWith(92, expect.any(Number));
   });
 
   it("follows a rate that changes from elsewhere", () => {

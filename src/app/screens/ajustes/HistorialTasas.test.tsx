@@ -70,6 +70,49 @@ describe("the rate history in Settings", () => {
     );
   });
 
+  it("asks first for a day's rate far from a near entry, and saves it only on yes", () => {
+    const f = montar();
+    escribir("Día", "16/12/2026");
+    escribir("Tasa (Bs por $)", "420");
+    fireEvent.click(screen.getByText("Guardar tasa del día"));
+    expect(f.tasaDia).not.toHaveBeenCalled();
+    expect(screen.getByRole("alertdialog").textContent).toContain(
+      "¿Seguro? Es un 900 % más que el día anterior: Bs 420,00 el 16/12/2026.",
+    );
+    // Changing the figure takes the question back; a rate in line with its neighbours asks nothing.
+    escribir("Tasa (Bs por $)", "43");
+    expect(screen.queryByRole("alertdialog")).toBeNull();
+    escribir("Tasa (Bs por $)", "4,2");
+    fireEvent.click(screen.getByText("Guardar tasa del día"));
+    expect(screen.getByRole("alertdialog").textContent).toContain("Es un 90 % menos que el día anterior");
+    fireEvent.click(screen.getByText("Sí, guardar"));
+    expect(f.tasaDia).toHaveBeenCalledWith("2026-12-16", 4.2);
+    // Far from every entry (more than two days): never questioned.
+    escribir("Día", "08/12/2026");
+    escribir("Tasa (Bs por $)", "420");
+    fireEvent.click(screen.getByText("Guardar tasa del día"));
+    expect(f.tasaDia).toHaveBeenLastCalledWith("2026-12-08", 420);
+  });
+
+  it("marks an import's doubtful rows, unticked, and imports them only when ticked", () => {
+    const f = montar();
+    fireEvent.click(screen.getByText("Pegar o importar"));
+    escribir("Días y tasas para importar", "14/12/2026;420\n02/12/2026;40,5");
+    const dudosa = screen.getByRole("checkbox", { name: /14\/12\/2026: Bs 420,00/ }) as HTMLInputElement;
+    expect(dudosa.checked).toBe(false);
+    expect(dudosa.closest("li")!.textContent).toContain("¿Seguro? Es un 900 % más que el día siguiente");
+    expect(screen.getByText("Importar 1 tasa")).toBeTruthy();
+    fireEvent.click(dudosa);
+    fireEvent.click(screen.getByText("Importar 2 tasas"));
+    expect(f.importarTasas).toHaveBeenCalledWith(
+      [
+        { fecha: "2026-12-14", tasa: 420 },
+        { fecha: "2026-12-02", tasa: 40.5 },
+      ],
+      [],
+    );
+  });
+
   it("shows a long history a page at a time", () => {
     const largo = Array.from({ length: 1000 }, (_, i) => ({
       fecha: new Date(2024, 0, 1 + i).toISOString().slice(0, 10),

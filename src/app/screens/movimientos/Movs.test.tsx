@@ -2,6 +2,7 @@ import React from "react";
 import { fireEvent, render, screen, within } from "@testing-library/react";
 import { D_MOVS, type Movimiento } from "../../core/catalog";
 import { hoy } from "../../core/format";
+import { TASA_INVALIDA } from "../../core/tasas";
 import { Movs } from "./Movs";
 
 function movs(lista: Movimiento[] = [], tasa = 92.47) {
@@ -307,5 +308,54 @@ describe("months, search and filters", () => {
     expect(descripciones()).toHaveLength(3);
     fireEvent.change(desde, { target: { value: "1/1/2027" } });
     expect(descripciones()).toEqual(["Café de la esquina"]);
+  });
+});
+
+describe("the dollar hint of a bolívar movement", () => {
+  const historial = [
+    { fecha: "2026-12-15", tasa: 88.1 },
+    { fecha: "2025-06-01", tasa: 30 },
+  ].reverse();
+  beforeEach(() => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(new Date(2027, 0, 2, 10));
+  });
+  afterEach(() => vi.useRealTimers());
+
+  it.each([
+    // date typed, own rate typed, the hint, what is saved
+    ["15/12/2026", "", "≈ $104,99 a la tasa del 15/12/2026 (Bs 88,10)", {}],
+    ["20/12/2026", "", "≈ $104,99 a la tasa del 15/12/2026 (Bs 88,10)", {}],
+    ["02/01/2027", "", "≈ $99,62 a la tasa de hoy (Bs 92,85)", {}],
+    ["10/06/2025", "", "≈ $308,33 a la tasa del 01/06/2025 (Bs 30,00)", {}],
+    ["15/12/2026", "100", "≈ $92,50 a la tasa de esta operación (Bs 100,00)", { tasa: 100, tasaPropia: true }],
+    ["31/02/2026", "", "≈ $99,62 a la tasa de hoy (Bs 92,85)", null],
+  ])("%s with own rate %j: %s", (fecha, propia, pista, guardado) => {
+    const addMov = vi.fn();
+    render(<Movs movs={[]} addMov={addMov} tasa={92.85} tasas={historial} />);
+    abrir();
+    fireEvent.change(screen.getByLabelText("Cuenta"), { target: { value: "pm" } });
+    escribir("Descripción", "Mercado");
+    escribir("Monto", "9.250");
+    escribir("Fecha (día/mes/año)", fecha);
+    escribir("Tasa de esta operación", propia);
+    expect(screen.getByText(pista)).toBeTruthy();
+    guardar();
+    if (guardado === null) return expect(addMov).not.toHaveBeenCalled();
+    const m = addMov.mock.calls[0][0] as Movimiento;
+    expect({ tasa: m.tasa, tasaPropia: m.tasaPropia }).toEqual({ tasa: undefined, tasaPropia: undefined, ...guardado });
+  });
+
+  it("refuses a rate of its own that is no usable rate", () => {
+    const addMov = vi.fn();
+    render(<Movs movs={[]} addMov={addMov} tasa={92.85} tasas={historial} />);
+    abrir();
+    fireEvent.change(screen.getByLabelText("Cuenta"), { target: { value: "pm" } });
+    escribir("Descripción", "Mercado");
+    escribir("Monto", "100");
+    escribir("Tasa de esta operación", "2.000.000.000.000");
+    guardar();
+    expect(addMov).not.toHaveBeenCalled();
+    expect(screen.getByRole("alert").textContent).toBe(TASA_INVALIDA);
   });
 });
