@@ -253,7 +253,8 @@ export function filasHistorial(historial: TasaDia[]): FilaHistorial[] {
 
 // ---- Typing and importing days and rates ----
 
-export const TASA_INVALIDA = "Escribe una tasa mayor que 0 (de 0,0001 a 1.000.000.000.000), por ejemplo 36,50.";
+// Rates beyond 0,0001 to 10¹² (a 1e308 typed by mistake) are refused with it too.
+export const TASA_INVALIDA = "Escribe una tasa mayor que 0, por ejemplo 36,50.";
 export const DIA_INVALIDO = "Escribe la fecha como día/mes/año, por ejemplo 05/03/2026.";
 export const DIA_FUTURO = "La fecha no puede ser futura.";
 export const DIA_REPETIDO = "Ese día ya aparece antes en la lista.";
