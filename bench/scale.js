@@ -206,8 +206,11 @@
         fecha: d.getDate() + " " + meses[d.getMonth()],
         ts: ts,
       });
-      // Half the bolívar movements carry the rate they were made at, as this version records it.
-      if (c[1] === "BS" && i % 2 === 0) out[i].tasa = tasaDelDia(ts);
+      // Half the bolívar movements carry a rate of their own for the operation; the rest follow the history.
+      if (c[1] === "BS" && i % 2 === 0) {
+        out[i].tasa = tasaDelDia(ts);
+        out[i].tasaPropia = true;
+      }
     }
     return out;
   }
