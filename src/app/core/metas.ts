@@ -1,6 +1,7 @@
 // The user's own goals: add, change, take money out, delete. The emergency fund (the goal whose
 // `fija` is true) can be renamed, but not deleted, and its target is always the computed one.
 import type { Meta } from "./catalog";
+import { sumar } from "./dinero";
 import { num } from "./format";
 
 export interface CamposMeta {
@@ -34,7 +35,7 @@ export function editarMeta(metas: Meta[], id: number, c: CamposMeta): Meta[] {
 
 /** Money taken out of a goal: `saved` goes down by `v`, never below 0. */
 export function retirar(metas: Meta[], id: number, v: number): Meta[] {
-  return metas.map((m) => (m.id === id ? { ...m, saved: Math.max(0, num(m.saved) - v) } : m));
+  return metas.map((m) => (m.id === id ? { ...m, saved: Math.max(0, sumar(num(m.saved), -v)) } : m));
 }
 
 export function borrarMeta(metas: Meta[], id: number): Meta[] {

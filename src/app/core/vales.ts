@@ -1,6 +1,7 @@
 // The user's own IOUs: add, edit, partial payments. An IOU written here keeps its date (`ts`), from
 // which its age is counted on the calendar; IOUs stored without one keep their stored `dias`.
 import type { Vale } from "./catalog";
+import { centimos, sumar } from "./dinero";
 import { diasDesde } from "./fechas";
 import { num } from "./format";
 import { siguienteId } from "./metas";
@@ -51,7 +52,8 @@ export function abonarVale(vales: Vale[], id: number, pago: number): Vale[] {
   const out: Vale[] = [];
   for (const v of vales) {
     if (v.id !== id) out.push(v);
-    else if (pago < num(v.monto)) out.push({ ...v, monto: num(v.monto) - pago });
+    // In céntimos: 10,30 less 0,10 owes 10,20, not 10.200000000000001.
+    else if (centimos(pago) < centimos(num(v.monto))) out.push({ ...v, monto: sumar(num(v.monto), -pago) });
   }
   return out;
 }

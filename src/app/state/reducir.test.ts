@@ -678,3 +678,68 @@ describe("undo", () => {
     );
   });
 });
+
+describe("money kept in whole céntimos by every action", () => {
+  const AHORA = HOY;
+  it.each<[string, Accion[], (d: Datos) => unknown, unknown]>([
+    [
+      "120 − 42,35 − 14,10 − 18,20 leaves 45,35, and adjusting to it records nothing",
+      [
+        { t: "ajustar", cuenta: "efectivo", real: 120, ts: AHORA - 4, fecha: "" },
+        ...[42.35, 14.1, 18.2].map((monto, i): Accion => ({ t: "addMov", m: mov({ id: 600 + i, monto }) })),
+        { t: "ajustar", cuenta: "efectivo", real: 45.35, ts: AHORA, fecha: "" },
+      ],
+      // The example data starts with $120 in cash: neither adjustment records anything.
+      (d) => [d.saldos.efectivo, d.movs.filter((m) => m.tipo === "ajuste").length],
+      [45.35, 0],
+    ],
+    [
+      "an amount typed with a third decimal",
+      [{ t: "addMov", m: mov({ monto: 12.345 }) }],
+      (d) => [d.movs[0].monto, d.saldos.efectivo],
+      [12.35, 107.65],
+    ],
+    [
+      "three goal deposits of 0,10",
+      [1, 2, 3].map((): Accion => ({ t: "abonar", id: 2, v: 0.1 })),
+      (d) => d.metas[1].saved,
+      80.3,
+    ],
+    [
+      "a withdrawal from a goal",
+      [
+        { t: "abonar", id: 2, v: 0.3 },
+        { t: "retirar", id: 2, v: 0.1 },
+      ],
+      (d) => d.metas[1].saved,
+      80.2,
+    ],
+    ["an envelope's budget", [{ t: "setSobre", id: "comida", b: 12.345 }], (d) => d.sobres[0].budget, 12.35],
+    [
+      "a part payment of an IOU",
+      [
+        { t: "abonarVale", id: 1, v: 0.3 },
+        { t: "abonarVale", id: 1, v: 0.1 },
+      ],
+      (d) => d.vales[0].monto,
+      D_VALES[0].monto - 0.4,
+    ],
+    [
+      "an earlier version's drifted balance, moved once",
+      [{ t: "addMov", m: mov({ monto: 0.35 }) }],
+      (d) => d.saldos.efectivo,
+      45,
+    ],
+  ])("%s", (_c, acciones, leer, esperado) => {
+    const d0 = _c.startsWith("an earlier version")
+      ? { ...semilla(), saldos: { ...D_SALDOS, efectivo: 45.35000000000001 } }
+      : semilla();
+    expect(leer(acciones.reduce(reducir, d0))).toEqual(esperado);
+  });
+
+  it("adjusting to the balance as shown records nothing and leaves no undo step", () => {
+    const e0 = estadoInicial({ ...semilla(), saldos: { ...D_SALDOS, efectivo: 45.35000000000001 } });
+    const e1 = reducirConDeshacer(e0, { t: "ajustar", cuenta: "efectivo", real: 45.35, ts: HOY, fecha: "" });
+    expect(e1).toBe(e0);
+  });
+});
