@@ -178,6 +178,7 @@ describe("reading the rows", () => {
     [["15/12/2026", "Gasto", "", "Pan", "Mi alcancía", "$", "2"], cuentaDesconocida("Mi alcancía")],
     [["15/12/2026", "Gasto", "", "Pan", "Zelle", "Bs", "2"], monedaDeOtraCuenta("BS", "Zelle")],
     [["15/12/2026", "Gasto", "", "Pan", "Pago Móvil", "Bs", "640", "cero"], "No se entiende la tasa «cero»."],
+    [["15/12/2026", "Gasto", "", "Pan", "Pago Móvil", "Bs", "640", "0,00001"], "No se entiende la tasa «0,00001»."],
   ])("refuses %j: %s", (fila, motivo) => {
     const [f] = leer([EXPORT, fila]);
     expect(f.mov).toBeNull();

@@ -9,6 +9,7 @@ import { FECHA_FUTURA, leerFecha } from "./fechas";
 import { hoy } from "./format";
 import { efectos, mover, type Cuentas } from "./movimientos";
 import { leerNumero } from "./numero";
+import { tasaUsable } from "./tasas";
 
 export const CAMPOS = ["fecha", "desc", "monto", "moneda", "cuenta", "cat", "tipo", "tasa"] as const;
 export type Campo = (typeof CAMPOS)[number];
@@ -350,7 +351,7 @@ export function leerFilas(
     const tt = celda(f, "tasa");
     if (cur === "BS" && tt !== "") {
       const t = leerNumero(tt);
-      if (t === null || !Number.isFinite(t) || t <= 0) {
+      if (t === null || !tasaUsable(t)) {
         rechazar(tasaIlegible(tt));
         continue;
       }

@@ -1,4 +1,4 @@
-import { escribirNumero, leerNumero, tasaValida } from "./numero";
+import { escribirNumero, leerNumero } from "./numero";
 
 describe("leerNumero", () => {
   it.each<[string, number | null]>([
@@ -67,18 +67,6 @@ describe("leerNumero", () => {
     expect(leerNumero(texto)).toBe(esperado);
   });
 });
-
-// A stored rate may be anything a restored file carried.
-it.each([
-  [36.5, true],
-  [-2, true],
-  [0, false],
-  [-0, false],
-  [NaN, false],
-  [Infinity, false],
-  ["36", false],
-  [null, false],
-])("tasaValida(%o) is %s", (x, ok) => expect(tasaValida(x)).toBe(ok));
 
 describe("escribirNumero", () => {
   it.each<[number, string]>([

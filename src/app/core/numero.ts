@@ -1,16 +1,6 @@
 // Reading numbers out of what a person typed, and writing them back the same way.
 
 /**
- * A rate the data may hold: a finite number other than 0 (anything else would put NaN or Infinity on
- * screen). A rate typed now must also be above 0 (core/tasas `tasaUsable`, which the settings field
- * applies); a negative one that an earlier version stored, or a restored file carried, still loads
- * and computes as it always did.
- */
-export function tasaValida(x: unknown): x is number {
-  return typeof x === "number" && Number.isFinite(x) && x !== 0;
-}
-
-/**
  * A number as people here type it, or null when the text is not one (refused, never truncated).
  * - Leading and trailing spaces are ignored; an optional leading minus ("-" or "−") is kept, so each
  *   field decides whether it takes negatives.
