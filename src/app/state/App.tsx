@@ -206,8 +206,9 @@ export function App() {
 
   const acciones = useMemo(
     () => ({
-      addMov: (m: Movimiento) => dispatch({ t: "addMov", m }),
-      editMov: (id: number, m: Movimiento, pos?: number) => dispatch({ t: "editMov", id, m, pos }),
+      addMov: (m: Movimiento) => dispatch({ t: "addMov", m, hoy: claveDia(new Date()) }),
+      editMov: (id: number, m: Movimiento, pos?: number) =>
+        dispatch({ t: "editMov", id, m, pos, hoy: claveDia(new Date()) }),
       delMov: (id: number, pos?: number) => dispatch({ t: "delMov", id, pos }),
       ajustar: (cuenta: CuentaKey, real: number) => {
         const ahora = Date.now();

@@ -484,6 +484,22 @@ describe("the dollars of a bolívar movement", () => {
     expect(enDolares(d)).toBeCloseTo(usd, 10);
   });
 
+  it.each<[string, Datos]>([
+    [
+      "data of the earlier version, an earlier day typed",
+      reducir(anterior([]), { t: "tasaDia", fecha: "2024-12-15", tasa: 36, hoy }),
+    ],
+    ["today's entry deleted", reducir(conHistorial([]), { t: "quitarTasaDia", fecha: hoy, hoy })],
+  ])("an expense of today keeps today's rate tomorrow too (%s)", (_c, d0) => {
+    const d = reducir(d0, { t: "addMov", m: bs({ monto: 920, ts: HOY }), hoy });
+    expect(d.tasas[d.tasas.length - 1]).toEqual({ fecha: hoy, tasa: d0.tasa });
+    const manana = new Date(2026, 11, 17, 9);
+    expect(alDolar(d.tasas, d.tasa, manana)(d.movs[0])).toBe(920 / d0.tasa);
+    // A movement of another day, or in dollars, leaves the history alone.
+    expect(reducir(d0, { t: "addMov", m: bs({ ts: dia(2026, 12, 5) }), hoy }).tasas).toBe(d0.tasas);
+    expect(reducir(d0, { t: "addMov", m: mov({}), hoy }).tasas).toBe(d0.tasas);
+  });
+
   it("says how many movements a day's rate revalues, and one undo takes it back", () => {
     const d0 = conHistorial([
       bs({ id: 1 }),

@@ -21,6 +21,8 @@ import {
   inicioDia,
   ponerTasa,
   quitarTasa,
+  tasaEn,
+  tasaPropiaDe,
   tasaUsable,
   type TasaDia,
 } from "../core/tasas";
@@ -38,8 +40,8 @@ export interface Datos {
 }
 
 export type Accion =
-  | { t: "addMov"; m: Movimiento }
-  | { t: "editMov"; id: number; pos?: number; m: Movimiento }
+  | { t: "addMov"; m: Movimiento; hoy?: string }
+  | { t: "editMov"; id: number; pos?: number; m: Movimiento; hoy?: string }
   | { t: "delMov"; id: number; pos?: number }
   | { t: "ajustar"; cuenta: CuentaKey; real: number; ts: number; fecha: string }
   | { t: "setSobre"; id: string; b: number; edicion?: number }
@@ -92,6 +94,23 @@ function comoSeGuarda(m: Movimiento, antes?: Movimiento): Movimiento {
   return out;
 }
 
+/**
+ * A bolívar movement of today is valued at today's rate, and tomorrow at its day's entry: so the
+ * history gets today's rate as today's entry when it holds another in force today (data of an earlier
+ * version with no history, an earlier day typed since, today's entry deleted). Otherwise, tomorrow,
+ * today's expense would take an old day's rate.
+ */
+function conTasaDeHoy(antes: Datos, d: Datos, m: Movimiento, hoy: string | undefined): Datos {
+  if (d === antes || hoy === undefined || typeof m !== "object" || m === null) return d;
+  if (m.cur === "USD" || tasaPropiaDe(m) !== null || typeof m.ts !== "number") return d;
+  const inicio = inicioDia(hoy);
+  if (inicio === null) return d;
+  const fin = new Date(inicio);
+  fin.setDate(fin.getDate() + 1);
+  if (m.ts < inicio || m.ts >= fin.getTime() || tasaEn(d.tasas)(m.ts) === d.tasa) return d;
+  return { ...d, tasas: ponerTasa(d.tasas, hoy, d.tasa) };
+}
+
 /** Today's rate follows the history when today's entry changes. */
 function conHistorial(d: Datos, tasas: TasaDia[], hoy: string): Datos {
   if (tasas === d.tasas) return d;
@@ -101,12 +120,16 @@ function conHistorial(d: Datos, tasas: TasaDia[], hoy: string): Datos {
 
 export function reducir(d: Datos, a: Accion): Datos {
   switch (a.t) {
-    case "addMov":
+    case "addMov": {
       // A balance that would stop being a finite number is never taken in.
-      return conCuentas(d, agregar(d, comoSeGuarda(a.m)));
+      const m = comoSeGuarda(a.m);
+      return conTasaDeHoy(d, conCuentas(d, agregar(d, m)), m, a.hoy);
+    }
     case "editMov": {
       const i = indiceDe(d.movs, a.id, a.pos);
-      return i < 0 ? d : conCuentas(d, editar(d, i, comoSeGuarda(a.m, d.movs[i])));
+      if (i < 0) return d;
+      const m = comoSeGuarda(a.m, d.movs[i]);
+      return conTasaDeHoy(d, conCuentas(d, editar(d, i, m)), m, a.hoy);
     }
     case "delMov": {
       const i = indiceDe(d.movs, a.id, a.pos);
