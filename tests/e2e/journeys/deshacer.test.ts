@@ -50,7 +50,8 @@ describe.sequential("undo and edits in the real window", () => {
     await win.click(await win.waitFor(RATE));
     win.press("ctrl+a");
     await win.type("36,5");
-    await win.waitFor(byText("Tasa cambiada"));
+    // The example data's two bolívar movements are undated: a new rate today revalues them.
+    await win.waitFor(byText("Tasa cambiada · Cambia el valor en $ de 2 movimientos"));
     await until("the rate 36.5 to be stored", async () => (await stored("tasa")) === 36.5);
     screenshot("tasa-cambiada");
     await win.clickText("Deshacer");
@@ -63,7 +64,8 @@ describe.sequential("undo and edits in the real window", () => {
     win.press("ctrl+a");
     await win.type("41,25");
     await win.key("Tab");
-    await win.waitFor(byText("Tasa cambiada"));
+    // The example data's two bolívar movements are undated: a new rate today revalues them.
+    await win.waitFor(byText("Tasa cambiada · Cambia el valor en $ de 2 movimientos"));
     await until("the rate 41.25 to be stored", async () => (await stored("tasa")) === 41.25);
     // Tab lands in the rate history's day field, where Ctrl+Z undoes typing: undo from the page.
     await win.click(await win.waitFor("//h1"));

@@ -106,9 +106,10 @@ describe.sequential("importing a spreadsheet in the real window", () => {
     await until("the import in the database", async () => stored("movs")?.length === 3);
     const movs = stored("movs") as { desc: string; monto: number; cuenta: string; tasa?: number }[];
     expect(movs.map((m) => m.desc).sort()).toEqual(["Gasolina", "Mercado del sábado", "Panadería"]);
-    expect(movs.find((m) => m.desc === "Mercado del sábado")).toEqual(
-      expect.objectContaining({ monto: 1234.56, cuenta: "pm", tasa: 40 }),
-    );
+    // A bolívar row the file gave no rate follows the history: no copy of the day's rate is stored.
+    const mercado = movs.find((m) => m.desc === "Mercado del sábado");
+    expect(mercado).toEqual(expect.objectContaining({ monto: 1234.56, cuenta: "pm" }));
+    expect(mercado?.tasa).toBeUndefined();
     expect(stored("saldos")).toEqual(expect.objectContaining({ efectivo: 91.5, pm: 10000 - 1234.56 }));
     // The columns are remembered for the next import, with the same commit.
     expect(stored("columnasCsv")).toEqual(
