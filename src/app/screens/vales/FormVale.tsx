@@ -3,6 +3,7 @@
 import React, { useState } from "react";
 import type { Vale } from "../../core/catalog";
 import { momentoDe, textoFecha } from "../../core/fechas";
+import { centimos } from "../../core/dinero";
 import { fmt, num } from "../../core/format";
 import { leerNumero } from "../../core/numero";
 import type { CamposVale } from "../../core/vales";
@@ -77,7 +78,8 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
   const alAbonar = () => {
     const v = positivo(abono);
     if (v === null) return setAviso(ABONO_ILEGIBLE);
-    if (o && v > num(o.monto)) return setAviso(abonoExcesivo(simbolo + fmt(num(o.monto))));
+    // In céntimos: an IOU of 45.35000000000001 is settled by typing the 45,35 shown.
+    if (o && centimos(v) > centimos(num(o.monto))) return setAviso(abonoExcesivo(simbolo + fmt(num(o.monto))));
     abonar?.(v);
     setAbono("");
     setAviso(null);
