@@ -455,6 +455,20 @@ describe("the rate history", () => {
   });
 });
 
+describe("an envelope for a category that has none", () => {
+  const d0 = semilla();
+  it.each([
+    ["a catalogue category without one is added at the end, empty", "salud", [...D_SOBRES.map((s) => s.id), "salud"]],
+    ["one that has an envelope already changes nothing", "comida", D_SOBRES.map((s) => s.id)],
+    ["a key outside the catalogue changes nothing", "constructor", D_SOBRES.map((s) => s.id)],
+  ])("%s", (_, id, ids) => {
+    const d = reducir(d0, { t: "crearSobre", id });
+    expect(d.sobres.map((s) => s.id)).toEqual(ids);
+    if (ids.length > D_SOBRES.length) expect(d.sobres[d.sobres.length - 1]).toEqual({ id, budget: 0 });
+    else expect(d).toBe(d0);
+  });
+});
+
 describe("undo", () => {
   const hacer = (e: Estado, ...as: Accion[]) => as.reduce(reducirConDeshacer, e);
   const ACCIONES: [string, Accion][] = [
@@ -464,6 +478,7 @@ describe("undo", () => {
     ["a transfer", { t: "addMov", m: transfer("zelle", 20, "pm", 7300) }],
     ["an adjustment", { t: "ajustar", cuenta: "efectivo", real: 1, ts: HOY, fecha: "x" }],
     ["a budget", { t: "setSobre", id: "comida", b: 10 }],
+    ["a new envelope", { t: "crearSobre", id: "salud" }],
     ["a top-up", { t: "abonar", id: 2, v: 5 }],
     ["a withdrawal", { t: "retirar", id: 2, v: 5 }],
     ["a new goal", { t: "addMeta", c: { name: "x", emoji: "x", target: 1 } }],

@@ -1,6 +1,8 @@
 // The actions on the user's data, as one pure reducer, and the undo of the last change.
 import {
+  CATS_GASTO,
   D_SOBRES,
+  tiene,
   type CuentaKey,
   type Meta,
   type Movimiento,
@@ -42,6 +44,7 @@ export type Accion =
   | { t: "delMov"; id: number; pos?: number }
   | { t: "ajustar"; cuenta: CuentaKey; real: number; ts: number; fecha: string }
   | { t: "setSobre"; id: string; b: number; edicion?: number }
+  | { t: "crearSobre"; id: string }
   | { t: "abonar"; id: number; v: number }
   | { t: "retirar"; id: number; v: number }
   | { t: "addMeta"; c: CamposMeta }
@@ -99,6 +102,10 @@ export function reducir(d: Datos, a: Accion): Datos {
     case "setSobre":
       if (!Number.isFinite(a.b)) return d;
       return { ...d, sobres: d.sobres.map((s) => (s.id === a.id ? { ...s, budget: a.b } : s)) };
+    case "crearSobre":
+      // An envelope for a category that has none, empty until its budget is typed.
+      if (!tiene(CATS_GASTO, a.id) || d.sobres.some((s) => s?.id === a.id)) return d;
+      return { ...d, sobres: [...d.sobres, { id: a.id, budget: 0 }] };
     case "abonar": {
       if (!Number.isFinite(a.v)) return d;
       const metas = d.metas.map((m) => {
@@ -197,6 +204,8 @@ export function textoDe(a: Accion): string | null {
       return "Saldo ajustado";
     case "setSobre":
       return "Presupuesto cambiado";
+    case "crearSobre":
+      return "Sobre creado";
     case "abonar":
       return "Abono a la meta";
     case "retirar":
