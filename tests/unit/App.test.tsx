@@ -334,6 +334,7 @@ describe("screens and layout", () => {
         "abrirCsv",
         "importarMovs",
         "mapeoCsv",
+        "saldos",
       ],
     ],
     [

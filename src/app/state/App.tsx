@@ -267,6 +267,7 @@ export function App() {
           abrirCsv={abrirCsv}
           importarMovs={acciones.importarMovs}
           mapeoCsv={mapeoCsv}
+          saldos={saldos}
         />
       );
       break;

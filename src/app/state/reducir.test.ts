@@ -455,6 +455,29 @@ describe("the rate history", () => {
   });
 });
 
+describe("the message of a movement that overdraws an account", () => {
+  it.each([
+    [
+      "an expense beyond cash ($120)",
+      { t: "addMov", m: mov({ monto: 495.5 }) },
+      "Movimiento anotado \u00B7 Efectivo $ queda en \u2212$375,50",
+    ],
+    ["an expense within it", { t: "addMov", m: mov({ monto: 20 }) }, "Movimiento anotado"],
+    [
+      "a correction beyond it",
+      { t: "editMov", id: 2, m: { ...D_MOVS[1], monto: 500 } },
+      "Movimiento corregido \u00B7 Efectivo $ queda en \u2212$338,00",
+    ],
+    [
+      "a balance adjusted below zero is what the person typed",
+      { t: "ajustar", cuenta: "efectivo", real: -5, ts: HOY, fecha: "x" },
+      "Saldo ajustado",
+    ],
+  ] as [string, Accion, string][])("%s", (_, a, texto) => {
+    expect(reducirConDeshacer(estadoInicial(semilla()), a).cambio?.texto).toBe(texto);
+  });
+});
+
 describe("an envelope for a category that has none", () => {
   const d0 = semilla();
   it.each([

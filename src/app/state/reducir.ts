@@ -13,7 +13,17 @@ import {
 import { num } from "../core/format";
 import { tasaValida } from "../core/numero";
 import { borrarMeta, editarMeta, nuevaMeta, retirar, type CamposMeta } from "../core/metas";
-import { agregar, ajustar, borrar, editar, esTransferencia, indiceDe, type Cuentas } from "../core/movimientos";
+import {
+  agregar,
+  ajustar,
+  borrar,
+  cuentasEnRojo,
+  editar,
+  esTransferencia,
+  indiceDe,
+  textoEnRojo,
+  type Cuentas,
+} from "../core/movimientos";
 import { agregarImportados } from "../core/importar";
 import { abonarVale, editarVale, nuevoVale, type CamposVale } from "../core/vales";
 import {
@@ -253,8 +263,11 @@ export function reducirConDeshacer(e: Estado, a: AccionDeshacer): Estado {
   if (a.t === "olvidar") return e.cambio && e.cambio.n === a.n ? { ...e, cambio: null } : e;
   const d = reducir(e.d, a);
   if (d === e.d) return e;
-  const texto = textoDe(a);
-  if (texto === null) return { ...e, d };
+  const dicho = textoDe(a);
+  if (dicho === null) return { ...e, d };
+  // A movement that overdraws an account is recorded, and the message says so.
+  const rojo = a.t === "addMov" || a.t === "editMov" ? cuentasEnRojo(e.d.saldos, d.saldos) : [];
+  const texto = [dicho, ...rojo.map(textoEnRojo)].join(" \u00B7 ");
   const n = e.n + 1;
   // Several hand-overs of one edit of a field are one change, undone back to before the edit.
   const edicion = "edicion" in a ? a.edicion : undefined;

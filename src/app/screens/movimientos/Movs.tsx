@@ -2,7 +2,7 @@
 // and the list month by month, newest first. A row opens its movement in the form, to correct or
 // delete it; the search and filters stay as they are meanwhile.
 import React, { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import type { Movimiento } from "../../core/catalog";
+import type { Movimiento, Saldos } from "../../core/catalog";
 import { indiceDe } from "../../core/movimientos";
 import { SIN_FILTRO, buscar, filtrando, prepararBusqueda, refina, type Filtro } from "../../core/busqueda";
 import { agrupar } from "../../core/meses";
@@ -38,6 +38,8 @@ export interface MovsProps {
   importarMovs?: (movs: Omit<Movimiento, "id">[], mapeo: MapeoGuardado) => void;
   /** The mapping of the last import. */
   mapeoCsv?: MapeoGuardado | null;
+  /** The balances, for the form to say when a movement takes an account below zero. */
+  saldos?: Saldos;
 }
 
 /** A movement open in the form: where it was, and only the fields the person changed. */
@@ -60,6 +62,7 @@ export function Movs({
   abrirCsv,
   importarMovs,
   mapeoCsv,
+  saldos,
 }: MovsProps) {
   const [importado, setImportado] = useState("");
   // The rows of the file being previewed; `n` starts a fresh preview for each file opened.
@@ -172,6 +175,7 @@ export function Movs({
           setForm={(p) => setEdicion({ ...edicion, cambios: { ...edicion.cambios, ...p } })}
           tasa={tasa}
           original={actual}
+          saldos={saldos}
           guardar={(m) => {
             editMov?.(edicion.id, m, i);
             cerrar();
@@ -189,6 +193,7 @@ export function Movs({
           setForm={(p) => setForm((f) => ({ ...f, ...p }))}
           tasa={tasa}
           original={null}
+          saldos={saldos}
           guardar={guardarNuevo}
         />
       )}
