@@ -185,7 +185,7 @@ it("the health score is today's, outside the block of the month shown", () => {
   const mes = r.getByRole("region", { name: "El mes" });
   expect(mes.textContent).toContain("Balance del mes");
   expect(mes.textContent).not.toContain("Salud financiera");
-  expect(r.getByRole("button", { name: /^Salud financiera de hoy: 77 de 100/ })).toBeTruthy();
+  expect(r.getByRole("button", { name: /^Salud financiera de hoy.*77\/100/ })).toBeTruthy();
   // The score takes this month's figures whatever month is shown (seed: savings 49.69 %).
   expect(score.mock.calls[0][1]).toBeCloseTo(49.69, 1);
 });

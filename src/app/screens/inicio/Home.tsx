@@ -172,7 +172,6 @@ export function Home({
       <Card
         role="button"
         tabIndex={0}
-        aria-label={`Salud financiera de hoy: ${Number.isFinite(score) ? score : "\u2014"} de 100. Toca para ver consejos`}
         onClick={abrirAsesor}
         onKeyDown={(e) => {
           if (e.key === "Enter" || e.key === " ") {
