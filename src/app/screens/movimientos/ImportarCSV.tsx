@@ -274,7 +274,7 @@ export function ImportarCSV({ filas, movs, guardado, importar, cerrar, now }: Im
               valor={mapeo.cuenta ?? ""}
               elegir={(v) => setMapeo({ ...mapeo, cuenta: v === "" ? null : (v as CuentaKey) })}
               opciones={[
-                ...(mapeo.cuenta === null ? ([["", "— elige la cuenta —"]] as [string, string][]) : []),
+                ...(mapeo.cuenta === null ? ([["", "— elige —"]] as [string, string][]) : []),
                 ...CUENTA_KEYS.map((k): [string, string] => [k, CUENTAS[k].name]),
               ]}
             />
