@@ -86,6 +86,8 @@ describe("figures that leave nothing out", () => {
       // Informes: the chosen month's spending without an envelope beside the envelopes.
       await ir(page, /^(📊 )?Informes$/);
       await expect.poll(() => texto(page)).toContain("enero 2027: Sin sobre: Otros $21,28");
+      await page.getByRole("region", { name: "Sobres: planificado y gastado" }).scrollIntoViewIfNeeded();
+      await page.screenshot({ path: join(SHOTS, `informes-sin-sobre-${tema}-${disposicion}.png`) });
 
       // The form says when an expense takes an account below zero, and still saves it.
       await ir(page, /^(💸 )?(Movimientos|Movs)$/);
