@@ -351,6 +351,7 @@ describe("screens and layout", () => {
         "abrirCsv",
         "importarMovs",
         "mapeoCsv",
+        "saldos",
       ],
     ],
     [
@@ -358,7 +359,7 @@ describe("screens and layout", () => {
       "Informes",
       ["movs", "saldos", "sobres", "tasas", "tasa", "theme", "verMovs", "exportar", "vista", "setVista", "imprimir"],
     ],
-    ["sobres", "Sobres", ["sobresCalc", "setSobre", "mes", "setMes"]],
+    ["sobres", "Sobres", ["sobresCalc", "sinSobre", "setSobre", "crearSobre", "mes", "setMes"]],
     ["metas", "Metas", ["metas", "abonar", "gastoMesUSD", "retirar", "addMeta", "editMeta", "delMeta"]],
     ["vales", "Vales", ["vales", "saldar", "addVale", "editVale", "abonarVale", "delVale"]],
     ["asesor", "Asesor", ["consejos"]],

@@ -73,6 +73,16 @@ describe("asesorar", () => {
     expect(c.texto.startsWith(inicio)).toBe(true);
   });
 
+  it("measures the fund against the full months' spending, not the days of this month so far", () => {
+    const fondo = { ...FONDO, saved: 145 };
+    // 2 January: $35 spent so far, December's $174,91 the reference.
+    const [item] = asesorar(0, [], [fondo], 35, 0, 174.91);
+    expect([item.nivel, item.titulo]).toEqual(["alto", "Tu colchón todavía está flaco"]);
+    expect(item.texto).toContain("cubre 0.8 meses de gastos. La meta sana son 3 meses (~$525)");
+    // Without a reference the month's own spending is used, as before.
+    expect(asesorar(0, [], [fondo], 35, 0)[0].titulo).toBe("Fondo de emergencia completo");
+  });
+
   it.each([0, -12])("gives no shield item at pctBs %s", (pct) => {
     expect(asesorar(pct, [], [], 0, 0)).toEqual([]);
   });

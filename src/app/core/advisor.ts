@@ -16,10 +16,13 @@ export function fondoDe(metas: Meta[]): Meta | undefined {
   return metas.find((m) => m !== null && typeof m === "object" && m.fija === true);
 }
 
-/** The fund's target in whole dollars: three months of this month's spending, at least 100. */
-export function fondoObjetivo(gastoMesUSD: number): number {
+/**
+ * The fund's target in whole dollars: three months of a month's spending (the reference of
+ * `gastoReferencia`: the last full months' average, else this month's), at least 100.
+ */
+export function fondoObjetivo(gastoMensual: number): number {
   // Math.round rounds an exact half upwards, which is what the target wants.
-  const t = Math.round(num(gastoMesUSD) * 3);
+  const t = Math.round(num(gastoMensual) * 3);
   return Number.isFinite(t) ? Math.max(100, t) : 100;
 }
 
@@ -33,6 +36,8 @@ export function asesorar(
   metas: Meta[],
   gastoMesUSD: number,
   ingresoMesUSD: number,
+  /** The month's spending the fund is measured against; this month's when missing. */
+  gastoFondo: number = gastoMesUSD,
 ): Consejo[] {
   const out: Consejo[] = [];
   const pct = num(pctBs);
@@ -59,11 +64,12 @@ export function asesorar(
   // 2. The emergency fund, measured against three months of spending.
   const fondo = fondoDe(metas);
   if (fondo) {
-    const objetivo = fondoObjetivo(gasto);
+    const mensual = num(gastoFondo);
+    const objetivo = fondoObjetivo(mensual);
     const saved = num(fondo.saved);
     const progreso = (saved / objetivo) * 100;
     if (progreso < 100) {
-      const meses = saved / (gasto === 0 ? 1 : gasto);
+      const meses = saved / (mensual === 0 ? 1 : mensual);
       out.push({
         nivel: progreso < 30 ? "alto" : "medio",
         icon: SALVAVIDAS,

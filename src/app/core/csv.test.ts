@@ -34,6 +34,9 @@ describe("a number field", () => {
   });
 });
 
+const ENCABEZADO_ESPERADO =
+  "fecha;tipo;categoría;descripción;cuenta;moneda;monto;tasa;monto en $;tasa propia;cuenta destino;moneda destino;monto destino";
+
 describe("the file", () => {
   const historial = [{ fecha: "2026-12-01", tasa: 40 }];
   const ts = new Date(2026, 11, 5, 12).getTime();
@@ -65,15 +68,38 @@ describe("the file", () => {
   ] as unknown as Movimiento[];
   const texto = csvMovimientos(movs, alDolar(historial, 50), tasaEn(historial), 50);
   it("starts with a byte-order mark and the heading, one line per movement", () => {
-    expect(texto.startsWith(BOM + "fecha;tipo;categoría;descripción;cuenta;moneda;monto;tasa;monto en $\r\n")).toBe(
-      true,
-    );
+    expect(texto.startsWith(BOM + ENCABEZADO_ESPERADO + "\r\n")).toBe(true);
     expect(texto.slice(1).split("\r\n")).toEqual([
-      "fecha;tipo;categoría;descripción;cuenta;moneda;monto;tasa;monto en $",
-      "05/12/2026;Gasto;Comida y mercado;'=1+1;Pago Móvil;Bs;800;40;20",
-      '05/12/2026;Ingreso;Sueldo / quincena;"Quincena; diciembre";Zelle;$;150,5;;150,5',
-      "1 jul;Ajuste;;Ajuste;Efectivo $;$;-5;;-5",
+      ENCABEZADO_ESPERADO,
+      "05/12/2026;Gasto;Comida y mercado;'=1+1;Pago Móvil;Bs;800;40;20;;;;",
+      '05/12/2026;Ingreso;Sueldo / quincena;"Quincena; diciembre";Zelle;$;150,5;;150,5;;;;',
+      "1 jul;Ajuste;;Ajuste;Efectivo $;$;-5;;-5;;;;",
       "",
+    ]);
+  });
+  it("carries a transfer's arriving side and its operation's rate, and a rate of the movement's own", () => {
+    const transferencias = [
+      {
+        id: 4,
+        tipo: "transferencia",
+        cat: "transferencia",
+        desc: "Cambio Zelle a Bs",
+        monto: 100,
+        cur: "USD",
+        cuenta: "zelle",
+        fecha: "",
+        ts,
+        destino: "pm",
+        montoDestino: 8950,
+        curDestino: "BS",
+        tasa: 89.5,
+      },
+      { ...movs[0], id: 5, desc: "Pagado a otra tasa", tasa: 36.5, tasaPropia: true },
+    ] as unknown as Movimiento[];
+    const lineas = csvMovimientos(transferencias, alDolar(historial, 50), tasaEn(historial), 50).split("\r\n");
+    expect(lineas.slice(1, 3)).toEqual([
+      "05/12/2026;Transferencia;;Cambio Zelle a Bs;Zelle;$;100;89,5;100;sí;Pago Móvil;Bs;8950",
+      "05/12/2026;Gasto;Comida y mercado;Pagado a otra tasa;Pago Móvil;Bs;800;36,5;21,92;sí;;;",
     ]);
   });
 });

@@ -1,14 +1,16 @@
 // Movements as a spreadsheet file: UTF-8 with a byte-order mark, ";" between fields and a decimal
 // comma, which is what a spreadsheet set to Spanish opens without asking. A text that a spreadsheet
 // would take for a formula (a leading =, +, -, @, tab or carriage return) gets a leading apostrophe,
-// and a text with ";", quotes or a line break is quoted.
+// and a text with ";", quotes or a line break is quoted. Each line carries every field a movement is
+// rebuilt from ("Importar CSV" reads them back): the rate and whether it is the movement's own, and a
+// transfer's arriving side; "monto en $" is the figure the app counts, for the spreadsheet only.
 import { CATS_GASTO, categoriaDe, type Movimiento } from "./catalog";
 import { nombreCuenta } from "./busqueda";
 import { redondear } from "./dinero";
 import { num } from "./format";
-import { AJUSTE, TRANSFERENCIA } from "./movimientos";
+import { AJUSTE, TRANSFERENCIA, esTransferencia } from "./movimientos";
 import type { AlDolar, TasaEn } from "./tasas";
-import { tasaDeMov } from "./tasas";
+import { tasaDeMov, tasaUsable } from "./tasas";
 
 export const BOM = "\uFEFF";
 export const COLUMNAS = [
@@ -21,7 +23,15 @@ export const COLUMNAS = [
   "monto",
   "tasa",
   "monto en $",
+  // Added after the columns of earlier exports, so that their places in a spreadsheet stay.
+  "tasa propia",
+  "cuenta destino",
+  "moneda destino",
+  "monto destino",
 ] as const;
+
+/** The "tasa propia" of a movement whose rate is its own (a transfer's, or one typed on it). */
+export const SI = "sí";
 
 // A text that needs care: a leading formula sign, or a separator, quote or line break anywhere.
 const CUIDADO = /^[=+\-@\t\r]|[;"\r\n]/;
@@ -107,7 +117,15 @@ export function escritorCsv(valor: AlDolar, delDia: TasaEn, hoy: number): (m: Mo
           : m.tipo === "ingreso"
             ? una(ingresos, m.cat, () => campoTexto(categoriaDe(m).label))
             : otros;
-    return [
+    const t = esTransferencia(m);
+    // A transfer between currencies carries its operation's rate, its own whatever the currency it
+    // leaves in; a bolívar expense or income the rate it is valued at, own when the person typed it;
+    // an adjustment none (it is neither).
+    const deOperacion = t && m.cur !== m.curDestino && tasaUsable(m.tasa);
+    const valuado = bs && (m.tipo === "gasto" || m.tipo === "ingreso");
+    const propia = deOperacion || (valuado && (m as { tasaPropia?: unknown }).tasaPropia === true);
+    const tasa = deOperacion ? (m.tasa as number) : valuado ? tasaDeMov(m, delDia, hoy) : null;
+    const linea = [
       fecha(m),
       una(tipos, m.tipo, () => campoTexto(TIPOS[String(m.tipo)] ?? String(m.tipo ?? ""))),
       cat,
@@ -115,9 +133,18 @@ export function escritorCsv(valor: AlDolar, delDia: TasaEn, hoy: number): (m: Mo
       una(cuentas, m.cuenta, () => campoTexto(nombreCuenta(m.cuenta))),
       bs ? "Bs" : "$",
       campoNumero(num(m.monto)),
-      bs ? campoNumero(tasaDeMov(m, delDia, hoy), 4) : "",
+      tasa === null ? "" : campoNumero(tasa, 4),
       campoNumero(num(valor(m))),
-    ].join(";");
+      propia ? SI : "",
+    ];
+    if (t) {
+      linea.push(
+        una(cuentas, m.destino, () => campoTexto(nombreCuenta(m.destino))),
+        m.curDestino === "BS" ? "Bs" : "$",
+        campoNumero(num(m.montoDestino)),
+      );
+    } else linea.push("", "", "");
+    return linea.join(";");
   };
 }
 

@@ -1,5 +1,7 @@
 import { D_MOVS, D_SALDOS, D_SOBRES, TASA_INICIAL, type Movimiento, type Saldos } from "./catalog";
-import { calcSobres, patrimonio, totalesMes } from "./figuras";
+import { calcSobres, gastoReferencia, patrimonio, repartoSobres, totalesMes } from "./figuras";
+import { fondoObjetivo } from "./advisor";
+import { alDolar } from "./tasas";
 
 const gasto = (cat: string, monto: number, cur = "USD", extra: Partial<Movimiento> = {}): Movimiento => ({
   id: 1,
@@ -103,5 +105,112 @@ describe("patrimonio", () => {
     ],
   ])("%s", (_caso, saldos, esperado) => {
     expect(patrimonio(saldos, 100)).toEqual(esperado);
+  });
+});
+
+describe("spending that no envelope holds", () => {
+  const ENE = new Date(2027, 0, 20, 12);
+  const dic = (d: number) => new Date(2026, 11, d, 12).getTime();
+  const ene = (d: number) => new Date(2027, 0, d, 12).getTime();
+  const SOBRES = [
+    { id: "comida", budget: 100 },
+    { id: "antojos", budget: 0 },
+  ];
+  it.each([
+    ["no movements", [], [0, 0], []],
+    [
+      "categories without an envelope, in the catalogue's order",
+      [gasto("otros", 21.28, "USD", { ts: ene(3) }), gasto("salud", 12.5, "USD", { ts: ene(4) })],
+      [0, 0],
+      [
+        ["salud", 12.5],
+        ["otros", 21.28],
+      ],
+    ],
+    [
+      "a bolívar expense at its rate; an envelope's own spending stays in it",
+      [gasto("salud", 400, "BS", { ts: ene(5), tasa: 40 }), gasto("comida", 30, "USD", { ts: ene(5) })],
+      [30, 0],
+      [["salud", 10]],
+    ],
+    [
+      "another month, income, a transfer and an adjustment count nowhere",
+      [
+        gasto("salud", 9, "USD", { ts: dic(20) }),
+        { ...gasto("sueldo", 100, "USD", { ts: ene(1) }), tipo: "ingreso" },
+        { ...gasto("transferencia", 50, "USD", { ts: ene(2) }), tipo: "transferencia" },
+        { ...gasto("ajuste", -5, "USD", { ts: ene(2) }), tipo: "ajuste" },
+      ],
+      [0, 0],
+      [],
+    ],
+    [
+      "a category outside the catalogue after the catalogue's, a category that is no text as otros",
+      [
+        gasto("mascotas", 4, "USD", { ts: ene(6) }),
+        gasto(null as unknown as string, 2, "USD", { ts: ene(6) }),
+        gasto("familia", 3, "USD", { ts: ene(6) }),
+      ],
+      [0, 0],
+      [
+        ["familia", 3],
+        ["otros", 2],
+        ["mascotas", 4],
+      ],
+    ],
+  ])("%s", (_, movs, enSobres, sin) => {
+    const r = repartoSobres(SOBRES, movs as Movimiento[], alDolar([], 50, ENE), ENE);
+    expect(r.sobres.map((s) => s.spent)).toEqual(enSobres);
+    expect(r.sinSobre.map((x) => [x.cat, x.spent])).toEqual(sin);
+    // Envelopes and the rest add up to the month's spending.
+    const todo = r.sobres.reduce((a, s) => a + s.spent, 0) + r.sinSobre.reduce((a, x) => a + x.spent, 0);
+    expect(todo).toBeCloseTo(totalesMes(movs as Movimiento[], alDolar([], 50, ENE), ENE).gastoMesUSD, 10);
+  });
+
+  it("follows the month asked for", () => {
+    const movs = [gasto("salud", 9, "USD", { ts: dic(20) }), gasto("salud", 1, "USD", { ts: ene(2) })];
+    expect(repartoSobres(SOBRES, movs, 50, ENE, { y: 2026, m: 11 }).sinSobre).toEqual([{ cat: "salud", spent: 9 }]);
+  });
+});
+
+describe("the month's spending the emergency fund is measured against", () => {
+  const HOY = new Date(2027, 0, 2, 10);
+  const en = (y: number, m: number, d = 15) => new Date(y, m, d, 12).getTime();
+  const g = (monto: number, ts: number, extra: Partial<Movimiento> = {}) =>
+    gasto("comida", monto, "USD", { ts, ...extra });
+  it.each([
+    ["the example data (undated): this month's", D_MOVS, 85 + 2840 / 92.47, 0],
+    ["nothing at all: this month's, 0", [], 0, 0],
+    ["only this month: this month's", [g(35, en(2027, 0, 1))], 35, 0],
+    [
+      "one full month (December) against two days of January",
+      [g(35, en(2027, 0, 1)), g(174.91, en(2026, 11, 5))],
+      174.91,
+      1,
+    ],
+    ["two full months averaged", [g(100, en(2026, 11)), g(50, en(2026, 10))], 75, 2],
+    [
+      "three full months, the fourth before them left out",
+      [g(90, en(2026, 11)), g(60, en(2026, 10)), g(30, en(2026, 9)), g(1000, en(2026, 8))],
+      60,
+      3,
+    ],
+    ["a month with no spending inside the data counts as 0", [g(90, en(2026, 11)), g(30, en(2026, 9))], 40, 3],
+    [
+      "a transfer begins the data but is no spending; Bs at its rate",
+      [g(400, en(2026, 11), { cur: "BS", cuenta: "pm", tasa: 40 }), { ...g(10, en(2026, 10)), tipo: "transferencia" }],
+      5,
+      2,
+    ],
+  ])("%s", (_, movs, gastoEsperado, meses) => {
+    const r = gastoReferencia(movs as Movimiento[], alDolar([], 92.47), HOY);
+    expect(r.meses).toBe(meses);
+    expect(r.gasto).toBeCloseTo(gastoEsperado, 10);
+  });
+
+  it("gives the fund's target of 3 × that spending", () => {
+    const movs = [g(35, en(2027, 0, 1)), g(174.91, en(2026, 11, 5))];
+    expect(fondoObjetivo(gastoReferencia(movs, 92.47, HOY).gasto)).toBe(525);
+    expect(fondoObjetivo(gastoReferencia(D_MOVS, TASA_INICIAL, HOY).gasto)).toBe(347);
   });
 });

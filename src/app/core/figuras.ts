@@ -1,7 +1,7 @@
 // The figures derived from the slices: month totals, envelope spending and the Bs share.
 // Every sum is one pass over the movements, and whatever a stored record holds, a figure is a finite
 // number: an amount that is not a finite number counts as 0.
-import { BS_KEYS, USD_KEYS, type Movimiento, type Saldos, type Sobre, type SobreCalc } from "./catalog";
+import { BS_KEYS, CATS_GASTO, USD_KEYS, type Movimiento, type Saldos, type Sobre, type SobreCalc } from "./catalog";
 import { enMesActual, num } from "./format";
 import type { AlDolar } from "./tasas";
 
@@ -70,6 +70,65 @@ export function totalesMes(movs: Movimiento[], tasa: Valor, now: Date = new Date
   return { gastoMesUSD: num(gasto), ingresoMesUSD: num(ingreso) };
 }
 
+/** Spending of a category that has no envelope, in the month's figures. */
+export interface SinSobre {
+  cat: string;
+  spent: number;
+}
+
+export interface RepartoSobres {
+  /** Each envelope with its month's spending (`spent`, dollars), in stored order. */
+  sobres: SobreCalc[];
+  /**
+   * Spending of the categories no envelope is for, in the catalogue's order (categories outside it
+   * after, by key), so that envelopes and these together add up to the month's spending.
+   */
+  sinSobre: SinSobre[];
+}
+
+const ORDEN_CATS = new Map(Object.keys(CATS_GASTO).map((k, i) => [k, i]));
+const posCat = (k: string) => ORDEN_CATS.get(k) ?? ORDEN_CATS.size;
+
+/** Expense categories in the catalogue's order, those outside it after, by key. */
+export function compararCategorias(a: string, b: string): number {
+  return posCat(a) - posCat(b) || (a < b ? -1 : a > b ? 1 : 0);
+}
+
+/** The month's spending shared out to the envelopes, and what fell in no envelope: one pass. */
+export function repartoSobres(
+  sobres: Sobre[],
+  movs: Movimiento[],
+  tasa: Valor,
+  now: Date = new Date(),
+  mes?: Mes,
+): RepartoSobres {
+  const delMes = filtroMes(now, mes);
+  const usd = valuar(tasa);
+  const porCat = new Map<unknown, number>();
+  for (const m of movs) {
+    if (!esRegistro(m) || m.tipo !== "gasto" || !delMes(m)) continue;
+    porCat.set(m.cat, (porCat.get(m.cat) ?? 0) + usd(m));
+  }
+  const lista = sobres.filter(esRegistro);
+  const conSobre = new Set<unknown>(lista.map((s) => s.id));
+  // A category that is no text is listed, as everywhere, as "otros".
+  const fuera = new Map<string, number>();
+  for (const [cat, v] of porCat) {
+    if (conSobre.has(cat)) continue;
+    const k = typeof cat === "string" && cat !== "" ? cat : "otros";
+    if (k !== cat && conSobre.has(k)) continue;
+    fuera.set(k, (fuera.get(k) ?? 0) + v);
+  }
+  const sinSobre = [...fuera]
+    .map(([cat, v]) => ({ cat, spent: num(v) }))
+    .filter((x) => x.spent !== 0)
+    .sort((a, b) => compararCategorias(a.cat, b.cat));
+  return {
+    sobres: lista.map((s) => ({ ...s, budget: num(s.budget), spent: num(porCat.get(s.id)) })),
+    sinSobre,
+  };
+}
+
 /** Each envelope with its month's spending (`spent`, dollars). */
 export function calcSobres(
   sobres: Sobre[],
@@ -78,14 +137,7 @@ export function calcSobres(
   now: Date = new Date(),
   mes?: Mes,
 ): SobreCalc[] {
-  const delMes = filtroMes(now, mes);
-  const usd = valuar(tasa);
-  const porCat = new Map<unknown, number>();
-  for (const m of movs) {
-    if (!esRegistro(m) || m.tipo !== "gasto" || !delMes(m)) continue;
-    porCat.set(m.cat, (porCat.get(m.cat) ?? 0) + usd(m));
-  }
-  return sobres.filter(esRegistro).map((s) => ({ ...s, budget: num(s.budget), spent: num(porCat.get(s.id)) }));
+  return repartoSobres(sobres, movs, tasa, now, mes).sobres;
 }
 
 export interface Patrimonio {
@@ -107,4 +159,40 @@ export function patrimonio(saldos: Saldos, tasa: number): Patrimonio {
   const total = usd + bsUSD;
   const pctBs = total > 0 ? num((bsUSD / total) * 100) : 0;
   return { usd, bsUSD, pctBs, totalBs: num(usd * tasa + num(bs)) };
+}
+
+/** What the emergency fund is measured against: a month's spending, and how it was worked out. */
+export interface GastoReferencia {
+  /** Dollars of spending in one month. */
+  gasto: number;
+  /** The full months averaged (1 to 3); 0 when there are none and the current month's spending is used. */
+  meses: number;
+}
+
+/** How many full months the fund's reference spending averages at most. */
+export const MESES_REFERENCIA = 3;
+
+/**
+ * A month's spending for the emergency fund: the average of the last full months (those before the
+ * current one, from the month of the oldest dated movement on; at most three), so that the first days
+ * of a month do not make the fund look full. With no full month, the current month's spending.
+ */
+export function gastoReferencia(movs: Movimiento[], tasa: Valor, now: Date = new Date()): GastoReferencia {
+  const usd = valuar(tasa);
+  const actual = mesDe(now);
+  const kActual = actual.y * 12 + actual.m;
+  const inicioActual = new Date(actual.y, actual.m, 1).getTime();
+  const desde = new Date(actual.y, actual.m - MESES_REFERENCIA, 1).getTime();
+  let primero = Infinity;
+  let enMeses = 0;
+  for (const m of movs) {
+    if (!esRegistro(m) || typeof m.ts !== "number" || !Number.isFinite(m.ts)) continue;
+    if (m.ts < primero) primero = m.ts;
+    if (m.tipo === "gasto" && m.ts >= desde && m.ts < inicioActual) enMeses += usd(m);
+  }
+  if (!(primero < inicioActual)) return { gasto: totalesMes(movs, tasa, now).gastoMesUSD, meses: 0 };
+  const p = new Date(primero);
+  const kPrimero = p.getFullYear() * 12 + p.getMonth();
+  const meses = Math.min(MESES_REFERENCIA, kActual - kPrimero);
+  return { gasto: num(enMeses / meses), meses };
 }

@@ -2,7 +2,9 @@ import { describe, expect, it } from "vitest";
 import type { Movimiento, Saldos } from "./catalog";
 import { FECHA_FUTURA } from "./fechas";
 import {
+  ELIGE_CUENTA,
   FALTA_DESC,
+  MISMA_CUENTA,
   FECHA_ILEGIBLE,
   MONTO_CERO,
   TIPO_INTERNO,
@@ -16,7 +18,10 @@ import {
   mapeoParaGuardar,
   cuentaDesconocida,
   monedaDeOtraCuenta,
+  adivinarCuenta,
+  montoAbsurdo,
   montoIlegible,
+  tasaPropiaIlegible,
   tipoIlegible,
   type Campo,
   type Mapeo,
@@ -25,6 +30,14 @@ import {
 const AHORA = new Date(2026, 11, 16, 10, 0);
 const dia = (y: number, m: number, d: number) => new Date(y, m - 1, d, 12).getTime();
 const EXPORT = "fecha;tipo;categoría;descripción;cuenta;moneda;monto;tasa;monto en $".split(";");
+/** The export's heading since it carries transfers and own rates. */
+const EXPORT_NUEVO = [...EXPORT, "tasa propia", "cuenta destino", "moneda destino", "monto destino"];
+/** A row of the new heading: the earlier columns (padded to "monto en $"), then the new ones. */
+const nueva = (antes: string[], despues: string[]) => [
+  ...antes,
+  ...Array(EXPORT.length - antes.length).fill(""),
+  ...despues,
+];
 
 /** The columns of `m` by field, from the heading names. */
 const columnas = (enc: string[], m: Mapeo) =>
@@ -134,14 +147,15 @@ describe("guessing the columns", () => {
     const otro = ["Cuánto", "Día", "Qué"];
     const n = adivinarMapeo(otro, guardado);
     expect(columnas(otro, n)).toEqual(expect.objectContaining({ fecha: "Día", desc: "Qué", monto: "Cuánto" }));
-    expect(n.cuenta).toBe("pm");
-    expect(adivinarMapeo(otro, { nombres: {}, cuenta: "constructor" }).cuenta).toBe("efectivo");
+    // The account of rows that name none is never taken on trust: the file's currency guesses it.
+    expect(n.cuenta).toBeNull();
   });
 });
 
 describe("reading the rows", () => {
+  // The account of rows that name none chosen as "Efectivo $" (see below for none chosen).
   const leer = (filas: string[][], guardadas = new Set<string>()) =>
-    leerFilas(filas, true, adivinarMapeo(filas[0], null), guardadas, AHORA);
+    leerFilas(filas, true, { ...adivinarMapeo(filas[0], null), cuenta: "efectivo" }, guardadas, AHORA);
 
   it("reads our own export back, Bs with their rate", () => {
     const [a, b] = leer([
@@ -179,8 +193,32 @@ describe("reading the rows", () => {
     [["15/12/2026", "Gasto", "", "Pan", "Zelle", "Bs", "2"], monedaDeOtraCuenta("BS", "Zelle")],
     [["15/12/2026", "Gasto", "", "Pan", "Pago Móvil", "Bs", "640", "cero"], "No se entiende la tasa «cero»."],
     [["15/12/2026", "Gasto", "", "Pan", "Pago Móvil", "Bs", "640", "0,00001"], "No se entiende la tasa «0,00001»."],
+    [
+      ["15/12/2026", "Gasto", "", "Pan", "Efectivo $", "$", "17" + "0".repeat(307)],
+      montoAbsurdo("17" + "0".repeat(307)),
+    ],
+    [["15/12/2026", "Gasto", "", "Pan", "Efectivo $", "$", "2.000.000.000.000"], montoAbsurdo("2.000.000.000.000")],
+    [["15/12/2026", "Gasto", "", "Pan", "Efectivo $", "$", "1,7e308"], montoIlegible("1,7e308")],
+    [["15/12/2026", "Gasto", "", "Pan", "Pago Móvil", "Bs", "640", "1e-300"], "No se entiende la tasa «1e-300»."],
+    [nueva(["15/12/2026", "Transferencia", "", "Cambio", "Zelle", "$", "20"], ["", "Zelle", "$", "20"]), MISMA_CUENTA],
+    [
+      nueva(["15/12/2026", "Transferencia", "", "Cambio", "Zelle", "$", "20"], ["", "Pago Móvil", "", ""]),
+      TIPO_INTERNO,
+    ],
+    [
+      nueva(["15/12/2026", "Transferencia", "", "Cambio", "Zelle", "$", "20"], ["", "Mi alcancía", "", "5"]),
+      cuentaDesconocida("Mi alcancía"),
+    ],
+    [
+      nueva(["15/12/2026", "Transferencia", "", "Cambio", "Zelle", "$", "20"], ["", "Pago Móvil", "$", "5"]),
+      monedaDeOtraCuenta("USD", "Pago Móvil"),
+    ],
+    [
+      nueva(["15/12/2026", "Gasto", "", "Pan", "Pago Móvil", "Bs", "640", "40"], ["quizás", "", "", ""]),
+      tasaPropiaIlegible("quizás"),
+    ],
   ])("refuses %j: %s", (fila, motivo) => {
-    const [f] = leer([EXPORT, fila]);
+    const [f] = leer([fila.length > EXPORT.length ? EXPORT_NUEVO : EXPORT, fila]);
     expect(f.mov).toBeNull();
     expect(f.motivo).toBe(motivo);
     expect(f.linea).toBe(2);
@@ -273,5 +311,45 @@ describe("adding the imported movements", () => {
       ),
     ).toBeNull();
     expect(agregarImportados(c, [], 9)).toBeNull();
+  });
+});
+
+describe("rows that name no account", () => {
+  const SIN_CUENTA = ["fecha", "concepto", "monto"];
+  const CON_MONEDA = ["fecha", "concepto", "monto", "moneda"];
+  it.each([
+    ["no currency column: nothing chosen", [SIN_CUENTA, ["15/12/2026", "Pago", "-1.250"]], null, null],
+    ["a currency column in Bs: a bolívar account", [CON_MONEDA, ["15/12/2026", "Pago", "-1.250", "Bs"]], null, "pm"],
+    ["in Bs, the remembered Bs account", [CON_MONEDA, ["15/12/2026", "Pago", "-1.250", "VES"]], "bsBanco", "bsBanco"],
+    [
+      "in $, a remembered Bs account is not taken",
+      [CON_MONEDA, ["15/12/2026", "Pago", "-12", "USD"]],
+      "bsBanco",
+      "efectivo",
+    ],
+    [
+      "both currencies: nothing chosen",
+      [CON_MONEDA, ["15/12/2026", "Pago", "-12", "$"], ["15/12/2026", "Pago", "-1.250", "Bs"]],
+      null,
+      null,
+    ],
+  ])("%s", (_, filas, recordada, cuenta) => {
+    const m = adivinarMapeo(filas[0], recordada ? { nombres: {}, cuenta: recordada } : null);
+    const elegida = adivinarCuenta(filas, true, m, recordada ? { nombres: {}, cuenta: recordada } : null);
+    expect(elegida).toBe(cuenta);
+    const leidas = leerFilas(filas, true, { ...m, cuenta: elegida }, new Set(), AHORA);
+    if (cuenta === null) expect(leidas.map((f) => [f.mov, f.motivo])).toEqual(leidas.map(() => [null, ELIGE_CUENTA]));
+    else expect(leidas.map((f) => f.mov?.cuenta)).toEqual(leidas.map(() => cuenta));
+  });
+
+  it("a row that names its account needs no choice", () => {
+    const filas = [
+      ["fecha", "concepto", "monto", "cuenta"],
+      ["15/12/2026", "Pago", "-12", "Zelle"],
+      ["15/12/2026", "Pago", "-3", ""],
+    ];
+    const [a, b] = leerFilas(filas, true, adivinarMapeo(filas[0], null), new Set(), AHORA);
+    expect(a.mov?.cuenta).toBe("zelle");
+    expect(b.motivo).toBe(ELIGE_CUENTA);
   });
 });

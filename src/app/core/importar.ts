@@ -3,15 +3,28 @@
 // is read with the app's own number and date readers and checked by the rules the form applies, and
 // rows that look like a movement already stored (or an earlier row) are marked as likely duplicates.
 // Nothing here changes data: `agregarImportados` gives the new lists, or null to change nothing.
-import { CATS_GASTO, CATS_INGRESO, CUENTAS, tiene, type CuentaKey, type Movimiento } from "./catalog";
+import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS, tiene, type CuentaKey, type Movimiento } from "./catalog";
 import { normalizar } from "./busqueda";
 import { FECHA_FUTURA, leerFecha } from "./fechas";
 import { hoy } from "./format";
-import { efectos, mover, type Cuentas } from "./movimientos";
+import { AJUSTE, TRANSFERENCIA, efectos, mover, tasaDeOperacion, type Cuentas } from "./movimientos";
 import { leerNumero } from "./numero";
 import { tasaUsable } from "./tasas";
 
-export const CAMPOS = ["fecha", "desc", "monto", "moneda", "cuenta", "cat", "tipo", "tasa"] as const;
+export const CAMPOS = [
+  "fecha",
+  "desc",
+  "monto",
+  "moneda",
+  "cuenta",
+  "cat",
+  "tipo",
+  "tasa",
+  "tasaPropia",
+  "destino",
+  "monedaDestino",
+  "montoDestino",
+] as const;
 export type Campo = (typeof CAMPOS)[number];
 
 /** What the preview calls each field. */
@@ -24,12 +37,19 @@ export const NOMBRE_CAMPO: Record<Campo, string> = {
   cat: "Categoría",
   tipo: "Tipo",
   tasa: "Tasa",
+  tasaPropia: "Tasa propia",
+  destino: "Cuenta destino",
+  monedaDestino: "Moneda destino",
+  montoDestino: "Monto destino",
 };
 
-/** The column of each field (-1: none), and the account of rows whose file names none. */
+/**
+ * The column of each field (-1: none), and the account of rows whose file names none: null until
+ * the person chooses it (or it is guessed from a currency column), and no such row is read before.
+ */
 export interface Mapeo {
   columnas: Record<Campo, number>;
-  cuenta: CuentaKey;
+  cuenta: CuentaKey | null;
 }
 
 /** What is remembered for the next import: the heading of each field's column, and the account. */
@@ -43,15 +63,22 @@ export const FECHA_ILEGIBLE = "No se entiende la fecha: escribe día/mes/año, p
 export const FALTA_DESC = "Falta la descripción.";
 export const FALTA_MONTO = "Falta el monto.";
 export const MONTO_CERO = "El monto es 0.";
-export const TIPO_INTERNO = "Las transferencias y los ajustes no se importan: anótalos en la app.";
+export const TIPO_INTERNO =
+  "A esta transferencia le falta la cuenta destino o lo que entró: el archivo necesita sus columnas «cuenta destino» y «monto destino».";
+export const ELIGE_CUENTA = "Elige la cuenta de las filas que no dicen cuál es.";
+export const MISMA_CUENTA = "La cuenta destino es la misma de la que sale.";
+/** The largest amount taken from a file: far beyond any household's, and far from overflowing a sum. */
+export const MONTO_MAXIMO = 1e12;
 export const SIN_COLUMNAS = "Elige qué columna tiene la fecha, cuál la descripción y cuál el monto.";
 export const ARCHIVO_VACIO = "El archivo no tiene filas.";
 export const POSIBLE_DUPLICADO = "Posible duplicado";
 export const montoIlegible = (t: string) => `No se entiende el monto «${t}».`;
+export const montoAbsurdo = (t: string) => `El monto «${t}» es demasiado grande para ser de verdad.`;
 export const monedaIlegible = (t: string) => `No se entiende la moneda «${t}»: escribe Bs o $.`;
 export const cuentaDesconocida = (t: string) => `No hay una cuenta «${t}».`;
 export const tipoIlegible = (t: string) => `No se entiende el tipo «${t}»: escribe Gasto o Ingreso.`;
 export const tasaIlegible = (t: string) => `No se entiende la tasa «${t}».`;
+export const tasaPropiaIlegible = (t: string) => `No se entiende «${t}» en la tasa propia: escribe sí o déjala vacía.`;
 export const monedaDeOtraCuenta = (cur: string, cuenta: string) =>
   `La moneda (${cur === "BS" ? "Bs" : "$"}) no es la de la cuenta ${cuenta}.`;
 
@@ -68,6 +95,10 @@ const NOMBRES: Record<Campo, string[]> = {
   cat: ["categoria", "category", "rubro"],
   tipo: ["tipo", "type", "tipo de movimiento", "movimiento"],
   tasa: ["tasa", "rate", "tasa bcv", "tasa de cambio"],
+  tasaPropia: ["tasa propia"],
+  destino: ["cuenta destino", "destino", "hacia"],
+  monedaDestino: ["moneda destino"],
+  montoDestino: ["monto destino", "monto recibido"],
 };
 
 const limpio = (s: string) => {
@@ -90,7 +121,8 @@ export function esEncabezado(fila: readonly string[]): boolean {
  */
 export function adivinarMapeo(encabezado: readonly string[] | null, guardado?: MapeoGuardado | null): Mapeo {
   const columnas = ninguna();
-  const cuenta = guardado && tiene(CUENTAS, guardado.cuenta) ? (guardado.cuenta as CuentaKey) : "efectivo";
+  // The account of rows that name none is the person's choice for each file (see `adivinarCuenta`).
+  const cuenta = null;
   if (!encabezado) return { columnas, cuenta };
   const nombres = encabezado.map(limpio);
   const tomada = new Set<number>();
@@ -118,7 +150,34 @@ export function adivinarMapeo(encabezado: readonly string[] | null, guardado?: M
 export function mapeoParaGuardar(encabezado: readonly string[] | null, m: Mapeo): MapeoGuardado {
   const nombres: Partial<Record<Campo, string>> = {};
   if (encabezado) for (const c of CAMPOS) if (m.columnas[c] >= 0) nombres[c] = limpio(encabezado[m.columnas[c]] ?? "");
-  return { nombres, cuenta: m.cuenta };
+  return { nombres, cuenta: m.cuenta ?? undefined };
+}
+
+/**
+ * The account of rows that name none, guessed from the currency column when every row that names a
+ * currency names the same one: the account remembered from the last import if it is in that
+ * currency, else the first account in it. null (the person chooses) without such a column.
+ */
+export function adivinarCuenta(
+  filas: readonly (readonly string[])[],
+  conEncabezado: boolean,
+  m: Mapeo,
+  guardado?: MapeoGuardado | null,
+): CuentaKey | null {
+  const col = m.columnas.moneda;
+  if (col < 0) return null;
+  let cur: "USD" | "BS" | null = null;
+  for (let i = conEncabezado ? 1 : 0; i < filas.length; i++) {
+    const t = String(filas[i][col] ?? "").trim();
+    if (t === "") continue;
+    const c = leerMoneda(t);
+    if (c === null || (cur !== null && c !== cur)) return null;
+    cur = c;
+  }
+  if (cur === null) return null;
+  if (guardado && tiene(CUENTAS, guardado.cuenta) && CUENTAS[guardado.cuenta as CuentaKey].cur === cur)
+    return guardado.cuenta as CuentaKey;
+  return CUENTA_KEYS.find((k) => CUENTAS[k].cur === cur) ?? null;
 }
 
 /** A remembered mapping as stored, whatever was stored. */
@@ -183,12 +242,31 @@ for (const [n, k] of [
 ] as const)
   CUENTA_POR_NOMBRE.set(n, k);
 
-function leerTipo(texto: string): "gasto" | "ingreso" | "interno" | null {
+type Tipo = "gasto" | "ingreso" | typeof TRANSFERENCIA | typeof AJUSTE;
+
+function leerTipo(texto: string): Tipo | null {
   const t = limpio(texto);
   if (["gasto", "egreso", "debito", "cargo", "pago", "salida"].includes(t)) return "gasto";
   if (["ingreso", "credito", "abono", "deposito", "entrada"].includes(t)) return "ingreso";
-  if (["transferencia", "ajuste"].includes(t)) return "interno";
+  if (t === "transferencia") return TRANSFERENCIA;
+  if (t === "ajuste" || t === "ajuste de saldo") return AJUSTE;
   return null;
+}
+
+/** "sí" (as the export writes it), or nothing: whether the file's rate is the movement's own. */
+function leerSiNo(texto: string): boolean | null {
+  const t = limpio(texto);
+  if (t === "" || t === "no") return false;
+  if (["si", "s", "x", "true", "1", "yes"].includes(t)) return true;
+  return null;
+}
+
+/**
+ * A text cell as the person wrote it: the apostrophe the export puts before a text a spreadsheet
+ * would take for a formula is taken off again.
+ */
+export function sinEscape(texto: string): string {
+  return /^'[=+\-@\t\r]/.test(texto) ? texto.slice(1) : texto;
 }
 
 // Each kind's categories by key and by label, as the file may write either.
@@ -250,7 +328,7 @@ export function leerFilas(
   now: Date = new Date(),
 ): FilaLeida[] {
   const col = m.columnas;
-  const celda = (f: readonly string[], c: Campo) => (col[c] >= 0 ? String(f[col[c]] ?? "").trim() : "");
+  const celda = (f: readonly string[], c: Campo) => (col[c] >= 0 ? sinEscape(String(f[col[c]] ?? "").trim()) : "");
   const desde = conEncabezado ? 1 : 0;
   let hayNegativos = false;
   if (col.tipo < 0) {
@@ -263,6 +341,24 @@ export function leerFilas(
   // thousands of rows, and a file repeats its days.
   const etiquetas = new Map<number, string>();
   const out: FilaLeida[] = [];
+  /** An amount cell read, or the reason it cannot be one. */
+  const monto = (t: string): number | string => {
+    const n = leerMonto(t);
+    if (n === null || !Number.isFinite(n)) return montoIlegible(t);
+    return Math.abs(n) > MONTO_MAXIMO ? montoAbsurdo(t) : n;
+  };
+  /** An account cell read (the chosen one for an empty cell), or the reason it cannot be one. */
+  const cuentaDe = (t: string, porDefecto: CuentaKey | null): CuentaKey | string => {
+    if (t === "") return porDefecto ?? ELIGE_CUENTA;
+    return CUENTA_POR_NOMBRE.get(limpio(t)) ?? cuentaDesconocida(t);
+  };
+  /** A currency cell checked against the account's: null when it agrees (or says nothing). */
+  const otraMoneda = (t: string, cuenta: CuentaKey): string | null => {
+    if (t === "") return null;
+    const moneda = leerMoneda(t);
+    if (!moneda) return monedaIlegible(t);
+    return moneda !== CUENTAS[cuenta].cur ? monedaDeOtraCuenta(moneda, CUENTAS[cuenta].name) : null;
+  };
   for (let i = desde; i < filas.length; i++) {
     const f = filas[i];
     // A blank line (or one of empty cells, as spreadsheets leave at the end) is no row.
@@ -290,7 +386,19 @@ export function leerFilas(
     // Today's rows take the present moment rather than a noon still to come.
     const ts = Math.min(mediodia, ahora);
 
-    const desc = celda(f, "desc");
+    let tipo: Tipo | null = null;
+    if (col.tipo >= 0 && celda(f, "tipo") !== "") {
+      tipo = leerTipo(celda(f, "tipo"));
+      if (tipo === null) {
+        rechazar(tipoIlegible(celda(f, "tipo")));
+        continue;
+      }
+    }
+    const interno = tipo === TRANSFERENCIA || tipo === AJUSTE;
+
+    // A transfer or an adjustment written without a note gets the name the app gives it.
+    const desc =
+      celda(f, "desc") || (tipo === TRANSFERENCIA ? "Transferencia" : tipo === AJUSTE ? "Ajuste de saldo" : "");
     if (desc === "") {
       rechazar(FALTA_DESC);
       continue;
@@ -300,56 +408,36 @@ export function leerFilas(
       rechazar(FALTA_MONTO);
       continue;
     }
-    const leido = leerMonto(tm);
-    if (leido === null || !Number.isFinite(leido)) {
-      rechazar(montoIlegible(tm));
+    const leido = monto(tm);
+    if (typeof leido === "string") {
+      rechazar(leido);
       continue;
     }
     if (leido === 0) {
       rechazar(MONTO_CERO);
       continue;
     }
+    if (tipo === null) tipo = leido < 0 || !hayNegativos ? "gasto" : "ingreso";
 
-    let tipo: "gasto" | "ingreso";
-    if (col.tipo >= 0 && celda(f, "tipo") !== "") {
-      const t = leerTipo(celda(f, "tipo"));
-      if (t === null) {
-        rechazar(tipoIlegible(celda(f, "tipo")));
-        continue;
-      }
-      if (t === "interno") {
-        rechazar(TIPO_INTERNO);
-        continue;
-      }
-      tipo = t;
-    } else tipo = leido < 0 || !hayNegativos ? "gasto" : "ingreso";
-
-    let cuenta = m.cuenta;
-    const tc = celda(f, "cuenta");
-    if (tc !== "") {
-      const k = CUENTA_POR_NOMBRE.get(limpio(tc));
-      if (!k) {
-        rechazar(cuentaDesconocida(tc));
-        continue;
-      }
-      cuenta = k;
+    const cuenta = cuentaDe(celda(f, "cuenta"), m.cuenta);
+    if (!esCuenta(cuenta)) {
+      rechazar(cuenta);
+      continue;
     }
     const cur = CUENTAS[cuenta].cur;
-    const tmon = celda(f, "moneda");
-    if (tmon !== "") {
-      const moneda = leerMoneda(tmon);
-      if (!moneda) {
-        rechazar(monedaIlegible(tmon));
-        continue;
-      }
-      if (moneda !== cur) {
-        rechazar(monedaDeOtraCuenta(moneda, CUENTAS[cuenta].name));
-        continue;
-      }
+    const mal = otraMoneda(celda(f, "moneda"), cuenta);
+    if (mal) {
+      rechazar(mal);
+      continue;
+    }
+    const propia = leerSiNo(celda(f, "tasaPropia"));
+    if (propia === null) {
+      rechazar(tasaPropiaIlegible(celda(f, "tasaPropia")));
+      continue;
     }
     let tasa: number | undefined;
     const tt = celda(f, "tasa");
-    if (cur === "BS" && tt !== "") {
+    if (tt !== "" && tipo !== AJUSTE && (cur === "BS" || tipo === TRANSFERENCIA)) {
       const t = leerNumero(tt);
       if (t === null || !tasaUsable(t)) {
         rechazar(tasaIlegible(tt));
@@ -358,26 +446,84 @@ export function leerFilas(
       tasa = t;
     }
 
-    const monto = Math.abs(leido);
     let fecha = etiquetas.get(inicio);
     if (fecha === undefined) etiquetas.set(inicio, (fecha = hoy(new Date(ts))));
-    const mov: Omit<Movimiento, "id"> = {
-      tipo,
-      cat: leerCategoria(celda(f, "cat"), tipo),
-      desc,
-      monto,
-      cur,
-      cuenta,
-      fecha,
-      ts,
-      ...(tasa !== undefined ? { tasa } : {}),
-    };
+    let mov: Omit<Movimiento, "id">;
+    if (tipo === TRANSFERENCIA) {
+      const destino = cuentaDe(celda(f, "destino"), null);
+      const tmd = celda(f, "montoDestino");
+      if (celda(f, "destino") === "" || (tmd === "" && tasa === undefined && !sinCambio(cuenta, destino))) {
+        rechazar(TIPO_INTERNO);
+        continue;
+      }
+      if (!esCuenta(destino)) {
+        rechazar(destino);
+        continue;
+      }
+      if (destino === cuenta) {
+        rechazar(MISMA_CUENTA);
+        continue;
+      }
+      const malDestino = otraMoneda(celda(f, "monedaDestino"), destino);
+      if (malDestino) {
+        rechazar(malDestino);
+        continue;
+      }
+      const sale = Math.abs(leido);
+      const curDestino = CUENTAS[destino].cur;
+      let entra: number;
+      if (tmd !== "") {
+        const e = monto(tmd);
+        if (typeof e === "string" || e === 0) {
+          rechazar(typeof e === "string" ? e : MONTO_CERO);
+          continue;
+        }
+        entra = Math.abs(e);
+      } else entra = cur === curDestino ? sale : cur === "USD" ? sale * tasa! : sale / tasa!;
+      // Between currencies the rate is the one of the two amounts, as the form makes it.
+      const tasaOp =
+        cur === curDestino ? null : cur === "USD" ? tasaDeOperacion(sale, entra) : tasaDeOperacion(entra, sale);
+      mov = {
+        tipo: TRANSFERENCIA,
+        cat: TRANSFERENCIA,
+        desc,
+        monto: sale,
+        cur,
+        cuenta,
+        fecha,
+        ts,
+        destino,
+        montoDestino: entra,
+        curDestino,
+        ...(tasaOp !== null ? { tasa: tasaOp } : {}),
+      } as Omit<Movimiento, "id">;
+    } else {
+      mov = {
+        tipo,
+        // An adjustment keeps its sign: it is the difference it made to the balance.
+        cat: interno ? AJUSTE : leerCategoria(celda(f, "cat"), tipo as "gasto" | "ingreso"),
+        desc,
+        monto: interno ? leido : Math.abs(leido),
+        cur,
+        cuenta,
+        fecha,
+        ts,
+        ...(tasa !== undefined && cur === "BS" ? { tasa, ...(propia ? { tasaPropia: true } : {}) } : {}),
+      };
+    }
     fila.mov = mov;
-    const clave = claveDe(ts, monto, cuenta, desc);
+    const clave = claveDe(ts, Math.abs(mov.monto), cuenta, desc);
     fila.duplicado = guardadas.has(clave) || vistas.has(clave);
     vistas.add(clave);
   }
   return out;
+}
+
+const esCuenta = (k: string): k is CuentaKey => tiene(CUENTAS, k);
+
+/** Two accounts of one currency: a transfer between them moves the same amount out and in. */
+function sinCambio(a: CuentaKey, b: string): boolean {
+  return esCuenta(b) && CUENTAS[a].cur === CUENTAS[b].cur;
 }
 
 /** Whether the mapping names the three columns a movement cannot do without. */

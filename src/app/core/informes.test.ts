@@ -195,7 +195,41 @@ describe("envelopes and the rate over the period", () => {
       { id: "transporte", budget: 20 },
     ];
     const x = mesDe(informe(base({ movs, sobres })), 2027, 2);
-    expect([x.plan, x.gastoSobres]).toEqual([120, 30]);
+    expect([x.plan, x.gastoSobres, x.gastoSinSobre]).toEqual([120, 30, 9]);
+  });
+  it.each([
+    [
+      "no envelopes at all: every category is listed",
+      [],
+      [
+        ["salud", 12.5],
+        ["otros", 21.28 + 5],
+      ],
+      38.78,
+    ],
+    ["an envelope for otros: only salud is left", [{ id: "otros", budget: 10 }], [["salud", 12.5]], 12.5],
+    [
+      "envelopes for both: nothing is left",
+      [
+        { id: "otros", budget: 0 },
+        { id: "salud", budget: 0 },
+      ],
+      [],
+      0,
+    ],
+  ])("shows the chosen month's spending without an envelope: %s", (_, sobres, sin, total) => {
+    const movs = [
+      mov("gasto", "otros", 21.28, "USD", dia(2027, 2, 3)),
+      mov("gasto", "salud", 625, "BS", dia(2027, 2, 3), { tasa: 50 }),
+      mov("gasto", "otros", 250, "BS", dia(2027, 2, 4), { tasa: 50 }),
+      mov("gasto", "salud", 99, "USD", dia(2027, 1, 4)), // January: not the chosen month
+      mov("ingreso", "sueldo", 500, "USD", dia(2027, 2, 1)),
+    ];
+    const r = informe(base({ movs, sobres }));
+    expect(r.sinSobre.map((x) => [x.cat, x.spent])).toEqual(sin.map(([c, v]) => [c, expect.closeTo(v as number, 10)]));
+    const feb = mesDe(r, 2027, 2);
+    expect(feb.gastoSinSobre).toBeCloseTo(total, 10);
+    expect(feb.gastoSobres + feb.gastoSinSobre).toBeCloseTo(feb.gasto, 10);
   });
   it("starts at the rate in force when the period starts and says how much it changed", () => {
     const historial = [

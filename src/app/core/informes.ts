@@ -7,7 +7,7 @@
 // tasas.ts), or every one at today's rate when asked. Transfers and adjustments are neither income
 // nor spending, but they do move balances, so the rebuilt balances take them into account.
 import { CUENTAS, tiene, type Movimiento, type Saldos, type Sobre } from "./catalog";
-import { montoUSD, type Mes } from "./figuras";
+import { compararCategorias, montoUSD, type Mes, type SinSobre } from "./figuras";
 import { num } from "./format";
 import { efectos } from "./movimientos";
 import { alDolar, inicioDeHoy, inicioDia, tasaEn, type AlDolar, type TasaDia, type TasaEn } from "./tasas";
@@ -32,9 +32,10 @@ export interface MesInforme {
   /** Everything held at the month's end, in dollars and in bolívares at `tasaFin`. */
   patrimonioUSD: number;
   patrimonioBs: number;
-  /** The envelopes' budgets, and the month's spending in their categories. */
+  /** The envelopes' budgets, the month's spending in their categories, and in categories with none. */
   plan: number;
   gastoSobres: number;
+  gastoSinSobre: number;
   /** Dollars the bolívares held gained (above 0) or lost (below 0) as the rate moved during the month. */
   costoTasa: number;
 }
@@ -56,6 +57,8 @@ export interface Informe {
   tasas: TasaDia[];
   /** Change of the rate from the first to the last of `tasas` in %; null with fewer than two. */
   cambioTasaPct: number | null;
+  /** The chosen month's spending in categories that have no envelope, in the catalogue's order. */
+  sinSobre: SinSobre[];
 }
 
 export interface Entradas {
@@ -320,7 +323,11 @@ export function informe(e: Entradas): Informe {
     // A month that has not ended yet closes at today's rate, the one the dashboard shows.
     const tasaFin = e.aTasaDeHoy || fin > ahora ? e.hoy : (tasaHistorial ?? e.hoy);
     let gastoSobres = 0;
-    for (const [cat, v] of porCat[i]) if (enSobres.has(cat)) gastoSobres += v;
+    let gastoSinSobre = 0;
+    for (const [cat, v] of porCat[i]) {
+      if (enSobres.has(cat)) gastoSobres += v;
+      else gastoSinSobre += v;
+    }
     meses.push({
       mes: deClave(k),
       ingreso: num(ingreso[i]),
@@ -334,6 +341,7 @@ export function informe(e: Entradas): Informe {
       patrimonioBs: num(usd * tasaFin + bs),
       plan,
       gastoSobres: num(gastoSobres),
+      gastoSinSobre: num(gastoSinSobre),
       costoTasa: num(costo[i]),
     });
   }
@@ -363,7 +371,13 @@ export function informe(e: Entradas): Informe {
   const cambioTasaPct =
     tasas.length >= 2 ? num(((tasas[tasas.length - 1].tasa - tasas[0].tasa) / tasas[0].tasa) * 100) : null;
 
-  return { meses, categorias, tasas, cambioTasaPct };
+  const sinSobre = [...porCat[ult]]
+    .filter(([cat]) => !enSobres.has(cat))
+    .map(([cat, v]) => ({ cat, spent: num(v) }))
+    .filter((x) => x.spent !== 0)
+    .sort((a, b) => compararCategorias(a.cat, b.cat));
+
+  return { meses, categorias, tasas, cambioTasaPct, sinSobre };
 }
 
 /** The first and last day of a month as the Movements filter takes them: "01/03/2026", "31/03/2026". */

@@ -2,7 +2,7 @@
 // add, edit and delete, transfers between accounts and balance adjustments.
 import { CUENTAS, tiene, type CuentaKey, type Movimiento, type Saldos } from "./catalog";
 import { aCentimo, centimos, sumar } from "./dinero";
-import { num } from "./format";
+import { fmt, num } from "./format";
 import { leerNumero } from "./numero";
 import { tasaUsable } from "./tasas";
 
@@ -241,4 +241,33 @@ export function transferencia(
     curDestino: a,
     ...(de !== a && l.tasa !== null ? { tasa: l.tasa } : {}),
   } as Transferencia;
+}
+
+/** An account a change left below zero, with its new balance. */
+export interface EnRojo {
+  cuenta: CuentaKey;
+  saldo: number;
+}
+
+/** The accounts a change took below zero or further below it (an overdraft is allowed, but said). */
+export function cuentasEnRojo(antes: Saldos, despues: Saldos): EnRojo[] {
+  const out: EnRojo[] = [];
+  for (const k of Object.keys(CUENTAS) as CuentaKey[]) {
+    const s = num(despues[k]);
+    if (s < 0 && s < num(antes[k])) out.push({ cuenta: k, saldo: s });
+  }
+  return out;
+}
+
+/** "Efectivo $ queda en −$375,50". */
+export function textoEnRojo(r: EnRojo): string {
+  const moneda = CUENTAS[r.cuenta].cur === "USD" ? "$" : "Bs ";
+  return `${CUENTAS[r.cuenta].name} queda en \u2212${moneda}${fmt(Math.abs(r.saldo))}`;
+}
+
+/** What recording `nuevo` (in place of `viejo`, when it corrects one) would leave below zero. */
+export function enRojoTras(saldos: Saldos, nuevo: Movimiento, viejo?: Movimiento | null): EnRojo[] {
+  const sin = viejo ? mover(saldos, efectos(viejo), -1) : saldos;
+  const con = sin && mover(sin, efectos(nuevo));
+  return con ? cuentasEnRojo(saldos, con) : [];
 }

@@ -1,7 +1,7 @@
 // Esc closes whatever form or editor is open, on every screen: not only the movement form. It is
 // left alone where something else owns it: the shortcuts list open above the form, or an open list
 // of options in the field that has the focus.
-import React from "react";
+import React, { useState } from "react";
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import type { Meta, Vale } from "../core/catalog";
@@ -10,6 +10,7 @@ import { CuentaFila } from "./inicio/CuentaFila";
 import { HistorialTasas } from "./ajustes/HistorialTasas";
 import { Metas } from "./metas/Metas";
 import { Vales } from "./vales/Vales";
+import { ImportarCSV } from "./movimientos/ImportarCSV";
 
 afterEach(cleanup);
 
@@ -18,6 +19,26 @@ const VALE: Vale = { id: 1, tipo: "me_deben", persona: "Luis", monto: 25, cur: "
 const nada = () => {};
 const pulsar = (name: string) => fireEvent.click(screen.getByRole("button", { name }));
 const esc = (el: Element) => fireEvent.keyDown(el, { key: "Escape" });
+
+/** The import preview as Movements shows it once a file is read, closed by its `cerrar`. */
+function ConImportacion() {
+  const [abierta, setAbierta] = useState(false);
+  return abierta ? (
+    <ImportarCSV
+      filas={[
+        ["fecha", "descripción", "monto"],
+        ["15/12/2026", "Pan", "2"],
+      ]}
+      movs={[]}
+      guardado={null}
+      importar={nada}
+      cerrar={() => setAbierta(false)}
+      now={new Date(2026, 11, 16)}
+    />
+  ) : (
+    <button onClick={() => setAbierta(true)}>Importar CSV</button>
+  );
+}
 
 // Each: the screen, how the form opens, and a field of the form (focused when Esc is pressed).
 const CASOS: [string, () => React.ReactElement, () => void, string][] = [
@@ -56,6 +77,12 @@ const CASOS: [string, () => React.ReactElement, () => void, string][] = [
     () => <HistorialTasas tasas={[]} tasaDia={nada} quitarTasaDia={nada} importarTasas={nada} />,
     () => pulsar("Pegar o importar"),
     "Días y tasas para importar",
+  ],
+  [
+    "the preview of a spreadsheet to import",
+    () => <ConImportacion />,
+    () => pulsar("Importar CSV"),
+    "Cuenta si no dice",
   ],
 ];
 

@@ -16,7 +16,7 @@ import {
 import { hoy } from "../core/format";
 import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
-import { calcSobres, mesDe, patrimonio, totalesMes, type Mes } from "../core/figuras";
+import { gastoReferencia, mesDe, patrimonio, repartoSobres, totalesMes, type Mes } from "../core/figuras";
 import { alDolar, claveDia, leerHistorial, tasaEn, tasaGuardada, type TasaDia } from "../core/tasas";
 import { CABECERA, escritorCsv } from "../core/csv";
 import { guardarTexto, lineasPorPartes } from "../platform/exportar";
@@ -150,14 +150,15 @@ export function App() {
   // Keyed on the day too: at midnight yesterday's movements go from today's rate to their day's.
   const diaHoy = claveDia(new Date());
   const aDolar = useMemo(() => alDolar(tasas, tasa, new Date()), [tasas, tasa, diaHoy]);
-  const sobresCalc = useMemo(() => calcSobres(sobres, movs, aDolar), [sobres, movs, aDolar]);
+  const reparto = useMemo(() => repartoSobres(sobres, movs, aDolar), [sobres, movs, aDolar]);
+  const sobresCalc = reparto.sobres;
   // The month the dashboard and the envelopes show: null follows the clock (the current month).
   const [mesVisto, setMesVisto] = useState<Mes | null>(null);
   const esteMes = mesDe(new Date());
   const mes = mesVisto ?? esteMes;
   const pasado = mes.y !== esteMes.y || mes.m !== esteMes.m;
-  const sobresDelMes = useMemo(
-    () => (pasado ? calcSobres(sobres, movs, aDolar, new Date(), mes) : null),
+  const repartoDelMes = useMemo(
+    () => (pasado ? repartoSobres(sobres, movs, aDolar, new Date(), mes) : null),
     // `mes` is `mesVisto` whenever it is a past month.
     [pasado, mesVisto, sobres, movs, aDolar],
   );
@@ -171,9 +172,11 @@ export function App() {
     [pasado, mesVisto, movs, aDolar, totalesHoy],
   );
   const { gastoMesUSD, ingresoMesUSD } = totalesHoy;
+  // The emergency fund is measured against the last full months, not the days of this one so far.
+  const gastoFondo = useMemo(() => gastoReferencia(movs, aDolar).gasto, [movs, aDolar, claveHoy]);
   const { pctBs } = patrimonio(saldos, tasa);
   const consejos = useMemo(
-    () => asesorar(pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD),
+    () => asesorar(pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD, gastoFondo),
     // Keyed on the slices behind its inputs: the month totals alone do not refresh it.
     [movs, sobres, metas, saldos, tasa, tasas],
   );
@@ -215,6 +218,7 @@ export function App() {
         dispatch({ t: "ajustar", cuenta, real, ts: ahora, fecha: hoy(new Date(ahora)) });
       },
       setSobre: (id: string, b: number, edicion?: number) => dispatch({ t: "setSobre", id, b, edicion }),
+      crearSobre: (id: string) => dispatch({ t: "crearSobre", id }),
       abonar: (id: number, v: number) => dispatch({ t: "abonar", id, v }),
       retirar: (id: number, v: number) => dispatch({ t: "retirar", id, v }),
       addMeta: (c: CamposMeta) => dispatch({ t: "addMeta", c }),
@@ -282,6 +286,7 @@ export function App() {
           abrirCsv={abrirCsv}
           importarMovs={acciones.importarMovs}
           mapeoCsv={mapeoCsv}
+          saldos={saldos}
         />
       );
       break;
@@ -307,8 +312,10 @@ export function App() {
       pantalla = (
         <Sobres
           key={screen}
-          sobresCalc={sobresDelMes ?? sobresCalc}
+          sobresCalc={(repartoDelMes ?? reparto).sobres}
+          sinSobre={(repartoDelMes ?? reparto).sinSobre}
           setSobre={acciones.setSobre}
+          crearSobre={acciones.crearSobre}
           mes={mes}
           setMes={acciones.setMes}
         />
@@ -320,7 +327,7 @@ export function App() {
           key={screen}
           metas={metas}
           abonar={acciones.abonar}
-          gastoMesUSD={gastoMesUSD}
+          gastoMesUSD={gastoFondo}
           retirar={acciones.retirar}
           addMeta={acciones.addMeta}
           editMeta={acciones.editMeta}
@@ -367,6 +374,7 @@ export function App() {
           movs={movs}
           sobresCalc={sobresCalc}
           metas={metas}
+          gastoFondo={gastoFondo}
           valor={aDolar}
           mes={mes}
           totales={{ actual: totalesHoy, visto: totalesVisto }}

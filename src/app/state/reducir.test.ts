@@ -607,6 +607,43 @@ describe("the rate history", () => {
   });
 });
 
+describe("the message of a movement that overdraws an account", () => {
+  it.each([
+    [
+      "an expense beyond cash ($120)",
+      { t: "addMov", m: mov({ monto: 495.5 }) },
+      "Movimiento anotado \u00B7 Efectivo $ queda en \u2212$375,50",
+    ],
+    ["an expense within it", { t: "addMov", m: mov({ monto: 20 }) }, "Movimiento anotado"],
+    [
+      "a correction beyond it",
+      { t: "editMov", id: 2, m: { ...D_MOVS[1], monto: 500 } },
+      "Movimiento corregido \u00B7 Efectivo $ queda en \u2212$338,00",
+    ],
+    [
+      "a balance adjusted below zero is what the person typed",
+      { t: "ajustar", cuenta: "efectivo", real: -5, ts: HOY, fecha: "x" },
+      "Saldo ajustado",
+    ],
+  ] as [string, Accion, string][])("%s", (_, a, texto) => {
+    expect(reducirConDeshacer(estadoInicial(semilla()), a).cambio?.texto).toBe(texto);
+  });
+});
+
+describe("an envelope for a category that has none", () => {
+  const d0 = semilla();
+  it.each([
+    ["a catalogue category without one is added at the end, empty", "salud", [...D_SOBRES.map((s) => s.id), "salud"]],
+    ["one that has an envelope already changes nothing", "comida", D_SOBRES.map((s) => s.id)],
+    ["a key outside the catalogue changes nothing", "constructor", D_SOBRES.map((s) => s.id)],
+  ])("%s", (_, id, ids) => {
+    const d = reducir(d0, { t: "crearSobre", id });
+    expect(d.sobres.map((s) => s.id)).toEqual(ids);
+    if (ids.length > D_SOBRES.length) expect(d.sobres[d.sobres.length - 1]).toEqual({ id, budget: 0 });
+    else expect(d).toBe(d0);
+  });
+});
+
 describe("undo", () => {
   const hacer = (e: Estado, ...as: Accion[]) => as.reduce(reducirConDeshacer, e);
   const ACCIONES: [string, Accion][] = [
@@ -616,6 +653,7 @@ describe("undo", () => {
     ["a transfer", { t: "addMov", m: transfer("zelle", 20, "pm", 7300) }],
     ["an adjustment", { t: "ajustar", cuenta: "efectivo", real: 1, ts: HOY, fecha: "x" }],
     ["a budget", { t: "setSobre", id: "comida", b: 10 }],
+    ["a new envelope", { t: "crearSobre", id: "salud" }],
     ["a top-up", { t: "abonar", id: 2, v: 5 }],
     ["a withdrawal", { t: "retirar", id: 2, v: 5 }],
     ["a new goal", { t: "addMeta", c: { name: "x", emoji: "x", target: 1 } }],

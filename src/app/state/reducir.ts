@@ -1,6 +1,8 @@
 // The actions on the user's data, as one pure reducer, and the undo of the last change.
 import {
+  CATS_GASTO,
   D_SOBRES,
+  tiene,
   type CuentaKey,
   type Meta,
   type Movimiento,
@@ -11,7 +13,17 @@ import {
 import { num } from "../core/format";
 import { aCentimo, sumar } from "../core/dinero";
 import { borrarMeta, editarMeta, nuevaMeta, retirar, type CamposMeta } from "../core/metas";
-import { agregar, ajustar, borrar, editar, esTransferencia, indiceDe, type Cuentas } from "../core/movimientos";
+import {
+  agregar,
+  ajustar,
+  borrar,
+  cuentasEnRojo,
+  editar,
+  esTransferencia,
+  indiceDe,
+  textoEnRojo,
+  type Cuentas,
+} from "../core/movimientos";
 import { agregarImportados } from "../core/importar";
 import { abonarVale, editarVale, nuevoVale, type CamposVale } from "../core/vales";
 import {
@@ -45,6 +57,7 @@ export type Accion =
   | { t: "delMov"; id: number; pos?: number }
   | { t: "ajustar"; cuenta: CuentaKey; real: number; ts: number; fecha: string }
   | { t: "setSobre"; id: string; b: number; edicion?: number }
+  | { t: "crearSobre"; id: string }
   | { t: "abonar"; id: number; v: number }
   | { t: "retirar"; id: number; v: number }
   | { t: "addMeta"; c: CamposMeta }
@@ -140,6 +153,10 @@ export function reducir(d: Datos, a: Accion): Datos {
     case "setSobre":
       if (!Number.isFinite(a.b)) return d;
       return { ...d, sobres: d.sobres.map((s) => (s.id === a.id ? { ...s, budget: aCentimo(a.b) } : s)) };
+    case "crearSobre":
+      // An envelope for a category that has none, empty until its budget is typed.
+      if (!tiene(CATS_GASTO, a.id) || d.sobres.some((s) => s?.id === a.id)) return d;
+      return { ...d, sobres: [...d.sobres, { id: a.id, budget: 0 }] };
     case "abonar": {
       if (!Number.isFinite(a.v)) return d;
       const metas = d.metas.map((m) => {
@@ -241,6 +258,8 @@ export function textoDe(a: Accion): string | null {
       return "Saldo ajustado";
     case "setSobre":
       return "Presupuesto cambiado";
+    case "crearSobre":
+      return "Sobre creado";
     case "abonar":
       return "Abono a la meta";
     case "retirar":
@@ -288,8 +307,11 @@ export function reducirConDeshacer(e: Estado, a: AccionDeshacer): Estado {
   if (a.t === "olvidar") return e.cambio && e.cambio.n === a.n ? { ...e, cambio: null } : e;
   const d = reducir(e.d, a);
   if (d === e.d) return e;
-  const texto = textoDe(a);
-  if (texto === null) return { ...e, d };
+  const dicho = textoDe(a);
+  if (dicho === null) return { ...e, d };
+  // A movement that overdraws an account is recorded, and the message says so.
+  const rojo = a.t === "addMov" || a.t === "editMov" ? cuentasEnRojo(e.d.saldos, d.saldos) : [];
+  const texto = [dicho, ...rojo.map(textoEnRojo)].join(" \u00B7 ");
   const n = e.n + 1;
   // Several hand-overs of one edit of a field are one change, undone back to before the edit.
   const edicion = "edicion" in a ? a.edicion : undefined;

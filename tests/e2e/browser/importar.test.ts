@@ -92,7 +92,7 @@ describe("importing a spreadsheet", () => {
       );
       expect(await fila(4).innerText()).toContain("Posible duplicado");
       expect(await fila(5).innerText()).toContain("No se entiende el monto «-abc».");
-      expect(await fila(6).innerText()).toContain("+$300,00");
+      expect(await fila(6).innerText()).toContain("\uFF0B$300,00");
       expect(await page.getByLabel("Importar la línea 4").isChecked()).toBe(false);
       expect(await page.getByLabel("Importar la línea 5").isDisabled()).toBe(true);
       expect(await page.getByRole("button", { name: "Importar 3 movimientos" }).isEnabled()).toBe(true);
@@ -127,8 +127,15 @@ describe("importing a spreadsheet", () => {
     await expect.poll(() => texto(page)).not.toContain("Café");
     expect(await page.evaluate(() => JSON.parse(localStorage.getItem("kivoFin_saldos")!).zelle)).toBe(500);
 
-    // The next file of the same kind opens with those columns and that account.
+    // The next file of the same kind opens with those columns; its account is asked again (a file
+    // that names none may be of any account), and nothing is ticked until it is chosen.
     await elegir(page, "Cuánto;Día;Qué\n4;15/12/2026;Jugo\n");
+    await expect.poll(() => texto(page)).toContain("1 fila: 0 para importar · 1 con problemas");
+    expect(await texto(page)).toContain("Elige la cuenta de las filas que no dicen cuál es.");
+    await page
+      .getByRole("group", { name: "Columnas del archivo" })
+      .getByLabel("Cuenta si no dice")
+      .selectOption({ label: "Zelle" });
     await expect.poll(() => texto(page)).toContain("1 fila: 1 para importar");
     expect(await page.getByRole("listitem").filter({ hasText: "Jugo" }).innerText()).toContain("Zelle");
   });

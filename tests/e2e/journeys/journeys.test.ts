@@ -386,7 +386,7 @@ describe.sequential("a user's journeys in the real window", () => {
 
   step("deleting the example Mercado semanal gives Efectivo its $42,00 back", async () => {
     await win!.clickText("Mi dinero");
-    expect(await accountRow("Efectivo $")).toContain("-10,00");
+    expect(await accountRow("Efectivo $")).toContain("\u2212$10,00");
     await win!.clickText("Movimientos");
     await win!.clickText("Mercado semanal");
     await win!.clickText("Eliminar");

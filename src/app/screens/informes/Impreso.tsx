@@ -8,10 +8,11 @@ import { categoriaDe, type Movimiento, type Saldos, type Sobre } from "../../cor
 import { etiquetaCategoria, fecha, TIPOS } from "../../core/csv";
 import { nombreCuenta } from "../../core/busqueda";
 import { filtroMes, montoUSD, type Mes } from "../../core/figuras";
+import { esTransferencia } from "../../core/movimientos";
 import { numeroDePagina, paginar, type Hoja, type Pieza } from "../../core/impresion";
 import { informe, type MesInforme } from "../../core/informes";
 import type { AlDolar, TasaDia } from "../../core/tasas";
-import { dinero } from "../../ui/cifras";
+import { dinero, importeDeMov, signoDe, textoSinSobre } from "../../ui/cifras";
 import { Grafico, type Serie } from "../../ui/Grafico";
 import { nombreMes } from "../../ui/SelectorMes";
 
@@ -65,9 +66,10 @@ function FilaMov({ m, enUSD, cabeza }: { m?: Movimiento; enUSD?: number; cabeza?
         String(m!.desc ?? ""),
         etiquetaCategoria(m!) || (TIPOS[String(m!.tipo)] ?? ""),
         nombreCuenta(m!.cuenta),
-        (m!.cur === "BS" ? "Bs " : "$") + dinero(Number(m!.monto)),
-        usd(enUSD ?? 0),
+        importeDeMov(m!),
+        signoDe(m!) + usd(Math.abs(enUSD ?? 0)),
       ];
+  const dosLados = !cabeza && esTransferencia(m!);
   return (
     <div
       data-cabeza={cabeza ? "" : undefined}
@@ -83,7 +85,12 @@ function FilaMov({ m, enUSD, cabeza }: { m?: Movimiento; enUSD?: number; cabeza?
       {c.map((v, i) => (
         <div
           key={i}
-          style={{ ...celda, textAlign: i >= 4 ? "right" : "left", whiteSpace: i === 1 ? "normal" : "nowrap" }}
+          // A transfer's two sides may take two lines; every other figure keeps to one.
+          style={{
+            ...celda,
+            textAlign: i >= 4 ? "right" : "left",
+            whiteSpace: i === 1 || (i === 4 && dosLados) ? "normal" : "nowrap",
+          }}
         >
           {v}
         </div>
@@ -290,10 +297,14 @@ export function Impreso({
   agregar(
     grafico(
       "Sobres: planificado y gastado",
-      "Lo presupuestado en tus sobres frente a lo gastado en sus categorías.",
+      "Lo presupuestado en tus sobres frente a lo gastado en sus categorías, y lo gastado en categorías sin sobre." +
+        (r.sinSobre.length > 0
+          ? ` ${textoSinSobre(r.sinSobre, (c) => categoriaDe({ tipo: "gasto", cat: c }).label)}.`
+          : ""),
       [
         serie("Planificado", "--purple", "barras", (x) => x.plan),
         serie("Gastado", "--orange", "barras", (x) => x.gastoSobres),
+        serie("Sin sobre", "--text4", "barras", (x) => x.gastoSinSobre),
       ],
       usd,
     ),

@@ -6,7 +6,7 @@ import type { Filtro } from "../../core/busqueda";
 import { filtroMes, mesDe, type Mes } from "../../core/figuras";
 import { diasDelMes, informe, type MesInforme } from "../../core/informes";
 import type { TasaDia } from "../../core/tasas";
-import { dinero } from "../../ui/cifras";
+import { dinero, textoSinSobre } from "../../ui/cifras";
 import { notaCard, pantalla, tituloCard } from "../../ui/estilos";
 import { ExportarCSV, type Exportar } from "../../ui/ExportarCSV";
 import { Grafico, type Serie } from "../../ui/Grafico";
@@ -150,6 +150,7 @@ export function Informes({
     () => [
       serie("Planificado", "--purple", "barras", (x) => x.plan),
       serie("Gastado", "--orange", "barras", (x) => x.gastoSobres),
+      serie("Sin sobre", "--text4", "barras", (x) => x.gastoSinSobre),
     ],
     [meses],
   );
@@ -336,7 +337,16 @@ export function Informes({
 
       <Seccion
         titulo="Sobres: planificado y gastado"
-        nota="Lo presupuestado en tus sobres frente a lo gastado en sus categorías."
+        nota={
+          <>
+            Lo presupuestado en tus sobres frente a lo gastado en sus categorías, y lo gastado en categorías sin sobre.
+            {r.sinSobre.length > 0 && (
+              <span data-sin-sobre style={{ display: "block", marginTop: 4, fontWeight: 600, color: "var(--text2)" }}>
+                {`${nombreMes(mes)}: ${textoSinSobre(r.sinSobre, (c) => categoriaDe({ tipo: "gasto", cat: c }).label)}`}
+              </span>
+            )}
+          </>
+        }
       >
         <Grafico
           titulo="Sobres: planificado y gastado"
@@ -349,8 +359,8 @@ export function Informes({
         />
         <Tabla
           titulo="Sobres por mes"
-          columnas={["Mes", "Planificado", "Gastado"]}
-          filas={meses.map((x) => [nombreMes(x.mes), usd(x.plan), usd(x.gastoSobres)])}
+          columnas={["Mes", "Planificado", "Gastado", "Sin sobre"]}
+          filas={meses.map((x) => [nombreMes(x.mes), usd(x.plan), usd(x.gastoSobres), usd(x.gastoSinSobre)])}
         />
       </Seccion>
 

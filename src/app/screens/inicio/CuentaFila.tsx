@@ -2,10 +2,10 @@
 // really in the account and the difference is recorded as an adjustment.
 import React, { useState } from "react";
 import { CUENTAS, type CuentaKey } from "../../core/catalog";
-import { fmt } from "../../core/format";
 import { mismoMonto } from "../../core/dinero";
 import { leerNumero } from "../../core/numero";
 import { cifra } from "../../ui/estilos";
+import { importe } from "../../ui/cifras";
 import { Aviso, BotonForm, campo } from "../../ui/formulario";
 import { useCerrarConEsc } from "../../ui/cerrarConEsc";
 
@@ -47,10 +47,8 @@ export function CuentaFila({
           {c.icon}
         </span>
         <span style={{ flex: 1, minWidth: 0, fontSize: 14, fontWeight: 500 }}>{c.name}</span>
-        <span style={cifra(15, c.color, 700)}>
-          {moneda}
-          {fmt(saldo)}
-        </span>
+        {/* An overdrawn account reads red, not in its own colour. */}
+        <span style={cifra(15, saldo < 0 ? "var(--red)" : c.color, 700)}>{importe(saldo, moneda)}</span>
         {ajustar && texto === null && (
           <BotonForm variante="enlace" aria-label={`Ajustar saldo de ${c.name}`} onClick={() => setTexto("")}>
             Ajustar saldo

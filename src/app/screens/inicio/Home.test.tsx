@@ -114,7 +114,7 @@ it("negative balances push the share outside 0..100: legend as is, no negative s
   const { text, container } = home({ saldos: { ...CEROS, efectivo: -100, pm: 200 }, tasa: 1 });
   expect(text).toContain("-100% en divisas");
   expect(text).toContain("200% en Bs");
-  expect(text).toContain("$-100,00");
+  expect(text).toContain("\u2212$100,00");
   const segs = container.querySelectorAll<HTMLElement>('[role="img"] > div');
   expect(segs[0].style.width).toBe("0%");
   expect(segs[1].style.width).toBe("200%");
@@ -138,4 +138,54 @@ it("the score card opens the advisor by click and by keyboard; nothing else navi
   fireEvent.click(card);
   fireEvent.keyDown(card, { key: "Enter" });
   expect(go.mock.calls).toEqual([["asesor"], ["asesor"]]);
+});
+
+describe("a balance below zero", () => {
+  it.each([
+    [
+      "cash overdrawn, the total still positive",
+      { ...D_SALDOS, efectivo: -375.5 },
+      "Efectivo $",
+      "\u2212$375,50",
+      false,
+    ],
+    ["everything below zero", { ...CEROS, efectivo: -375.5 }, "Efectivo $", "\u2212$375,50", true],
+    ["a bolívar account overdrawn", { ...D_SALDOS, pm: -3900 }, "Pago Móvil", "\u2212Bs 3.900,00", false],
+  ])("%s: the row, the shield and (when below zero) the total read red", (_, saldos, cuenta, fila, totalRojo) => {
+    home({ saldos });
+    const valor = screen.getByText(cuenta).nextElementSibling as HTMLElement;
+    expect(valor.textContent).toBe(fila);
+    expect(valor.style.color).toBe("var(--red)");
+    expect(screen.queryByText("Protegido")).toBeNull();
+    expect(screen.getByText("Saldo en rojo").style.color).toBe("var(--red)");
+    const total = screen.getByText("Todo tu dinero hoy").nextElementSibling as HTMLElement;
+    expect(total.style.color).toBe(totalRojo ? "var(--red)" : "var(--green)");
+  });
+
+  it("no account below zero keeps the shield and the colours as they were", () => {
+    home();
+    expect(screen.getByText("Protegido").style.color).toBe("var(--green)");
+    expect(screen.getByText("$120,00").style.color).not.toBe("var(--red)");
+  });
+});
+
+it("the health score is today's, outside the block of the month shown", () => {
+  const r = render(
+    <Home
+      saldos={D_SALDOS}
+      tasa={92.47}
+      movs={D_MOVS}
+      sobresCalc={SOBRES_SEED}
+      metas={D_METAS}
+      mes={{ y: 2020, m: 0 }}
+      setMes={() => {}}
+      go={() => {}}
+    />,
+  );
+  const mes = r.getByRole("region", { name: "El mes" });
+  expect(mes.textContent).toContain("Balance del mes");
+  expect(mes.textContent).not.toContain("Salud financiera");
+  expect(r.getByRole("button", { name: /^Salud financiera de hoy.*77\/100/ })).toBeTruthy();
+  // The score takes this month's figures whatever month is shown (seed: savings 49.69 %).
+  expect(score.mock.calls[0][1]).toBeCloseTo(49.69, 1);
 });

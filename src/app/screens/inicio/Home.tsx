@@ -14,7 +14,7 @@ import { mesDe, patrimonio, totalesMes, type Mes, type TotalesMes, type Valor } 
 import { fondoDe, fondoObjetivo, saludScore } from "../../core/advisor";
 import { cifra, outfit, pantalla } from "../../ui/estilos";
 import { Card, Chip, H } from "../../ui/primitives";
-import { dinero, dividir, entero } from "../../ui/cifras";
+import { dinero, dividir, entero, importe } from "../../ui/cifras";
 import type { ScreenId } from "../../ui/nav";
 import { SelectorMes } from "../../ui/SelectorMes";
 import { CuentaFila } from "./CuentaFila";
@@ -26,6 +26,8 @@ export interface HomeProps {
   sobresCalc: SobreCalc[];
   metas: Meta[];
   go: (id: ScreenId) => void;
+  /** A month's spending the emergency fund is measured against (App's reference); this month's when missing. */
+  gastoFondo?: number;
   /** How movements are valued in dollars (App's one valuation); `tasa` for every one when missing. */
   valor?: Valor;
   /** The month of the month's figures (the current one when missing), and how to switch it. */
@@ -48,7 +50,20 @@ const etiqueta: React.CSSProperties = {
 /** The two figures side by side: the health score and the month's balance. */
 const figuraMedia: React.CSSProperties = { ...outfit, fontSize: 30, fontWeight: 800, lineHeight: 1.25 };
 
-export function Home({ saldos, tasa, movs, sobresCalc, metas, valor, mes, setMes, totales, go, ajustar }: HomeProps) {
+export function Home({
+  saldos,
+  tasa,
+  movs,
+  sobresCalc,
+  metas,
+  gastoFondo,
+  valor,
+  mes,
+  setMes,
+  totales,
+  go,
+  ajustar,
+}: HomeProps) {
   // The same figures App derives, from the same functions, so the two always agree.
   const s = saldos ?? ({} as Saldos);
   const { usd, bsUSD: bsEnUSD, pctBs, totalBs } = patrimonio(s, tasa);
@@ -65,12 +80,15 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, valor, mes, setMes
   const tasaAhorro =
     actual.ingresoMesUSD > 0 ? ((actual.ingresoMesUSD - actual.gastoMesUSD) / actual.ingresoMesUSD) * 100 : 0;
   const fondo = fondoDe(metas ?? []);
-  const fondoPct = fondo ? dividir(num(fondo.saved), fondoObjetivo(actual.gastoMesUSD)) * 100 : 0;
+  const fondoPct = fondo ? dividir(num(fondo.saved), fondoObjetivo(gastoFondo ?? actual.gastoMesUSD)) * 100 : 0;
   const sc = sobresCalc ?? [];
   const sobresOk = sc.length > 0 ? sc.filter((e) => e.spent <= e.budget).length / sc.length : 1;
   const score = saludScore(pctBs, tasaAhorro, fondoPct, sobresOk);
   const scoreColor = score >= 70 ? "var(--green)" : score >= 40 ? "var(--gold)" : "var(--red)";
   const balance = ingresoMes - gastoMes;
+  // An overdrawn account is never healthy-looking: its row, the totals and the shield say so.
+  const enRojo = CUENTA_KEYS.some((k) => num(s[k]) < 0);
+  const color = (n: number, sano: string) => (n < 0 ? "var(--red)" : sano);
 
   const fecha = ahora.toLocaleDateString("es-VE", { weekday: "long", day: "numeric", month: "long" });
   const abrirAsesor = () => go("asesor");
@@ -86,19 +104,19 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, valor, mes, setMes
             ...outfit,
             fontSize: 38,
             fontWeight: 900,
-            color: "var(--green)",
+            color: color(total, "var(--green)"),
             margin: "6px 0 2px",
             animation: "pop .4s ease",
             lineHeight: 1.1,
           }}
         >
-          ${dinero(total)}
+          {importe(total, "$")}
         </div>
-        <div style={{ fontSize: 13, color: "var(--text3)" }}>= Bs {dinero(totalBs)}</div>
+        <div style={{ fontSize: 13, color: color(totalBs, "var(--text3)") }}>= {importe(totalBs, "Bs ")}</div>
         <div style={{ display: "flex", flexWrap: "wrap", gap: 10, marginTop: 14 }}>
-          <Chip color="var(--green)">💵 ${dinero(usd)} en divisas</Chip>
-          <Chip color="var(--blue)">
-            {"\u{1F1FB}\u{1F1EA}"} Bs {dinero(bs)} (${dinero(bsEnUSD)})
+          <Chip color={color(usd, "var(--green)")}>💵 {importe(usd, "$")} en divisas</Chip>
+          <Chip color={color(bs, "var(--blue)")}>
+            {"\u{1F1FB}\u{1F1EA}"} {importe(bs, "Bs ")} ({importe(bsEnUSD, "$")})
           </Chip>
         </div>
       </Card>
@@ -106,7 +124,13 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, valor, mes, setMes
       <Card style={{ marginBottom: 12 }}>
         <div style={{ display: "flex", justifyContent: "space-between", alignItems: "center", marginBottom: 8 }}>
           <span style={{ fontWeight: 700, fontSize: 14 }}>{"\u{1F6E1}\u{FE0F}"} Escudo cambiario</span>
-          {pctBs > 35 ? <Chip color="var(--red)">Expuesto</Chip> : <Chip color="var(--green)">Protegido</Chip>}
+          {enRojo ? (
+            <Chip color="var(--red)">Saldo en rojo</Chip>
+          ) : pctBs > 35 ? (
+            <Chip color="var(--red)">Expuesto</Chip>
+          ) : (
+            <Chip color="var(--green)">Protegido</Chip>
+          )}
         </div>
         <div
           role="img"
@@ -144,38 +168,41 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, valor, mes, setMes
         </div>
       </Card>
 
-      {setMes && (
-        <div style={{ marginBottom: 10 }}>
-          <SelectorMes mes={visto} setMes={setMes} now={ahora} />
+      {/* Today's health, whatever month is shown below: it stands outside the month's block. */}
+      <Card
+        role="button"
+        tabIndex={0}
+        onClick={abrirAsesor}
+        onKeyDown={(e) => {
+          if (e.key === "Enter" || e.key === " ") {
+            e.preventDefault();
+            abrirAsesor();
+          }
+        }}
+        style={{ cursor: "pointer", marginBottom: 12, display: "flex", alignItems: "center", gap: 12 }}
+      >
+        <div style={{ flex: 1, minWidth: 0 }}>
+          <div style={{ fontSize: 12, color: "var(--text3)" }}>Salud financiera de hoy</div>
+          <div style={{ fontSize: 11, color: "var(--text4)", marginTop: 2 }}>toca para ver consejos →</div>
         </div>
-      )}
-      <div style={{ display: "grid", gridTemplateColumns: "minmax(0,1fr) minmax(0,1fr)", gap: 10, marginBottom: 12 }}>
-        <Card
-          role="button"
-          tabIndex={0}
-          onClick={abrirAsesor}
-          onKeyDown={(e) => {
-            if (e.key === "Enter" || e.key === " ") {
-              e.preventDefault();
-              abrirAsesor();
-            }
-          }}
-          style={{ cursor: "pointer" }}
-        >
-          <div style={{ fontSize: 12, color: "var(--text3)" }}>Salud financiera</div>
-          <div style={{ ...figuraMedia, color: scoreColor }}>
-            {Number.isFinite(score) ? String(score) : "\u2014"}
-            <span style={{ fontSize: 14, color: "var(--text4)" }}>/100</span>
+        <div style={{ ...figuraMedia, color: scoreColor }}>
+          {Number.isFinite(score) ? String(score) : "\u2014"}
+          <span style={{ fontSize: 14, color: "var(--text4)" }}>/100</span>
+        </div>
+      </Card>
+
+      <section aria-label="El mes" style={{ marginBottom: 12 }}>
+        {setMes && (
+          <div style={{ marginBottom: 10 }}>
+            <SelectorMes mes={visto} setMes={setMes} now={ahora} />
           </div>
-          <div style={{ fontSize: 11, color: "var(--text4)" }}>toca para ver consejos →</div>
-        </Card>
+        )}
         <Card>
           <div style={{ fontSize: 12, color: "var(--text3)" }}>Balance del mes</div>
           <div
             style={{
               ...figuraMedia,
               color: balance >= 0 ? "var(--green)" : "var(--red)",
-              // Equal columns stay equal: a figure too long for its half breaks instead of widening the page.
               overflowWrap: "anywhere",
             }}
           >
@@ -185,7 +212,7 @@ export function Home({ saldos, tasa, movs, sobresCalc, metas, valor, mes, setMes
             entró ${dinero(ingresoMes)} · salió ${dinero(gastoMes)}
           </div>
         </Card>
-      </div>
+      </section>
 
       <div style={{ ...etiqueta, margin: "6px 0 8px" }}>Tus cuentas</div>
       {CUENTA_KEYS.map((k) => (

@@ -13,6 +13,7 @@ import { Bar, Boton, Card, H } from "../../ui/primitives";
 export interface MetasProps {
   metas: Meta[];
   abonar: (id: number, v: number) => void;
+  /** A month's spending the emergency fund is measured against (the last full months' average, or this month's). */
   gastoMesUSD: number;
   retirar?: (id: number, v: number) => void;
   addMeta?: (c: CamposMeta) => void;

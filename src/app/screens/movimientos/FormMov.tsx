@@ -1,7 +1,15 @@
 // The movement form: an expense, an income or a transfer between two accounts, with its date.
 // The same form corrects a movement of the list ("Guardar cambios") or deletes it ("Eliminar").
 import React, { useState } from "react";
-import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS, type CuentaKey, type Movimiento } from "../../core/catalog";
+import {
+  CATS_GASTO,
+  CATS_INGRESO,
+  CUENTAS,
+  CUENTA_KEYS,
+  type CuentaKey,
+  type Movimiento,
+  type Saldos,
+} from "../../core/catalog";
 import { momentoDe } from "../../core/fechas";
 import { hoy } from "../../core/format";
 import { AJUSTE, TRANSFERENCIA, lados, montoValido, transferencia as transferenciaDe } from "../../core/movimientos";
@@ -11,6 +19,7 @@ import { dinero } from "../../ui/cifras";
 import { Aviso, BotonForm, campo, Etiquetado } from "../../ui/formulario";
 import { Boton, Card } from "../../ui/primitives";
 import { DEFECTO, formDe, type Form } from "./campos";
+import { AvisoSaldo } from "./AvisoSaldo";
 
 export const DOS_CUENTAS = "Elige dos cuentas distintas.";
 export const FALTAN_MONTOS = "Escribe lo que sale y lo que entra, o uno de los dos y la tasa de la operación.";
@@ -26,6 +35,8 @@ export interface FormMovProps {
   original: Movimiento | null;
   guardar: (m: Movimiento) => void;
   eliminar?: () => void;
+  /** The balances, to say when the movement would take an account below zero (it is still saved). */
+  saldos?: Saldos;
 }
 
 /** Which rate the dollar hint used: "de hoy", "del 15/12", "de esta operación". */
@@ -44,7 +55,7 @@ export function deQueTasa(f: Fuente, now: Date = new Date()): string {
   }
 }
 
-export function FormMov({ form, setForm, tasa, tasas, original, guardar, eliminar }: FormMovProps) {
+export function FormMov({ form, setForm, tasa, tasas, original, guardar, eliminar, saldos }: FormMovProps) {
   const [aviso, setAviso] = useState<string | null>(null);
   const cambiar = (p: Partial<Form>) => {
     setAviso(null);
@@ -283,6 +294,19 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
         numero("Tasa de esta operación", "Tasa de esta operación (opcional, Bs por $)", form.tasaMov, (v) =>
           cambiar({ tasaMov: v }),
         )}
+      {saldos && !ajuste && (
+        <AvisoSaldo
+          saldos={saldos}
+          original={original}
+          mov={{
+            tipo: form.tipo,
+            cuenta: form.cuenta,
+            monto: transferencia ? l?.sale : montoValido(form.monto),
+            destino: form.destino,
+            montoDestino: l?.entra,
+          }}
+        />
+      )}
       {conversion !== null && valuacion && Number.isFinite(conversion) && (
         <div style={{ fontSize: 12, color: "var(--text3)", margin: "-2px 0 10px" }}>
           ≈ ${dinero(conversion)} a la tasa {deQueTasa(valuacion.fuente, ahoraForm)} (Bs {dinero(valuacion.tasa)})

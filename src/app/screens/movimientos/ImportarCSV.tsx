@@ -8,9 +8,11 @@ import { textoFecha } from "../../core/fechas";
 import {
   ARCHIVO_VACIO,
   CAMPOS,
+  ELIGE_CUENTA,
   NOMBRE_CAMPO,
   POSIBLE_DUPLICADO,
   SIN_COLUMNAS,
+  adivinarCuenta,
   adivinarMapeo,
   clavesGuardadas,
   elegidasAlInicio,
@@ -23,7 +25,10 @@ import {
   type Mapeo,
   type MapeoGuardado,
 } from "../../core/importar";
-import { dinero, entero } from "../../ui/cifras";
+import { TIPOS } from "../../core/csv";
+import { esTransferencia } from "../../core/movimientos";
+import { entero, importeDeMov } from "../../ui/cifras";
+import { useCerrarConEsc } from "../../ui/cerrarConEsc";
 import { campo, notaCard, tituloCard } from "../../ui/estilos";
 import { Aviso, BotonForm, Etiquetado } from "../../ui/formulario";
 import { Card } from "../../ui/primitives";
@@ -126,7 +131,13 @@ function Lista({
 function Fila({ f, elegida, cambiar }: { f: FilaLeida; elegida: boolean; cambiar: (v: boolean) => void }) {
   const m = f.mov;
   const titulo = m ? `${textoFecha(new Date(m.ts as number))} · ${m.desc}` : f.celdas.join(" ; ");
-  const cat = m ? (m.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO)[m.cat]?.label : "";
+  const cat = m ? (m.tipo === "gasto" ? CATS_GASTO : m.tipo === "ingreso" ? CATS_INGRESO : {})[m.cat]?.label : "";
+  const t = m !== null && esTransferencia(m as Movimiento);
+  const cuentas = m
+    ? t
+      ? `${CUENTAS[m.cuenta as CuentaKey].name} → ${CUENTAS[(m as unknown as { destino: CuentaKey }).destino].name}`
+      : CUENTAS[m.cuenta as CuentaKey].name
+    : "";
   return (
     <li style={filaLista}>
       {/* Drawn by us: WebKitGTK paints an unticked box dark on the dark theme's card, nearly unseen. */}
@@ -173,7 +184,7 @@ function Fila({ f, elegida, cambiar }: { f: FilaLeida; elegida: boolean; cambiar
         <span style={{ display: "block", fontWeight: 600, overflowWrap: "anywhere" }}>{titulo}</span>
         <span style={{ display: "block", fontSize: 12, color: "var(--text3)", marginTop: 2 }}>
           Línea {f.linea}
-          {m && ` · ${CUENTAS[m.cuenta as CuentaKey].name} · ${m.tipo === "gasto" ? "Gasto" : "Ingreso"} · ${cat}`}
+          {m && ` · ${cuentas} · ${TIPOS[m.tipo] ?? ""}${cat ? ` · ${cat}` : ""}`}
         </span>
         {f.motivo && (
           <span style={{ display: "block", fontSize: 12, color: "var(--red)", fontWeight: 600, marginTop: 2 }}>
@@ -191,12 +202,10 @@ function Fila({ f, elegida, cambiar }: { f: FilaLeida; elegida: boolean; cambiar
           style={{
             fontWeight: 700,
             whiteSpace: "nowrap",
-            color: m.tipo === "gasto" ? "var(--text)" : "var(--green)",
+            color: m.tipo === "ingreso" ? "var(--green)" : "var(--text)",
           }}
         >
-          {m.tipo === "gasto" ? "\u2212" : "+"}
-          {m.cur === "BS" ? "Bs " : "$"}
-          {dinero(m.monto)}
+          {importeDeMov({ ...m, id: 0 } as Movimiento)}
         </span>
       )}
     </li>
@@ -206,7 +215,11 @@ function Fila({ f, elegida, cambiar }: { f: FilaLeida; elegida: boolean; cambiar
 export function ImportarCSV({ filas, movs, guardado, importar, cerrar, now }: ImportarCSVProps) {
   const conEncabezado = filas.length > 0 && esEncabezado(filas[0]);
   const encabezado = conEncabezado ? filas[0] : null;
-  const [mapeo, setMapeo] = useState<Mapeo>(() => adivinarMapeo(encabezado, guardado));
+  const [mapeo, setMapeo] = useState<Mapeo>(() => {
+    const m = adivinarMapeo(encabezado, guardado);
+    return { ...m, cuenta: adivinarCuenta(filas, conEncabezado, m, guardado) };
+  });
+  useCerrarConEsc(cerrar);
   const guardadas = useMemo(() => clavesGuardadas(movs), [movs]);
   const leidas = useMemo(
     () => leerFilas(filas, conEncabezado, mapeo, guardadas, now),
@@ -258,9 +271,12 @@ export function ImportarCSV({ filas, movs, guardado, importar, cerrar, now }: Im
             {CAMPOS.map(columna)}
             <Lista
               texto="Cuenta si no dice"
-              valor={mapeo.cuenta}
-              elegir={(v) => setMapeo({ ...mapeo, cuenta: v as CuentaKey })}
-              opciones={CUENTA_KEYS.map((k) => [k, CUENTAS[k].name])}
+              valor={mapeo.cuenta ?? ""}
+              elegir={(v) => setMapeo({ ...mapeo, cuenta: v === "" ? null : (v as CuentaKey) })}
+              opciones={[
+                ...(mapeo.cuenta === null ? ([["", "— elige —"]] as [string, string][]) : []),
+                ...CUENTA_KEYS.map((k): [string, string] => [k, CUENTAS[k].name]),
+              ]}
             />
           </div>
           {mapeo.columnas.tipo < 0 && (
@@ -270,6 +286,9 @@ export function ImportarCSV({ filas, movs, guardado, importar, cerrar, now }: Im
             </p>
           )}
           {!completo && <Aviso>{SIN_COLUMNAS}</Aviso>}
+          {completo && mapeo.cuenta === null && leidas.some((f) => f.motivo === ELIGE_CUENTA) && (
+            <Aviso>{ELIGE_CUENTA} Nada queda marcado hasta que la elijas en «Cuenta si no dice».</Aviso>
+          )}
           <p aria-live="polite" style={{ margin: "4px 0 8px", fontWeight: 700, fontSize: 14 }}>
             {resumen(leidas)}
           </p>

@@ -2,7 +2,7 @@
 // and the list month by month, newest first. A row opens its movement in the form, to correct or
 // delete it; the search and filters stay as they are meanwhile.
 import React, { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import type { Movimiento } from "../../core/catalog";
+import type { Movimiento, Saldos } from "../../core/catalog";
 import { indiceDe } from "../../core/movimientos";
 import { SIN_FILTRO, buscar, filtrando, prepararBusqueda, refina, type Filtro } from "../../core/busqueda";
 import { agrupar } from "../../core/meses";
@@ -40,6 +40,8 @@ export interface MovsProps {
   importarMovs?: (movs: Omit<Movimiento, "id">[], mapeo: MapeoGuardado) => void;
   /** The mapping of the last import. */
   mapeoCsv?: MapeoGuardado | null;
+  /** The balances, for the form to say when a movement takes an account below zero. */
+  saldos?: Saldos;
 }
 
 /** A movement open in the form: where it was, and only the fields the person changed. */
@@ -63,6 +65,7 @@ export function Movs({
   abrirCsv,
   importarMovs,
   mapeoCsv,
+  saldos,
 }: MovsProps) {
   const [importado, setImportado] = useState("");
   // The rows of the file being previewed; `n` starts a fresh preview for each file opened.
@@ -176,6 +179,7 @@ export function Movs({
           tasa={tasa}
           tasas={tasas}
           original={actual}
+          saldos={saldos}
           guardar={(m) => {
             editMov?.(edicion.id, m, i);
             cerrar();
@@ -194,6 +198,7 @@ export function Movs({
           tasa={tasa}
           tasas={tasas}
           original={null}
+          saldos={saldos}
           guardar={guardarNuevo}
         />
       )}

@@ -27,7 +27,7 @@ it.each([
   [100, 100, "Casi lleno", "quedan $0,00", "var(--green)"],
   [100, 100.01, "Excedido", "\u2212$0,01 de más", "var(--red)"],
   [0, 0, "Al día", "quedan $0,00", "var(--green)"],
-  [0, 12, "Al día", "\u2212$12,00 de más", "var(--red)"],
+  [0, 12, "Excedido", "\u2212$12,00 de más", "var(--red)"],
   [-5, 0, "Al día", "\u2212$5,00 de más", "var(--red)"],
 ])("budget %s, spent %s: %s, %s", (budget, spent, chip, balance, color) => {
   render(<Sobres sobresCalc={[{ id: "comida", budget, spent }]} setSobre={() => {}} />);
@@ -36,7 +36,7 @@ it.each([
   expect(screen.getByText(balance).style.color).toBe(color);
   const fill = c.querySelector<HTMLElement>('div[style*="transition"]')!;
   if (chip === "Excedido") expect([fill.style.width, fill.style.background]).toEqual(["100%", "var(--red)"]);
-  if (budget <= 0) expect(fill.style.width).toBe("0%");
+  if (budget <= 0 && spent === 0) expect(fill.style.width).toBe("0%");
 });
 
 it("reads the transport example: Gastado $6,92 de 25,00 $ and quedan $18,08", () => {
@@ -106,5 +106,34 @@ describe("the budget field", () => {
     expect(Object.is(onSet.mock.lastCall?.[1], -0)).toBe(false);
     expect(f.value).toBe(despues);
     expect(document.body.textContent).not.toMatch(/NaN|Infinity/);
+  });
+});
+
+describe("spending in categories without an envelope", () => {
+  const SIN = [
+    { cat: "salud", spent: 12.5 },
+    { cat: "otros", spent: 21.28 },
+    { cat: "mascotas", spent: 3 },
+  ];
+  it("is listed with its total per category, and each catalogue category offers an envelope", () => {
+    const crear = vi.fn();
+    render(
+      <Sobres
+        sobresCalc={[{ id: "comida", budget: 100, spent: 20 }]}
+        sinSobre={SIN}
+        setSobre={() => {}}
+        crearSobre={crear}
+      />,
+    );
+    expect(screen.getByText("Sin sobre: Salud $12,50 \u00B7 Otros $21,28 \u00B7 mascotas $3,00")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Crear sobre para Salud" }));
+    expect(crear).toHaveBeenCalledWith("salud");
+    // A key outside the catalogue gets no envelope of its own.
+    expect(screen.queryByRole("button", { name: "Crear sobre para mascotas" })).toBeNull();
+  });
+
+  it("shows nothing when every expense has its envelope", () => {
+    render(<Sobres sobresCalc={[{ id: "comida", budget: 100, spent: 20 }]} sinSobre={[]} setSobre={() => {}} />);
+    expect(screen.queryByText(/Sin sobre/)).toBeNull();
   });
 });

@@ -4,15 +4,19 @@ import { CATS_GASTO, tiene, type Categoria, type SobreCalc } from "../../core/ca
 import { num } from "../../core/format";
 import { campo, cifra, consejo, pantalla } from "../../ui/estilos";
 import { CampoNumero } from "../../ui/CampoNumero";
-import { Bar, Card, Chip, H } from "../../ui/primitives";
-import { dinero } from "../../ui/cifras";
+import { Bar, Boton, Card, Chip, H } from "../../ui/primitives";
+import { dinero, textoSinSobre } from "../../ui/cifras";
 import { SelectorMes } from "../../ui/SelectorMes";
-import type { Mes } from "../../core/figuras";
+import type { Mes, SinSobre } from "../../core/figuras";
 
 export interface SobresProps {
   sobresCalc: SobreCalc[];
   /** `edicion` names the edit of the field the budget was typed in (one undo step for all of it). */
   setSobre: (id: string, b: number, edicion?: number) => void;
+  /** The month's spending in categories that have no envelope (they count in the month's spending too). */
+  sinSobre?: SinSobre[];
+  /** Makes an envelope for a category that has none. */
+  crearSobre?: (id: string) => void;
   /** The month whose spending is shown (the current one when missing), and how to switch it. */
   mes?: Mes;
   setMes?: (m: Mes) => void;
@@ -25,9 +29,12 @@ export function categoriaSobre(id: unknown): Categoria {
   return { ...CATS_GASTO.otros, label };
 }
 
-/** Spent as a share of the budget, in percent; 0 without a positive budget. */
+/**
+ * Spent as a share of the budget, in percent. Without a positive budget any spending is beyond it
+ * (Infinity: a full red bar, "Excedido"), and nothing spent is 0.
+ */
 export function porcentaje(spent: number, budget: number): number {
-  if (!(budget > 0)) return 0;
+  if (!(budget > 0)) return spent > 0 ? Infinity : 0;
   const p = (spent / budget) * 100;
   return Number.isNaN(p) ? 0 : p;
 }
@@ -64,7 +71,54 @@ function CampoPresupuesto({
   );
 }
 
-export function Sobres({ sobresCalc, setSobre, mes, setMes }: SobresProps) {
+/** The spending no envelope holds, each category with a way to give it one. */
+function SinSobres({ sin, crearSobre }: { sin: SinSobre[]; crearSobre?: (id: string) => void }) {
+  return (
+    <Card style={{ marginBottom: 10 }}>
+      <section aria-label="Gastos sin sobre">
+        <div style={{ fontWeight: 700, fontSize: 14, marginBottom: 4 }}>
+          {textoSinSobre(sin, (c) => categoriaSobre(c).label)}
+        </div>
+        <div style={{ fontSize: 12, color: "var(--text3)", marginBottom: 6 }}>
+          Cuentan en tus gastos del mes, pero ningún sobre los limita.
+        </div>
+        {sin.map((x) => {
+          const cat = categoriaSobre(x.cat);
+          return (
+            <div
+              key={x.cat}
+              style={{
+                display: "flex",
+                alignItems: "center",
+                gap: 10,
+                padding: "6px 0",
+                borderTop: "1px solid var(--border)",
+              }}
+            >
+              <span aria-hidden="true" style={{ fontSize: 18 }}>
+                {cat.icon}
+              </span>
+              <span style={{ flex: 1, minWidth: 0, fontSize: 13.5, fontWeight: 600 }}>{cat.label}</span>
+              <span style={cifra(14, "var(--text)")}>${dinero(x.spent)}</span>
+              {crearSobre && tiene(CATS_GASTO, x.cat) && (
+                <Boton
+                  variante="contorno"
+                  aria-label={`Crear sobre para ${cat.label}`}
+                  onClick={() => crearSobre(x.cat)}
+                  style={{ padding: "6px 10px", fontSize: 12.5 }}
+                >
+                  Crear sobre
+                </Boton>
+              )}
+            </div>
+          );
+        })}
+      </section>
+    </Card>
+  );
+}
+
+export function Sobres({ sobresCalc, setSobre, mes, setMes, sinSobre, crearSobre }: SobresProps) {
   return (
     <div style={pantalla}>
       <H sub="Reparte la quincena en sobres. Cuando un sobre se vacía, se acabó — así de simple.">✉️ Sobres del mes</H>
@@ -111,6 +165,8 @@ export function Sobres({ sobresCalc, setSobre, mes, setMes }: SobresProps) {
           </Card>
         );
       })}
+
+      {sinSobre && sinSobre.length > 0 && <SinSobres sin={sinSobre} crearSobre={crearSobre} />}
 
       <div style={{ ...consejo("245,198,79", 0.07, 0.15), marginTop: 6, padding: 14 }}>
         💡 Consejo KIVO: define los sobres el día que cobras, en dólares, para que la tasa no te dañe el plan a mitad de
