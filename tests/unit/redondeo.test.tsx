@@ -84,7 +84,9 @@ describe("half-céntimo figures on every path", () => {
         now={AHORA}
       />,
     );
-    expect(texto(document.getElementById("impreso"))).toContain(`Efectivo $\u2212$${cifra.source}\u2212$${cifra.source}`);
+    expect(texto(document.getElementById("impreso"))).toContain(
+      `Efectivo $\u2212$${cifra.source}\u2212$${cifra.source}`,
+    );
   });
 
   it("writes everything held in bolívares the same on the dashboard, in Informes and in print", () => {
