@@ -276,6 +276,10 @@ std::optional<std::string> write_denied(const fs::path& path, bool folder) {
   return error_text(errno);
 }
 
+bool has_known_folders() { return false; }
+
+std::optional<fs::path> known_folder(KnownFolder) { return std::nullopt; }
+
 Done rename(const fs::path& from, const fs::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return failure(errno);
   return done();
