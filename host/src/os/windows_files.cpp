@@ -246,7 +246,10 @@ Result<std::string> read_file(const fs::path& path, const ReadRules& rules) {
       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN | (rules.follow_links ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
   Handle file{::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, flags, nullptr)};
-  if (!file.ok()) return R::failure(error_text(static_cast<int>(::GetLastError())));
+  if (!file.ok()) {
+    const DWORD err = ::GetLastError();
+    return R::failure(is_held(err) ? held_text(err) : error_text(static_cast<int>(err)));
+  }
   // A device (NUL, CON, COM1) or a pipe is no file on a disk.
   if (::GetFileType(file.h) != FILE_TYPE_DISK) return R::failure(std::string(rules.refused_kind));
   BY_HANDLE_FILE_INFORMATION info{};
