@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 
 // The system's text for error code `code`, then " (os error N)".
 std::string error_text(int code);
+// The code the last failed system call left (errno; on Windows GetLastError()), for error_text.
+int last_error();
 
 // Makes `dir` and every missing folder above it; new folders are private to the user.
 Done make_dirs(const fs::path& dir);

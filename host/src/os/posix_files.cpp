@@ -82,6 +82,8 @@ std::string error_text(int code) {
   return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
 }
 
+int last_error() { return errno; }
+
 Done make_dirs(const fs::path& dir) {
   fs::path partial;
   for (const auto& part : dir) {

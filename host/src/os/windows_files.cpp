@@ -186,6 +186,8 @@ std::string error_text(int code) {
   return description + " (os error " + std::to_string(code) + ")";
 }
 
+int last_error() { return static_cast<int>(::GetLastError()); }
+
 Done make_dirs(const fs::path& dir) {
   fs::path partial;
   for (const auto& part : dir) {
