@@ -10,8 +10,8 @@ if(NOT EXISTS "${_sqlite}/sqlite3.c" OR NOT EXISTS "${_brotli}/dec/decode.c")
   message(FATAL_ERROR "No SQLite or brotli sources in '${KIVO_WINDOWS_SOURCES}': build with scripts/build-windows")
 endif()
 
-# Third-party C code keeps its own warnings to itself, and is not part of the link-time optimisation
-# (the amalgamation alone would double the link's time for nothing measurable).
+# Third-party C code as its authors ship it: without our warnings-as-errors and outside the link-time
+# optimisation, as Debian's libraries are to the Linux build.
 add_library(kivo_sqlite3 STATIC "${_sqlite}/sqlite3.c")
 target_include_directories(kivo_sqlite3 SYSTEM PUBLIC "${_sqlite}")
 # What the host asks of SQLite, and nothing it does not use.
