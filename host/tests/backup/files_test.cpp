@@ -297,6 +297,18 @@ TEST_F(BackupCommands, AFileAnotherProgramHoldsOpen) {
       EXPECT_TRUE(w.ok() && d.ok());
     }
   }
+#ifdef _WIN32
+  {
+    // A program that shares nothing (an editor's exclusive open): even reading is refused, in words.
+    const HANDLE exclusive = ::CreateFileW((dir / "a.json").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
+    auto r = backup_read(app, "a.json");
+    ::CloseHandle(exclusive);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().starts_with("el archivo está abierto en otro programa")) << r.error();
+  }
+#endif
   // Once it is closed, the write goes through.
   ASSERT_TRUE(backup_write(app, "a.json", "new").ok());
   EXPECT_EQ(slurp(dir / "a.json"), "new");
