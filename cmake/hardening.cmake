@@ -1,7 +1,15 @@
 # The hardening flags Debian 12 builds its packages with (dpkg-buildflags' defaults):
 # stack protector, fortified libc calls, format-string errors, position-independent
-# executables and full RELRO. Applies to every target defined after this file is included.
+# executables and full RELRO (on Windows, PE's own). Applies to every target defined after this file is included.
 if(NOT KIVO_HARDENING)
+  return()
+endif()
+
+if(WIN32)
+  # PE has no RELRO: the image is relocatable with a high-entropy base and its data not executable. The
+  # stack protector must reach the link too, which brings mingw-w64's libssp in.
+  add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
+  add_link_options(-fstack-protector-strong -Wl,--dynamicbase,--high-entropy-va,--nxcompat)
   return()
 endif()
 

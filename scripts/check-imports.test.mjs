@@ -73,6 +73,17 @@ test("host includes: the toolkit only in shell/, the system only in os/, every f
     ["host/src/backup/summary.cpp", "#include <sys/stat.h>", true],
     ["host/src/shell/instance.cpp", "#include <unistd.h>", true],
     ["host/src/base/utf8.cpp", "#include <dirent.h>", true],
+    ["host/src/os/windows_files.cpp", "#include <windows.h>", false],
+    ["host/src/os/windows_files.cpp", "#include <shlobj.h>", false],
+    ["host/src/store/database.cpp", "#include <windows.h>", true],
+    ["host/src/store/database.cpp", "#include <Windows.h>", true],
+    ["host/src/backup/files.cpp", "#include <fileapi.h>", true],
+    ["host/src/profile/paths.cpp", "#include <knownfolders.h>", true],
+    ["host/src/profile/paths.cpp", "#include <shlobj_core.h>", true],
+    ["host/src/base/stamp.cpp", "#include <io.h>", true],
+    ["host/src/bridge/dispatcher.cpp", "#include <process.h>", true],
+    ["host/src/base/json.cpp", "#include <filesystem>", false],
+    ["host/tests/platform.hpp", "#include <process.h>", false], // tests may
     ["host/src/store/database.cpp", "#include <sqlite3.h>", false],
     ["host/src/base/stamp.cpp", "#include <ctime>", false],
     ["host/src/backup.cpp", "#include <string>", true], // loose, in no room

@@ -65,9 +65,14 @@ export const HOST_LOOSE = new Set(["host/src/app.cpp", "host/src/app.hpp", "host
 
 // The toolkit's headers: GTK and its GDK/GSK, WebKit and JavaScriptCore, GLib and GIO.
 const TOOLKIT = /^\s*#\s*include\s*[<"]((?:gtk|gdk|gsk|webkit|jsc|glib|gio|gobject)[^>"]*)[>"]/gm;
-// The operating system's own headers: POSIX and Linux (unistd.h, fcntl.h, sys/…, dirent.h, …).
+// The operating system's own headers: POSIX and Linux (unistd.h, fcntl.h, sys/…, dirent.h, …), then Windows'.
 const SYSTEM =
   /^\s*#\s*include\s*<((?:unistd|fcntl|dirent|signal|pwd|grp|utime|poll|termios|dlfcn|spawn|syslog|libgen|glob|fnmatch|sched|semaphore|pthread)\.h|(?:sys|linux|asm|netinet|arpa)\/[^>]*)>/gm;
+
+// Windows' own: windows.h and what it gathers (winbase.h, fileapi.h, …), the shell's known folders and the
+// C runtime's system parts (io.h, direct.h, process.h).
+const WINDOWS =
+  /^\s*#\s*include\s*<((?:windows|win[a-z0-9_]*|[a-z0-9_]+api|shlobj[a-z_]*|knownfolders|shellapi|objbase|io|direct|process|share)\.h)>/gim;
 
 /** The room of a host file under host/src/ (null outside it; "loose" for the start-up files, "unknown" elsewhere). */
 export function hostRoomOf(file) {
@@ -87,7 +92,9 @@ export function includeViolations(file, source) {
     for (const m of source.matchAll(TOOLKIT)) problems.push(`${file} includes <${m[1]}>; only host/src/shell/ may`);
   }
   if (room !== "os") {
-    for (const m of source.matchAll(SYSTEM)) problems.push(`${file} includes <${m[1]}>; only host/src/os/ may`);
+    for (const re of [SYSTEM, WINDOWS]) {
+      for (const m of source.matchAll(re)) problems.push(`${file} includes <${m[1]}>; only host/src/os/ may`);
+    }
   }
   return problems;
 }

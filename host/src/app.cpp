@@ -44,6 +44,7 @@ void run() {
   // start on folders it cannot write (it stops the whole process): say why instead.
   if (auto why = prepare_folder(profile->data)) startup_failed("la carpeta de datos no se puede usar: " + *why);
   if (auto why = prepare_folder(profile->cache)) startup_failed("la carpeta de caché no se puede usar: " + *why);
+  if (auto why = prepare_folder(profile->app)) startup_failed("la carpeta de datos no se puede usar: " + *why);
   // The lock on the profile comes before anything that reads or writes the data (the temporary files
   // swept, the database opened): a second process started at the same moment leaves without touching
   // them. Which process shows the window is settled next, still before the data.
@@ -55,7 +56,7 @@ void run() {
   // Writes that died with an earlier run (a crash, a power cut) left their temporary files.
   backup_sweep(app);
   // A database that cannot be opened or written is not fatal: the page shows why and keeps retrying.
-  store::Database db = store::Database::open(profile->data.parent_path());
+  store::Database db = store::Database::open(profile->app);
   Dispatcher dispatcher(app, &db);
   const shell::Options options{
       .bundle = embedded_bundle(),

@@ -1,21 +1,33 @@
-// A fresh temporary folder for one test, removed afterwards.
+// A fresh temporary folder for one test, removed afterwards. Its name holds what a person's user folder
+// may hold ("José", "María Ñañez", "李 🙂"), so every test that writes files runs under such a folder.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <system_error>
+
+#include "base/utf8.hpp"
 
 namespace kivo::testing {
 
 class TempDir {
  public:
   TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kivo-test-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-    path_ = tmpl;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::mt19937_64 rng{std::random_device{}()};
+    for (int attempt = 0; attempt < 16 && path_.empty(); ++attempt) {
+      const auto candidate =
+          base / path_of_utf8("kivo-test-José María Ñañez 李 🙂-" + std::to_string(rng() % 1'000'000'000));
+      std::error_code ec;
+      // Made only when nothing was there: no other test's folder is ever shared.
+      if (std::filesystem::create_directory(candidate, ec)) path_ = candidate;
+    }
+    if (path_.empty()) std::abort();
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
   }
   ~TempDir() {
     std::error_code ec;

@@ -32,6 +32,23 @@ Result<std::string> read_checked(const fs::path& path, bool follow_links) {
   return bytes;
 }
 
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+}
+
+// Windows opens a device, not a file, for these names with any extension ("nul.json", "COM1.txt").
+bool is_windows_device(std::string_view name) {
+  const std::string_view stem = name.substr(0, name.find('.'));
+  for (const char* device : {"con", "prn", "aux", "nul"}) {
+    if (same_ignoring_case(stem, device)) return true;
+  }
+  const bool numbered = stem.size() == 4 && stem[3] >= '0' && stem[3] <= '9';
+  return numbered && (same_ignoring_case(stem.substr(0, 3), "com") || same_ignoring_case(stem.substr(0, 3), "lpt"));
+}
+
 }  // namespace
 
 std::optional<std::string> check_backup_name(std::string_view name) {
@@ -42,7 +59,19 @@ std::optional<std::string> check_backup_name(std::string_view name) {
     if (allowed) kept.push_back(c);
   }
   if (kept.empty() || kept.front() == '.') return std::nullopt;
+  // Refused on every system, so that a folder of backups means the same wherever it is copied: Windows
+  // drops a final dot ("copia." is "copia") and takes device names for devices.
+  if (kept.back() == '.' || is_windows_device(kept)) return std::nullopt;
   return kept;
+}
+
+std::optional<std::string> case_twin(const fs::path& dir, std::string_view name) {
+  const auto names = os::list_names(dir);
+  if (!names.ok()) return std::nullopt;
+  for (const auto& other : names.value()) {
+    if (other != name && same_ignoring_case(other, name)) return other;
+  }
+  return std::nullopt;
 }
 
 Result<fs::path> backup_dir(const AppHandle& app) {
@@ -59,6 +88,7 @@ Result<std::string> backup_write(const AppHandle& app, std::string_view name, st
   if (!target.ok()) return R::failure(target.error());
   const fs::path dir = target.value().parent_path();
   std::string checked = target.value().filename().string();
+  if (auto twin = case_twin(dir, checked)) return R::failure(std::string(kCaseTwin) + *twin);
   os::remove_stale_temps(dir, kTempPrefix, kStaleTempAge);
   if (is_stamped(checked)) {
     // A day of backups every second is beyond any person: an hour of names is plenty.

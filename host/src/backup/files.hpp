@@ -25,6 +25,9 @@ inline constexpr std::string_view kLinkRefused = "la copia es un enlace, no un a
 inline constexpr std::string_view kNotAFile = "la copia no es un archivo normal";
 inline constexpr std::string_view kInvalidBackup = "la copia no es un archivo de KIVO";
 inline constexpr std::string_view kTooLarge = "la copia es demasiado grande (más de 512 MiB)";
+// Windows takes names that differ only in case for one file: a write would replace the other backup.
+inline constexpr std::string_view kCaseTwin =
+    "nombre de copia inválido: ya hay una copia con el mismo nombre en otras mayúsculas y minúsculas: ";
 
 // Far above any real backup (200,000 movements take about 40 MB), low enough that a read never
 // exhausts memory.
@@ -36,8 +39,11 @@ inline constexpr std::string_view kTempPrefix = ".kivo-tmp-";
 // A temporary file this old, or whose writer no longer runs, belongs to a write that died.
 inline constexpr std::chrono::minutes kStaleTempAge{10};
 
-// Keeps only A-Z, a-z, 0-9, "-", "_" and "."; refuses what is left if it is empty or begins with ".".
+// Keeps only A-Z, a-z, 0-9, "-", "_" and "."; refuses what is left if it is empty, begins or ends with
+// ".", or is a Windows device name ("nul", "con", "aux", "prn", "com1"…, "lpt1"…, with any extension).
 std::optional<std::string> check_backup_name(std::string_view name);
+// The entry of `dir` whose name is `name` in other capitals ("Copia.json" for "copia.json"), if any.
+std::optional<std::string> case_twin(const std::filesystem::path& dir, std::string_view name);
 
 // <data home>/<identifier>/copias, made with every missing folder above it.
 Result<std::filesystem::path> backup_dir(const AppHandle& app);
@@ -45,7 +51,8 @@ Result<std::filesystem::path> backup_dir(const AppHandle& app);
 // A backup's own name, "kivo-finanzas-YYYYMMDD-HHMMSS.json", stands for one moment and one file: a
 // write under such a name never replaces a file already there but takes the first free name of
 // the seconds after it (two backups in one second come out one second apart, in the form every
-// release lists, sorts and rotates). Any other name is replaced whole. The name written.
+// release lists, sorts and rotates). Any other name is replaced whole. A name that an entry already
+// has in other capitals is refused (kCaseTwin). The name written.
 Result<std::string> backup_write(const AppHandle& app, std::string_view name, std::string_view contents);
 
 // Reads only a regular file, never through a link, up to kMaxBackupSize.

@@ -1,6 +1,6 @@
 #include "backup/format.hpp"
 
-#include <ctime>
+#include <cstdio>
 
 #include "base/json.hpp"
 #include "base/stamp.hpp"
@@ -25,21 +25,24 @@ bool is_stamped(std::string_view name) {
 }
 
 std::string stamped_later(std::string_view name, int seconds) {
+  using namespace std::chrono;
   const auto num = [&](std::size_t at, std::size_t len) { return std::stoi(std::string(name.substr(at, len))); };
   constexpr std::size_t s = kBackupNameHead.size();
-  std::tm t{};
-  t.tm_year = num(s, 4) - 1900;
-  t.tm_mon = num(s + 4, 2) - 1;
-  t.tm_mday = num(s + 6, 2);
-  t.tm_hour = num(s + 9, 2);
-  t.tm_min = num(s + 11, 2);
-  t.tm_sec = num(s + 13, 2) + seconds;
-  // As universal time: no summer-time change can move the stamp by more than the seconds asked.
-  const std::time_t when = ::timegm(&t);
-  std::tm later{};
-  ::gmtime_r(&when, &later);
+  // Calendar arithmetic on the stamp as it is written, with no time zone: no summer-time change can
+  // move it by more than the seconds asked. A month, day or time out of range rolls over into the next.
+  const int months = num(s, 4) * 12 + num(s + 4, 2) - 1;  // "0000" and "00" make -1: December of year -1
+  const int y = months >= 0 ? months / 12 : (months - 11) / 12;
+  const sys_days month_start = year{y} / month{static_cast<unsigned>(months - y * 12 + 1)} / 1;
+  const sys_seconds when = month_start + days{num(s + 6, 2) - 1} + hours{num(s + 9, 2)} + minutes{num(s + 11, 2)} +
+                           std::chrono::seconds{num(s + 13, 2) + seconds};
+  const sys_days day = floor<days>(when);
+  const year_month_day date{day};
+  const hh_mm_ss time{when - day};
   char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &later);
+  std::snprintf(stamp, sizeof stamp, "%04d%02u%02u-%02d%02d%02d", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()));
   return std::string(kBackupNameHead) + stamp + std::string(kBackupNameTail);
 }
 

@@ -30,4 +30,13 @@ bool is_valid_utf8(std::string_view bytes) {
   return true;
 }
 
+std::string utf8_of_path(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::filesystem::path path_of_utf8(std::string_view text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
 }  // namespace kivo

@@ -1,6 +1,6 @@
 // os/: the operating system's file work behind one small interface, so the rest of the host never calls
 // the system itself (only this folder includes the system's own headers). One implementation per
-// platform (posix_files.cpp here), chosen by CMake. Every failure text is the system's description,
+// platform (posix_files.cpp, windows_files.cpp), chosen by CMake. Every failure text is the system's description,
 // then " (os error N)" with the system's own code.
 #pragma once
 
@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 
 // The system's text for error code `code`, then " (os error N)".
 std::string error_text(int code);
+// The code the last failed system call left (errno; on Windows GetLastError()), for error_text.
+int last_error();
 
 // Makes `dir` and every missing folder above it; new folders are private to the user.
 Done make_dirs(const fs::path& dir);
@@ -91,6 +93,14 @@ void close_file_to_others(const fs::path& path);
 // `folder` false, write the file `path`; else the system's reason. A missing file may be written.
 std::optional<std::string> write_denied(const fs::path& path, bool folder);
 
+// The per-user folders Windows names itself, the known folders RoamingAppData (what follows the person
+// from one computer to the next) and LocalAppData (what stays on this one). Other systems have none:
+// there the XDG base directories of profile/paths.hpp apply.
+enum class KnownFolder { roaming_app_data, local_app_data };
+bool has_known_folders();
+// The folder, or nothing when the system cannot say (always nothing without known folders).
+std::optional<fs::path> known_folder(KnownFolder folder);
+
 // Renames `from` to `to` (on the same file system).
 Done rename(const fs::path& from, const fs::path& to);
 
@@ -110,7 +120,7 @@ class FileLock {
   const std::string& error() const { return error_; }
 
  private:
-  int fd_ = -1;
+  int fd_ = -1;  // the descriptor; on Windows the handle (see windows_files.cpp)
   State state_ = State::failed;
   std::string error_;
 };

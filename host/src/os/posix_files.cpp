@@ -82,6 +82,8 @@ std::string error_text(int code) {
   return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
 }
 
+int last_error() { return errno; }
+
 Done make_dirs(const fs::path& dir) {
   fs::path partial;
   for (const auto& part : dir) {
@@ -275,6 +277,10 @@ std::optional<std::string> write_denied(const fs::path& path, bool folder) {
   if (!folder && errno == ENOENT) return std::nullopt;
   return error_text(errno);
 }
+
+bool has_known_folders() { return false; }
+
+std::optional<fs::path> known_folder(KnownFolder) { return std::nullopt; }
 
 Done rename(const fs::path& from, const fs::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return failure(errno);

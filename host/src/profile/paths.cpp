@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/config.hpp"
+#include "os/files.hpp"
 
 namespace kivo {
 namespace {
@@ -39,26 +40,41 @@ EnvLookup process_env() {
   return [](const char* name) -> const char* { return std::getenv(name); };
 }
 
+std::optional<std::filesystem::path> data_home(const EnvLookup& env) {
+  if (os::has_known_folders()) return os::known_folder(os::KnownFolder::roaming_app_data);
+  return xdg_data_home(env);
+}
+
 AppHandle default_app_handle() {
-  return AppHandle{std::string(config::identifier), [] { return xdg_data_home(process_env()); }};
+  return AppHandle{std::string(config::identifier), [] { return data_home(process_env()); }};
 }
 
 std::optional<ProfileDirs> profile_dirs(const EnvLookup& env) {
+  if (os::has_known_folders()) {
+    auto roaming = os::known_folder(os::KnownFolder::roaming_app_data);
+    auto local = os::known_folder(os::KnownFolder::local_app_data);
+    if (!roaming || !local) return std::nullopt;
+    const auto own = *local / config::identifier;
+    return ProfileDirs{own / config::webview_folder, own / "cache", *roaming / config::identifier};
+  }
   auto data = xdg_data_home(env);
   auto cache = xdg_cache_home(env);
   if (!data || !cache) return std::nullopt;
   return ProfileDirs{*data / config::identifier / config::webview_folder,
-                     *cache / config::identifier / config::webview_folder};
+                     *cache / config::identifier / config::webview_folder, *data / config::identifier};
 }
 
 std::optional<std::filesystem::path> window_state_file(const EnvLookup& env) {
+  if (os::has_known_folders()) {
+    auto local = os::known_folder(os::KnownFolder::local_app_data);
+    if (!local) return std::nullopt;
+    return *local / config::identifier / "ventana.json";
+  }
   auto state = xdg_state_home(env);
   if (!state) return std::nullopt;
   return *state / config::identifier / "ventana.json";
 }
 
-std::filesystem::path profile_lock_file(const ProfileDirs& profile) {
-  return profile.data.parent_path() / "kivo-vorediva.lock";
-}
+std::filesystem::path profile_lock_file(const ProfileDirs& profile) { return profile.app / "kivo-vorediva.lock"; }
 
 }  // namespace kivo

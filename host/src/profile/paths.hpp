@@ -2,8 +2,10 @@
 // them private and usable (folders.hpp), the lock that keeps a second process off them (folders.hpp)
 // and the window's size between runs (window_state.hpp).
 //
-// The folders follow the XDG base directories: the data home holds the database, the backups and the
-// web view's profile; the cache home the web view's cache; the state home the window's size.
+// On Linux the folders follow the XDG base directories: the data home holds the database, the backups
+// and the web view's profile; the cache home the web view's cache; the state home the window's size.
+// On Windows the known folders: RoamingAppData holds the database and the backups, LocalAppData the
+// web view's profile and cache and the window's size.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +27,9 @@ std::optional<std::filesystem::path> xdg_state_home(const EnvLookup& env);
 
 EnvLookup process_env();
 
+// The per-user data folder: RoamingAppData on Windows, else the XDG data home.
+std::optional<std::filesystem::path> data_home(const EnvLookup& env);
+
 // What a command needs to find its folder. The page never supplies it.
 struct AppHandle {
   std::string identifier;
@@ -39,15 +44,18 @@ AppHandle default_app_handle();
 struct ProfileDirs {
   std::filesystem::path data;
   std::filesystem::path cache;
+  // <data home>/<identifier>: the database, the backups and the profile lock.
+  std::filesystem::path app;
 };
 
-// The web view's persistent profile: <data home>/<identifier>/webview and <cache home>/<identifier>/webview.
+// The web view's persistent profile: <data home>/<identifier>/webview and <cache home>/<identifier>/webview
+// (on Windows <LocalAppData>/<identifier>/webview and …/cache), with the app's own folder.
 std::optional<ProfileDirs> profile_dirs(const EnvLookup& env);
 
-// The window's size between runs: <state home>/<identifier>/ventana.json.
+// The window's size between runs: <state home>/<identifier>/ventana.json (on Windows in LocalAppData).
 std::optional<std::filesystem::path> window_state_file(const EnvLookup& env);
 
-// The lock that keeps a second process off the profile: <data home>/<identifier>/kivo-vorediva.lock.
+// The lock that keeps a second process off the profile and the data: <app folder>/kivo-vorediva.lock.
 std::filesystem::path profile_lock_file(const ProfileDirs& profile);
 
 }  // namespace kivo

@@ -1,17 +1,24 @@
 #include "store/data_file.hpp"
 
 #include "backup/format.hpp"
+#include "base/utf8.hpp"
 #include "os/files.hpp"
 
 namespace kivo::store {
 namespace fs = std::filesystem;
 
+fs::path side_file(const fs::path& file, const char* side) {
+  fs::path p = file;
+  p += side;
+  return p;
+}
+
 std::optional<std::string> refused_data_file(const fs::path& file) {
   for (const char* side : {"", "-wal", "-shm"}) {
-    const std::string p = file.string() + side;
+    const fs::path p = side_file(file, side);
     const auto kind = os::look(p).kind;
     if (kind == os::Entry::Kind::missing) continue;
-    const std::string who = *side == '\0' ? "" : p + ": ";
+    const std::string who = *side == '\0' ? "" : utf8_of_path(p) + ": ";
     if (kind == os::Entry::Kind::link) return who + "es un enlace, no un archivo";
     if (kind != os::Entry::Kind::file) return who + "no es un archivo normal";
   }
@@ -19,7 +26,7 @@ std::optional<std::string> refused_data_file(const fs::path& file) {
 }
 
 bool emptied_data_file(const fs::path& file, const fs::path& backups) {
-  const os::Entry data = os::look(file), wal = os::look(file.string() + "-wal");
+  const os::Entry data = os::look(file), wal = os::look(side_file(file, "-wal"));
   if (data.kind == os::Entry::Kind::missing || data.size != 0) return false;
   if (wal.kind != os::Entry::Kind::missing && wal.size != 0) return false;
   const auto names = os::list_names(backups);
@@ -44,7 +51,8 @@ std::string write_refusal(const fs::path& folder, const fs::path& file) {
 
 std::string immutable_uri(const fs::path& file) {
   std::string uri = "file:";
-  for (const unsigned char c : file.string()) {
+  // SQLite takes UTF-8 names on every system.
+  for (const unsigned char c : utf8_of_path(file)) {
     if (c == '?' || c == '#' || c == '%' || c < 0x20 || c == 0x7f) {
       static constexpr char kHex[] = "0123456789ABCDEF";
       uri += '%';

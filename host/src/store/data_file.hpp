@@ -8,6 +8,10 @@
 
 namespace kivo::store {
 
+// The data file's side file ("-wal", "-shm"; "" for the file itself) beside it, joined as a path: a
+// narrow string in between would garble a user folder's name on Windows.
+std::filesystem::path side_file(const std::filesystem::path& file, const char* side);
+
 // Why the data file (or one of its side files, -wal and -shm) must not be opened: a link, a folder,
 // a device. Nothing when each is a regular file or absent.
 std::optional<std::string> refused_data_file(const std::filesystem::path& file);

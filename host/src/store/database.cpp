@@ -3,6 +3,7 @@
 #include "base/config.hpp"
 #include "base/json.hpp"
 #include "base/stamp.hpp"
+#include "base/utf8.hpp"
 #include "os/files.hpp"
 #include "store/data_file.hpp"
 #include "store/json_rows.hpp"
@@ -108,14 +109,14 @@ void Database::connect() {
       return;
     }
   }
-  for (const char* side : {"", "-wal", "-shm"}) keep_private(file_.string() + side);
+  for (const char* side : {"", "-wal", "-shm"}) keep_private(side_file(file_, side));
 
   // A mode the person set is theirs: the file is read as it is, and writing waits until they change it.
   problem_ = write_refusal(folder_, file_);
   int rc = SQLITE_OK;
   if (problem_.empty()) {
-    rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
-                         nullptr);
+    rc = sqlite3_open_v2(utf8_of_path(file_).c_str(), &db_,
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) problem_ = cannot_write(sqlite_failure(db_, rc));
     if (rc != SQLITE_OK || sqlite3_db_readonly(db_, "main") == 1) close();
     if (problem_.empty() && db_ == nullptr) {
@@ -125,10 +126,10 @@ void Database::connect() {
   if (db_ == nullptr) {
     // Still read what is there, so the page shows the data; writing is tried again at each commit.
     // With no -wal to read (a clean close) the file alone is the data, opened without making -shm.
-    const os::Entry wal = os::look(file_.string() + "-wal");
+    const os::Entry wal = os::look(side_file(file_, "-wal"));
     const bool no_wal = wal.kind == os::Entry::Kind::missing || wal.size == 0;
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI;
-    const std::string name = no_wal ? immutable_uri(file_) : file_.string();
+    const std::string name = no_wal ? immutable_uri(file_) : utf8_of_path(file_);
     if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       close();
       return;
@@ -185,7 +186,7 @@ void Database::connect() {
     close();
     return;
   }
-  for (const char* side : {"-wal", "-shm"}) keep_private(file_.string() + side);
+  for (const char* side : {"-wal", "-shm"}) keep_private(side_file(file_, side));
 }
 
 std::optional<std::string> Database::foreign_schema(int version) {
@@ -498,12 +499,12 @@ Done Database::restore(const std::vector<Change>& changes) {
 
 Done Database::set_aside() {
   close();
-  const std::string aside = file_.string() + ".danado-" + local_stamp(std::chrono::system_clock::now());
+  const fs::path aside = side_file(file_, (".danado-" + local_stamp(std::chrono::system_clock::now())).c_str());
   // The side files go with it (a -wal may hold part of what was there); the main file last, so a
   // failure part-way leaves it where it was.
   for (const char* side : {"-wal", "-shm"}) {
-    if (!os::exists(file_.string() + side)) continue;
-    if (auto moved = os::rename(file_.string() + side, aside + side); !moved.ok()) {
+    if (!os::exists(side_file(file_, side))) continue;
+    if (auto moved = os::rename(side_file(file_, side), side_file(aside, side)); !moved.ok()) {
       return Done::failure(cannot_write(moved.error()));
     }
   }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utime.h>
+#endif
 
 #include <algorithm>
-
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -15,11 +17,16 @@
 #include "backup/files.hpp"
 #include "backup/summary.hpp"
 #include "base/utf8.hpp"
+#include "platform.hpp"
 #include "temp_dir.hpp"
 
 namespace kivo {
 namespace {
 namespace fs = std::filesystem;
+using testing::kAccessDenied;
+using testing::kAlreadyExists;
+using testing::kFileNotFound;
+using testing::os_text;
 using testing::put;
 using testing::slurp;
 
@@ -37,8 +44,6 @@ class BackupCommands : public ::testing::Test {
     return names;
   }
 };
-
-std::string os_text(int err) { return std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")"; }
 
 TEST_F(BackupCommands, ListOnANewInstallationMakesTheFolderAndIsEmpty) {
   auto listed = backup_list(app);
@@ -97,7 +102,7 @@ TEST_F(BackupCommands, ARefusedNameChangesNothingButTheFolder) {
 TEST_F(BackupCommands, ReadingAMissingFileGivesTheSystemTextWithCode2) {
   auto read = backup_read(app, "nada.json");
   ASSERT_FALSE(read.ok());
-  EXPECT_EQ(read.error(), os_text(ENOENT));
+  EXPECT_EQ(read.error(), os_text(ENOENT, kFileNotFound));
   EXPECT_TRUE(read.error().ends_with(" (os error 2)"));
 }
 
@@ -113,20 +118,22 @@ TEST_F(BackupCommands, ReadingBytesThatAreNotUtf8Fails) {
 // size, never through a link, and answers at once: nothing here may block or eat memory.
 TEST_F(BackupCommands, TheReaderRefusesWhatIsNotABackupFile) {
   ASSERT_TRUE(backup_list(app).ok());
+  std::vector<std::pair<const char*, std::string_view>> cases;
+#ifndef _WIN32
+  // Links and FIFOs (Wine makes no links: CreateSymbolicLinkW reports success and makes nothing).
   put(home.path() / "secreto.txt", "text from outside the folder");
   fs::create_symlink("/dev/zero", dir / "cero.json");
   fs::create_symlink(home.path() / "secreto.txt", dir / "fuera.json");
   ASSERT_EQ(::mkfifo((dir / "tubo.json").c_str(), 0600), 0);
+  cases = {{"cero.json", kLinkRefused}, {"fuera.json", kLinkRefused}, {"tubo.json", kNotAFile}};
+#endif
   fs::create_directories(dir / "carpeta.json");
   {
     std::ofstream(dir / "enorme.json");
     fs::resize_file(dir / "enorme.json", kMaxBackupSize + 1);  // sparse: takes no disk
   }
   put(dir / "kivo-finanzas-20260101-000000.json", "the real one");
-  const std::pair<const char*, std::string_view> cases[] = {
-      {"cero.json", kLinkRefused}, {"fuera.json", kLinkRefused}, {"tubo.json", kNotAFile},
-      {"carpeta.json", kNotAFile}, {"enorme.json", kTooLarge},
-  };
+  cases.insert(cases.end(), {{"carpeta.json", kNotAFile}, {"enorme.json", kTooLarge}});
   for (const auto& [name, error] : cases) {
     auto read = backup_read(app, name);
     ASSERT_FALSE(read.ok()) << name;
@@ -171,20 +178,26 @@ TEST_F(BackupCommands, ASummaryCarriesTheCountAndTheTextsTheTotalNeeds) {
   EXPECT_EQ(backup_summary(app, "mi-copia.json").value()["movimientos"], 2);
   put(dir / "roto.json", "{cut");
   EXPECT_EQ(backup_summary(app, "roto.json").error(), kInvalidBackup);
+#ifndef _WIN32
   fs::create_symlink("/dev/zero", dir / "cero.json");
   EXPECT_EQ(backup_summary(app, "cero.json").error(), kLinkRefused);
+#endif
 }
 
 TEST_F(BackupCommands, AChosenFileIsWrittenWholeAndReadBackThroughALink) {
   const fs::path chosen = home.path() / "usb" / "mi copia.json";
   fs::create_directories(chosen.parent_path());
   ASSERT_TRUE(backup_write_path(chosen, "{\"app\":\"vorediva\"}").ok());
-  fs::create_symlink(chosen, home.path() / "enlace.json");
-  auto read = backup_read_path(home.path() / "enlace.json");
+  fs::path through = chosen;
+#ifndef _WIN32
+  through = home.path() / "enlace.json";
+  fs::create_symlink(chosen, through);
+#endif
+  auto read = backup_read_path(through);
   ASSERT_TRUE(read.ok()) << read.error();
   EXPECT_EQ(read.value(), "{\"app\":\"vorediva\"}");
   EXPECT_EQ(backup_read_path(home.path() / "usb").error(), kNotAFile);
-  EXPECT_EQ(backup_read_path(home.path() / "nada.json").error(), os_text(ENOENT));
+  EXPECT_EQ(backup_read_path(home.path() / "nada.json").error(), os_text(ENOENT, kFileNotFound));
 }
 
 TEST_F(BackupCommands, DeletingNothingSucceedsEveryTime) {
@@ -205,7 +218,7 @@ TEST_F(BackupCommands, AReadOnlyFileIsDeletedButAFolderIsNot) {
   fs::create_directories(dir / "carpeta");
   auto d = backup_delete(app, "carpeta");
   ASSERT_FALSE(d.ok());
-  EXPECT_EQ(d.error(), os_text(EISDIR));
+  EXPECT_EQ(d.error(), os_text(EISDIR, kAccessDenied));
   EXPECT_TRUE(fs::is_directory(dir / "carpeta"));
 }
 
@@ -213,7 +226,9 @@ TEST_F(BackupCommands, ListIsInByteOrderAndShowsFoldersAndAnyExtension) {
   ASSERT_TRUE(backup_list(app).ok());
   for (const char* name : {"a.json", "Z.json", "a", "ab", "0.txt", "é.bak", ".oculto"}) put(dir / name, "x");
   fs::create_directories(dir / "carpeta");
-  put(dir / "\xFF\xFE.json", "x");     // not Unicode: skipped
+#ifndef _WIN32
+  put(dir / "\xFF\xFE.json", "x");  // not Unicode: skipped (Wine cannot make a name that is not UTF-16)
+#endif
   put(dir / ".kivo-tmp-99-abc", "x");  // a write in progress: not a backup
   auto listed = backup_list(app);
   ASSERT_TRUE(listed.ok());
@@ -232,12 +247,16 @@ TEST_F(BackupCommands, WithoutADataFolderEveryCommandFailsWithUnknownPath) {
 
 TEST_F(BackupCommands, AFolderThatCannotBeMadeFailsWithTheSystemText) {
   put(home.path() / "ve.kivo.Vorediva", "a file where the folder should be");
-  EXPECT_EQ(backup_list(app).error(), os_text(ENOTDIR));
-  EXPECT_EQ(backup_write(app, "a.json", "x").error(), os_text(ENOTDIR));
+  EXPECT_EQ(backup_list(app).error(), os_text(ENOTDIR, kAlreadyExists));
+  EXPECT_EQ(backup_write(app, "a.json", "x").error(), os_text(ENOTDIR, kAlreadyExists));
 }
 
 // A write that fails part-way must leave the previous backup whole and no temporary file behind.
 TEST_F(BackupCommands, AFailedWriteKeepsTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file size limit to make a write fail part-way; "
+                  "AFileAnotherProgramHoldsOpen is its failed write";
+#else
   ASSERT_TRUE(backup_write(app, "a.json", "the old, complete backup").ok());
   struct rlimit old {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -250,37 +269,92 @@ TEST_F(BackupCommands, AFailedWriteKeepsTheOldFile) {
   std::signal(SIGXFSZ, old_handler);
 
   ASSERT_FALSE(w.ok());
-  EXPECT_EQ(w.error(), os_text(EFBIG));
+  EXPECT_EQ(w.error(), os_text(EFBIG, 0));
   EXPECT_EQ(slurp(dir / "a.json"), "the old, complete backup");
   EXPECT_EQ(raw_entries(), std::vector<std::string>{"a.json"});
+#endif
+}
+
+// Windows cannot replace or delete a file that another program holds open (a backup open in an
+// editor): the person is told why in Spanish, and the old file stays whole. Linux can.
+TEST_F(BackupCommands, AFileAnotherProgramHoldsOpen) {
+  ASSERT_TRUE(backup_write(app, "a.json", "the old, complete backup").ok());
+  {
+    std::ifstream held(dir / "a.json");  // the C runtime shares reading and writing, not deleting
+    ASSERT_TRUE(held.is_open());
+    auto w = backup_write(app, "a.json", "new");
+    auto d = backup_delete(app, "a.json");
+    if (testing::kWindows) {
+      ASSERT_FALSE(w.ok());
+      EXPECT_TRUE(w.error().starts_with("el archivo está abierto en otro programa: ciérralo y vuelve a intentarlo ("))
+          << w.error();
+      EXPECT_TRUE(w.error().ends_with(")")) << w.error();
+      EXPECT_EQ(slurp(dir / "a.json"), "the old, complete backup");
+      ASSERT_FALSE(d.ok());
+      EXPECT_TRUE(d.error().starts_with("el archivo está abierto en otro programa")) << d.error();
+      EXPECT_EQ(raw_entries(), std::vector<std::string>{"a.json"});  // no temporary file left
+    } else {
+      EXPECT_TRUE(w.ok() && d.ok());
+    }
+  }
+#ifdef _WIN32
+  {
+    // A program that shares nothing (an editor's exclusive open): even reading is refused, in words.
+    const HANDLE exclusive = ::CreateFileW((dir / "a.json").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
+    auto r = backup_read(app, "a.json");
+    ::CloseHandle(exclusive);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().starts_with("el archivo está abierto en otro programa")) << r.error();
+  }
+#endif
+  // Once it is closed, the write goes through.
+  ASSERT_TRUE(backup_write(app, "a.json", "new").ok());
+  EXPECT_EQ(slurp(dir / "a.json"), "new");
 }
 
 TEST_F(BackupCommands, WritingOverAFolderFailsAndLeavesNoTemporaryFile) {
   fs::create_directories(dir / "carpeta");
   auto w = backup_write(app, "carpeta", "x");
   ASSERT_FALSE(w.ok());
-  EXPECT_EQ(w.error(), os_text(EISDIR));
+  EXPECT_EQ(w.error(), os_text(EISDIR, kAccessDenied));
   EXPECT_EQ(raw_entries(), std::vector<std::string>{"carpeta"});
 }
 
 // A process that has ended; its id is not reused within the test.
 int ended_pid() {
+#ifdef _WIN32
+  wchar_t command[] = L"cmd.exe /c exit";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  if (!::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &child)) {
+    return 0;
+  }
+  ::WaitForSingleObject(child.hProcess, INFINITE);
+  ::CloseHandle(child.hThread);
+  ::CloseHandle(child.hProcess);
+  return static_cast<int>(child.dwProcessId);
+#else
   const pid_t child = ::fork();
   if (child == 0) ::_exit(0);
   ::waitpid(child, nullptr, 0);
   return child;
+#endif
 }
 
 TEST_F(BackupCommands, StaleTemporaryFilesGoAtStartAndAtEveryWriteButNotFreshOnes) {
   ASSERT_TRUE(backup_list(app).ok());
-  const std::string live = std::to_string(::getpid());
-  const std::string dead = std::to_string(ended_pid());
+  const std::string live = std::to_string(testing::current_pid());
+  const int ended = ended_pid();
+  ASSERT_NE(ended, 0);
+  const std::string dead = std::to_string(ended);
   put(dir / (".kivo-tmp-" + live + "-old"), "half a backup, an hour old");
   put(dir / (".kivo-tmp-" + live + "-writing"), "being written right now");
   put(dir / (".kivo-tmp-" + dead + "-crashed"), "its writer died a moment ago");
-  const auto hour_ago = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - std::chrono::hours(1));
-  const struct utimbuf times { hour_ago, hour_ago };
-  ASSERT_EQ(::utime((dir / (".kivo-tmp-" + live + "-old")).c_str(), &times), 0);
+  fs::last_write_time(dir / (".kivo-tmp-" + live + "-old"), fs::file_time_type::clock::now() - std::chrono::hours(1));
 
   backup_sweep(app);
   EXPECT_EQ(raw_entries(), (std::vector<std::string>{".kivo-tmp-" + live + "-writing"}));

@@ -6,6 +6,7 @@
 #include "backup/files.hpp"
 #include "bridge/dispatcher.hpp"
 #include "bridge/transfer.hpp"
+#include "platform.hpp"
 #include "temp_dir.hpp"
 
 namespace kivo {
@@ -80,7 +81,8 @@ TEST(Transfer, AnswersTheWrittenTheReadAndTheCancelled) {
   };
   for (const auto& [got, expected] : cases) EXPECT_EQ(got, expected);
   EXPECT_EQ(testing::slurp(chosen), "{\"app\":\"vorediva\"}");
-  EXPECT_TRUE(answer(save, home.path() / "no" / "such" / "folder.json").starts_with(R"({"error":"No such file)"));
+  const nlohmann::json missing_folder = {{"error", testing::os_text(ENOENT, testing::kPathNotFound)}};
+  EXPECT_EQ(answer(save, home.path() / "no" / "such" / "folder.json"), missing_folder.dump());
 }
 
 // A spreadsheet's save dialog proposes a plain ".csv" name or a safe default; the text is written as given.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "base/crash_recovery.hpp"
+#include "platform.hpp"
 #include "profile/folders.hpp"
 #include "temp_dir.hpp"
 
@@ -16,18 +19,17 @@ TEST(PrepareFolder, MakesWhatIsMissingAndNamesWhatIsUnusable) {
   testing::TempDir dir;
   const fs::path file = dir.path() / "un-archivo";
   testing::put(file, "x");
-  const fs::path locked = dir.path() / "cerrada";
-  fs::create_directory(locked);
-  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-  fs::create_symlink(dir.path() / "no-existe", dir.path() / "enlace-roto");
-
-  const std::pair<fs::path, std::optional<std::string>> cases[] = {
+  using testing::os_text;
+  std::vector<std::pair<fs::path, std::optional<std::string>>> cases = {
       {dir.path() / "datos" / "ve.kivo.Vorediva" / "webview", std::nullopt},
       {dir.path(), std::nullopt},
-      {file, "Not a directory (os error 20)"},
-      {file / "ve.kivo.Vorediva" / "webview", "Not a directory (os error 20)"},
-      {dir.path() / "enlace-roto" / "webview", "No such file or directory (os error 2)"},
+      {file, os_text(ENOTDIR, testing::kAlreadyExists)},
+      {file / "ve.kivo.Vorediva" / "webview", os_text(ENOTDIR, testing::kAlreadyExists)},
   };
+#ifndef _WIN32
+  fs::create_symlink(dir.path() / "no-existe", dir.path() / "enlace-roto");
+  cases.emplace_back(dir.path() / "enlace-roto" / "webview", "No such file or directory (os error 2)");
+#endif
   for (const auto& [path, reason] : cases) {
     const auto got = prepare_folder(path);
     if (!reason) {
@@ -38,6 +40,12 @@ TEST(PrepareFolder, MakesWhatIsMissingAndNamesWhatIsUnusable) {
       EXPECT_EQ(*got, path.string() + ": " + *reason);
     }
   }
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps others out of a user's folders by their inherited ACL, not by modes";
+#else
+  const fs::path locked = dir.path() / "cerrada";
+  fs::create_directory(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_EQ(fs::status(dir.path() / "datos").permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_EQ(fs::status(dir.path() / "datos" / "ve.kivo.Vorediva" / "webview").permissions() & fs::perms::all,
             fs::perms::owner_all);
@@ -45,6 +53,7 @@ TEST(PrepareFolder, MakesWhatIsMissingAndNamesWhatIsUnusable) {
     EXPECT_EQ(prepare_folder(locked), locked.string() + ": Permission denied (os error 13)");
     EXPECT_TRUE(prepare_folder(locked / "webview"));
   }
+#endif
 }
 
 TEST(ProfileLock, OneHolderAtATimeAndFreeAgainWhenItGoes) {
@@ -58,11 +67,15 @@ TEST(ProfileLock, OneHolderAtATimeAndFreeAgainWhenItGoes) {
   }
   const ProfileLock again(file);
   EXPECT_EQ(again.state(), ProfileLock::State::held);
-  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  if (!testing::kWindows) {  // Windows: the profile's inherited ACL, no modes
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  }
 
   const ProfileLock nowhere(dir.path() / "no-existe" / "kivo-vorediva.lock");
   EXPECT_EQ(nowhere.state(), ProfileLock::State::failed);
-  EXPECT_NE(nowhere.error().find("(os error 2)"), std::string::npos) << nowhere.error();
+  // Windows says the path is missing (3) rather than the file (2).
+  EXPECT_NE(nowhere.error().find(testing::kWindows ? "(os error 3)" : "(os error 2)"), std::string::npos)
+      << nowhere.error();
 }
 
 // Crash times in seconds → whether the page is loaded again after each.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <vector>
 
@@ -56,11 +58,13 @@ TEST(WindowState, SavedStateIsReadBackAndTheFolderIsMade) {
   const fs::path file = dir.path() / "state" / "ve.kivo.Vorediva" / "ventana.json";
   ASSERT_TRUE(save_window_state(file, {777, 640, true}));
   EXPECT_EQ(load_window_state(file, kScreen), (WindowState{777, 640, true}));
+#ifndef _WIN32
   EXPECT_EQ(fs::status(file.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
   ASSERT_TRUE(save_window_state(file, {1000, 700, false}));
   EXPECT_EQ(load_window_state(file, kScreen), (WindowState{1000, 700, false}));
   std::vector<std::string> names;  // no temporary file left beside it
-  for (const auto& e : fs::directory_iterator(file.parent_path())) names.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(file.parent_path())) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"ventana.json"});
 }
 
@@ -76,6 +80,7 @@ TEST(WindowState, OnlyASmallRegularFileIsRead) {
   EXPECT_FALSE(save_window_state(dir.path() / "real.json" / "x.json", {900, 650, false}));
   fs::remove(file);
 
+#ifndef _WIN32  // Windows has no FIFOs, and Wine makes no links
   ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
   EXPECT_EQ(load_window_state(file, kScreen), kDefault);
   fs::remove(file);
@@ -83,6 +88,7 @@ TEST(WindowState, OnlyASmallRegularFileIsRead) {
   fs::create_symlink(real, file);
   EXPECT_EQ(load_window_state(file, kScreen), kDefault);
   fs::remove(file);
+#endif
 
   testing::put(file, R"({"width":900,"height":650,"maximized":false})" + std::string(5000, ' '));
   EXPECT_EQ(load_window_state(file, kScreen), kDefault);

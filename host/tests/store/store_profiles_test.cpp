@@ -1,15 +1,19 @@
 // Data folders damaged from outside, through start-up: the database opened on them, the data the page
 // is served, a commit tried, and the files left as they were found.
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#ifndef _WIN32
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <functional>
 #include <map>
 
+#include "base/utf8.hpp"
+#include "platform.hpp"
 #include "store/database.hpp"
 #include "store/page_data.hpp"
 #include "temp_dir.hpp"
@@ -26,7 +30,7 @@ const char* const kMovs = R"([{"id":1,"desc":"Pan"},{"id":2,"desc":"Pasaje"}])";
 
 void raw_sql(const fs::path& file, const std::string& sql) {
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(utf8_of_path(file).c_str(), &db), SQLITE_OK);
   char* error = nullptr;
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
   sqlite3_free(error);
@@ -58,17 +62,21 @@ json served(Database& db) {
 std::map<std::string, std::pair<size_t, unsigned>> files_of(const fs::path& folder) {
   std::map<std::string, std::pair<size_t, unsigned>> out;
   for (const auto& e : fs::recursive_directory_iterator(folder)) {
-    struct stat st {};
-    ::lstat(e.path().c_str(), &st);
-    const std::string bytes = S_ISREG(st.st_mode) ? slurp(e.path()) : S_ISLNK(st.st_mode) ? "->" : "";
-    out[fs::relative(e.path(), folder).string()] = {std::hash<std::string>{}(bytes), st.st_mode & 07777};
+    const fs::file_status st = fs::symlink_status(e.path());
+    const std::string bytes = fs::is_regular_file(st) ? slurp(e.path()) : fs::is_symlink(st) ? "->" : "";
+    out[fs::relative(e.path(), folder).string()] = {std::hash<std::string>{}(bytes),
+                                                    static_cast<unsigned>(st.permissions() & fs::perms::mask)};
   }
   return out;
 }
 
 // Runs `body` in a child process as a user without root's powers (root reads and writes whatever
-// the modes say), on `dir` handed over to that user; its failures come back as text.
-std::string unprivileged(const fs::path& dir, const std::function<std::string()>& body) {
+// the modes say), on `dir` handed over to that user; its failures come back as text. Windows has no
+// such user: nobody writes a read-only file there.
+std::string unprivileged([[maybe_unused]] const fs::path& dir, const std::function<std::string()>& body) {
+#ifdef _WIN32
+  return body();
+#else
   int out[2];
   if (::pipe(out) != 0) return "pipe";
   const pid_t pid = ::fork();
@@ -98,6 +106,14 @@ std::string unprivileged(const fs::path& dir, const std::function<std::string()>
   ::waitpid(pid, &status, 0);
   if (!WIFEXITED(status)) return "the child died: " + std::to_string(status) + " " + failure;
   return failure;
+#endif
+}
+
+// A mode as a person sets it (on Windows only the owner's write counts: the read-only mark).
+bool set_mode(const fs::path& p, unsigned mode) {
+  std::error_code ec;
+  fs::permissions(p, static_cast<fs::perms>(mode), ec);
+  return !ec;
 }
 
 TEST(StoreProfiles, DamagedProfilesAreReportedServedAsJsonAndNeverWritten) {
@@ -106,7 +122,7 @@ TEST(StoreProfiles, DamagedProfilesAreReportedServedAsJsonAndNeverWritten) {
     std::function<void(const fs::path& folder)> make;
     const char* reason;  // part of the notice, after the path
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"an emptied file where backups exist",
        [](const fs::path& f) {
          household(f);
@@ -151,28 +167,30 @@ TEST(StoreProfiles, DamagedProfilesAreReportedServedAsJsonAndNeverWritten) {
          raw_sql(f / kFileName, "PRAGMA user_version=99");
        },
        "es de una versión más nueva de la app"},
-      {"a link to a file elsewhere",
-       [](const fs::path& f) {
-         household(f);
-         fs::rename(f / kFileName, f.parent_path() / "elsewhere.sqlite3");
-         ::chmod((f.parent_path() / "elsewhere.sqlite3").c_str(), 0644);
-         fs::create_symlink(f.parent_path() / "elsewhere.sqlite3", f / kFileName);
-       },
-       "es un enlace, no un archivo"},
-      {"a link to nothing",
-       [](const fs::path& f) {
-         fs::create_directories(f);
-         fs::create_symlink(f.parent_path() / "nowhere.sqlite3", f / kFileName);
-       },
-       "es un enlace, no un archivo"},
       {"a folder in its place", [](const fs::path& f) { fs::create_directories(f / kFileName); },
        "no es un archivo normal"},
   };
+#ifndef _WIN32  // Wine makes no links (CreateSymbolicLinkW reports success and makes nothing)
+  cases.push_back({"a link to a file elsewhere",
+                   [](const fs::path& f) {
+                     household(f);
+                     fs::rename(f / kFileName, f.parent_path() / "elsewhere.sqlite3");
+                     ::chmod((f.parent_path() / "elsewhere.sqlite3").c_str(), 0644);
+                     fs::create_symlink(f.parent_path() / "elsewhere.sqlite3", f / kFileName);
+                   },
+                   "es un enlace, no un archivo"});
+  cases.push_back({"a link to nothing",
+                   [](const fs::path& f) {
+                     fs::create_directories(f);
+                     fs::create_symlink(f.parent_path() / "nowhere.sqlite3", f / kFileName);
+                   },
+                   "es un enlace, no un archivo"});
+#endif
   for (const auto& c : cases) {
     TempDir t;
     const fs::path folder = t.path() / "ve.kivo.Vorediva";
     c.make(folder);
-    ::chmod(folder.c_str(), 0700);
+    set_mode(folder, 0700);
     const auto before = files_of(t.path());
     Database db = Database::open(folder);
     const json page = served(db);
@@ -228,10 +246,14 @@ TEST(StoreProfiles, ReadOnlyFolderOrFileThenWritableAgain) {
     unsigned mode;
     const char* notice;  // the start of the notice, before the path
   };
-  const Case cases[] = {
-      {"the folder read-only after a clean close", "", 0500, "No se puede escribir en la carpeta de datos: "},
+  std::vector<Case> cases = {
       {"the file read-only (0400)", kFileName.data(), 0400, "No se puede escribir en el archivo de datos: "},
   };
+  // Windows ignores the read-only mark of a folder.
+  if (!testing::kWindows) {
+    cases.push_back(
+        {"the folder read-only after a clean close", "", 0500, "No se puede escribir en la carpeta de datos: "});
+  }
   for (const auto& c : cases) {
     TempDir t;
     const fs::path folder = t.path() / "ve.kivo.Vorediva";
@@ -239,12 +261,12 @@ TEST(StoreProfiles, ReadOnlyFolderOrFileThenWritableAgain) {
     ASSERT_FALSE(fs::exists(folder / "datos.sqlite3-wal")) << "not a clean close";
     const fs::path target = folder / c.target;
     const std::string failure = unprivileged(t.path(), [&]() -> std::string {
-      if (::chmod(target.c_str(), c.mode) != 0) return "chmod";
+      if (!set_mode(target, c.mode)) return "chmod";
       const auto before = files_of(folder);
       Database db = Database::open(folder);
       const json page = served(db);
-      const std::string expected = std::string(c.notice) + (c.target[0] == '\0' ? folder : target).string() +
-                                   ": Permission denied (os error 13)";
+      const std::string expected = std::string(c.notice) + (c.target[0] == '\0' ? folder : target).string() + ": " +
+                                   testing::os_text(EACCES, testing::kAccessDenied);
       std::string out;
       if (db.damaged()) out += "damaged; ";
       if (db.problem() != expected) out += "problem: " + db.problem() + " (wanted " + expected + "); ";
@@ -254,7 +276,7 @@ TEST(StoreProfiles, ReadOnlyFolderOrFileThenWritableAgain) {
       if (db.commit({{"kivoFin_tasa", "36", std::nullopt}}).ok()) out += "a commit went in; ";
       if (files_of(folder) != before) out += "the files changed; ";
       // The person makes it writable again: the next commit goes in, and a new start finds it.
-      if (::chmod(target.c_str(), c.target[0] == '\0' ? 0700 : 0600) != 0) return out + "chmod back";
+      if (!set_mode(target, c.target[0] == '\0' ? 0700 : 0600)) return out + "chmod back";
       if (auto r = db.commit({{"kivoFin_tasa", "36", std::nullopt}}); !r.ok()) out += "still refused: " + r.error();
       Database again = Database::open(folder);
       if (again.problem() != "") out += "again: " + again.problem();

@@ -1,11 +1,15 @@
 // The database of slices on real files in a temporary folder.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include <csignal>
 
+#include "base/utf8.hpp"
+#include "platform.hpp"
 #include "store/database.hpp"
 #include "store/json_rows.hpp"
 #include "temp_dir.hpp"
@@ -28,15 +32,11 @@ std::string text_of(Database& db, const std::string& key) {
   return t.ok() && t.value() ? *t.value() : "<none>";
 }
 
-unsigned mode_of(const fs::path& p) {
-  struct stat st {};
-  ::stat(p.c_str(), &st);
-  return st.st_mode & 07777;
-}
+unsigned mode_of(const fs::path& p) { return static_cast<unsigned>(fs::status(p).permissions() & fs::perms::mask); }
 
 int user_version(const fs::path& file) {
   sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
+  sqlite3_open(utf8_of_path(file).c_str(), &db);
   sqlite3_stmt* q = nullptr;
   sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &q, nullptr);
   sqlite3_step(q);
@@ -48,7 +48,7 @@ int user_version(const fs::path& file) {
 
 void raw_sql(const fs::path& file, const char* sql) {
   sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
+  sqlite3_open(utf8_of_path(file).c_str(), &db);
   sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
   sqlite3_close(db);
 }
@@ -67,16 +67,24 @@ TEST(Store, OpensANewPrivateDatabaseAndKeepsSlicesAcrossOpenings) {
   const Slices expected = {{"kivoFin_theme", "\"dark\""}, {"kivoFin_tasa", "92.47"}};
   EXPECT_EQ(db.read_all().value(), expected);
   EXPECT_EQ(user_version(db.file()), kSchemaVersion);
-  // The household's data is the user's alone: folders 0700, the file and its side files 0600.
-  EXPECT_EQ(mode_of(folder), 0700u);
-  EXPECT_EQ(mode_of(t.path() / "data"), 0700u);
+  // The household's data is the user's alone: folders 0700, the file and its side files 0600 (on
+  // Windows, the ACL the user's folder passes on).
+  if (!testing::kWindows) {
+    EXPECT_EQ(mode_of(folder), 0700u);
+    EXPECT_EQ(mode_of(t.path() / "data"), 0700u);
+  }
   for (const char* f : {"datos.sqlite3", "datos.sqlite3-wal", "datos.sqlite3-shm"}) {
     ASSERT_TRUE(fs::exists(folder / f)) << f;
-    EXPECT_EQ(mode_of(folder / f), 0600u) << f;
+    if (!testing::kWindows) {
+      EXPECT_EQ(mode_of(folder / f), 0600u) << f;
+    }
   }
 }
 
 TEST(Store, ClosesTheFoldersAnEarlierReleaseLeftOpen) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no release wrote modes on Windows: its folders carry the user's ACL";
+#else
   TempDir t;
   const fs::path folder = t.path() / "ve.kivo.Vorediva";
   fs::create_directories(folder);
@@ -87,6 +95,7 @@ TEST(Store, ClosesTheFoldersAnEarlierReleaseLeftOpen) {
   ASSERT_EQ(db.problem(), "");
   EXPECT_EQ(mode_of(folder), 0700u);
   EXPECT_EQ(mode_of(folder / kFileName), 0600u);
+#endif
 }
 
 TEST(Store, SchemaVersions) {
@@ -145,8 +154,10 @@ TEST(Store, ADamagedFileIsReportedAndNeverWritten) {
   }
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(slurp(aside[0]), garbage);
-  EXPECT_EQ(fs::status(t.path() / kFileName).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
+  if (!testing::kWindows) {
+    EXPECT_EQ(fs::status(t.path() / kFileName).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
 }
 
 TEST(Store, DamageFoundWhileReadingIsReportedToo) {
@@ -191,6 +202,9 @@ TEST(Store, TwoSlicesAreOneTransaction) {
 }
 
 TEST(Store, AFailedCommitSaysWhyAndChangesNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file size limit to make the system refuse a write";
+#else
   TempDir t;
   Database db = Database::open(t.path());
   ASSERT_TRUE(db.commit({whole("kivoFin_movs", "[1,2,3]")}).ok());
@@ -213,6 +227,40 @@ TEST(Store, AFailedCommitSaysWhyAndChangesNothing) {
   Database again = Database::open(t.path());
   EXPECT_EQ(text_of(again, "kivoFin_movs"), "[0,1,2,3]");
   EXPECT_EQ(text_of(again, "kivoFin_big"), "<none>");
+#endif
+}
+
+// The side files of a database under a user folder whose name is not ASCII are named beside it, byte
+// for byte: a folder in the way of the -wal is found as what it is (damage) and nothing is written.
+TEST(Store, UnderAUserFolderThatIsNotAscii) {
+  for (const char* user : {"José", "María Ñañez", "李 🙂"}) {
+    TempDir t;
+    const fs::path folder = t.path() / path_of_utf8(user) / "AppData" / "ve.kivo.Vorediva";
+    {
+      Database db = Database::open(folder);
+      ASSERT_EQ(db.problem(), "") << user;
+      ASSERT_TRUE(
+          db.commit({whole("kivoFin_tasa", "41.5"), whole("kivoFin_movs", R"([{"desc":"Café ñ 🙂"}])")}).ok());
+      EXPECT_TRUE(fs::exists(folder / "datos.sqlite3-wal")) << user;
+      EXPECT_TRUE(fs::exists(folder / "datos.sqlite3-shm")) << user;
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"datos.sqlite3"}) << user << ": a clean close leaves the file alone";
+    {
+      Database db = Database::open(folder);
+      ASSERT_EQ(db.problem(), "") << user;
+      EXPECT_EQ(text_of(db, "kivoFin_movs"), R"([{"desc":"Café ñ 🙂"}])") << user;
+    }
+    fs::create_directories(folder / "datos.sqlite3-wal");
+    Database db = Database::open(folder);
+    EXPECT_TRUE(db.damaged()) << user;
+    EXPECT_NE(db.problem().find("dañado"), std::string::npos) << db.problem();
+    EXPECT_NE(db.problem().find(utf8_of_path(folder / "datos.sqlite3-wal") + ": no es un archivo normal"),
+              std::string::npos)
+        << db.problem();
+    EXPECT_FALSE(db.commit({whole("kivoFin_tasa", "36")}).ok()) << user;
+  }
 }
 
 TEST(Store, SplicesKeepTheListExactlyAsThePageHasIt) {
