@@ -291,7 +291,7 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
         </div>
       )}
       {enBs &&
-        numero("Tasa de esta operación", "Tasa de esta operación (opcional, Bs por $)", form.tasaMov, (v) =>
+        numero("Tasa de esta operación", "Tasa de esta operación (opcional)", form.tasaMov, (v) =>
           cambiar({ tasaMov: v }),
         )}
       {saldos && !ajuste && (
