@@ -94,6 +94,21 @@ std::optional<std::string> write_denied(const fs::path& path, bool folder);
 // Renames `from` to `to` (on the same file system).
 Done rename(const fs::path& from, const fs::path& to);
 
+// A second name `to` for the file `from` (never over an existing one; a link is linked itself).
+Done link(const fs::path& from, const fs::path& to);
+
+// Syncs the folder `dir`, so that the renames and links made in it survive a power cut.
+Done sync_folder(const fs::path& dir);
+
+// Up to `size` bytes from the start of the file `path` (fewer when it is shorter).
+Result<std::string> read_head(const fs::path& path, std::size_t size);
+
+// Cuts the file `path` to `size` bytes, then syncs it.
+Done truncate_file(const fs::path& path, std::uint64_t size);
+
+// Writes `bytes` at `offset` of the existing file `path` (never through a link), then syncs it.
+Done write_at(const fs::path& path, std::uint64_t offset, std::string_view bytes);
+
 // An exclusive lock on a file, held until the object goes away; taking it never waits. The file is
 // made (0600) when missing and never opened through a link; the lock does not pass to child processes.
 class FileLock {
