@@ -179,7 +179,7 @@ describe("with the host's database", () => {
     expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":120}');
     const hecha = await restaurarCopia("kivo-finanzas-20250105-093007.json");
     // The copy of before is written by the host's restore itself, after reading the chosen copy.
-    expect(hecha).toEqual({ antes: expect.stringMatching(/^kivo-finanzas-\d{8}-\d{6}\.json$/) });
+    expect(hecha).toEqual({ antes: expect.stringMatching(/^kivo-finanzas-\d{8}-\d{6}-antes-de-restaurar\.json$/) });
     const antesDe = (hecha as { antes: string }).antes;
     expect(JSON.parse(h.files.get(antesDe)!).data.kivoFin_saldos).toBe('{"efectivo":120}');
     expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":7}');
@@ -310,7 +310,7 @@ describe("when the host could not read the stored data", () => {
     expect(Object.keys(localStorage)).toEqual([]);
     expect(avisoGuardado()).toContain(dicho);
     // A restore keeps nothing of what the page shows (there is nothing of the person's in it).
-    expect(await backupBefore()).toBe("");
+    expect(await backupBefore("borrar")).toBe("");
   });
 
   it("a problem at start over data that was read goes once the host can write again", async () => {
