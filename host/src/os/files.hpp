@@ -35,7 +35,7 @@ Done replace_file(const fs::path& dir, std::string_view name, std::string_view b
 
 // The same, but never over an existing file: the complete temporary file is linked under the first
 // of `name_for(0)`, `name_for(1)`, … that is free (the link fails on an existing name, so two writers
-// can never take the same one), up to `attempts` names. The name taken.
+// can never take the same one), up to `attempts` names. The name taken; on a failure no name is.
 Result<std::string> create_file(const fs::path& dir, const std::function<std::string(int)>& name_for, int attempts,
                                 std::string_view bytes, std::string_view temp_prefix);
 

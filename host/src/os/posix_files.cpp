@@ -155,7 +155,11 @@ Result<std::string> create_file(const fs::path& dir, const std::function<std::st
   }
   ::unlink(temp.c_str());
   if (err != 0) return R::failure(error_text(err));
-  if (const int sync_err = sync_dir(dir)) return R::failure(error_text(sync_err));
+  if (const int sync_err = sync_dir(dir)) {
+    // Not known to last: the name goes again, so that a failure told never leaves a file listed.
+    ::unlink((dir / taken).c_str());
+    return R::failure(error_text(sync_err));
+  }
   return R::success(std::move(taken));
 }
 

@@ -157,9 +157,9 @@ TEST(Retention, MarkedCopiesStayThirtyDaysWhateverTheCount) {
     bool stays;
   };
   const Case cases[] = {
-      {before_reset, true},       {before_restore, true},          {restored, true},
-      {expired, false},           {expired_restored, false},       {names[0], true},
-      {names[14], true},  // the fifteen ordinary ones all stay: the marked ones take none of their places
+      {before_reset, true},      {before_restore, true}, {restored, true},  {expired, false},
+      {expired_restored, false}, {names[0], true},       {names[14], true},  // the fifteen ordinary ones all stay: the
+                                                                             // marked ones take none of their places
   };
   for (const auto& c : cases) EXPECT_EQ(!g.contains(c.name), c.stays) << c.name;
   // Expired, a marked copy is an ordinary old one: alone, the fifteen newest keep it.
@@ -191,8 +191,8 @@ TEST(Retention, OwnNamesReadBackAsWritten) {
   // A marked name moves on to the next free second as a plain one does, its mark kept.
   EXPECT_EQ(stamped_later("kivo-finanzas-20251231-235959-antes-de-borrar.json", 1),
             "kivo-finanzas-20260101-000000-antes-de-borrar.json");
-  const auto again = restored_name("kivo-finanzas-20250105-093007-restaurada-20260101-000000.json",
-                                   std::chrono::system_clock::now());
+  const auto again =
+      restored_name("kivo-finanzas-20250105-093007-restaurada-20260101-000000.json", std::chrono::system_clock::now());
   ASSERT_TRUE(again.has_value());
   EXPECT_TRUE(again->starts_with("kivo-finanzas-20250105-093007-restaurada-")) << *again;
   EXPECT_EQ(parse_own_name(*again)->mark, Mark::restored);
