@@ -40,6 +40,8 @@ export interface FakeHostOpciones {
   archivos?: Record<string, string>;
   /** Error text each named command rejects with, from the start. */
   falla?: Partial<Record<string, string>>;
+  /** As the host's start data says: a damaged data file set aside by an earlier start, and no database. */
+  apartado?: string;
   /** The writes of backup files wait for soltarEscrituras(). */
   retenerEscrituras?: boolean;
   /** Keeps files, database and calls there after every call, and starts from them when present. */
@@ -95,11 +97,13 @@ export class FakeHost {
   private ultima: string | null = null;
   /** As the host: null until the first commit; true while the data is what it put into an empty database. */
   private ejemplo: boolean | null = null;
+  private deEjemplo: string | null = null;
   /** Error text every command of that name rejects with (stays until cleared). */
   falla: Partial<Record<string, string>> = {};
   /** When set, "backup_list" resolves with this instead of the folder's names. */
   listado: unknown = undefined;
   readonly soloCopias: boolean;
+  readonly apartado: string | null;
   /** Files "saved elsewhere" through the save dialog: name → text. */
   exportados = new Map<string, string>();
   /** What the open dialog gives: a file's text, or null as when the person cancels. */
@@ -114,6 +118,7 @@ export class FakeHost {
 
   constructor(o: FakeHostOpciones = {}) {
     this.soloCopias = o.soloCopias === true;
+    this.apartado = o.apartado ?? null;
     this.falla = { ...o.falla };
     this.retenerEscrituras = o.retenerEscrituras === true;
     this.guardarEn = o.guardarEn ?? null;
@@ -280,11 +285,16 @@ export class FakeHost {
   }
 
   /** What the host hands the page before its script runs (null for a backup-only host). */
-  entrega(): { problema: string; migrar: boolean; slices: Record<string, unknown> } | null {
+  entrega(): {
+    problema: string;
+    migrar: boolean;
+    apartado: string | null;
+    slices: Record<string, unknown>;
+  } | null {
     if (this.soloCopias) return null;
     const slices: Record<string, unknown> = {};
     for (const k of this.db.keys()) slices[k] = JSON.parse(this.texto(k)!);
-    return { problema: "", migrar: this.db.size === 0, slices };
+    return { problema: "", migrar: this.db.size === 0, apartado: this.apartado, slices };
   }
 
   /** A slice's stored text, or undefined. */
@@ -349,7 +359,7 @@ export class FakeHost {
   ): string | false {
     const copia = this.copiaDeDatos();
     const poseedor = this.poseedor(copia);
-    if (siCambio && (poseedor !== null || this.ejemplo === true)) return false;
+    if (siCambio && poseedor !== null) return false;
     const marcadaYa = poseedor !== null && ownName(poseedor)?.marked === true;
     if (poseedor !== null && (motivo === undefined || marcadaYa)) return poseedor;
     const marca = motivo === "borrar" ? "-antes-de-borrar" : motivo === "restaurar" ? "-antes-de-restaurar" : "";

@@ -78,7 +78,18 @@ void BackupFolder::remember(const std::string& name, std::uint64_t fingerprint) 
 void BackupFolder::rotate(const std::vector<std::string>& spare) {
   auto names = backup_list(app_);
   if (!names.ok()) return;
+  std::string example;
+  {
+    const std::lock_guard lock(mutex_);
+    example = example_;
+  }
+  std::erase(names.value(), example);
   for (const auto& name : prunable_backups(names.value(), civil_now(), spare)) (void)backup_delete(app_, name);
+}
+
+void BackupFolder::set_example(const std::string& name) {
+  const std::lock_guard lock(mutex_);
+  example_ = name;
 }
 
 }  // namespace kivo

@@ -40,6 +40,9 @@ class BackupFolder {
   // A file that cannot be deleted goes at the next one.
   void rotate(const std::vector<std::string>& spare = {});
 
+  // `name` holds the example data: the rotations of this run neither count it nor delete it.
+  void set_example(const std::string& name);
+
  private:
   // The file `name` of the folder as it is now; nothing for anything but a regular file.
   std::optional<os::Entry> look(const std::string& name) const;
@@ -58,6 +61,7 @@ class BackupFolder {
   std::mutex mutex_;
   std::map<std::string, Summary, std::less<>> summaries_;
   std::optional<Held> held_;
+  std::string example_;
 };
 
 }  // namespace kivo

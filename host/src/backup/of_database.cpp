@@ -37,7 +37,7 @@ Result<std::optional<std::string>> write_backup(BackupFolder& folder, const stor
   using R = Result<std::optional<std::string>>;
   const auto fingerprint = data_fingerprint(slices);
   const auto holder = folder.holder(fingerprint);
-  if (ask.only_if_changed && (holder || example)) return R::success(std::nullopt);
+  if (ask.only_if_changed && holder) return R::success(std::nullopt);
   // Two backups in a row never hold the same data: the one there stands for this one, unless this
   // one is marked and that one is not (it then gives way once the marked one is written).
   if (holder && (ask.mark == Mark::none || marked(*holder))) return R::success(*holder);
@@ -47,8 +47,13 @@ Result<std::optional<std::string>> write_backup(BackupFolder& folder, const stor
   if (holder && std::find(ask.spare.begin(), ask.spare.end(), *holder) == ask.spare.end()) {
     (void)backup_delete(folder.app(), *holder);
   }
-  // A backup of the example data takes no one's place.
-  if (!example || ask.mark != Mark::none) folder.rotate(ask.spare);
+  // A backup of the example data takes no one's place: no rotation follows it, and the later ones
+  // of this run neither count nor delete it.
+  if (example && ask.mark == Mark::none) {
+    folder.set_example(written.value());
+  } else {
+    folder.rotate(ask.spare);
+  }
   return R::success(std::move(written.value()));
 }
 

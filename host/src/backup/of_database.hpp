@@ -21,7 +21,7 @@ struct BackupAsk {
   // The stamped name to write under (or, when a backup already has it, the next free one: see
   // backup_write); a marked backup takes the same stamp with its mark.
   std::string name;
-  // Nothing is written when a backup already holds the data, or the data is the example data.
+  // Nothing is written when a backup already holds the data.
   bool only_if_changed = false;
   Mark mark = Mark::none;
   // Never deleted by the rotation that follows (the copy a restore is about to read).

@@ -12,8 +12,8 @@
 //   store_backup  {name, if_changed?: bool, motivo?: "borrar" | "restaurar"} → the name of the backup
 //       file of the database written (the next free one when a backup has that name), or of the one
 //       that already holds the data; with if_changed, false (nothing written) when a backup holds the
-//       data or it is the example data. With motivo, the copy of just before a reset or a restore,
-//       marked (format.hpp). Every write is followed by the rotation (retention.hpp).
+//       data. A backup of the example data is followed by no rotation. With motivo, the copy of just before a reset or
+//       a restore, marked (format.hpp). Every write is followed by the rotation (retention.hpp).
 // All of them run on the worker thread, one after the other, as every command of the database.
 #include <chrono>
 

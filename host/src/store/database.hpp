@@ -89,7 +89,7 @@ class Database {
   // True when no slice is stored (a first start, or the first start after the web view's storage).
   Result<bool> empty();
   // True while the data is what the first commit into an empty database put there: the page's
-  // example data (an import, a restore or any later commit ends it).
+  // example data (an import, a restore or any later commit ends it). Its backup pushes none out.
   bool example_only() const { return example_.value_or(false); }
   // A damaged file an earlier start set aside ("datos.sqlite3.danado-…", the newest) when this start
   // found no database at all: the person's data may be in it, or in a backup. Empty otherwise.

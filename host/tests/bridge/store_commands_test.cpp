@@ -100,9 +100,10 @@ TEST_F(StoreCommands, BackupAndPageDataComeFromTheDatabase) {
   EXPECT_TRUE(file.starts_with(R"({"app":"vorediva","ver":1,"ts":)")) << file;
   EXPECT_TRUE(file.ends_with(R"(,"data":{"kivoFin_theme":"\"dark\"","kivoFin_movs":"[{\"a\":\"ñ\"}]"}})")) << file;
 
-  EXPECT_EQ(store::page_data_json(db),
-            "{\"problema\":\"\",\"leidos\":true,\"migrar\":false,\"slices\":{\"kivoFin_theme\":\"dark\","
-            "\"kivoFin_movs\":[{\"a\":\"ñ\"}]}}");
+  EXPECT_EQ(
+      store::page_data_json(db),
+      "{\"problema\":\"\",\"leidos\":true,\"migrar\":false,\"apartado\":null,\"slices\":{\"kivoFin_theme\":\"dark\","
+      "\"kivoFin_movs\":[{\"a\":\"ñ\"}]}}");
 }
 
 // A backup "only when changed" compares with the newest stamped file in the folder, however it was
@@ -183,7 +184,8 @@ TEST(StoreBackupFile, TextsAreEscapedAsTheLibraryDoes) {
 TEST(StorePageData, AnEmptyDatabaseAsksToMoveTheOldStorageAndAProblemIsSaid) {
   TempDir t;
   store::Database fresh = store::Database::open(t.path());
-  EXPECT_EQ(store::page_data_json(fresh), "{\"problema\":\"\",\"leidos\":true,\"migrar\":true,\"slices\":{}}");
+  EXPECT_EQ(store::page_data_json(fresh),
+            "{\"problema\":\"\",\"leidos\":true,\"migrar\":true,\"apartado\":null,\"slices\":{}}");
   put(t.path() / "bad" / "x", "");
   fs::create_directories(t.path() / "bad");
   put(t.path() / "bad" / store::kFileName, std::string(4096, 'z'));

@@ -135,9 +135,7 @@ void spanish(const Told& t) {
 }
 
 const Scenario kScenarios[] = {
-    {"save",
-     [](const fs::path& data) { person(data); },
-     "store_commit",
+    {"save", [](const fs::path& data) { person(data); }, "store_commit",
      R"({"changes":[{"key":"kivoFin_movs","splice":{"start":1,"remove":0,"insert":["{\"id\":2}"]}}]})",
      [](const fs::path& data, const Told& t) {
        const std::string movs = slice(data, "kivoFin_movs");
@@ -147,9 +145,7 @@ const Scenario kScenarios[] = {
          EXPECT_EQ(movs, t.ok ? R"([{"id":1},{"id":2}])" : R"([{"id":1}])") << t.error;
        }
      }},
-    {"backup",
-     [](const fs::path& data) { person(data); },
-     "store_backup",
+    {"backup", [](const fs::path& data) { person(data); }, "store_backup",
      R"({"name":"kivo-finanzas-20261215-120000.json"})",
      [](const fs::path& data, const Told& t) {
        const auto names = own_backups(data.parent_path());
@@ -170,8 +166,7 @@ const Scenario kScenarios[] = {
        person(data);
        chosen_backup(data);
      },
-     "store_restore",
-     R"({"name":"kivo-finanzas-20261201-100000.json","antes":"kivo-finanzas-20261216-120000.json"})",
+     "store_restore", R"({"name":"kivo-finanzas-20261201-100000.json","antes":"kivo-finanzas-20261216-120000.json"})",
      [](const fs::path& data, const Told& t) {
        const std::string tasa = slice(data, "kivoFin_tasa");
        if (t.killed || t.error.starts_with(store::kUnsure)) {
@@ -193,8 +188,7 @@ const Scenario kScenarios[] = {
        put(data / "datos.sqlite3", std::string(8192, 'x'));
        chosen_backup(data);
      },
-     "store_restore",
-     R"({"name":"kivo-finanzas-20261201-100000.json"})",
+     "store_restore", R"({"name":"kivo-finanzas-20261201-100000.json"})",
      [](const fs::path& data, const Told& t) {
        auto db = store::Database::open(data);
        const bool restored = slice(data, "kivoFin_tasa") == "2";
@@ -218,9 +212,7 @@ const Scenario kScenarios[] = {
        }
        EXPECT_TRUE(kept);
      }},
-    {"the first start's migration",
-     [](const fs::path& data) { fs::create_directories(data); },
-     "store_commit",
+    {"the first start's migration", [](const fs::path& data) { fs::create_directories(data); }, "store_commit",
      R"({"changes":[{"key":"kivoFin_tasa","text":"3"},{"key":"kivoFin_movs","text":"[{\"id\":5}]"}],"import":true})",
      [](const fs::path& data, const Told& t) {
        const std::string tasa = slice(data, "kivoFin_tasa");

@@ -83,31 +83,31 @@ using kivo::testing::fault::under_root;
 
 extern "C" {
 
-#define KIVO_OPEN(fn)                                                      \
-  int fn(const char* path, int flags, ...) {                               \
-    mode_t mode = 0;                                                       \
-    if (flags & (O_CREAT | O_TMPFILE)) {                                   \
-      va_list ap;                                                          \
-      va_start(ap, flags);                                                 \
-      mode = va_arg(ap, mode_t);                                           \
-      va_end(ap);                                                          \
-    }                                                                      \
-    if (hit(Call::open, under_root(path))) return -1;                      \
-    return real<int (*)(const char*, int, ...)>(#fn)(path, flags, mode);   \
+#define KIVO_OPEN(fn)                                                    \
+  int fn(const char* path, int flags, ...) {                             \
+    mode_t mode = 0;                                                     \
+    if (flags & (O_CREAT | O_TMPFILE)) {                                 \
+      va_list ap;                                                        \
+      va_start(ap, flags);                                               \
+      mode = va_arg(ap, mode_t);                                         \
+      va_end(ap);                                                        \
+    }                                                                    \
+    if (hit(Call::open, under_root(path))) return -1;                    \
+    return real<int (*)(const char*, int, ...)>(#fn)(path, flags, mode); \
   }
 KIVO_OPEN(open)
 KIVO_OPEN(open64)
 
-#define KIVO_OPENAT(fn)                                                           \
-  int fn(int dir, const char* path, int flags, ...) {                             \
-    mode_t mode = 0;                                                              \
-    if (flags & (O_CREAT | O_TMPFILE)) {                                          \
-      va_list ap;                                                                 \
-      va_start(ap, flags);                                                        \
-      mode = va_arg(ap, mode_t);                                                  \
-      va_end(ap);                                                                 \
-    }                                                                             \
-    if (hit(Call::open, under_root(path))) return -1;                             \
+#define KIVO_OPENAT(fn)                                                            \
+  int fn(int dir, const char* path, int flags, ...) {                              \
+    mode_t mode = 0;                                                               \
+    if (flags & (O_CREAT | O_TMPFILE)) {                                           \
+      va_list ap;                                                                  \
+      va_start(ap, flags);                                                         \
+      mode = va_arg(ap, mode_t);                                                   \
+      va_end(ap);                                                                  \
+    }                                                                              \
+    if (hit(Call::open, under_root(path))) return -1;                              \
     return real<int (*)(int, const char*, int, ...)>(#fn)(dir, path, flags, mode); \
   }
 KIVO_OPENAT(openat)

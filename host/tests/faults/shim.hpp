@@ -14,10 +14,10 @@ const char* name(Call call);
 
 struct Plan {
   Call call = Call::fsync;
-  int nth = 0;             // 1 for the first call of that kind; 0 fails none (counting only)
-  int error = 0;           // the errno given; 0 with `kill`
+  int nth = 0;    // 1 for the first call of that kind; 0 fails none (counting only)
+  int error = 0;  // the errno given; 0 with `kill`
   bool from_then_on = false;
-  bool kill = false;       // _exit at that call, which is never made
+  bool kill = false;  // _exit at that call, which is never made
 };
 
 // Counts (and fails, as `plan` says) the calls on files under `folder` from now on.

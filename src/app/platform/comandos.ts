@@ -35,7 +35,7 @@ export interface Comandos {
   store_restore: { args: { name?: string; contents?: string; antes?: string }; result: string | null };
   /** A backup file of the database, under `name` or the next free one: the name written (or of the
    * backup that already holds the data: two in a row never do). With `if_changed`, nothing is written
-   * (false) when a backup already holds the data or it is the example data. With `motivo`, the copy
+   * (false) when a backup already holds the data; a backup of the example data deletes none. With `motivo`, the copy
    * of just before "Borrar todo" or a restore, marked in its name and kept at least 30 days. The host
    * then deletes what its retention rules no longer keep. */
   store_backup: {
