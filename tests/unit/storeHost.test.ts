@@ -166,6 +166,23 @@ describe("with the host's database", () => {
     expect(localStorage.getItem("kivoFin_movs")).toBe(JSON.stringify([M2]));
   });
 
+  it.each([
+    [
+      "the host's sentence of what failed, as it is",
+      "No se pudo restaurar: el disco falló al guardar. Tus datos de antes siguen intactos. Detalle: disk I/O error",
+      "No se pudo restaurar: el disco falló al guardar. Tus datos de antes siguen intactos. Detalle: disk I/O error",
+    ],
+    [
+      "any other reason after the page's words",
+      "la app no tiene base de datos",
+      "No se pudo leer la copia: la app no tiene base de datos",
+    ],
+  ])("a restore the host refuses says %s", async (_caso, razon, dicho) => {
+    const h = conHost(new FakeHost({ slices: inicio(), archivos: { "kivo-finanzas-20250105-093007.json": "{}" } }));
+    h.falla.store_restore = razon;
+    expect(await restaurarCopia("kivo-finanzas-20250105-093007.json")).toEqual({ error: dicho });
+  });
+
   it("restores through the host all or nothing, and commits nothing after a restore", async () => {
     const h = conHost(new FakeHost({ slices: inicio() }));
     h.files.set(

@@ -77,7 +77,8 @@ TEST_F(Rotation, ExampleDataNeverPushesABackupOut) {
 TEST_F(Rotation, TheCopyBeforeAResetStaysThroughADayOfChanges) {
   commit(1);
   commit(2);
-  const Reply before = call("store_backup", {{"name", backup_name(std::chrono::system_clock::now())}, {"motivo", "borrar"}});
+  const Reply before =
+      call("store_backup", {{"name", backup_name(std::chrono::system_clock::now())}, {"motivo", "borrar"}});
   ASSERT_TRUE(before.ok) << before.error;
   EXPECT_TRUE(before.value.get<std::string>().ends_with("-antes-de-borrar.json")) << before.value;
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(after_change(10 + i).ok);
@@ -91,7 +92,8 @@ TEST_F(Rotation, TheCopyRestoredAndTheOneBeforeItStayAndNoTwinFollows) {
   commit(1);
   commit(2);
   // Restoring the oldest of 15 of today.
-  const Reply r = call("store_restore", {{"name", earlier(0)}, {"antes", backup_name(std::chrono::system_clock::now())}});
+  const Reply r =
+      call("store_restore", {{"name", earlier(0)}, {"antes", backup_name(std::chrono::system_clock::now())}});
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_TRUE(r.value.get<std::string>().ends_with("-antes-de-restaurar.json")) << r.value;
   const std::string restored = earlier(0).substr(0, 29) + "-restaurada-";

@@ -221,6 +221,13 @@ const conMotivo = (texto: string, motivo: unknown) => {
 };
 
 /**
+ * The host's own sentence when it already says what failed and what is safe ("No se pudo restaurar:
+ * el disco falló al guardar. …"), shown as it is; any other reason goes after `texto`.
+ */
+const fraseOMotivo = (texto: string, motivo: unknown) =>
+  typeof motivo === "string" && /^(No se pudo|El disco)/.test(motivo) ? motivo : conMotivo(texto, motivo);
+
+/**
  * Restores backup `name` of the folder. The chosen copy is read and checked before anything is
  * written; then a backup of the data as it is now (the host's rotation never deletes the chosen
  * copy); then the copy's entries. With the host's database all of that is one command: the copy
@@ -237,7 +244,7 @@ export async function restaurarCopia(name: string): Promise<Restauracion> {
       antes = await invocar(h, "store_restore", { name, antes: backupName(new Date()) });
     } catch (e) {
       db.soltar();
-      return { error: conMotivo(NO_SE_LEYO, e) };
+      return { error: fraseOMotivo(NO_SE_LEYO, e) };
     }
     _ultimaFirma = null;
     return { antes: typeof antes === "string" ? antes : "" };
@@ -264,7 +271,7 @@ export async function restaurarElegida(copia: unknown): Promise<Restauracion> {
   if (antes === null) return { error: SIN_COPIA_PREVIA };
   const puesta = await restaurarDatos(copia).catch((e: unknown) => (typeof e === "string" ? e : false));
   if (puesta === true) return { antes };
-  return { error: typeof puesta === "string" ? conMotivo("No se pudo restaurar la copia", puesta) : RECHAZADA };
+  return { error: typeof puesta === "string" ? fraseOMotivo("No se pudo restaurar la copia", puesta) : RECHAZADA };
 }
 
 /**
