@@ -265,7 +265,7 @@ describe.sequential("a user's journeys in the real window", () => {
     expect(await win!.answerDialog(true)).toBe(CONFIRM_RESTORE);
     // The data as it was went into a backup first, and the message says which.
     const saved = await until("the backup of the data before the restore", async () =>
-      backups(inst).find((n) => !beforeRestore.includes(n)),
+      backups(inst).find((n) => !beforeRestore.includes(n) && n.endsWith("-antes-de-restaurar.json")),
     );
     expect(slice(readBackup(inst, saved), "movs")[0]?.desc).toBe("Arepas del sábado");
     expect(await win!.answerDialog(true)).toContain(`quedaron guardados en la copia del ${shownDate(saved)}`);
@@ -277,7 +277,10 @@ describe.sequential("a user's journeys in the real window", () => {
     await win!.clickText("Movimientos");
     await win!.waitFor(byText("Quincena"));
     expect(await win!.pageText()).not.toContain("Arepas del sábado");
-    await waitForBackup("a backup of the restored data", (f) => slice(f, "saldos").efectivo === 120);
+    // The copy restored holds the data now: kept, marked as restored, and no copy of the same data follows it.
+    const restored = backups(inst).find((n) => n.startsWith(oldest.slice(0, -5) + "-restaurada-"));
+    expect(restored).toBeDefined();
+    expect(slice(readBackup(inst, restored!), "saldos").efectivo).toBe(120);
   });
 
   /** The value of a form field, read through WebDriver. */
