@@ -224,17 +224,16 @@ describe.sequential("a user's journeys in the real window", () => {
     expect(readBackup(inst, before[before.length - 1]).ts).toBeLessThan(reopenedAt);
   });
 
-  step("a backup forced in Settings is written and shown first in the list", async () => {
+  step("a backup forced in Settings with the newest's data is that one, not a twin of it", async () => {
     await win!.clickText("Ajustes");
     await win!.waitFor(byText("COPIAS GUARDADAS"));
     const before = backups(inst);
     await sleep(1100); // a backup in the same second as the last would take its name
     await win!.clickText("Respaldar ahora");
     await win!.waitFor(byText("Copia guardada en disco ✓"));
+    // Two backups in a row never hold the same data: the newest already holds it.
     const after = backups(inst);
-    expect(after).toHaveLength(before.length + 1);
-    const forced = after[after.length - 1];
-    expect(before).not.toContain(forced);
+    expect(after).toEqual(before);
 
     const rows = await until("the list to show the new backup", async () => {
       const r = await backupRows();
