@@ -62,6 +62,7 @@ interface Estado {
   escritas: string[];
   ultima?: string | null;
   ejemplo?: boolean | null;
+  deEjemplo?: string | null;
 }
 
 const esJson = (t: string) => {
@@ -97,6 +98,7 @@ export class FakeHost {
   private ultima: string | null = null;
   /** As the host: null until the first commit; true while the data is what it put into an empty database. */
   private ejemplo: boolean | null = null;
+  /** The backup of the example data this host wrote: its rotations neither count nor delete it. */
   private deEjemplo: string | null = null;
   /** Error text every command of that name rejects with (stays until cleared). */
   falla: Partial<Record<string, string>> = {};
@@ -131,6 +133,7 @@ export class FakeHost {
       this.escritas = e.escritas;
       this.ultima = e.ultima ?? null;
       this.ejemplo = e.ejemplo ?? null;
+      this.deEjemplo = e.deEjemplo ?? null;
       return;
     }
     for (const [k, v] of Object.entries(o.archivos ?? {})) this.files.set(k, v);
@@ -280,6 +283,7 @@ export class FakeHost {
       escritas: this.escritas,
       ultima: this.ultima,
       ejemplo: this.ejemplo,
+      deEjemplo: this.deEjemplo,
     };
     this.guardarEn.setItem(CLAVE_GUARDADO, JSON.stringify(e));
   }
