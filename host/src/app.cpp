@@ -77,7 +77,10 @@ void run() {
   // in the database, and the workers have finished with it by now: the host writes the backup itself
   // when the newest does not hold the data. Data that could not be read is never backed up.
   if (const auto none = db.empty(); db.problem().empty() && none.ok() && !none.value()) {
-    (void)write_backup_if_changed(app, db, backup_name(std::chrono::system_clock::now()));
+    const auto written =
+        write_backup(dispatcher.folder(), db, BackupAsk{backup_name(std::chrono::system_clock::now()), true});
+    // The window is gone: the terminal or the journal is all that can still be told.
+    if (!written.ok()) std::fprintf(stderr, "%s Detalle: %s\n", kBackupNotWritten.data(), written.error().c_str());
   }
 }
 

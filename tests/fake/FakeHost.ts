@@ -21,6 +21,7 @@ import {
   sameDataKey,
 } from "../../src/app/core/backupFormat";
 import { problemaDeCopia } from "../../src/app/core/copiaValida";
+import { ownName, prunableBackups, restoredName } from "./retention";
 
 export type Llamada = [string, Record<string, unknown> | undefined];
 
@@ -39,6 +40,8 @@ export interface FakeHostOpciones {
   archivos?: Record<string, string>;
   /** Error text each named command rejects with, from the start. */
   falla?: Partial<Record<string, string>>;
+  /** As the host's start data says: a damaged data file set aside by an earlier start, and no database. */
+  apartado?: string;
   /** The writes of backup files wait for soltarEscrituras(). */
   retenerEscrituras?: boolean;
   /** Keeps files, database and calls there after every call, and starts from them when present. */
@@ -57,6 +60,9 @@ interface Estado {
   db: [string, { filas: string[] } | { texto: string }][];
   calls: Llamada[];
   escritas: string[];
+  ultima?: string | null;
+  ejemplo?: boolean | null;
+  deEjemplo?: string | null;
 }
 
 const esJson = (t: string) => {
@@ -88,11 +94,18 @@ export class FakeHost {
   db = new Map<string, { filas: string[] } | { texto: string }>();
   calls: Llamada[] = [];
   private escritas: string[] = [];
+  /** The backup last written or restored, as the host remembers it. */
+  private ultima: string | null = null;
+  /** As the host: null until the first commit; true while the data is what it put into an empty database. */
+  private ejemplo: boolean | null = null;
+  /** The backup of the example data this host wrote: its rotations neither count nor delete it. */
+  private deEjemplo: string | null = null;
   /** Error text every command of that name rejects with (stays until cleared). */
   falla: Partial<Record<string, string>> = {};
   /** When set, "backup_list" resolves with this instead of the folder's names. */
   listado: unknown = undefined;
   readonly soloCopias: boolean;
+  readonly apartado: string | null;
   /** Files "saved elsewhere" through the save dialog: name → text. */
   exportados = new Map<string, string>();
   /** What the open dialog gives: a file's text, or null as when the person cancels. */
@@ -107,6 +120,7 @@ export class FakeHost {
 
   constructor(o: FakeHostOpciones = {}) {
     this.soloCopias = o.soloCopias === true;
+    this.apartado = o.apartado ?? null;
     this.falla = { ...o.falla };
     this.retenerEscrituras = o.retenerEscrituras === true;
     this.guardarEn = o.guardarEn ?? null;
@@ -117,6 +131,9 @@ export class FakeHost {
       this.db = new Map(e.db);
       this.calls = e.calls;
       this.escritas = e.escritas;
+      this.ultima = e.ultima ?? null;
+      this.ejemplo = e.ejemplo ?? null;
+      this.deEjemplo = e.deEjemplo ?? null;
       return;
     }
     for (const [k, v] of Object.entries(o.archivos ?? {})) this.files.set(k, v);
@@ -129,6 +146,8 @@ export class FakeHost {
       const libre = this.nombreLibre(name);
       this.files.set(libre, contents);
       this.escritas.push(libre);
+      this.ultima = libre;
+      if (ownName(libre)) this.rotar();
       return libre;
     },
     backup_read: ({ name }) => {
@@ -165,6 +184,7 @@ export class FakeHost {
     text_import: () => this.elegidoTexto,
     store_commit: ({ changes, import: importar }) => {
       if (importar && this.db.size > 0) throw "la base de datos ya tiene datos: no se importa nada";
+      const vacia = this.db.size === 0;
       const copia = new Map(this.db);
       try {
         for (const c of changes) this.aplicar(c);
@@ -172,6 +192,7 @@ export class FakeHost {
         this.db = copia;
         throw e;
       }
+      if (changes.length > 0) this.ejemplo = this.ejemplo === null && vacia && !importar;
       if (!importar) return null;
       const name = "kivo-finanzas-importado.json";
       this.files.set(name, this.copiaDeDatos());
@@ -188,7 +209,7 @@ export class FakeHost {
       }
       const problema = problemaDeCopia(copia);
       if (problema !== null) throw problema;
-      const previa = antes !== undefined ? this.manejadores.store_backup({ name: antes }) : null;
+      const previa = antes !== undefined ? this.respaldar(antes, false, "restaurar", name) : null;
       const data = backupData(copia);
       if (data === null) return previa || null;
       for (const [k, v] of Object.entries(data)) {
@@ -196,18 +217,22 @@ export class FakeHost {
         if (typeof v === "string" && esJson(v)) this.escribir(k, v);
         else if (v === null || typeof v === "boolean" || typeof v === "number") this.escribir(k, JSON.stringify(v));
       }
+      this.ejemplo = false;
+      // As the host: the copy restored is marked, kept 30 days, and stands for the data now.
+      const marcada = name !== undefined ? restoredName(name, new Date()) : null;
+      if (name !== undefined && marcada !== null) {
+        this.files.delete(name);
+        this.files.set(marcada, texto);
+        this.ultima = marcada;
+      } else if (name !== undefined) {
+        this.ultima = name;
+      }
       return previa || null;
     },
-    store_backup: ({ name, if_changed }) => {
-      const copia = this.copiaDeDatos();
-      if (if_changed) {
-        const ultima = this.names().filter(isStampedName).at(-1);
-        if (ultima !== undefined && datosIguales(this.files.get(ultima)!, copia)) return false;
-      }
-      const libre = this.nombreLibre(name);
-      this.files.set(libre, copia);
-      this.escritas.push(libre);
-      return libre;
+    store_backup: ({ name, if_changed, motivo }) => {
+      if (motivo !== undefined && motivo !== "borrar" && motivo !== "restaurar")
+        throw "store_backup: motivo desconocido";
+      return this.respaldar(name, if_changed === true, motivo);
     },
     window_theme: () => null,
     print_page: () => true,
@@ -251,16 +276,29 @@ export class FakeHost {
   /** Writes the state where `guardarEn` says (nothing without it). */
   guardarEstado(): void {
     if (this.guardarEn === null) return;
-    const e: Estado = { files: [...this.files], db: [...this.db], calls: this.calls, escritas: this.escritas };
+    const e: Estado = {
+      files: [...this.files],
+      db: [...this.db],
+      calls: this.calls,
+      escritas: this.escritas,
+      ultima: this.ultima,
+      ejemplo: this.ejemplo,
+      deEjemplo: this.deEjemplo,
+    };
     this.guardarEn.setItem(CLAVE_GUARDADO, JSON.stringify(e));
   }
 
   /** What the host hands the page before its script runs (null for a backup-only host). */
-  entrega(): { problema: string; migrar: boolean; slices: Record<string, unknown> } | null {
+  entrega(): {
+    problema: string;
+    migrar: boolean;
+    apartado: string | null;
+    slices: Record<string, unknown>;
+  } | null {
     if (this.soloCopias) return null;
     const slices: Record<string, unknown> = {};
     for (const k of this.db.keys()) slices[k] = JSON.parse(this.texto(k)!);
-    return { problema: "", migrar: this.db.size === 0, slices };
+    return { problema: "", migrar: this.db.size === 0, apartado: this.apartado, slices };
   }
 
   /** A slice's stored text, or undefined. */
@@ -293,13 +331,55 @@ export class FakeHost {
     this.db.set(c.key, { filas });
   }
 
-  /** As the host: a backup's own name already taken moves on to the next free second. */
+  /** As the host: a backup's own name already taken moves on to the next free second, its mark kept. */
   private nombreLibre(name: string): string {
-    const momento = backupMoment(name);
-    if (momento === null) return name;
+    const own = ownName(name);
+    if (own === null) return name;
+    const marca = name.slice("kivo-finanzas-YYYYMMDD-HHMMSS".length, -".json".length);
     let libre = name;
-    for (let i = 1; this.files.has(libre); i++) libre = backupName(new Date(momento.getTime() + i * 1000));
+    for (let i = 1; this.files.has(libre); i++) {
+      libre = backupName(new Date(own.made.getTime() + i * 1000)).replace(/\.json$/, marca + ".json");
+    }
     return libre;
+  }
+
+  /** The backup that holds the data now, as the host finds it: the last one written or restored, else the newest. */
+  private poseedor(copia: string): string | null {
+    const ultima =
+      this.ultima !== null && this.files.has(this.ultima)
+        ? this.ultima
+        : (this.names()
+            .filter((n) => ownName(n))
+            .at(-1) ?? null);
+    return ultima !== null && datosIguales(this.files.get(ultima)!, copia) ? ultima : null;
+  }
+
+  /** store_backup as the host runs it: never two in a row of the same data, then the rotation. */
+  private respaldar(
+    name: string,
+    siCambio: boolean,
+    motivo?: "borrar" | "restaurar",
+    guardar?: string,
+  ): string | false {
+    const copia = this.copiaDeDatos();
+    const poseedor = this.poseedor(copia);
+    if (siCambio && poseedor !== null) return false;
+    const marcadaYa = poseedor !== null && ownName(poseedor)?.marked === true;
+    if (poseedor !== null && (motivo === undefined || marcadaYa)) return poseedor;
+    const marca = motivo === "borrar" ? "-antes-de-borrar" : motivo === "restaurar" ? "-antes-de-restaurar" : "";
+    const pedido = motivo !== undefined && isStampedName(name) ? name.replace(/\.json$/, marca + ".json") : name;
+    const libre = this.nombreLibre(pedido);
+    this.files.set(libre, copia);
+    this.escritas.push(libre);
+    this.ultima = libre;
+    if (poseedor !== null && poseedor !== guardar) this.files.delete(poseedor);
+    if (this.ejemplo !== true || motivo !== undefined) this.rotar(guardar);
+    return libre;
+  }
+
+  private rotar(guardar?: string) {
+    for (const n of prunableBackups(this.names(), new Date(), guardar !== undefined ? [guardar] : []))
+      this.files.delete(n);
   }
 
   private copiaDeDatos(): string {

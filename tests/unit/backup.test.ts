@@ -173,10 +173,10 @@ describe("debounce", () => {
   it("before a restore or reset, writes the data as it is even when the newest holds the same", async () => {
     localStorage.setItem("kivoFin_a", "1");
     const h = conCopia({ kivoFin_a: "1" });
-    expect(await backupBefore()).toBe("kivo-finanzas-20250105-093007.json");
-    expect(h.writes()).toEqual(["kivo-finanzas-20250105-093007.json"]);
+    expect(await backupBefore("borrar")).toBe("kivo-finanzas-20250105-093007-antes-de-borrar.json");
+    expect(h.writes()).toEqual(["kivo-finanzas-20250105-093007-antes-de-borrar.json"]);
     h.falla.backup_write = "No space left on device (os error 28)";
-    expect(await backupBefore()).toBeNull();
+    expect(await backupBefore("borrar")).toBeNull();
   });
 
   it("ignores the page triggers without the host", async () => {
@@ -189,72 +189,15 @@ describe("debounce", () => {
   });
 });
 
-describe("rotation", () => {
-  const conArchivos = (n: number, extra: string[] = []) => {
+describe("after a write", () => {
+  // Which backups stay is the host's (its table of cases is host/tests/backup/retention_test.cpp):
+  // the page never deletes one, and a failing bridge still never rejects.
+  it("the page deletes nothing, and never rejects when the bridge throws", async () => {
     const h = conHost(new FakeHost({ soloCopias: true }));
-    for (let i = 1; i <= n; i++) h.files.set(stamp(i), "{}");
-    for (const e of extra) h.files.set(e, "{}");
-    return h;
-  };
-  const nuevo = "kivo-finanzas-20250105-093007.json";
-
-  it.each([
-    ["15 existing: the oldest goes", 15, [], [stamp(1)]],
-    ["20 existing: the six oldest go", 20, [], [6, 5, 4, 3, 2, 1].map(stamp)],
-    ["14 existing: nothing goes", 14, [], []],
-    // Only stamped names count and go; "notes.json" and the manual file are never touched.
-    ["foreign and manual files", 15, ["notes.json", "kivo-finanzas-manual.json"], [stamp(1)]],
-  ])("%s", async (_caso, n, extra, borrados) => {
-    const h = conArchivos(n, extra);
+    for (let i = 1; i <= 20; i++) h.files.set(stamp(i), "{}");
     expect(await doBackup()).toBe(true);
-    await asentar();
-    expect(h.deletes()).toEqual(borrados);
-    expect(h.files.has(nuevo)).toBe(true);
-    for (const e of extra) expect(h.files.has(e)).toBe(true);
-  });
-
-  it("keeps a new file whose stamp sorts below fifteen others (clock set back): it is today's newest", async () => {
-    const h = conHost(new FakeHost({ soloCopias: true }));
-    for (let i = 1; i <= 16; i++) h.files.set(`kivo-finanzas-203001${String(i).padStart(2, "0")}-120000.json`, "{}");
-    expect(await doBackup()).toBe(true);
-    await asentar();
-    expect(h.deletes()).toEqual(["kivo-finanzas-20300101-120000.json"]);
-    expect(h.files.has(nuevo)).toBe(true);
-    expect(h.names()).toHaveLength(16);
-  });
-
-  it("lists and deletes nothing when the write fails", async () => {
-    const h = conArchivos(20);
-    h.falla.backup_write = "nombre de copia inválido";
-    expect(await doBackup()).toBe(false);
-    expect(h.calls.map((c) => c[0])).toEqual(["backup_write"]);
-  });
-
-  it.each([
-    ["the listing fails", "Permission denied (os error 13)", undefined],
-    ["the listing is not a list of names", undefined, { names: [] }],
-    ["the listing holds something else than names", undefined, [stamp(1), 7]],
-  ])("deletes nothing when %s", async (_caso, falla, listado) => {
-    const h = conArchivos(20);
-    if (falla) h.falla.backup_list = falla;
-    h.listado = listado;
-    expect(await doBackup()).toBe(false);
     await asentar();
     expect(h.deletes()).toEqual([]);
-    expect(h.files.has(nuevo)).toBe(true);
-  });
-
-  it("takes an empty or null listing as no files", async () => {
-    const h = conHost(new FakeHost({ soloCopias: true }));
-    h.listado = null;
-    expect(await doBackup()).toBe(true);
-  });
-
-  it("never rejects, even when the bridge throws or a deletion fails", async () => {
-    const h = conArchivos(16);
-    h.falla.backup_delete = "Access is denied. (os error 5)";
-    expect(await doBackup()).toBe(true);
-    await asentar();
     h.core.invoke = () => {
       throw new Error("bridge gone");
     };
@@ -286,7 +229,7 @@ describe("restaurarCopia", () => {
     return restaurarCopia("kivo-finanzas-x.json");
   };
   const copia = (data: unknown) => JSON.stringify({ app: "vorediva", ver: 1, ts: 0, data });
-  const HECHA = { antes: "kivo-finanzas-20250105-093007.json" };
+  const HECHA = { antes: "kivo-finanzas-20250105-093007-antes-de-restaurar.json" };
 
   beforeEach(() => {
     localStorage.setItem("kivoFin_theme", '"light"');

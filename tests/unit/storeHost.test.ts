@@ -166,6 +166,23 @@ describe("with the host's database", () => {
     expect(localStorage.getItem("kivoFin_movs")).toBe(JSON.stringify([M2]));
   });
 
+  it.each([
+    [
+      "the host's sentence of what failed, as it is",
+      "No se pudo restaurar: el disco falló al guardar. Tus datos de antes siguen intactos. Detalle: disk I/O error",
+      "No se pudo restaurar: el disco falló al guardar. Tus datos de antes siguen intactos. Detalle: disk I/O error",
+    ],
+    [
+      "any other reason after the page's words",
+      "la app no tiene base de datos",
+      "No se pudo leer la copia: la app no tiene base de datos",
+    ],
+  ])("a restore the host refuses says %s", async (_caso, razon, dicho) => {
+    const h = conHost(new FakeHost({ slices: inicio(), archivos: { "kivo-finanzas-20250105-093007.json": "{}" } }));
+    h.falla.store_restore = razon;
+    expect(await restaurarCopia("kivo-finanzas-20250105-093007.json")).toEqual({ error: dicho });
+  });
+
   it("restores through the host all or nothing, and commits nothing after a restore", async () => {
     const h = conHost(new FakeHost({ slices: inicio() }));
     h.files.set(
@@ -179,7 +196,7 @@ describe("with the host's database", () => {
     expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":120}');
     const hecha = await restaurarCopia("kivo-finanzas-20250105-093007.json");
     // The copy of before is written by the host's restore itself, after reading the chosen copy.
-    expect(hecha).toEqual({ antes: expect.stringMatching(/^kivo-finanzas-\d{8}-\d{6}\.json$/) });
+    expect(hecha).toEqual({ antes: expect.stringMatching(/^kivo-finanzas-\d{8}-\d{6}-antes-de-restaurar\.json$/) });
     const antesDe = (hecha as { antes: string }).antes;
     expect(JSON.parse(h.files.get(antesDe)!).data.kivoFin_saldos).toBe('{"efectivo":120}');
     expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":7}');
@@ -310,7 +327,7 @@ describe("when the host could not read the stored data", () => {
     expect(Object.keys(localStorage)).toEqual([]);
     expect(avisoGuardado()).toContain(dicho);
     // A restore keeps nothing of what the page shows (there is nothing of the person's in it).
-    expect(await backupBefore()).toBe("");
+    expect(await backupBefore("borrar")).toBe("");
   });
 
   it("a problem at start over data that was read goes once the host can write again", async () => {

@@ -90,7 +90,7 @@ Result<std::string> backup_write(const AppHandle& app, std::string_view name, st
   std::string checked = target.value().filename().string();
   if (auto twin = case_twin(dir, checked)) return R::failure(std::string(kCaseTwin) + *twin);
   os::remove_stale_temps(dir, kTempPrefix, kStaleTempAge);
-  if (is_stamped(checked)) {
+  if (is_stamped(checked) || is_own_form(checked)) {
     // A day of backups every second is beyond any person: an hour of names is plenty.
     return os::create_file(
         dir, [&](int i) { return i == 0 ? checked : stamped_later(checked, i); }, 3600, contents, kTempPrefix);

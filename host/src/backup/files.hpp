@@ -20,14 +20,22 @@ namespace kivo {
 inline constexpr std::string_view kInvalidName = "nombre de copia inválido";
 inline constexpr std::string_view kUnknownPath =
     "no se encuentra la carpeta de datos del usuario (ni XDG_DATA_HOME ni HOME)";
-inline constexpr std::string_view kInvalidUtf8 = "la copia no es texto UTF-8 válido";
+inline constexpr std::string_view kInvalidUtf8 = "Ese archivo no es una copia de KIVO (no es texto UTF-8)";
 inline constexpr std::string_view kLinkRefused = "la copia es un enlace, no un archivo";
 inline constexpr std::string_view kNotAFile = "la copia no es un archivo normal";
-inline constexpr std::string_view kInvalidBackup = "la copia no es un archivo de KIVO";
+inline constexpr std::string_view kInvalidBackup = "Ese archivo no es una copia de KIVO";
+// What the person reads when a backup could not be written, before the system's words.
+inline constexpr std::string_view kBackupNotWritten =
+    "No se pudo guardar la copia de seguridad en el disco. Tus datos siguen guardados en la app.";
 inline constexpr std::string_view kTooLarge = "la copia es demasiado grande (más de 512 MiB)";
 // Windows takes names that differ only in case for one file: a write would replace the other backup.
 inline constexpr std::string_view kCaseTwin =
     "nombre de copia inválido: ya hay una copia con el mismo nombre en otras mayúsculas y minúsculas: ";
+
+// A failure as the person reads it: what happened and what is safe, then the system's own words.
+inline std::string told(std::string_view lead, std::string_view detail) {
+  return std::string(lead) + " Detalle: " + std::string(detail);
+}
 
 // Far above any real backup (200,000 movements take about 40 MB), low enough that a read never
 // exhausts memory.
@@ -48,11 +56,11 @@ std::optional<std::string> case_twin(const std::filesystem::path& dir, std::stri
 // <data home>/<identifier>/copias, made with every missing folder above it.
 Result<std::filesystem::path> backup_dir(const AppHandle& app);
 
-// A backup's own name, "kivo-finanzas-YYYYMMDD-HHMMSS.json", stands for one moment and one file: a
-// write under such a name never replaces a file already there but takes the first free name of
-// the seconds after it (two backups in one second come out one second apart, in the form every
-// release lists, sorts and rotates). Any other name is replaced whole. A name that an entry already
-// has in other capitals is refused (kCaseTwin). The name written.
+// A backup's own name, "kivo-finanzas-YYYYMMDD-HHMMSS.json" (or a marked one: format.hpp), stands for one moment and
+// one file: a write under such a name never replaces a file already there but takes the first free name of the seconds
+// after it (two backups in one second come out one second apart, in the form every release lists, sorts and rotates).
+// Any other name is replaced whole. A name that an entry already has in other capitals is refused (kCaseTwin). The
+// name written.
 Result<std::string> backup_write(const AppHandle& app, std::string_view name, std::string_view contents);
 
 // Reads only a regular file, never through a link, up to kMaxBackupSize.

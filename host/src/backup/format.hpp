@@ -5,10 +5,12 @@
 //   summary.hpp        what a backup holds, for the panel, with its cache of summaries
 //   same_data.hpp      whether the newest backup already holds the data, with its one cache
 //   of_database.hpp    backups written from the database
-// How many backups are kept is the page's choice: it deletes the older ones through backup_delete.
+//   retention.hpp      which backups stay, decided after every backup written
+//   folder.hpp         the folder's caches (the newest backup's data, the summaries), with one staleness rule
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,8 +29,39 @@ inline constexpr std::string_view kExportName = "kivo-finanzas.json";
 std::string backup_name(std::chrono::system_clock::time_point when);
 // True for "kivo-finanzas-YYYYMMDD-HHMMSS.json" with digits where the stamp goes.
 bool is_stamped(std::string_view name);
-// The stamped name `seconds` later than stamped `name` (calendar arithmetic on the stamp itself).
+// The same name with its (first) stamp `seconds` later, whatever follows it (calendar arithmetic on
+// the stamp itself); for a stamped or a marked name.
 std::string stamped_later(std::string_view name, int seconds);
+
+// A moment as the stamp writes it: local calendar fields.
+struct Civil {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+Civil civil_now();
+
+// Backups kept at least kMarkedDays whatever the count carry a mark after their stamp. Every release
+// lists them (the name check leaves them whole, they begin "kivo-finanzas-") and restores them; the
+// earlier releases' rotation only ever deleted the plain stamped form, so it never deletes these.
+//   kivo-finanzas-YYYYMMDD-HHMMSS-antes-de-borrar.json            the data just before "Borrar todo"
+//   kivo-finanzas-YYYYMMDD-HHMMSS-antes-de-restaurar.json         the data just before a restore
+//   kivo-finanzas-YYYYMMDD-HHMMSS-restaurada-YYYYMMDD-HHMMSS.json a copy restored (at the second stamp)
+enum class Mark { none, before_reset, before_restore, restored };
+
+// What a name of our own form says; nothing for any other name (a stamp that names no real moment
+// included: such a file is not one we wrote).
+struct OwnName {
+  Civil made;  // the first stamp: when the data was backed up
+  Mark mark = Mark::none;
+  Civil kept_since;  // when the mark was given (the first stamp but for a restored copy)
+};
+std::optional<OwnName> parse_own_name(std::string_view name);
+// True for the stamped form and the marked forms above.
+inline bool is_own_form(std::string_view name) { return parse_own_name(name).has_value(); }
+
+// The name of a backup made at `when` carrying `mark` (before_reset or before_restore).
+std::string marked_name(std::chrono::system_clock::time_point when, Mark mark);
+// The name a copy of our form takes once restored at `when`: its first stamp kept, marked restored.
+std::optional<std::string> restored_name(std::string_view name, std::chrono::system_clock::time_point when);
 // Named as a backup is ("kivo-finanzas-…json"), stamped or not: what a folder of backups holds.
 bool looks_like_backup(std::string_view name);
 

@@ -1,12 +1,15 @@
-// Backup files made from the database, in the one format of format.hpp.
+// Backup files made from the database, in the one format of format.hpp, each followed by the rotation
+// (retention.hpp) and remembered by the folder (folder.hpp).
 #pragma once
 
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "backup/folder.hpp"
+#include "backup/format.hpp"
 #include "base/result.hpp"
-#include "profile/paths.hpp"
 #include "store/database.hpp"
 
 namespace kivo {
@@ -14,13 +17,23 @@ namespace kivo {
 // The whole text of a backup file of the database as it is now.
 Result<std::string> backup_contents(store::Database& db, std::chrono::system_clock::time_point when);
 
-// Writes that file into the backups folder under `name` (or, when a backup already has that name,
-// under the next free one: see backup_write). The name written.
-Result<std::string> write_backup(const AppHandle& app, store::Database& db, const std::string& name);
+struct BackupAsk {
+  // The stamped name to write under (or, when a backup already has it, the next free one: see
+  // backup_write); a marked backup takes the same stamp with its mark.
+  std::string name;
+  // Nothing is written when a backup already holds the data.
+  bool only_if_changed = false;
+  Mark mark = Mark::none;
+  // Never deleted by the rotation that follows (the copy a restore is about to read).
+  std::vector<std::string> spare = {};
+};
 
-// The same, but only when the newest backup does not already hold the data (same_data.hpp): the name
-// written, or nothing when it does.
-Result<std::optional<std::string>> write_backup_if_changed(const AppHandle& app, store::Database& db,
-                                                           const std::string& name);
+// A backup of `slices` as `ask` says: the name written, or of the backup that already holds the data
+// (two backups in a row never hold the same data), or nothing when `only_if_changed` found none
+// needed. `example`: the data is the example data, which never pushes another backup out.
+Result<std::optional<std::string>> write_backup(BackupFolder& folder, const store::Slices& slices, const BackupAsk& ask,
+                                                bool example = false);
+// The same of the database as it is now.
+Result<std::optional<std::string>> write_backup(BackupFolder& folder, store::Database& db, const BackupAsk& ask);
 
 }  // namespace kivo

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <mutex>
 #include <utility>
 #include <vector>
 
-#include "backup/files.hpp"
-#include "backup/format.hpp"
 #include "backup/parse.hpp"
 
 namespace kivo {
@@ -27,48 +24,7 @@ class Fingerprint {
 
 bool ours(std::string_view key) { return key.starts_with(store::kPrefix) && key.size() > store::kPrefix.size(); }
 
-// The newest backup this process wrote or read, and its data's fingerprint.
-struct Newest {
-  std::string name;
-  std::uint64_t fingerprint;
-};
-std::mutex newest_mutex;
-std::optional<Newest> newest_known;
-
-// The fingerprint of the newest stamped backup in the folder; nothing when there is none or it
-// cannot be read.
-std::optional<std::uint64_t> newest_fingerprint(const AppHandle& app) {
-  auto names = backup_list(app);
-  if (!names.ok()) return std::nullopt;
-  std::optional<std::string> newest;
-  for (const auto& n : names.value()) {
-    if (is_stamped(n) && (!newest || n > *newest)) newest = n;
-  }
-  if (!newest) return std::nullopt;
-  {
-    const std::lock_guard lock(newest_mutex);
-    if (newest_known && newest_known->name == *newest) return newest_known->fingerprint;
-  }
-  auto text = backup_read(app, *newest);
-  if (!text.ok()) return std::nullopt;
-  auto f = file_fingerprint(text.value());
-  if (f) remember_newest_backup(*newest, *f);
-  return f;
-}
-
 }  // namespace
-
-void remember_newest_backup(const std::string& name, std::uint64_t fingerprint) {
-  const std::lock_guard lock(newest_mutex);
-  newest_known = Newest{name, fingerprint};
-}
-
-void forget_newest_backup() {
-  const std::lock_guard lock(newest_mutex);
-  newest_known.reset();
-}
-
-bool newest_holds(const AppHandle& app, std::uint64_t fingerprint) { return newest_fingerprint(app) == fingerprint; }
 
 std::optional<std::uint64_t> file_fingerprint(std::string_view file) {
   // Each entry's text is hashed as it is read and dropped: the file is never held twice.

@@ -23,19 +23,25 @@ Reply from(Result<T> r) {
 
 const std::string& arg_text(const json& args, const char* name) { return args.at(name).get_ref<const std::string&>(); }
 
-// The handlers of the backup folder's commands and of the window's. A write or a delete by the page
-// makes the remembered newest backup stale.
+// The handlers of the backup folder's commands and of the window's. A backup the page wrote itself
+// (its data ahead of the database's) is followed by the rotation, as every backup is.
 Reply on_write(const CommandContext& c, const json& a) {
-  forget_newest_backup();
-  return from(backup_write(c.app, arg_text(a, "name"), arg_text(a, "contents")));
+  const auto& contents = arg_text(a, "contents");
+  auto written = backup_write(c.app, arg_text(a, "name"), contents);
+  if (!written.ok()) return reply_error(told(kBackupNotWritten, written.error()));
+  std::optional<BackupFolder> fallback;
+  BackupFolder& folder = folder_of(c, fallback);
+  if (const auto f = file_fingerprint(contents)) folder.remember(written.value(), *f);
+  if (is_own_form(written.value())) folder.rotate();
+  return reply_ok(written.value());
 }
 Reply on_read(const CommandContext& c, const json& a) { return from(backup_read(c.app, arg_text(a, "name"))); }
 Reply on_list(const CommandContext& c, const json&) { return from(backup_list(c.app)); }
-Reply on_delete(const CommandContext& c, const json& a) {
-  forget_newest_backup();
-  return from(backup_delete(c.app, arg_text(a, "name")));
+Reply on_delete(const CommandContext& c, const json& a) { return from(backup_delete(c.app, arg_text(a, "name"))); }
+Reply on_summary(const CommandContext& c, const json& a) {
+  std::optional<BackupFolder> fallback;
+  return from(folder_of(c, fallback).summary(arg_text(a, "name")));
 }
-Reply on_summary(const CommandContext& c, const json& a) { return from(backup_summary(c.app, arg_text(a, "name"))); }
 Reply on_theme(const CommandContext& c, const json& a) {
   const auto& theme = arg_text(a, "theme");
   if (theme != "dark" && theme != "light") return reply_error("window_theme: tema desconocido");
@@ -54,7 +60,8 @@ std::vector<Command> make_table() {
   using T = Thread;
   using D = Dialog;
   return {
-    // Answers the name written: a backup's own name already taken moves to the next free second.
+    // Answers the name written: a backup's own name already taken moves to the next free second. Then
+    // the rotation: the host alone deletes backups (backup_delete stays for the person's own choice).
     {"backup_write", {{"name", kText}, {"contents", kText}}, R::text, T::worker, D::none, on_write},
     {"backup_read", {{"name", kText}}, R::text, T::worker, D::none, on_read},
     {"backup_list", {}, R::texts, T::worker, D::none, on_list},
@@ -76,8 +83,9 @@ std::vector<Command> make_table() {
      handlers::store_commit},
     {"store_restore", {{"name", kText, kOptional}, {"contents", kText, kOptional}, {"antes", kText, kOptional}},
      R::text_or_nothing, T::worker, D::none, handlers::store_restore},
-    {"store_backup", {{"name", kText}, {"if_changed", kFlag, kOptional}}, R::text_or_false, T::worker, D::none,
-     handlers::store_backup},
+    // `motivo` "borrar" or "restaurar": the copy of just before a reset or a restore, kept 30 days.
+    {"store_backup", {{"name", kText}, {"if_changed", kFlag, kOptional}, {"motivo", kText, kOptional}},
+     R::text_or_false, T::worker, D::none, handlers::store_backup},
     // The page printed through the system's print dialog: toolkit work, so the shell runs it on the main
     // thread and answers when the printing is over (true printed, false cancelled).
     {"print_page", {}, R::yes_no, T::main, D::print, on_print},

@@ -123,6 +123,10 @@ Thread thread_for(std::string_view message) {
   return row != nullptr ? row->thread : Thread::worker;
 }
 
+BackupFolder& folder_of(const CommandContext& ctx, std::optional<BackupFolder>& fallback) {
+  return ctx.folder != nullptr ? *ctx.folder : fallback.emplace(ctx.app);
+}
+
 bool is_own_origin(std::string_view uri) { return uri.starts_with(config::origin); }
 
 Reply dispatch(const CommandContext& ctx, std::string_view command, const json& args) {
@@ -148,7 +152,7 @@ std::string Dispatcher::handle(std::string_view page_uri, std::string_view messa
         return reply_error("llamada inválida: " + command);
       }
     }
-    return dispatch(CommandContext{app_, db_, chosen.value_or(std::nullopt)}, command, call.args());
+    return dispatch(CommandContext{app_, db_, chosen.value_or(std::nullopt), folder_.get()}, command, call.args());
   }());
 }
 

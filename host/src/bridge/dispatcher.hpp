@@ -10,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "backup/folder.hpp"
 #include "profile/paths.hpp"
 
 namespace kivo {
@@ -40,7 +42,12 @@ struct CommandContext {
   store::Database* db;
   // A dialog command's answer from its dialog: the path the person chose, or nothing when they cancelled.
   std::optional<std::filesystem::path> chosen = std::nullopt;
+  // The backups folder's caches, the dispatcher's; null (tests) reads every time.
+  BackupFolder* folder = nullptr;
 };
+
+// The folder `ctx` names, or `fallback` made for this call alone.
+BackupFolder& folder_of(const CommandContext& ctx, std::optional<BackupFolder>& fallback);
 
 // An argument's kind, as the page's table names it: texto, lista, siNo.
 enum class ArgKind { text, list, flag };
@@ -117,7 +124,8 @@ struct DialogRequest {
 
 class Dispatcher {
  public:
-  explicit Dispatcher(AppHandle app, store::Database* db = nullptr) : app_(std::move(app)), db_(db) {}
+  explicit Dispatcher(AppHandle app, store::Database* db = nullptr)
+      : app_(std::move(app)), db_(db), folder_(std::make_unique<BackupFolder>(app_)) {}
 
   // `message` is the page's JSON text {"command": …, "args": {…}}; `page_uri` is what the view shows.
   // The answer is JSON text: {"ok": result} or {"error": text}.
@@ -133,9 +141,13 @@ class Dispatcher {
   // The window that "window_theme" reaches, once it exists. Set and called on the main thread only.
   void on_window_theme(std::function<void(std::string_view)> apply) { app_.window_theme = std::move(apply); }
 
+  // The backups folder with its caches: the backup at close uses it too.
+  BackupFolder& folder() const { return *folder_; }
+
  private:
   AppHandle app_;
   store::Database* db_;
+  std::unique_ptr<BackupFolder> folder_;
 };
 
 }  // namespace kivo

@@ -37,7 +37,7 @@ Done replace_file(const fs::path& dir, std::string_view name, std::string_view b
 
 // The same, but never over an existing file: the complete temporary file is linked under the first
 // of `name_for(0)`, `name_for(1)`, … that is free (the link fails on an existing name, so two writers
-// can never take the same one), up to `attempts` names. The name taken.
+// can never take the same one), up to `attempts` names. The name taken; on a failure no name is.
 Result<std::string> create_file(const fs::path& dir, const std::function<std::string(int)>& name_for, int attempts,
                                 std::string_view bytes, std::string_view temp_prefix);
 
@@ -103,6 +103,21 @@ std::optional<fs::path> known_folder(KnownFolder folder);
 
 // Renames `from` to `to` (on the same file system).
 Done rename(const fs::path& from, const fs::path& to);
+
+// A second name `to` for the file `from` (never over an existing one; a link is linked itself).
+Done link(const fs::path& from, const fs::path& to);
+
+// Syncs the folder `dir`, so that the renames and links made in it survive a power cut.
+Done sync_folder(const fs::path& dir);
+
+// Up to `size` bytes from the start of the file `path` (fewer when it is shorter).
+Result<std::string> read_head(const fs::path& path, std::size_t size);
+
+// Cuts the file `path` to `size` bytes, then syncs it.
+Done truncate_file(const fs::path& path, std::uint64_t size);
+
+// Writes `bytes` at `offset` of the existing file `path` (never through a link), then syncs it.
+Done write_at(const fs::path& path, std::uint64_t offset, std::string_view bytes);
 
 // An exclusive lock on a file, held until the object goes away; taking it never waits. The file is
 // made (0600) when missing and never opened through a link; the lock does not pass to child processes.

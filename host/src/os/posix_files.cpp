@@ -157,7 +157,11 @@ Result<std::string> create_file(const fs::path& dir, const std::function<std::st
   }
   ::unlink(temp.c_str());
   if (err != 0) return R::failure(error_text(err));
-  if (const int sync_err = sync_dir(dir)) return R::failure(error_text(sync_err));
+  if (const int sync_err = sync_dir(dir)) {
+    // Not known to last: the name goes again, so that a failure told never leaves a file listed.
+    ::unlink((dir / taken).c_str());
+    return R::failure(error_text(sync_err));
+  }
   return R::success(std::move(taken));
 }
 
@@ -284,6 +288,55 @@ std::optional<fs::path> known_folder(KnownFolder) { return std::nullopt; }
 
 Done rename(const fs::path& from, const fs::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return failure(errno);
+  return done();
+}
+
+Done link(const fs::path& from, const fs::path& to) {
+  if (::link(from.c_str(), to.c_str()) != 0) return failure(errno);
+  return done();
+}
+
+Done sync_folder(const fs::path& dir) {
+  if (const int err = sync_dir(dir); err != 0) return failure(err);
+  return done();
+}
+
+Result<std::string> read_head(const fs::path& path, std::size_t size) {
+  Fd f{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+  if (f.fd < 0) return Result<std::string>::failure(error_text(errno));
+  std::string out(size, '\0');
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(f.fd, out.data() + got, size - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Result<std::string>::failure(error_text(errno));
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  out.resize(got);
+  return Result<std::string>::success(std::move(out));
+}
+
+Done truncate_file(const fs::path& path, std::uint64_t size) {
+  Fd f{::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)};
+  if (f.fd < 0) return failure(errno);
+  if (::ftruncate(f.fd, static_cast<off_t>(size)) != 0) return failure(errno);
+  if (::fsync(f.fd) != 0) return failure(errno);
+  return done();
+}
+
+Done write_at(const fs::path& path, std::uint64_t offset, std::string_view bytes) {
+  Fd f{::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)};
+  if (f.fd < 0) return failure(errno);
+  std::size_t done_bytes = 0;
+  while (done_bytes < bytes.size()) {
+    const ssize_t n =
+        ::pwrite(f.fd, bytes.data() + done_bytes, bytes.size() - done_bytes, static_cast<off_t>(offset + done_bytes));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return failure(n < 0 ? errno : EIO);
+    done_bytes += static_cast<std::size_t>(n);
+  }
+  if (::fsync(f.fd) != 0) return failure(errno);
   return done();
 }
 

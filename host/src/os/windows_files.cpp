@@ -10,6 +10,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <utility>
@@ -420,6 +421,66 @@ std::optional<fs::path> known_folder(KnownFolder folder) {
 
 Done rename(const fs::path& from, const fs::path& to) {
   if (!move(from, to, MOVEFILE_REPLACE_EXISTING)) return failure(::GetLastError());
+  return done();
+}
+
+Done link(const fs::path& from, const fs::path& to) {
+  // A hard link, as on POSIX: never over an existing name (CreateHardLinkW fails on one).
+  if (!::CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) return failure(::GetLastError());
+  return done();
+}
+
+// Renames and links are made with MOVEFILE_WRITE_THROUGH or are journaled by NTFS: a folder has no
+// handle of its own to flush.
+Done sync_folder(const fs::path&) { return done(); }
+
+namespace {
+
+// An existing file opened for `access`, never through a reparse point.
+HANDLE open_existing(const fs::path& path, DWORD access) {
+  return ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+}  // namespace
+
+Result<std::string> read_head(const fs::path& path, std::size_t size) {
+  using R = Result<std::string>;
+  Handle file{open_existing(path, GENERIC_READ)};
+  if (!file.ok()) return R::failure(error_text(static_cast<int>(::GetLastError())));
+  std::string out(size, '\0');
+  std::size_t got = 0;
+  while (got < size) {
+    DWORD n = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 30));
+    if (!::ReadFile(file.h, out.data() + got, chunk, &n, nullptr)) {
+      return R::failure(error_text(static_cast<int>(::GetLastError())));
+    }
+    if (n == 0) break;
+    got += n;
+  }
+  out.resize(got);
+  return R::success(std::move(out));
+}
+
+Done truncate_file(const fs::path& path, std::uint64_t size) {
+  Handle file{open_existing(path, GENERIC_WRITE)};
+  if (!file.ok()) return failure(::GetLastError());
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(size);
+  if (!::SetFilePointerEx(file.h, at, nullptr, FILE_BEGIN) || !::SetEndOfFile(file.h)) return failure(::GetLastError());
+  if (!::FlushFileBuffers(file.h)) return failure(::GetLastError());
+  return done();
+}
+
+Done write_at(const fs::path& path, std::uint64_t offset, std::string_view bytes) {
+  Handle file{open_existing(path, GENERIC_WRITE)};
+  if (!file.ok()) return failure(::GetLastError());
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  if (!::SetFilePointerEx(file.h, at, nullptr, FILE_BEGIN)) return failure(::GetLastError());
+  if (const DWORD err = write_all(file.h, bytes); err != ERROR_SUCCESS) return failure(err);
+  if (!::FlushFileBuffers(file.h)) return failure(::GetLastError());
   return done();
 }
 

@@ -8,6 +8,7 @@
 #include "store/data_file.hpp"
 #include "store/json_rows.hpp"
 #include "store/sqlite_util.hpp"
+#include "store/wal.hpp"
 
 namespace kivo::store {
 namespace fs = std::filesystem;
@@ -56,6 +57,8 @@ Database& Database::operator=(Database&& o) noexcept {
     fresh_ = o.fresh_;
     existed_ = o.existed_;
     read_ok_ = o.read_ok_;
+    example_ = o.example_;
+    found_aside_ = std::move(o.found_aside_);
   }
   return *this;
 }
@@ -72,6 +75,7 @@ Database Database::open(const fs::path& folder) {
   d.folder_ = folder;
   d.file_ = folder / kFileName;
   d.existed_ = os::look(d.file_, /*follow_links=*/true).kind != os::Entry::Kind::missing;
+  if (!d.existed_) d.look_for_aside();
   d.connect();
   return d;
 }
@@ -278,6 +282,7 @@ Result<Slices> Database::read_all() {
 }
 
 Result<bool> Database::empty() {
+  if (db_ == nullptr && !damaged_) connect();
   if (db_ == nullptr || damaged_) return Result<bool>::failure(problem_);
   if (fresh_) return Result<bool>::success(true);
   Stmt q(db_, "SELECT count(*) FROM slice");
@@ -301,6 +306,7 @@ Done Database::ensure_writable() {
 
 Result<std::optional<std::string>> Database::read_one(const std::string& key) {
   using R = Result<std::optional<std::string>>;
+  if (db_ == nullptr && !damaged_) connect();
   if (db_ == nullptr || damaged_) return R::failure(problem_);
   if (fresh_) return R::success(std::nullopt);
   Stmt q(db_, "SELECT whole FROM slice WHERE key = ?");
@@ -318,6 +324,18 @@ Result<std::optional<std::string>> Database::read_one(const std::string& key) {
 
 Done Database::commit(const std::vector<Change>& changes, bool verify) {
   if (auto ok = ensure_writable(); !ok.ok()) return ok;
+  const bool first = !example_.has_value() && !changes.empty();
+  bool was_empty = false;
+  if (first) {
+    const auto none = empty();
+    was_empty = none.ok() && none.value();
+  }
+  Done result = write_changes(changes, verify);
+  if (result.ok() && !changes.empty()) example_ = first && was_empty && !verify;
+  return result;
+}
+
+Done Database::write_changes(const std::vector<Change>& changes, bool verify) {
   int rc = exec(db_, "BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return Done::failure(sqlite_failure(db_, rc));
   Done result = done();
@@ -341,14 +359,27 @@ Done Database::commit(const std::vector<Change>& changes, bool verify) {
     else if (back.value() != changes[i].text)
       result = Done::failure(changes[i].key + ": no se leyó igual que se escribió");
   }
+  bool committing = false;
   if (result.ok()) {
+    committing = true;
     rc = exec(db_, "COMMIT");
     if (rc != SQLITE_OK) result = Done::failure(sqlite_failure(db_, rc));
   }
   if (!result.ok()) {
     exec(db_, "ROLLBACK");
-    // After an I/O error the connection may be unusable: open it afresh at the next commit.
-    if ((sqlite3_errcode(db_) & 0xff) == SQLITE_IOERR) close();
+    if (committing) {
+      // What the failed commit left in the log must not come back at the next start; the
+      // connection is opened afresh at the next commit.
+      const std::string db_name = sqlite3_db_filename(db_, "main");
+      const Done dropped = drop_uncommitted_frames(db_name);
+      close();
+      if (!dropped.ok()) {
+        return Done::failure(std::string(kUnsure) + " Detalle: " + result.error() + "; " + dropped.error());
+      }
+    } else if ((sqlite3_errcode(db_) & 0xff) == SQLITE_IOERR) {
+      // After an I/O error the connection may be unusable: open it afresh at the next commit.
+      close();
+    }
   }
   return result;
 }
@@ -491,29 +522,84 @@ Done Database::restore(const nlohmann::json& backup) {
 
 Done Database::restore(const std::vector<Change>& changes) {
   if (changes.empty()) return ensure_writable();
-  if (damaged_) {
-    if (auto moved = set_aside(); !moved.ok()) return moved;
-  }
-  return commit(changes);
+  Done result = damaged_ ? restore_into_new(changes) : commit(changes);
+  if (result.ok()) example_ = false;
+  return result;
 }
 
-Done Database::set_aside() {
-  close();
-  const fs::path aside = side_file(file_, (".danado-" + local_stamp(std::chrono::system_clock::now())).c_str());
-  // The side files go with it (a -wal may hold part of what was there); the main file last, so a
-  // failure part-way leaves it where it was.
-  for (const char* side : {"-wal", "-shm"}) {
-    if (!os::exists(side_file(file_, side))) continue;
-    if (auto moved = os::rename(side_file(file_, side), side_file(aside, side)); !moved.ok()) {
-      return Done::failure(cannot_write(moved.error()));
-    }
+void Database::look_for_aside() {
+  auto names = os::list_names(folder_);
+  if (!names.ok()) return;
+  const std::string head = std::string(kFileName) + std::string(kAsideMark);
+  for (const auto& n : names.value()) {
+    if (n.starts_with(head) && n.size() == head.size() + 15 && n > found_aside_) found_aside_ = n;
   }
-  if (auto moved = os::rename(file_, aside); !moved.ok()) return Done::failure(cannot_write(moved.error()));
+}
+
+Done Database::restore_into_new(const std::vector<Change>& changes) {
+  close();
+  const fs::path fresh = folder_ / (std::string(kFileName) + ".nueva");
+  const auto remove_fresh = [&] {
+    for (const char* side : {"", "-journal", "-wal", "-shm"}) (void)os::remove_file(side_file(fresh, side));
+  };
+  // A restore that died here left them; the damaged file is still in its place.
+  remove_fresh();
+  if (auto made = os::create_private_file(fresh); !made.ok()) return Done::failure(cannot_write(made.error()));
+  // The new file is made whole with a rollback journal: when it is complete it is one file, which
+  // one rename puts in place.
+  Done built = done();
+  int rc =
+      sqlite3_open_v2(utf8_of_path(fresh).c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
+  if (rc == SQLITE_OK) rc = exec(db_, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+  if (rc == SQLITE_OK) rc = migrate(0);
+  if (rc != SQLITE_OK) built = Done::failure(sqlite_failure(db_, rc));
+  if (built.ok()) built = write_changes(changes, /*verify=*/false);
+  close();
+  if (built.ok() && os::exists(side_file(fresh, "-journal"))) built = Done::failure("el archivo nuevo quedó a medias");
+  if (!built.ok()) {
+    remove_fresh();
+    return built;
+  }
+  // The damaged file is kept whole under a second name; then its log goes aside with it (a -wal may
+  // hold part of what was there, and must never be read with the new file), and the new file takes
+  // its place in one rename: at every step either the damaged file or the new one is there.
+  const fs::path aside =
+      side_file(file_, (std::string(kAsideMark) + local_stamp(std::chrono::system_clock::now())).c_str());
+  const bool linked = os::link(file_, aside).ok();
+  const fs::path wal = side_file(file_, "-wal");
+  const bool wal_there = os::exists(wal);
+  Done moved = done();
+  if (!linked) {
+    // No second name here (a folder at its place, a file system without links): moved instead.
+    moved = os::rename(file_, aside);
+  }
+  if (moved.ok() && wal_there) {
+    moved = os::rename(wal, side_file(aside, "-wal"));
+    if (!moved.ok() && !linked) (void)os::rename(aside, file_);
+  }
+  if (!moved.ok()) {
+    if (linked) (void)os::remove_file(aside);
+    remove_fresh();
+    return Done::failure(cannot_write(moved.error()));
+  }
+  (void)os::remove_file(side_file(file_, "-shm"));
+  if (auto placed = os::rename(fresh, file_); !placed.ok()) {
+    if (wal_there) (void)os::rename(side_file(aside, "-wal"), wal);
+    if (linked) {
+      (void)os::remove_file(aside);
+    } else {
+      (void)os::rename(aside, file_);
+    }
+    remove_fresh();
+    return Done::failure(cannot_write(placed.error()));
+  }
+  (void)os::sync_folder(folder_);
   damaged_ = false;
-  existed_ = false;
-  read_ok_ = false;
+  existed_ = true;
+  read_ok_ = true;
+  found_aside_.clear();
+  // The restore is on disk now, whatever opening it says: the page reloads and reads it, or why not.
   connect();
-  if (db_ == nullptr || read_only_ || damaged_) return Done::failure(problem_);
   return done();
 }
 

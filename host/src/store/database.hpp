@@ -27,6 +27,13 @@ inline constexpr std::string_view kFileName = "datos.sqlite3";
 inline constexpr int kSchemaVersion = 1;
 // The answer to a splice of a slice that is not kept as rows: the page sends the whole text instead.
 inline constexpr std::string_view kNeedsWhole = "kivo:entero";
+// A damaged file set aside is kept whole under its name with this and the moment:
+// "datos.sqlite3.danado-YYYYMMDD-HHMMSS".
+inline constexpr std::string_view kAsideMark = ".danado-";
+// A commit that failed and whose remains could not be cut off the log: the next start may find it.
+inline constexpr std::string_view kUnsure =
+    "El disco falló al guardar y no se pudo confirmar si el cambio quedó guardado: al abrir de nuevo la app verás "
+    "lo que quedó en el disco.";
 
 // Replace the elements [start, start + remove) of a list slice with `insert` (element texts).
 struct Splice {
@@ -72,14 +79,21 @@ class Database {
   Result<nlohmann::ordered_json> snapshot();
   // Writes the "kivoFin_" members of a backup's "data" in one transaction; the slices the backup
   // lacks keep their values. A backup without "data" writes nothing. Over a damaged file (or one of
-  // a newer version), the person asked for this data: the file is set aside, kept whole under
-  // "datos.sqlite3.danado-YYYYMMDD-HHMMSS", and a new one holds the backup.
+  // a newer version), the person asked for this data: a new file is made beside it holding the
+  // backup, and only once that is complete is the damaged one set aside, kept whole under
+  // "datos.sqlite3.danado-YYYYMMDD-HHMMSS", and the new one put in its place.
   Done restore(const nlohmann::json& backup);
   // The same with the backup's entries already taken out of it (and checked): all of them in one
-  // transaction, the file set aside first when it is damaged.
+  // transaction, or a new file when this one is damaged.
   Done restore(const std::vector<Change>& changes);
   // True when no slice is stored (a first start, or the first start after the web view's storage).
   Result<bool> empty();
+  // True while the data is what the first commit into an empty database put there: the page's
+  // example data (an import, a restore or any later commit ends it). Its backup pushes none out.
+  bool example_only() const { return example_.value_or(false); }
+  // A damaged file an earlier start set aside ("datos.sqlite3.danado-…", the newest) when this start
+  // found no database at all: the person's data may be in it, or in a backup. Empty otherwise.
+  const std::string& found_aside() const { return found_aside_; }
 
  private:
   Database() = default;
@@ -89,7 +103,9 @@ class Database {
   int migrate(int from);
   Done ensure_writable();
   Done renumber(const std::string& key);
-  Done set_aside();
+  Done write_changes(const std::vector<Change>& changes, bool verify);
+  Done restore_into_new(const std::vector<Change>& changes);
+  void look_for_aside();
   Done write_whole(const std::string& key, const std::string& text);
   Done write_splice(const std::string& key, const Splice& splice);
   void close();
@@ -106,6 +122,8 @@ class Database {
   // since what the page holds came from it.
   bool existed_ = false;
   bool read_ok_ = false;
+  std::optional<bool> example_;
+  std::string found_aside_;
 };
 
 }  // namespace kivo::store

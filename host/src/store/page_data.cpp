@@ -21,6 +21,12 @@ std::string page_data_json(Database& db) {
   out += read ? "true" : "false";
   out += ",\"migrar\":";
   out += read && slices.empty() ? "true" : "false";
+  out += ",\"apartado\":";
+  if (db.found_aside().empty()) {
+    out += "null";
+  } else {
+    append_json_text(out, db.found_aside());
+  }
   out += ",\"slices\":{";
   bool first = true;
   for (const auto& [k, v] : slices) {

@@ -32,11 +32,15 @@ class HostileBackups : public ::testing::Test {
   fs::path dir = t.path() / "ve.kivo.Vorediva" / "copias";
 
   void SetUp() override {
-    ASSERT_TRUE(
-        db.commit({{"kivoFin_tasa", "92.47", std::nullopt}, {"kivoFin_movs", R"([{"id":1}])", std::nullopt}}).ok());
+    // Two commits: the first one alone into an empty database is the example data.
+    ASSERT_TRUE(db.commit({{"kivoFin_tasa", "92.47", std::nullopt}}).ok());
+    ASSERT_TRUE(db.commit({{"kivoFin_movs", R"([{"id":1}])", std::nullopt}}).ok());
     fs::create_directories(dir);
   }
-  Reply call(const char* command, json args) { return dispatch(CommandContext{app, &db}, command, args); }
+  BackupFolder folder{app};
+  Reply call(const char* command, json args) {
+    return dispatch(CommandContext{app, &db, std::nullopt, &folder}, command, args);
+  }
   std::string stored(const std::string& key) { return db.read_one(key).value().value_or("<none>"); }
 };
 
@@ -106,7 +110,6 @@ TEST_F(HostileBackups, NoFileCrashesTheSummaryTheComparisonOrTheRestore) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    forget_newest_backup();
     const std::string name = "kivo-finanzas-20990101-000000.json";  // the newest backup
     put(dir / name, c.file);
 
@@ -164,8 +167,9 @@ TEST_F(HostileBackups, EarlierShapesStillRestore) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(
-        db.commit({{"kivoFin_tasa", "92.47", std::nullopt}, {"kivoFin_movs", R"([{"id":1}])", std::nullopt}}).ok());
+    // Two commits: the first one alone into an empty database is the example data.
+    ASSERT_TRUE(db.commit({{"kivoFin_tasa", "92.47", std::nullopt}}).ok());
+    ASSERT_TRUE(db.commit({{"kivoFin_movs", R"([{"id":1}])", std::nullopt}}).ok());
     put(dir / "vieja.json", c.file);
     const Reply r = call("store_restore", {{"name", "vieja.json"}});
     ASSERT_TRUE(r.ok) << r.error;
@@ -181,10 +185,14 @@ TEST_F(HostileBackups, ARestoreReadsItsCopyBeforeTheCopyOfBeforeIsWritten) {
   put(dir / name, chosen);
   const Reply r = call("store_restore", {{"name", name}, {"antes", name}});
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(r.value, "kivo-finanzas-20250105-093008.json");
+  EXPECT_EQ(r.value, "kivo-finanzas-20250105-093007-antes-de-restaurar.json");
   EXPECT_EQ(stored("kivoFin_tasa"), "40");
-  EXPECT_EQ(slurp(dir / name), chosen);
-  EXPECT_NE(slurp(dir / "kivo-finanzas-20250105-093008.json").find(R"("kivoFin_tasa":"92.47")"), std::string::npos);
+  // The copy restored is kept whole, marked as restored.
+  ASSERT_EQ(backup_list(app).value().size(), 2u);
+  const std::string restored = backup_list(app).value()[1];
+  EXPECT_TRUE(restored.starts_with("kivo-finanzas-20250105-093007-restaurada-")) << restored;
+  EXPECT_EQ(slurp(dir / restored), chosen);
+  EXPECT_NE(slurp(dir / r.value.get<std::string>()).find(R"("kivoFin_tasa":"92.47")"), std::string::npos);
 }
 
 TEST_F(HostileBackups, TwoBackupsOfOneSecondBothStay) {
@@ -204,11 +212,14 @@ TEST_F(HostileBackups, TwoBackupsOfOneSecondBothStay) {
     EXPECT_EQ(slurp(dir / c.asked), "uno");
     EXPECT_EQ(slurp(dir / c.second), "dos");
   }
-  // The database's backups likewise, the same data or not.
+  // The database's backups likewise; but two in a row never hold the same data: the second is the first.
   const Reply a = call("store_backup", {{"name", "kivo-finanzas-20250106-100000.json"}});
+  ASSERT_TRUE(db.commit({{"kivoFin_tasa", "93", std::nullopt}}).ok());
   const Reply b = call("store_backup", {{"name", "kivo-finanzas-20250106-100000.json"}});
+  const Reply c = call("store_backup", {{"name", "kivo-finanzas-20250106-100000.json"}});
   EXPECT_EQ(a.value, "kivo-finanzas-20250106-100000.json");
   EXPECT_EQ(b.value, "kivo-finanzas-20250106-100001.json");
+  EXPECT_EQ(c.value, "kivo-finanzas-20250106-100001.json");
   // Any other name is a plain file, replaced as before.
   ASSERT_TRUE(backup_write(app, "otra.json", "uno").ok());
   EXPECT_EQ(backup_write(app, "otra.json", "dos").value(), "otra.json");

@@ -21,7 +21,10 @@ class StoreCommands : public ::testing::Test {
   TempDir t;
   AppHandle app{"ve.kivo.Vorediva", [this] { return std::optional<fs::path>(t.path()); }};
   store::Database db = store::Database::open(t.path() / "ve.kivo.Vorediva");
-  Reply call(const char* command, json args) { return dispatch(CommandContext{app, &db}, command, args); }
+  BackupFolder folder{app};
+  Reply call(const char* command, json args) {
+    return dispatch(CommandContext{app, &db, std::nullopt, &folder}, command, args);
+  }
   std::string stored(const std::string& key) { return db.read_one(key).value().value_or("<none>"); }
 };
 
@@ -97,15 +100,18 @@ TEST_F(StoreCommands, BackupAndPageDataComeFromTheDatabase) {
   EXPECT_TRUE(file.starts_with(R"({"app":"vorediva","ver":1,"ts":)")) << file;
   EXPECT_TRUE(file.ends_with(R"(,"data":{"kivoFin_theme":"\"dark\"","kivoFin_movs":"[{\"a\":\"ñ\"}]"}})")) << file;
 
-  EXPECT_EQ(store::page_data_json(db),
-            "{\"problema\":\"\",\"leidos\":true,\"migrar\":false,\"slices\":{\"kivoFin_theme\":\"dark\","
-            "\"kivoFin_movs\":[{\"a\":\"ñ\"}]}}");
+  EXPECT_EQ(
+      store::page_data_json(db),
+      "{\"problema\":\"\",\"leidos\":true,\"migrar\":false,\"apartado\":null,\"slices\":{\"kivoFin_theme\":\"dark\","
+      "\"kivoFin_movs\":[{\"a\":\"ñ\"}]}}");
 }
 
 // A backup "only when changed" compares with the newest stamped file in the folder, however it was
 // written (member order, numbers as numbers), and never with a foreign name.
 TEST_F(StoreCommands, BackupIfChangedComparesWithTheNewestBackup) {
-  ASSERT_TRUE(db.commit({{"kivoFin_tasa", "36.5", std::nullopt}, {"kivoFin_movs", "[{\"id\":1}]", std::nullopt}}).ok());
+  // Two commits: the first one alone into an empty database is the example data.
+  ASSERT_TRUE(db.commit({{"kivoFin_tasa", "36.5", std::nullopt}}).ok());
+  ASSERT_TRUE(db.commit({{"kivoFin_movs", "[{\"id\":1}]", std::nullopt}}).ok());
   const fs::path dir = t.path() / "ve.kivo.Vorediva" / "copias";
   struct Case {
     const char* what;
@@ -133,7 +139,6 @@ TEST_F(StoreCommands, BackupIfChangedComparesWithTheNewestBackup) {
   for (const auto& c : cases) {
     fs::remove_all(dir);
     fs::create_directories(dir);
-    forget_newest_backup();
     for (const auto& [name, text] : c.files) put(dir / name, text);
     const Reply r = call("store_backup", {{"name", "kivo-finanzas-20250103-000000.json"}, {"if_changed", true}});
     ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
@@ -179,7 +184,8 @@ TEST(StoreBackupFile, TextsAreEscapedAsTheLibraryDoes) {
 TEST(StorePageData, AnEmptyDatabaseAsksToMoveTheOldStorageAndAProblemIsSaid) {
   TempDir t;
   store::Database fresh = store::Database::open(t.path());
-  EXPECT_EQ(store::page_data_json(fresh), "{\"problema\":\"\",\"leidos\":true,\"migrar\":true,\"slices\":{}}");
+  EXPECT_EQ(store::page_data_json(fresh),
+            "{\"problema\":\"\",\"leidos\":true,\"migrar\":true,\"apartado\":null,\"slices\":{}}");
   put(t.path() / "bad" / "x", "");
   fs::create_directories(t.path() / "bad");
   put(t.path() / "bad" / store::kFileName, std::string(4096, 'z'));

@@ -32,6 +32,17 @@ export function backupName(d: Date = new Date()): string {
   return BACKUP_NAME_PREFIX + backupStamp(d) + ".json";
 }
 
+/**
+ * The name of a copy made at `d` just before "Borrar todo" or a restore: the stamp, then its mark
+ * ("kivo-finanzas-20250105-093007-antes-de-borrar.json"). The host keeps such copies at least 30 days;
+ * a copy restored is renamed "…-restaurada-<when>.json". Every release lists and restores them.
+ */
+export function markedBackupName(d: Date, motivo: "borrar" | "restaurar"): string {
+  return (
+    BACKUP_NAME_PREFIX + backupStamp(d) + (motivo === "borrar" ? "-antes-de-borrar" : "-antes-de-restaurar") + ".json"
+  );
+}
+
 // Year, month, day - hour, minute; the seconds follow in a full name.
 const DIA_Y_HORA = String.raw`(\d{4})(\d{2})(\d{2})-(\d{2})(\d{2})`;
 const STAMPED = new RegExp(`^${BACKUP_NAME_PREFIX}${DIA_Y_HORA}(\\d{2})\\.json$`);

@@ -1,7 +1,8 @@
 // Disk backups through the host bridge: a snapshot of every store entry of ours in one JSON file,
 // written four seconds after the last change (or at once when the store refuses a write), when the
-// page goes away or the window closes, but only when the data differs from the newest backup's;
-// then the files the retention rules no longer keep are deleted. Without the host all of it is off.
+// page goes away or the window closes, but only when the data differs from the newest backup's.
+// Which files stay is the host's to decide, after each backup it writes. Without the host all of it
+// is off.
 import {
   BACKUP_NAME_PREFIX,
   KIVO_PREFIX,
@@ -9,9 +10,9 @@ import {
   backupName,
   backupText,
   isStampedName,
+  markedBackupName,
   sameDataKey,
 } from "../core/backupFormat";
-import { prunableBackups } from "../core/backupRetention";
 import { problemaDeCopia } from "../core/copiaValida";
 import { host, invocar, type HostCore } from "./host";
 import { storeHost } from "./storeHost";
@@ -57,8 +58,8 @@ export function entradasDelAlmacen(): Record<string, string> {
 }
 
 /**
- * Writes one backup file now and rotates; resolves true when the file was written and the folder
- * listed, false otherwise. Never rejects. The content is fixed at the call, not when the host runs.
+ * Writes one backup file now; resolves true when the file was written, false otherwise. Never
+ * rejects. The content is fixed at the call, not when the host runs.
  */
 export function doBackup(): Promise<boolean> {
   return doBackupCon(new Map());
@@ -75,20 +76,23 @@ export function doBackupCon(encima: ReadonlyMap<string, string>): Promise<boolea
 }
 
 /**
- * Writes the snapshot (with `encima` over it) and rotates, never deleting `guardar`; the file's
- * name, or null on failure.
+ * Why a backup is made just now: before "Borrar todo" or before a restore the host marks it and
+ * keeps it at least 30 days.
  */
+export type Motivo = "borrar" | "restaurar";
+
+/** Writes the snapshot (with `encima` over it); the file's name, or null on failure. */
 async function escribirSnapshot(
   h: HostCore,
   encima: ReadonlyMap<string, string> = new Map(),
-  guardar: readonly string[] = [],
+  motivo?: Motivo,
 ): Promise<string | null> {
   // The host makes the file from its database when that holds all the page shows: no megabytes
   // cross the bridge. Otherwise (a commit failing) the page's own data goes, unsaved changes included.
   const db = storeHost();
   // The stored data could not be read: the page shows the example data, which no backup may hold.
   if (db?.sinDatos()) return null;
-  if (encima.size === 0 && db && (await db.alDia())) return hostBackup(h, false, guardar);
+  if (encima.size === 0 && db && (await db.alDia())) return hostBackup(h, false, motivo);
   let name: string;
   let contents: string;
   let f: string;
@@ -97,56 +101,35 @@ async function escribirSnapshot(
     const data = snapshotData();
     for (const [k, v] of encima) data[k] = v;
     now = new Date();
-    name = backupName(now);
+    name = motivo ? markedBackupName(now, motivo) : backupName(now);
     contents = backupText(data, now);
     f = sameDataKey(data);
   } catch {
     return null;
   }
-  return escribirYRotar(h, name, contents, f, now, guardar).catch(() => null);
+  return escribir(h, name, contents, f).catch(() => null);
 }
 
 /**
- * The host writes the backup from its database and rotates: the file's name, "" when `siCambio` and
- * the newest backup already holds the data (nothing written), null on failure.
+ * The host writes the backup from its database: the file's name, "" when `siCambio` and the newest
+ * backup already holds the data (nothing written), null on failure.
  */
-async function hostBackup(h: HostCore, siCambio: boolean, guardar: readonly string[] = []): Promise<string | null> {
+async function hostBackup(h: HostCore, siCambio: boolean, motivo?: Motivo): Promise<string | null> {
   try {
-    const now = new Date();
-    const escrito = await invocar(h, "store_backup", { name: backupName(now), if_changed: siCambio });
+    const args = { name: backupName(new Date()), if_changed: siCambio };
+    const escrito = await invocar(h, "store_backup", motivo ? { ...args, motivo } : args);
     if (typeof escrito !== "string") return "";
     _ultimaFirma = null;
-    return (await rotar(h, now, guardar)) ? escrito : null;
+    return escrito;
   } catch {
     return null;
   }
 }
 
-async function escribirYRotar(
-  h: HostCore,
-  name: string,
-  contents: string,
-  f: string,
-  now: Date,
-  guardar: readonly string[],
-): Promise<string | null> {
+async function escribir(h: HostCore, name: string, contents: string, f: string): Promise<string | null> {
   const escrito = await invocar(h, "backup_write", { name, contents });
   _ultimaFirma = f;
-  return (await rotar(h, now, guardar)) ? (typeof escrito === "string" ? escrito : name) : null;
-}
-
-/**
- * Deletes the backups the retention rules no longer keep, never one of `guardar` (the copy being
- * restored); false when the folder cannot be listed.
- */
-async function rotar(h: HostCore, now: Date, guardar: readonly string[] = []): Promise<boolean> {
-  const lista = nombresDeCopias(await invocar(h, "backup_list"));
-  if (lista === null) return false;
-  for (const viejo of prunableBackups(lista, now, guardar)) {
-    // All at once, results ignored: a file left behind goes at the next rotation.
-    invocar(h, "backup_delete", { name: viejo }).catch(() => undefined);
-  }
-  return true;
+  return typeof escrito === "string" ? escrito : name;
 }
 
 /**
@@ -188,16 +171,15 @@ async function firmaDeLaUltima(h: HostCore): Promise<string | null> {
 }
 
 /**
- * Before a restore or a reset: a backup of the data as it is now, written whatever the newest holds;
- * its rotation never deletes `guardar` (the copy about to be restored). The name of the file, or
- * null when it could not be written; "" when the stored data could not be read, so that the page
- * holds nothing of the person's to keep (the file stays as it was, or is set aside whole by the
- * restore).
+ * Before a restore or a reset: a backup of the data as it is now (the host marks it, and keeps it 30
+ * days). The name of the file, or null when it could not be written; "" when the stored data could
+ * not be read, so that the page holds nothing of the person's to keep (the file stays as it was, or
+ * is set aside whole by the restore).
  */
-export function backupBefore(guardar: readonly string[] = []): Promise<string | null> {
+export function backupBefore(motivo: Motivo): Promise<string | null> {
   const h = host();
   if (h && storeHost()?.sinDatos()) return Promise.resolve("");
-  return h ? escribirSnapshot(h, new Map(), guardar) : Promise.resolve(null);
+  return h ? escribirSnapshot(h, new Map(), motivo) : Promise.resolve(null);
 }
 
 /** The backup names of a listing; null when the listing is not a list of names. */
@@ -239,10 +221,17 @@ const conMotivo = (texto: string, motivo: unknown) => {
 };
 
 /**
+ * The host's own sentence when it already says what failed and what is safe ("No se pudo restaurar:
+ * el disco falló al guardar. …"), shown as it is; any other reason goes after `texto`.
+ */
+const fraseOMotivo = (texto: string, motivo: unknown) =>
+  typeof motivo === "string" && /^(No se pudo|El disco)/.test(motivo) ? motivo : conMotivo(texto, motivo);
+
+/**
  * Restores backup `name` of the folder. The chosen copy is read and checked before anything is
- * written; then a backup of the data as it is now, whose rotation never deletes the chosen copy;
- * then the copy's entries. With the host's database all of that is one command: the copy never
- * crosses the bridge. The caller reloads the page after `antes`.
+ * written; then a backup of the data as it is now (the host's rotation never deletes the chosen
+ * copy); then the copy's entries. With the host's database all of that is one command: the copy
+ * never crosses the bridge. The caller reloads the page after `antes`.
  */
 export async function restaurarCopia(name: string): Promise<Restauracion> {
   const h = host();
@@ -255,10 +244,9 @@ export async function restaurarCopia(name: string): Promise<Restauracion> {
       antes = await invocar(h, "store_restore", { name, antes: backupName(new Date()) });
     } catch (e) {
       db.soltar();
-      return { error: conMotivo(NO_SE_LEYO, e) };
+      return { error: fraseOMotivo(NO_SE_LEYO, e) };
     }
     _ultimaFirma = null;
-    await rotar(h, new Date(), [name]).catch(() => false);
     return { antes: typeof antes === "string" ? antes : "" };
   }
   let copia: unknown;
@@ -269,21 +257,21 @@ export async function restaurarCopia(name: string): Promise<Restauracion> {
   } catch (e) {
     return { error: e instanceof SyntaxError ? NO_SE_LEYO : conMotivo(NO_SE_LEYO, e) };
   }
-  return restaurarElegida(copia, [name]);
+  return restaurarElegida(copia);
 }
 
 /**
  * Restores a parsed backup (one the person chose, or read from the folder): checked first, then a
- * backup of the data of before (whose rotation spares `guardar`), then its entries.
+ * backup of the data of before, then its entries.
  */
-export async function restaurarElegida(copia: unknown, guardar: readonly string[] = []): Promise<Restauracion> {
+export async function restaurarElegida(copia: unknown): Promise<Restauracion> {
   const problema = problemaDeCopia(copia);
   if (problema !== null) return { error: conMotivo("No se pudo restaurar la copia", problema) };
-  const antes = await backupBefore(guardar);
+  const antes = await backupBefore("restaurar");
   if (antes === null) return { error: SIN_COPIA_PREVIA };
   const puesta = await restaurarDatos(copia).catch((e: unknown) => (typeof e === "string" ? e : false));
   if (puesta === true) return { antes };
-  return { error: typeof puesta === "string" ? conMotivo("No se pudo restaurar la copia", puesta) : RECHAZADA };
+  return { error: typeof puesta === "string" ? fraseOMotivo("No se pudo restaurar la copia", puesta) : RECHAZADA };
 }
 
 /**

@@ -7,7 +7,8 @@ export type SliceChange =
   { key: string; text: string } | { key: string; splice: { start: number; remove: number; insert: string[] } };
 
 export interface Comandos {
-  /** The name written: a backup's own name already taken moves to the next free second. */
+  /** The name written: a backup's own name already taken moves to the next free second. The host
+   * then deletes what its retention rules no longer keep. */
   backup_write: { args: { name: string; contents: string }; result: string };
   backup_read: { args: { name: string }; result: string };
   backup_list: { args: Record<string, never>; result: string[] };
@@ -25,16 +26,22 @@ export interface Comandos {
   text_import: { args: { tema?: string }; result: string | null };
   /** Asks for a backup file and gives its text; null when the person cancelled. */
   backup_import: { args: { tema?: string }; result: string | null };
-  /** All changes in one transaction. With `import`, into an empty database only; the result is the
-   * name of the backup file made of it (null when that file could not be written). */
+  /** All changes in one transaction. With `import`, into an empty database only, after a backup file
+   * of what is moved: the result is its name (refused, nothing moved, when it cannot be written). */
   store_commit: { args: { changes: SliceChange[]; import?: boolean }; result: string | null };
   /** The "kivoFin_" entries of a backup (a file of the backups folder, or its text) in one transaction,
    * after checking it whole (refused with the reason). With `antes`, first a backup of the data as it
    * is, under that name or the next free one: the result is the name written (null without). */
   store_restore: { args: { name?: string; contents?: string; antes?: string }; result: string | null };
-  /** A backup file of the database, under `name` or the next free one: the name written. With
-   * `if_changed`, nothing is written (false) when the newest backup already holds the data. */
-  store_backup: { args: { name: string; if_changed?: boolean }; result: string | false };
+  /** A backup file of the database, under `name` or the next free one: the name written (or of the
+   * backup that already holds the data: two in a row never do). With `if_changed`, nothing is written
+   * (false) when a backup already holds the data; a backup of the example data deletes none. With `motivo`, the copy
+   * of just before "Borrar todo" or a restore, marked in its name and kept at least 30 days. The host
+   * then deletes what its retention rules no longer keep. */
+  store_backup: {
+    args: { name: string; if_changed?: boolean; motivo?: "borrar" | "restaurar" };
+    result: string | false;
+  };
   /** The theme the page shows, so the window's own parts (background, dialogs) follow it. */
   window_theme: { args: { theme: "dark" | "light" }; result: null };
   /** Prints the page as it is through the system's print dialog (which can also save a PDF), and
@@ -69,7 +76,11 @@ export const COMANDOS: { [K in Comando]: { [A in keyof Required<ArgsDe<K>>]: Arg
     contents: { tipo: "texto", opcional: true },
     antes: { tipo: "texto", opcional: true },
   },
-  store_backup: { name: { tipo: "texto" }, if_changed: { tipo: "siNo", opcional: true } },
+  store_backup: {
+    name: { tipo: "texto" },
+    if_changed: { tipo: "siNo", opcional: true },
+    motivo: { tipo: "texto", opcional: true },
+  },
   window_theme: { theme: { tipo: "texto" } },
   print_page: {},
 };

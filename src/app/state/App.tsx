@@ -235,7 +235,7 @@ export function App() {
         if (!window.confirm(CONFIRMA_RESET)) return;
         // The data as it was goes into a backup first, so the reset can be undone from the list.
         if (!hayHost()) return dispatch({ t: "reset" });
-        void backupBefore().then((antes) => {
+        void backupBefore("borrar").then((antes) => {
           if (antes !== null) dispatch({ t: "reset" });
           else window.alert(SIN_COPIA_RESET);
         });

@@ -129,7 +129,10 @@ describe.sequential("backups in the real window", () => {
     const madeBefore = backups(inst).filter((n) => !before.includes(n) && tasaOf(inst, n) === "50");
     expect(madeBefore).toHaveLength(1);
 
-    await until("the backup of the restored data", async () => tasaOf(inst, backups(inst).at(-1)!) === "92.47");
+    // The copy restored stands for the restored data: kept, marked, with no copy of the same data after it.
+    await until("the copy restored, marked", async () =>
+      backups(inst).some((n) => n.includes("-restaurada-") && tasaOf(inst, n) === "92.47"),
+    );
     await win!.waitFor(byText("Mi dinero"));
     await win!.clickText("Ajustes");
     await win!.waitFor(byText("COPIAS GUARDADAS"));

@@ -224,17 +224,16 @@ describe.sequential("a user's journeys in the real window", () => {
     expect(readBackup(inst, before[before.length - 1]).ts).toBeLessThan(reopenedAt);
   });
 
-  step("a backup forced in Settings is written and shown first in the list", async () => {
+  step("a backup forced in Settings with the newest's data is that one, not a twin of it", async () => {
     await win!.clickText("Ajustes");
     await win!.waitFor(byText("COPIAS GUARDADAS"));
     const before = backups(inst);
     await sleep(1100); // a backup in the same second as the last would take its name
     await win!.clickText("Respaldar ahora");
     await win!.waitFor(byText("Copia guardada en disco ✓"));
+    // Two backups in a row never hold the same data: the newest already holds it.
     const after = backups(inst);
-    expect(after).toHaveLength(before.length + 1);
-    const forced = after[after.length - 1];
-    expect(before).not.toContain(forced);
+    expect(after).toEqual(before);
 
     const rows = await until("the list to show the new backup", async () => {
       const r = await backupRows();
@@ -265,7 +264,7 @@ describe.sequential("a user's journeys in the real window", () => {
     expect(await win!.answerDialog(true)).toBe(CONFIRM_RESTORE);
     // The data as it was went into a backup first, and the message says which.
     const saved = await until("the backup of the data before the restore", async () =>
-      backups(inst).find((n) => !beforeRestore.includes(n)),
+      backups(inst).find((n) => !beforeRestore.includes(n) && n.endsWith("-antes-de-restaurar.json")),
     );
     expect(slice(readBackup(inst, saved), "movs")[0]?.desc).toBe("Arepas del sábado");
     expect(await win!.answerDialog(true)).toContain(`quedaron guardados en la copia del ${shownDate(saved)}`);
@@ -277,7 +276,10 @@ describe.sequential("a user's journeys in the real window", () => {
     await win!.clickText("Movimientos");
     await win!.waitFor(byText("Quincena"));
     expect(await win!.pageText()).not.toContain("Arepas del sábado");
-    await waitForBackup("a backup of the restored data", (f) => slice(f, "saldos").efectivo === 120);
+    // The copy restored holds the data now: kept, marked as restored, and no copy of the same data follows it.
+    const restored = backups(inst).find((n) => n.startsWith(oldest.slice(0, -5) + "-restaurada-"));
+    expect(restored).toBeDefined();
+    expect(slice(readBackup(inst, restored!), "saldos").efectivo).toBe(120);
   });
 
   /** The value of a form field, read through WebDriver. */
