@@ -548,8 +548,8 @@ Done Database::restore_into_new(const std::vector<Change>& changes) {
   // The new file is made whole with a rollback journal: when it is complete it is one file, which
   // one rename puts in place.
   Done built = done();
-  int rc =
-      sqlite3_open_v2(utf8_of_path(fresh).c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
+  int rc = sqlite3_open_v2(utf8_of_path(fresh).c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc == SQLITE_OK) rc = exec(db_, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
   if (rc == SQLITE_OK) rc = migrate(0);
   if (rc != SQLITE_OK) built = Done::failure(sqlite_failure(db_, rc));

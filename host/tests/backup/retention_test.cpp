@@ -3,26 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <set>
 
 namespace kivo {
 namespace {
 
-// Calendar arithmetic on local fields, done as universal time: the rules count calendar days only.
+// Calendar arithmetic on local fields, with no time zone: the rules count calendar days only.
 Civil shifted(Civil c, int days, int minutes = 0) {
-  std::tm t{};
-  t.tm_year = c.year - 1900;
-  t.tm_mon = c.month - 1;
-  t.tm_mday = c.day + days;
-  t.tm_hour = c.hour;
-  t.tm_min = c.minute + minutes;
-  t.tm_sec = c.second;
-  const std::time_t when = ::timegm(&t);
-  std::tm out{};
-  ::gmtime_r(&when, &out);
-  return {out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, out.tm_hour, out.tm_min, out.tm_sec};
+  using namespace std::chrono;
+  const sys_seconds when = sys_days{year{c.year} / c.month / c.day} + std::chrono::days{days} + hours{c.hour} +
+                           std::chrono::minutes{c.minute + minutes} + seconds{c.second};
+  const sys_days day = floor<std::chrono::days>(when);
+  const year_month_day d{day};
+  const hh_mm_ss t{when - day};
+  return {static_cast<int>(d.year()),
+          static_cast<int>(static_cast<unsigned>(d.month())),
+          static_cast<int>(static_cast<unsigned>(d.day())),
+          static_cast<int>(t.hours().count()),
+          static_cast<int>(t.minutes().count()),
+          static_cast<int>(t.seconds().count())};
 }
 std::string stamp(const Civil& c) {
   char s[32];
