@@ -41,6 +41,10 @@ export interface FakeHostOpciones {
   falla?: Partial<Record<string, string>>;
   /** The writes of backup files wait for soltarEscrituras(). */
   retenerEscrituras?: boolean;
+  /** Every write of a backup file fails with this reason (a read-only or full backups folder). */
+  copiasFallan?: string;
+  /** The damaged database file the host set aside at start (it then found no database). */
+  apartado?: string;
   /** Keeps files, database and calls there after every call, and starts from them when present. */
   guardarEn?: Guardado;
 }
@@ -100,6 +104,13 @@ export class FakeHost {
   /** What the open dialog of a spreadsheet gives: its text, or null as when the person cancels. */
   elegidoTexto: string | null = null;
   retenerEscrituras: boolean;
+  /**
+   * When set, every backup file the host would write fails with this reason, as a read-only or full
+   * backups folder makes it: backup_write, store_backup and a restore's backup of before reject, and
+   * the import's backup is not made (its commit answers null). The database itself still works.
+   */
+  copiasFallan: string | null;
+  readonly apartado: string;
   private retenidas: (() => void)[] = [];
   /** Told of every call as it arrives (a benchmark times the writes with it). */
   alLlamar: ((command: string, args?: Record<string, unknown>) => void) | null = null;
@@ -109,6 +120,8 @@ export class FakeHost {
     this.soloCopias = o.soloCopias === true;
     this.falla = { ...o.falla };
     this.retenerEscrituras = o.retenerEscrituras === true;
+    this.copiasFallan = o.copiasFallan ?? null;
+    this.apartado = o.apartado ?? "";
     this.guardarEn = o.guardarEn ?? null;
     const previo = this.guardarEn?.getItem(CLAVE_GUARDADO) ?? null;
     if (previo !== null) {
@@ -126,6 +139,7 @@ export class FakeHost {
 
   private manejadores: { [K in Comando]: (a: ArgsDe<K>) => ResultadoDe<K> } = {
     backup_write: ({ name, contents }) => {
+      this.escribirCopia();
       const libre = this.nombreLibre(name);
       this.files.set(libre, contents);
       this.escritas.push(libre);
@@ -172,7 +186,7 @@ export class FakeHost {
         this.db = copia;
         throw e;
       }
-      if (!importar) return null;
+      if (!importar || this.copiasFallan !== null) return null;
       const name = "kivo-finanzas-importado.json";
       this.files.set(name, this.copiaDeDatos());
       return name;
@@ -204,6 +218,7 @@ export class FakeHost {
         const ultima = this.names().filter(isStampedName).at(-1);
         if (ultima !== undefined && datosIguales(this.files.get(ultima)!, copia)) return false;
       }
+      this.escribirCopia();
       const libre = this.nombreLibre(name);
       this.files.set(libre, copia);
       this.escritas.push(libre);
@@ -256,11 +271,12 @@ export class FakeHost {
   }
 
   /** What the host hands the page before its script runs (null for a backup-only host). */
-  entrega(): { problema: string; migrar: boolean; slices: Record<string, unknown> } | null {
+  entrega(): { problema: string; migrar: boolean; apartado?: string; slices: Record<string, unknown> } | null {
     if (this.soloCopias) return null;
     const slices: Record<string, unknown> = {};
     for (const k of this.db.keys()) slices[k] = JSON.parse(this.texto(k)!);
-    return { problema: "", migrar: this.db.size === 0, slices };
+    const e = { problema: "", migrar: this.db.size === 0, slices };
+    return this.apartado ? { ...e, apartado: this.apartado } : e;
   }
 
   /** A slice's stored text, or undefined. */
@@ -291,6 +307,11 @@ export class FakeHost {
     const filas = [...s.filas];
     filas.splice(start, remove, ...insert);
     this.db.set(c.key, { filas });
+  }
+
+  /** A backup file is about to be written: refused while `copiasFallan` says so. */
+  private escribirCopia() {
+    if (this.copiasFallan !== null) throw this.copiasFallan;
   }
 
   /** As the host: a backup's own name already taken moves on to the next free second. */

@@ -13,6 +13,7 @@ import {
 } from "../core/backupFormat";
 import { prunableBackups } from "../core/backupRetention";
 import { problemaDeCopia } from "../core/copiaValida";
+import { esEjemplo } from "../core/ejemplo";
 import { host, invocar, type HostCore } from "./host";
 import { storeHost } from "./storeHost";
 
@@ -56,12 +57,31 @@ export function entradasDelAlmacen(): Record<string, string> {
   return data;
 }
 
+/** How one backup ended: the file written, nothing to write, or why it failed (the host's words). */
+export type Intento = { name: string } | { omitida: true } | { error: string };
+
+/** The reason a host call failed, as text the person can read. */
+function motivo(e: unknown): string {
+  if (typeof e === "string" && e !== "") return e;
+  if (e instanceof Error && e.message !== "") return e.message;
+  return "error desconocido";
+}
+
 /**
  * Writes one backup file now and rotates; resolves true when the file was written and the folder
  * listed, false otherwise. Never rejects. The content is fixed at the call, not when the host runs.
  */
 export function doBackup(): Promise<boolean> {
-  return doBackupCon(new Map());
+  return respaldar().then((r) => "name" in r);
+}
+
+/** "Respaldar ahora": doBackup, with the reason when it failed. Ends a backup notice when it works. */
+export async function respaldar(): Promise<Intento> {
+  const h = host();
+  if (!h) return { error: "no hay aplicación de escritorio" };
+  // The content is fixed now: only the example data waits for a listing first.
+  if (datosDeEjemplo() && (await ejemploSobreCopias(h))) return { error: SOLO_EJEMPLO };
+  return contar(await escribirSnapshot(h));
 }
 
 /**
@@ -71,23 +91,23 @@ export function doBackup(): Promise<boolean> {
 export function doBackupCon(encima: ReadonlyMap<string, string>): Promise<boolean> {
   const h = host();
   if (!h) return Promise.resolve(false);
-  return escribirSnapshot(h, encima).then((name) => name !== null);
+  return escribirSnapshot(h, encima).then((r) => "name" in contar(r, "avisar"));
 }
 
 /**
  * Writes the snapshot (with `encima` over it) and rotates, never deleting `guardar`; the file's
- * name, or null on failure.
+ * name, or why it could not be written.
  */
 async function escribirSnapshot(
   h: HostCore,
   encima: ReadonlyMap<string, string> = new Map(),
   guardar: readonly string[] = [],
-): Promise<string | null> {
+): Promise<Intento> {
   // The host makes the file from its database when that holds all the page shows: no megabytes
   // cross the bridge. Otherwise (a commit failing) the page's own data goes, unsaved changes included.
   const db = storeHost();
   // The stored data could not be read: the page shows the example data, which no backup may hold.
-  if (db?.sinDatos()) return null;
+  if (db?.sinDatos()) return { omitida: true };
   if (encima.size === 0 && db && (await db.alDia())) return hostBackup(h, false, guardar);
   let name: string;
   let contents: string;
@@ -100,25 +120,27 @@ async function escribirSnapshot(
     name = backupName(now);
     contents = backupText(data, now);
     f = sameDataKey(data);
-  } catch {
-    return null;
+  } catch (e) {
+    return { error: motivo(e) };
   }
-  return escribirYRotar(h, name, contents, f, now, guardar).catch(() => null);
+  return escribirYRotar(h, name, contents, f, now, guardar).catch((e: unknown) => ({ error: motivo(e) }));
 }
 
 /**
- * The host writes the backup from its database and rotates: the file's name, "" when `siCambio` and
- * the newest backup already holds the data (nothing written), null on failure.
+ * The host writes the backup from its database and rotates: the file's name, nothing when `siCambio`
+ * and the newest backup already holds the data, or why it failed.
  */
-async function hostBackup(h: HostCore, siCambio: boolean, guardar: readonly string[] = []): Promise<string | null> {
+async function hostBackup(h: HostCore, siCambio: boolean, guardar: readonly string[] = []): Promise<Intento> {
   try {
     const now = new Date();
     const escrito = await invocar(h, "store_backup", { name: backupName(now), if_changed: siCambio });
-    if (typeof escrito !== "string") return "";
+    if (typeof escrito !== "string") return { omitida: true };
     _ultimaFirma = null;
-    return (await rotar(h, now, guardar)) ? escrito : null;
-  } catch {
-    return null;
+    avisarCopias();
+    await rotar(h, now, guardar);
+    return { name: escrito };
+  } catch (e) {
+    return { error: motivo(e) };
   }
 }
 
@@ -129,24 +151,138 @@ async function escribirYRotar(
   f: string,
   now: Date,
   guardar: readonly string[],
-): Promise<string | null> {
+): Promise<Intento> {
   const escrito = await invocar(h, "backup_write", { name, contents });
   _ultimaFirma = f;
-  return (await rotar(h, now, guardar)) ? (typeof escrito === "string" ? escrito : name) : null;
+  avisarCopias();
+  await rotar(h, now, guardar);
+  return { name: typeof escrito === "string" ? escrito : name };
 }
 
 /**
  * Deletes the backups the retention rules no longer keep, never one of `guardar` (the copy being
- * restored); false when the folder cannot be listed.
+ * restored); rejects when the folder cannot be listed.
  */
-async function rotar(h: HostCore, now: Date, guardar: readonly string[] = []): Promise<boolean> {
-  const lista = nombresDeCopias(await invocar(h, "backup_list"));
-  if (lista === null) return false;
-  for (const viejo of prunableBackups(lista, now, guardar)) {
-    // All at once, results ignored: a file left behind goes at the next rotation.
-    invocar(h, "backup_delete", { name: viejo }).catch(() => undefined);
+async function rotar(h: HostCore, now: Date, guardar: readonly string[] = []): Promise<void> {
+  let res: unknown;
+  try {
+    res = await invocar(h, "backup_list");
+  } catch (e) {
+    throw `${NO_SE_LISTO}: ${motivo(e)}`;
   }
-  return true;
+  const lista = nombresDeCopias(res);
+  if (lista === null) throw NO_SE_LISTO;
+  const borrar = prunableBackups(lista, now, guardar);
+  // All at once, results ignored: a file left behind goes at the next rotation.
+  const hechas = borrar.map((viejo) => invocar(h, "backup_delete", { name: viejo }).catch(() => undefined));
+  if (hechas.length > 0) void Promise.all(hechas).then(avisarCopias);
+}
+
+// ---- A backup that fails is told, and tried again until one works ----
+
+export const AVISO_COPIA =
+  "⚠️ No se pudo hacer la copia de seguridad de tus datos. Se vuelve a intentar sola; mientras tanto, tus datos siguen en la app. Motivo: ";
+export const SOLO_EJEMPLO =
+  "Lo que ves son los datos de ejemplo: no se guarda una copia de ellos, para no mezclarla con las copias de tus datos.";
+const NO_SE_LISTO = "no se pudo revisar la carpeta de copias";
+/** The first retry's wait; each failure doubles it, up to REINTENTO_COPIA_MAX_MS. */
+export const REINTENTO_COPIA_MS = 5000;
+export const REINTENTO_COPIA_MAX_MS = 60000;
+
+let _aviso = "";
+let _fallos = 0;
+let _reintento: ReturnType<typeof setTimeout> | null = null;
+const _oyentesAviso = new Set<(aviso: string) => void>();
+const _oyentesCopias = new Set<() => void>();
+
+/** The notice of a failed backup ("" while backups work). */
+export function avisoCopia(): string {
+  return _aviso;
+}
+
+export function oirAvisoCopia(o: (aviso: string) => void): () => void {
+  _oyentesAviso.add(o);
+  return () => _oyentesAviso.delete(o);
+}
+
+/** Told whenever the backups folder may hold other files: a backup written, one deleted, a restore. */
+export function oirCopias(o: () => void): () => void {
+  _oyentesCopias.add(o);
+  return () => _oyentesCopias.delete(o);
+}
+
+function avisarCopias(): void {
+  for (const o of _oyentesCopias) o();
+}
+
+function decirAviso(aviso: string): void {
+  if (aviso === _aviso) return;
+  _aviso = aviso;
+  for (const o of _oyentesAviso) o(aviso);
+}
+
+/**
+ * Takes note of how a backup ended: a backup written or found unneeded ends the notice; with
+ * "avisar", a failure shows the notice and tries again later (ever less often, never giving up).
+ */
+function contar(r: Intento, fallo: "callar" | "avisar" = "callar"): Intento {
+  if (!("error" in r)) {
+    _fallos = 0;
+    if (_reintento !== null) clearTimeout(_reintento);
+    _reintento = null;
+    decirAviso("");
+    return r;
+  }
+  // Whoever asked for this one tells of its failure itself ("Respaldar ahora", a restore).
+  if (fallo === "callar") return r;
+  _fallos++;
+  decirAviso(AVISO_COPIA + r.error);
+  if (_reintento === null) {
+    const espera = Math.min(REINTENTO_COPIA_MAX_MS, REINTENTO_COPIA_MS * 2 ** Math.min(_fallos - 1, 10));
+    _reintento = setTimeout(() => {
+      _reintento = null;
+      void backupIfChanged();
+    }, espera);
+  }
+  return r;
+}
+
+// ---- The example data ----
+
+/** A slice's stored text, undefined when missing; a long list is told apart without writing it out. */
+function textoGuardado(slice: string): string | undefined {
+  const key = KIVO_PREFIX + slice;
+  const db = storeHost();
+  if (db) {
+    if (!db.has(key)) return undefined;
+    const v = db.get(key);
+    return Array.isArray(v) && v.length > 20 ? "[]…" : JSON.stringify(v);
+  }
+  try {
+    return window.localStorage.getItem(key) ?? undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+/** True when the page shows the untouched example data of a first start. */
+export function datosDeEjemplo(): boolean {
+  return !storeHost()?.sinDatos() && esEjemplo(textoGuardado);
+}
+
+/**
+ * True when the data is the example data and the folder holds backups: a backup of it would be no
+ * one's, and would push a copy of the person's data out of the rotation.
+ */
+async function ejemploSobreCopias(h: HostCore): Promise<boolean> {
+  if (!datosDeEjemplo()) return false;
+  try {
+    const lista = nombresDeCopias(await invocar(h, "backup_list"));
+    return lista === null || lista.some(isStampedName);
+  } catch {
+    // Unknown: the example data is worth nothing, so it is not written.
+    return true;
+  }
 }
 
 /**
@@ -156,22 +292,27 @@ async function rotar(h: HostCore, now: Date, guardar: readonly string[] = []): P
 export async function backupIfChanged(): Promise<boolean> {
   const h = host();
   if (!h) return false;
+  return !("error" in contar(await intentoSiCambio(h), "avisar"));
+}
+
+async function intentoSiCambio(h: HostCore): Promise<Intento> {
   const db = storeHost();
   // A restore replaced the data and the page is going: what it still shows was backed up before.
   // Or the stored data could not be read, and the page shows the example data: nothing to keep.
-  if (db?.congeladoAhora() || db?.sinDatos()) return true;
+  if (db?.congeladoAhora() || db?.sinDatos()) return { omitida: true };
+  if (datosDeEjemplo() && (await ejemploSobreCopias(h))) return { omitida: true };
   // With the database the host compares it with the newest backup, without the page reading either.
-  if (db && (await db.alDia())) return (await hostBackup(h, true)) !== null;
+  if (db && (await db.alDia())) return hostBackup(h, true);
   // The database is behind the page (a commit failed): a backup the host made lacks the page's
   // changes, so only a file this page wrote itself can hold them, and the page remembers that one.
   // Without a database (a host of backup commands only) the newest file is read once per page life.
   if (_ultimaFirma === null && !db) _ultimaFirma = await firmaDeLaUltima(h);
   try {
-    if (sameDataKey(snapshotData()) === _ultimaFirma) return true;
+    if (sameDataKey(snapshotData()) === _ultimaFirma) return { omitida: true };
   } catch {
     // Compared as different: a backup too many is harmless.
   }
-  return (await escribirSnapshot(h)) !== null;
+  return escribirSnapshot(h);
 }
 
 /** The data of the newest stamped backup on disk, or null when there is none or it cannot be read. */
@@ -194,10 +335,13 @@ async function firmaDeLaUltima(h: HostCore): Promise<string | null> {
  * holds nothing of the person's to keep (the file stays as it was, or is set aside whole by the
  * restore).
  */
-export function backupBefore(guardar: readonly string[] = []): Promise<string | null> {
+export async function backupBefore(guardar: readonly string[] = []): Promise<string | null> {
   const h = host();
-  if (h && storeHost()?.sinDatos()) return Promise.resolve("");
-  return h ? escribirSnapshot(h, new Map(), guardar) : Promise.resolve(null);
+  if (!h) return null;
+  // The example data is no one's: nothing to keep.
+  if (storeHost()?.sinDatos() || datosDeEjemplo()) return "";
+  const r = contar(await escribirSnapshot(h, new Map(), guardar));
+  return "name" in r ? r.name : "omitida" in r ? "" : null;
 }
 
 /** The backup names of a listing; null when the listing is not a list of names. */
@@ -229,6 +373,8 @@ export async function listBackups(): Promise<string[]> {
 export const NO_SE_LEYO = "No se pudo leer la copia";
 export const SIN_COPIA_PREVIA = "No se pudo guardar una copia de tus datos actuales, así que no se restauró nada.";
 export const RECHAZADA = "No se pudo restaurar la copia: el almacenamiento la rechazó";
+export const YA_NO_ESTA =
+  "Esa copia ya no está en la carpeta de copias (se borró o se movió), así que no se restauró nada. Elige otra de la lista.";
 
 /** A restore's end: the name of the backup of the data of before, or the text that tells why not. */
 export type Restauracion = { antes: string } | { error: string };
@@ -247,12 +393,31 @@ const conMotivo = (texto: string, motivo: unknown) => {
 export async function restaurarCopia(name: string): Promise<Restauracion> {
   const h = host();
   if (!h) return { error: NO_SE_LEYO };
+  const r = await restaurarDeLaCarpeta(h, name);
+  // Whatever happened, the folder may hold other files now: the list follows it.
+  avisarCopias();
+  if ("error" in r && (await yaNoEsta(name))) return { error: YA_NO_ESTA };
+  return r;
+}
+
+/** True when the folder can be listed and `name` is not in it (deleted or moved since it was listed). */
+async function yaNoEsta(name: string): Promise<boolean> {
+  try {
+    return !(await listBackups()).includes(name);
+  } catch {
+    return false;
+  }
+}
+
+async function restaurarDeLaCarpeta(h: HostCore, name: string): Promise<Restauracion> {
   const db = storeHost();
   if (db && (await db.alDia())) {
+    // The example data is no one's: no backup of it before (the host would write one with `antes`).
+    const antesDe = datosDeEjemplo() ? {} : { antes: backupName(new Date()) };
     await db.congelar();
     let antes: unknown;
     try {
-      antes = await invocar(h, "store_restore", { name, antes: backupName(new Date()) });
+      antes = await invocar(h, "store_restore", { name, ...antesDe });
     } catch (e) {
       db.soltar();
       return { error: conMotivo(NO_SE_LEYO, e) };
@@ -364,6 +529,10 @@ export function _cancelarProgramado(): void {
   if (_bkTimer !== null) clearTimeout(_bkTimer);
   _bkTimer = null;
   _ultimaFirma = null;
+  if (_reintento !== null) clearTimeout(_reintento);
+  _reintento = null;
+  _fallos = 0;
+  _aviso = "";
 }
 
 /**
