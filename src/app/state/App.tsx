@@ -24,7 +24,7 @@ import { guardarTexto, lineasPorPartes } from "../platform/exportar";
 import { avisoCopia, hayHost, backupBefore, oirAvisoCopia, restaurarCopia } from "../platform/backup";
 import { ofertaDeInicio } from "../platform/backupCopies";
 import { imprimirPagina } from "../platform/imprimir";
-import { abrirCsv } from "../platform/importar";
+import { abrirCsv, abrirTexto } from "../platform/importar";
 import { leerMapeoGuardado, type MapeoGuardado } from "../core/importar";
 import { avisarTemaVentana } from "../platform/host";
 import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
@@ -358,6 +358,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
           tasaDia={acciones.tasaDia}
           quitarTasaDia={acciones.quitarTasaDia}
           importarTasas={acciones.importarTasas}
+          abrirTexto={abrirTexto}
         />
       );
       break;

@@ -13,7 +13,16 @@ export interface AjustesProps extends Partial<Omit<HistorialTasasProps, "now">> 
   reset: () => void;
 }
 
-export function Ajustes({ tasa, setTasa, reset, tasas, tasaDia, quitarTasaDia, importarTasas }: AjustesProps) {
+export function Ajustes({
+  tasa,
+  setTasa,
+  reset,
+  tasas,
+  tasaDia,
+  quitarTasaDia,
+  importarTasas,
+  abrirTexto,
+}: AjustesProps) {
   return (
     <div style={pantalla}>
       <H sub="Actualiza la tasa BCV del día para que todo cuadre.">⚙️ Ajustes</H>
@@ -34,7 +43,13 @@ export function Ajustes({ tasa, setTasa, reset, tasas, tasaDia, quitarTasaDia, i
         </p>
       </Card>
       {tasas && tasaDia && quitarTasaDia && importarTasas && (
-        <HistorialTasas tasas={tasas} tasaDia={tasaDia} quitarTasaDia={quitarTasaDia} importarTasas={importarTasas} />
+        <HistorialTasas
+          tasas={tasas}
+          tasaDia={tasaDia}
+          quitarTasaDia={quitarTasaDia}
+          importarTasas={importarTasas}
+          abrirTexto={abrirTexto}
+        />
       )}
       <RespaldoDisco />
       <Card>

@@ -15,7 +15,6 @@ import {
   clavesGuardadas,
   elegidasAlInicio,
   esEncabezado,
-  leerFilas,
   mapeoCompleto,
   mapeoParaGuardar,
   type Campo,
@@ -27,6 +26,7 @@ import { dinero, entero } from "../../ui/cifras";
 import { campo, notaCard, tituloCard } from "../../ui/estilos";
 import { Aviso, BotonForm, Etiquetado } from "../../ui/formulario";
 import { Card } from "../../ui/primitives";
+import { useLectura } from "./useLectura";
 
 export interface ImportarCSVProps {
   /** The file's rows as the parser split them. */
@@ -41,6 +41,7 @@ export interface ImportarCSVProps {
   now?: Date;
 }
 
+export const LEYENDO_FILAS = "Leyendo las filas…";
 /** Rows drawn at first; a long file shows the rest on request, so the preview opens at once. */
 export const FILAS_VISIBLES = 200;
 
@@ -208,10 +209,8 @@ export function ImportarCSV({ filas, movs, guardado, importar, cerrar, now }: Im
   const encabezado = conEncabezado ? filas[0] : null;
   const [mapeo, setMapeo] = useState<Mapeo>(() => adivinarMapeo(encabezado, guardado));
   const guardadas = useMemo(() => clavesGuardadas(movs), [movs]);
-  const leidas = useMemo(
-    () => leerFilas(filas, conEncabezado, mapeo, guardadas, now),
-    [filas, conEncabezado, mapeo, guardadas, now],
-  );
+  // A long file is read a part at a time, its progress shown meanwhile.
+  const { leidas, hecho } = useLectura(filas, conEncabezado, mapeo, guardadas, now);
   // The ticks belong to one reading: a changed mapping starts from the rows it reads.
   const [elegidas, setElegidas] = useState<{ de: FilaLeida[]; v: boolean[] }>(() => ({
     de: leidas,
@@ -270,9 +269,21 @@ export function ImportarCSV({ filas, movs, guardado, importar, cerrar, now }: Im
             </p>
           )}
           {!completo && <Aviso>{SIN_COLUMNAS}</Aviso>}
-          <p aria-live="polite" style={{ margin: "4px 0 8px", fontWeight: 700, fontSize: 14 }}>
-            {resumen(leidas)}
-          </p>
+          {hecho !== null ? (
+            <p style={{ margin: "4px 0 8px", fontSize: 14, display: "flex", alignItems: "center", gap: 10 }}>
+              <progress
+                aria-label="Progreso de la lectura"
+                max={100}
+                value={Math.round(hecho * 100)}
+                style={{ width: 140, accentColor: "var(--gold)" }}
+              />
+              <span role="status">{LEYENDO_FILAS}</span>
+            </p>
+          ) : (
+            <p aria-live="polite" style={{ margin: "4px 0 8px", fontWeight: 700, fontSize: 14 }}>
+              {resumen(leidas)}
+            </p>
+          )}
           <div style={{ display: "flex", gap: 8, flexWrap: "wrap", marginBottom: 4 }}>
             <BotonForm
               variante="enlace"
@@ -304,8 +315,9 @@ export function ImportarCSV({ filas, movs, guardado, importar, cerrar, now }: Im
       )}
       <div style={{ display: "flex", gap: 8, marginTop: 12 }}>
         <BotonForm
-          disabled={cuantas === 0}
+          disabled={cuantas === 0 || hecho !== null}
           onClick={() => {
+            if (hecho !== null) return;
             const elegidos = leidas.flatMap((f, i) => (marcas[i] && f.mov ? [f.mov] : []));
             if (elegidos.length === 0) return;
             importar(elegidos, mapeoParaGuardar(encabezado, mapeo));
