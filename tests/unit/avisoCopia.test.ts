@@ -14,7 +14,6 @@ import {
   respaldar,
   restaurarCopia,
   scheduleBackup,
-  SOLO_EJEMPLO,
   _cancelarProgramado,
 } from "../../src/app/platform/backup";
 import { backupText } from "../../src/app/core/backupFormat";
@@ -162,14 +161,16 @@ describe("the example data of a first start", () => {
     await vi.advanceTimersByTimeAsync(BACKUP_DELAY_MS);
     expect(await alCerrar()).toBe(true);
     expect(await backupBefore()).toBe("");
-    expect(await respaldar()).toEqual({ error: SOLO_EJEMPLO });
     expect(h.writes()).toEqual([]);
     expect(avisoCopia()).toBe("");
+    // Asked for by the person, it is written.
+    expect(await respaldar()).toHaveProperty("name");
+    expect(h.writes()).toHaveLength(1);
 
     // A change makes it the person's data: backed up as any.
     store.set("tasa", 40);
     await vi.advanceTimersByTimeAsync(BACKUP_DELAY_MS);
-    expect(h.writes()).toHaveLength(1);
+    expect(h.writes()).toHaveLength(2);
   });
 
   it("on a new profile with no backups is backed up as before", async () => {

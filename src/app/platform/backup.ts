@@ -79,8 +79,7 @@ export function doBackup(): Promise<boolean> {
 export async function respaldar(): Promise<Intento> {
   const h = host();
   if (!h) return { error: "no hay aplicación de escritorio" };
-  // The content is fixed now: only the example data waits for a listing first.
-  if (datosDeEjemplo() && (await ejemploSobreCopias(h))) return { error: SOLO_EJEMPLO };
+  // Asked for by the person, so written whatever the data (the example data included).
   return contar(await escribirSnapshot(h));
 }
 
@@ -182,8 +181,6 @@ async function rotar(h: HostCore, now: Date, guardar: readonly string[] = []): P
 
 export const AVISO_COPIA =
   "⚠️ No se pudo hacer la copia de seguridad de tus datos. Se vuelve a intentar sola; mientras tanto, tus datos siguen en la app. Motivo: ";
-export const SOLO_EJEMPLO =
-  "Lo que ves son los datos de ejemplo: no se guarda una copia de ellos, para no mezclarla con las copias de tus datos.";
 const NO_SE_LISTO = "no se pudo revisar la carpeta de copias";
 /** The first retry's wait; each failure doubles it, up to REINTENTO_COPIA_MAX_MS. */
 export const REINTENTO_COPIA_MS = 5000;

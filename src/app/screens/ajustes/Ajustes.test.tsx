@@ -8,7 +8,6 @@ vi.mock("../../platform/backup", () => ({
   respaldar: vi.fn(async () => ({ error: "x" })),
   oirCopias: vi.fn(() => () => undefined),
   scheduleBackup: vi.fn(),
-  SOLO_EJEMPLO: "Lo que ves son los datos de ejemplo.",
   listBackups: vi.fn(async () => []),
   restaurarCopia: vi.fn(async () => ({ error: "No se pudo leer la copia" })),
   restaurarElegida: vi.fn(async () => ({ antes: "" })),
@@ -208,7 +207,6 @@ describe("RespaldoDisco", () => {
       { error: "Read-only file system (os error 30)" },
       "No se pudo guardar la copia: Read-only file system (os error 30)",
     ],
-    [{ error: "Lo que ves son los datos de ejemplo." }, "Lo que ves son los datos de ejemplo."],
   ])("a forced backup that ends in %j is busy first, then says %j and lists again", async (fin, texto) => {
     api.hayHost.mockReturnValue(true);
     const d = diferido<backup.Intento>();

@@ -6,7 +6,6 @@ import {
   listBackups,
   oirCopias,
   respaldar,
-  SOLO_EJEMPLO,
   restaurarCopia,
   restaurarElegida,
   SIN_COPIA_PREVIA,
@@ -113,8 +112,7 @@ export function RespaldoDisco({ recargar = () => window.location.reload() }: Res
     setMsg("");
     const r = await respaldar().catch((e: unknown) => ({ error: String(e) }));
     setOcupado(false);
-    if (!("error" in r)) setMsg("Copia guardada en disco ✓");
-    else setMsg(r.error === SOLO_EJEMPLO ? SOLO_EJEMPLO : `${NO_SE_GUARDO}: ${r.error}`);
+    setMsg("error" in r ? `${NO_SE_GUARDO}: ${r.error}` : "Copia guardada en disco ✓");
     refrescar();
   }
 
