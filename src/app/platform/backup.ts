@@ -14,10 +14,12 @@ import {
 import { prunableBackups } from "../core/backupRetention";
 import { problemaDeCopia } from "../core/copiaValida";
 import { esEjemplo } from "../core/ejemplo";
+import { AVISO_COPIA, avisarCopias, decirAviso } from "./backupAvisos";
 import { host, invocar, type HostCore } from "./host";
 import { storeHost } from "./storeHost";
 
 export const BACKUP_DELAY_MS = 4000;
+export { AVISO_COPIA, avisoCopia, oirAvisoCopia, oirCopias } from "./backupAvisos";
 
 let _bkTimer: ReturnType<typeof setTimeout> | null = null;
 /**
@@ -179,44 +181,13 @@ async function rotar(h: HostCore, now: Date, guardar: readonly string[] = []): P
 
 // ---- A backup that fails is told, and tried again until one works ----
 
-export const AVISO_COPIA =
-  "⚠️ No se pudo hacer la copia de seguridad de tus datos. Se vuelve a intentar sola; mientras tanto, tus datos siguen en la app. Motivo: ";
 const NO_SE_LISTO = "no se pudo revisar la carpeta de copias";
 /** The first retry's wait; each failure doubles it, up to REINTENTO_COPIA_MAX_MS. */
 export const REINTENTO_COPIA_MS = 5000;
 export const REINTENTO_COPIA_MAX_MS = 60000;
 
-let _aviso = "";
 let _fallos = 0;
 let _reintento: ReturnType<typeof setTimeout> | null = null;
-const _oyentesAviso = new Set<(aviso: string) => void>();
-const _oyentesCopias = new Set<() => void>();
-
-/** The notice of a failed backup ("" while backups work). */
-export function avisoCopia(): string {
-  return _aviso;
-}
-
-export function oirAvisoCopia(o: (aviso: string) => void): () => void {
-  _oyentesAviso.add(o);
-  return () => _oyentesAviso.delete(o);
-}
-
-/** Told whenever the backups folder may hold other files: a backup written, one deleted, a restore. */
-export function oirCopias(o: () => void): () => void {
-  _oyentesCopias.add(o);
-  return () => _oyentesCopias.delete(o);
-}
-
-function avisarCopias(): void {
-  for (const o of _oyentesCopias) o();
-}
-
-function decirAviso(aviso: string): void {
-  if (aviso === _aviso) return;
-  _aviso = aviso;
-  for (const o of _oyentesAviso) o(aviso);
-}
 
 /**
  * Takes note of how a backup ended: a backup written or found unneeded ends the notice; with
@@ -268,11 +239,10 @@ export function datosDeEjemplo(): boolean {
 }
 
 /**
- * True when the data is the example data and the folder holds backups: a backup of it would be no
- * one's, and would push a copy of the person's data out of the rotation.
+ * With the example data on the page: true when the folder holds backups, so that a backup of it would
+ * be no one's and would push a copy of the person's data out of the rotation.
  */
 async function ejemploSobreCopias(h: HostCore): Promise<boolean> {
-  if (!datosDeEjemplo()) return false;
   try {
     const lista = nombresDeCopias(await invocar(h, "backup_list"));
     return lista === null || lista.some(isStampedName);
@@ -529,7 +499,7 @@ export function _cancelarProgramado(): void {
   if (_reintento !== null) clearTimeout(_reintento);
   _reintento = null;
   _fallos = 0;
-  _aviso = "";
+  decirAviso("");
 }
 
 /**
