@@ -40,10 +40,12 @@ export interface FakeHostOpciones {
   archivos?: Record<string, string>;
   /** Error text each named command rejects with, from the start. */
   falla?: Partial<Record<string, string>>;
-  /** As the host's start data says: a damaged data file set aside by an earlier start, and no database. */
-  apartado?: string;
   /** The writes of backup files wait for soltarEscrituras(). */
   retenerEscrituras?: boolean;
+  /** Every write of a backup file fails with this reason (a read-only or full backups folder). */
+  copiasFallan?: string;
+  /** The damaged database file the host set aside at start (it then found no database). */
+  apartado?: string;
   /** Keeps files, database and calls there after every call, and starts from them when present. */
   guardarEn?: Guardado;
 }
@@ -105,7 +107,6 @@ export class FakeHost {
   /** When set, "backup_list" resolves with this instead of the folder's names. */
   listado: unknown = undefined;
   readonly soloCopias: boolean;
-  readonly apartado: string | null;
   /** Files "saved elsewhere" through the save dialog: name → text. */
   exportados = new Map<string, string>();
   /** What the open dialog gives: a file's text, or null as when the person cancels. */
@@ -113,6 +114,13 @@ export class FakeHost {
   /** What the open dialog of a spreadsheet gives: its text, or null as when the person cancels. */
   elegidoTexto: string | null = null;
   retenerEscrituras: boolean;
+  /**
+   * When set, every backup file the host would write fails with this reason, as a read-only or full
+   * backups folder makes it: backup_write, store_backup and a restore's backup of before reject, and
+   * the import's backup is not made (its commit answers null). The database itself still works.
+   */
+  copiasFallan: string | null;
+  readonly apartado: string;
   private retenidas: (() => void)[] = [];
   /** Told of every call as it arrives (a benchmark times the writes with it). */
   alLlamar: ((command: string, args?: Record<string, unknown>) => void) | null = null;
@@ -120,9 +128,10 @@ export class FakeHost {
 
   constructor(o: FakeHostOpciones = {}) {
     this.soloCopias = o.soloCopias === true;
-    this.apartado = o.apartado ?? null;
     this.falla = { ...o.falla };
     this.retenerEscrituras = o.retenerEscrituras === true;
+    this.copiasFallan = o.copiasFallan ?? null;
+    this.apartado = o.apartado ?? "";
     this.guardarEn = o.guardarEn ?? null;
     const previo = this.guardarEn?.getItem(CLAVE_GUARDADO) ?? null;
     if (previo !== null) {
@@ -143,6 +152,7 @@ export class FakeHost {
 
   private manejadores: { [K in Comando]: (a: ArgsDe<K>) => ResultadoDe<K> } = {
     backup_write: ({ name, contents }) => {
+      this.escribirCopia();
       const libre = this.nombreLibre(name);
       this.files.set(libre, contents);
       this.escritas.push(libre);
@@ -193,7 +203,7 @@ export class FakeHost {
         throw e;
       }
       if (changes.length > 0) this.ejemplo = this.ejemplo === null && vacia && !importar;
-      if (!importar) return null;
+      if (!importar || this.copiasFallan !== null) return null;
       const name = "kivo-finanzas-importado.json";
       this.files.set(name, this.copiaDeDatos());
       return name;
@@ -298,7 +308,7 @@ export class FakeHost {
     if (this.soloCopias) return null;
     const slices: Record<string, unknown> = {};
     for (const k of this.db.keys()) slices[k] = JSON.parse(this.texto(k)!);
-    return { problema: "", migrar: this.db.size === 0, apartado: this.apartado, slices };
+    return { problema: "", migrar: this.db.size === 0, apartado: this.apartado === "" ? null : this.apartado, slices };
   }
 
   /** A slice's stored text, or undefined. */
@@ -329,6 +339,11 @@ export class FakeHost {
     const filas = [...s.filas];
     filas.splice(start, remove, ...insert);
     this.db.set(c.key, { filas });
+  }
+
+  /** A backup file is about to be written: refused while `copiasFallan` says so. */
+  private escribirCopia() {
+    if (this.copiasFallan !== null) throw this.copiasFallan;
   }
 
   /** As the host: a backup's own name already taken moves on to the next free second, its mark kept. */
@@ -366,6 +381,7 @@ export class FakeHost {
     if (siCambio && poseedor !== null) return false;
     const marcadaYa = poseedor !== null && ownName(poseedor)?.marked === true;
     if (poseedor !== null && (motivo === undefined || marcadaYa)) return poseedor;
+    this.escribirCopia();
     const marca = motivo === "borrar" ? "-antes-de-borrar" : motivo === "restaurar" ? "-antes-de-restaurar" : "";
     const pedido = motivo !== undefined && isStampedName(name) ? name.replace(/\.json$/, marca + ".json") : name;
     const libre = this.nombreLibre(pedido);

@@ -363,7 +363,11 @@ describe("screens and layout", () => {
     ["metas", "Metas", ["metas", "abonar", "gastoMesUSD", "retirar", "addMeta", "editMeta", "delMeta"]],
     ["vales", "Vales", ["vales", "saldar", "addVale", "editVale", "abonarVale", "delVale"]],
     ["asesor", "Asesor", ["consejos"]],
-    ["ajustes", "Ajustes", ["tasa", "setTasa", "reset", "tasas", "tasaDia", "quitarTasaDia", "importarTasas"]],
+    [
+      "ajustes",
+      "Ajustes",
+      ["tasa", "setTasa", "reset", "tasas", "tasaDia", "quitarTasaDia", "importarTasas", "abrirTexto"],
+    ],
   ])("screen %s gets %s with its properties", (id, nombre, claves) => {
     arrancar();
     ir(id);

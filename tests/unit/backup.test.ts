@@ -8,6 +8,7 @@ import {
   restaurarCopia,
   scheduleBackup,
   snapshotData,
+  YA_NO_ESTA,
 } from "../../src/app/platform/backup";
 import { backupStamp } from "../../src/app/core/backupFormat";
 import { MUY_PROFUNDA } from "../../src/app/core/copiaValida";
@@ -321,11 +322,18 @@ describe("restaurarCopia", () => {
   });
 
   it.each([
-    ["the file cannot be read", null, "No se pudo leer la copia: No such file or directory (os error 2)"],
-    ["the text is not JSON", '{"app":"vorediva",', "No se pudo leer la copia"],
-  ])("refuses and writes nothing when %s", async (_caso, contenido, texto) => {
+    ["the file is gone since it was listed", null, undefined, YA_NO_ESTA],
+    [
+      "the file cannot be read",
+      "{}",
+      "Permission denied (os error 13)",
+      "No se pudo leer la copia: Permission denied (os error 13)",
+    ],
+    ["the text is not JSON", '{"app":"vorediva",', undefined, "No se pudo leer la copia"],
+  ])("refuses and writes nothing when %s", async (_caso, contenido, falla, texto) => {
     const h = conHost(new FakeHost({ soloCopias: true }));
     if (contenido !== null) h.files.set("kivo-finanzas-x.json", contenido);
+    if (falla) h.falla.backup_read = falla;
     expect(await restaurarCopia("kivo-finanzas-x.json")).toEqual({ error: texto });
     expect(localStorage.getItem("kivoFin_tasa")).toBe("50");
     expect(h.writes()).toEqual([]);

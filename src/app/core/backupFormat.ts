@@ -71,6 +71,20 @@ export function stampIn(name: string): [string, string, string, string, string] 
   return m ? (m.slice(1, 6) as [string, string, string, string, string]) : null;
 }
 
+const CON_SEGUNDOS = new RegExp(DIA_Y_HORA + String.raw`(\d{2})?`);
+
+/**
+ * The date a backup's name carries, as the person reads it: "05/01/2025 09:30" for
+ * "kivo-finanzas-20250105-093007.json", "05/01/2025 09:30:07" with `segundos` (when the name has
+ * them). A name without a stamp comes back as it is.
+ */
+export function fechaDeCopia(name: string, segundos = false): string {
+  const m = CON_SEGUNDOS.exec(name);
+  if (!m) return name;
+  const [, y, mo, d, h, mi, s] = m;
+  return `${d}/${mo}/${y} ${h}:${mi}` + (segundos && s !== undefined ? `:${s}` : "");
+}
+
 /** The text of a backup file of `data` made at `now`. */
 export function backupText(data: Record<string, string>, now: Date): string {
   return JSON.stringify({ app: BACKUP_APP, ver: BACKUP_VER, ts: now.getTime(), data });

@@ -72,6 +72,9 @@ export const MONTO_MAXIMO = 1e12;
 export const SIN_COLUMNAS = "Elige qué columna tiene la fecha, cuál la descripción y cuál el monto.";
 export const ARCHIVO_VACIO = "El archivo no tiene filas.";
 export const POSIBLE_DUPLICADO = "Posible duplicado";
+/** The longest field the file splitter keeps whole: a longer one reaches here cut, ended by "…". */
+export const LARGO_MAXIMO = 2000;
+export const CAMPO_LARGO = "Un dato de esta línea es demasiado largo (más de 2.000 caracteres).";
 export const montoIlegible = (t: string) => `No se entiende el monto «${t}».`;
 export const montoAbsurdo = (t: string) => `El monto «${t}» es demasiado grande para ser de verdad.`;
 export const monedaIlegible = (t: string) => `No se entiende la moneda «${t}»: escribe Bs o $.`;
@@ -316,7 +319,33 @@ export function clavesGuardadas(movs: readonly Movimiento[]): Set<string> {
 }
 
 /**
- * Every row read with mapping `m`. Without a type column the sign says the kind: a negative amount is
+ * A part of the rows, for a long file read a part at a time (leerPorPartes): rows `inicio` to `fin`
+ * (excluded), the file's `hayNegativos` (montosNegativos of all of it), and the keys of the rows
+ * already read, which the next part's duplicates are found among.
+ */
+export interface Tramo {
+  inicio: number;
+  fin: number;
+  hayNegativos: boolean;
+  vistas: Set<string>;
+}
+
+/** Whether any of rows `desde` to `hasta` (excluded) has a negative amount, read with mapping `m`. */
+export function montosNegativos(
+  filas: readonly (readonly string[])[],
+  m: Mapeo,
+  desde: number,
+  hasta: number,
+): boolean {
+  const c = m.columnas.monto;
+  if (c < 0) return false;
+  for (let i = desde; i < hasta; i++)
+    if ((leerMonto(sinEscape(String(filas[i][c] ?? "").trim())) ?? 0) < 0) return true;
+  return false;
+}
+
+/**
+ * Every row read with mapping `m` (only those of `tramo`, when given). Without a type column the sign says the kind: a negative amount is
  * spending; positive ones are income when the file has negative ones too (a bank statement), else
  * spending (a list of expenses). `now` is the clock: a later day is refused.
  */
@@ -326,17 +355,15 @@ export function leerFilas(
   m: Mapeo,
   guardadas: Set<string>,
   now: Date = new Date(),
+  tramo?: Tramo,
 ): FilaLeida[] {
   const col = m.columnas;
   const celda = (f: readonly string[], c: Campo) => (col[c] >= 0 ? sinEscape(String(f[col[c]] ?? "").trim()) : "");
-  const desde = conEncabezado ? 1 : 0;
-  let hayNegativos = false;
-  if (col.tipo < 0) {
-    for (let i = desde; i < filas.length && !hayNegativos; i++)
-      hayNegativos = (leerMonto(celda(filas[i], "monto")) ?? 0) < 0;
-  }
+  const desde = Math.max(conEncabezado ? 1 : 0, tramo?.inicio ?? 0);
+  const hasta = tramo ? Math.min(tramo.fin, filas.length) : filas.length;
+  const hayNegativos = col.tipo < 0 && (tramo ? tramo.hayNegativos : montosNegativos(filas, m, desde, hasta));
   const ahora = now.getTime();
-  const vistas = new Set<string>();
+  const vistas = tramo?.vistas ?? new Set<string>();
   // The label of a day ("15 dic"): the platform's date formatting is slow enough to matter at
   // thousands of rows, and a file repeats its days.
   const etiquetas = new Map<number, string>();
@@ -359,13 +386,17 @@ export function leerFilas(
     if (!moneda) return monedaIlegible(t);
     return moneda !== CUENTAS[cuenta].cur ? monedaDeOtraCuenta(moneda, CUENTAS[cuenta].name) : null;
   };
-  for (let i = desde; i < filas.length; i++) {
+  for (let i = desde; i < hasta; i++) {
     const f = filas[i];
     // A blank line (or one of empty cells, as spreadsheets leave at the end) is no row.
     if (f.every((c) => typeof c !== "string" || c.trim() === "")) continue;
     const fila: FilaLeida = { linea: i + 1, celdas: f as string[], mov: null, motivo: null, duplicado: false };
     out.push(fila);
     const rechazar = (motivo: string) => void (fila.motivo = motivo);
+    if (f.some((c) => typeof c === "string" && c.length > LARGO_MAXIMO)) {
+      rechazar(CAMPO_LARGO);
+      continue;
+    }
 
     const tf = celda(f, "fecha");
     if (tf === "") {

@@ -14,10 +14,13 @@ import {
   sameDataKey,
 } from "../core/backupFormat";
 import { problemaDeCopia } from "../core/copiaValida";
+import { esEjemplo } from "../core/ejemplo";
+import { AVISO_COPIA, avisarCopias, decirAviso } from "./backupAvisos";
 import { host, invocar, type HostCore } from "./host";
 import { storeHost } from "./storeHost";
 
 export const BACKUP_DELAY_MS = 4000;
+export { AVISO_COPIA, avisoCopia, oirAvisoCopia, oirCopias } from "./backupAvisos";
 
 let _bkTimer: ReturnType<typeof setTimeout> | null = null;
 /**
@@ -57,12 +60,29 @@ export function entradasDelAlmacen(): Record<string, string> {
   return data;
 }
 
+/** How one backup ended: the file written, nothing to write, or why it failed (the host's words). */
+export type Intento = { name: string } | { omitida: true } | { error: string };
+
+/** The reason a host call failed, as text the person can read. */
+function motivo(e: unknown): string {
+  if (typeof e === "string" && e !== "") return e;
+  if (e instanceof Error && e.message !== "") return e.message;
+  return "error desconocido";
+}
+
 /**
- * Writes one backup file now; resolves true when the file was written, false otherwise. Never
- * rejects. The content is fixed at the call, not when the host runs.
+ * Writes one backup file now; resolves true when the file was written, false otherwise. Never rejects. The content is fixed at the call, not when the host runs.
  */
 export function doBackup(): Promise<boolean> {
-  return doBackupCon(new Map());
+  return respaldar().then((r) => "name" in r);
+}
+
+/** "Respaldar ahora": doBackup, with the reason when it failed. Ends a backup notice when it works. */
+export async function respaldar(): Promise<Intento> {
+  const h = host();
+  if (!h) return { error: "no hay aplicación de escritorio" };
+  // Asked for by the person, so written whatever the data (the example data included).
+  return contar(await escribirSnapshot(h));
 }
 
 /**
@@ -72,7 +92,7 @@ export function doBackup(): Promise<boolean> {
 export function doBackupCon(encima: ReadonlyMap<string, string>): Promise<boolean> {
   const h = host();
   if (!h) return Promise.resolve(false);
-  return escribirSnapshot(h, encima).then((name) => name !== null);
+  return escribirSnapshot(h, encima).then((r) => "name" in contar(r, "avisar"));
 }
 
 /**
@@ -81,55 +101,128 @@ export function doBackupCon(encima: ReadonlyMap<string, string>): Promise<boolea
  */
 export type Motivo = "borrar" | "restaurar";
 
-/** Writes the snapshot (with `encima` over it); the file's name, or null on failure. */
+/** Writes the snapshot (with `encima` over it); the file's name, or why it could not be written. */
 async function escribirSnapshot(
   h: HostCore,
   encima: ReadonlyMap<string, string> = new Map(),
-  motivo?: Motivo,
-): Promise<string | null> {
+  porque?: Motivo,
+): Promise<Intento> {
   // The host makes the file from its database when that holds all the page shows: no megabytes
   // cross the bridge. Otherwise (a commit failing) the page's own data goes, unsaved changes included.
   const db = storeHost();
   // The stored data could not be read: the page shows the example data, which no backup may hold.
-  if (db?.sinDatos()) return null;
-  if (encima.size === 0 && db && (await db.alDia())) return hostBackup(h, false, motivo);
+  if (db?.sinDatos()) return { omitida: true };
+  if (encima.size === 0 && db && (await db.alDia())) return hostBackup(h, false, porque);
   let name: string;
   let contents: string;
   let f: string;
-  let now: Date;
   try {
     const data = snapshotData();
     for (const [k, v] of encima) data[k] = v;
-    now = new Date();
-    name = motivo ? markedBackupName(now, motivo) : backupName(now);
+    const now = new Date();
+    name = porque ? markedBackupName(now, porque) : backupName(now);
     contents = backupText(data, now);
     f = sameDataKey(data);
-  } catch {
-    return null;
+  } catch (e) {
+    return { error: motivo(e) };
   }
-  return escribir(h, name, contents, f).catch(() => null);
+  return escribir(h, name, contents, f).catch((e: unknown) => ({ error: motivo(e) }));
 }
 
 /**
- * The host writes the backup from its database: the file's name, "" when `siCambio` and the newest
- * backup already holds the data (nothing written), null on failure.
+ * The host writes the backup from its database (and rotates the folder): the file's name, nothing
+ * when `siCambio` and the newest backup already holds the data, or why it failed.
  */
-async function hostBackup(h: HostCore, siCambio: boolean, motivo?: Motivo): Promise<string | null> {
+async function hostBackup(h: HostCore, siCambio: boolean, porque?: Motivo): Promise<Intento> {
   try {
     const args = { name: backupName(new Date()), if_changed: siCambio };
-    const escrito = await invocar(h, "store_backup", motivo ? { ...args, motivo } : args);
-    if (typeof escrito !== "string") return "";
+    const escrito = await invocar(h, "store_backup", porque ? { ...args, motivo: porque } : args);
+    if (typeof escrito !== "string") return { omitida: true };
     _ultimaFirma = null;
-    return escrito;
-  } catch {
-    return null;
+    avisarCopias();
+    return { name: escrito };
+  } catch (e) {
+    return { error: motivo(e) };
   }
 }
 
-async function escribir(h: HostCore, name: string, contents: string, f: string): Promise<string | null> {
+async function escribir(h: HostCore, name: string, contents: string, f: string): Promise<Intento> {
   const escrito = await invocar(h, "backup_write", { name, contents });
   _ultimaFirma = f;
-  return typeof escrito === "string" ? escrito : name;
+  avisarCopias();
+  return { name: typeof escrito === "string" ? escrito : name };
+}
+
+// ---- A backup that fails is told, and tried again until one works ----
+
+/** The first retry's wait; each failure doubles it, up to REINTENTO_COPIA_MAX_MS. */
+export const REINTENTO_COPIA_MS = 5000;
+export const REINTENTO_COPIA_MAX_MS = 60000;
+
+let _fallos = 0;
+let _reintento: ReturnType<typeof setTimeout> | null = null;
+
+/**
+ * Takes note of how a backup ended: a backup written or found unneeded ends the notice; with
+ * "avisar", a failure shows the notice and tries again later (ever less often, never giving up).
+ */
+function contar(r: Intento, fallo: "callar" | "avisar" = "callar"): Intento {
+  if (!("error" in r)) {
+    _fallos = 0;
+    if (_reintento !== null) clearTimeout(_reintento);
+    _reintento = null;
+    decirAviso("");
+    return r;
+  }
+  // Whoever asked for this one tells of its failure itself ("Respaldar ahora", a restore).
+  if (fallo === "callar") return r;
+  _fallos++;
+  decirAviso(AVISO_COPIA + r.error);
+  if (_reintento === null) {
+    const espera = Math.min(REINTENTO_COPIA_MAX_MS, REINTENTO_COPIA_MS * 2 ** Math.min(_fallos - 1, 10));
+    _reintento = setTimeout(() => {
+      _reintento = null;
+      void backupIfChanged();
+    }, espera);
+  }
+  return r;
+}
+
+// ---- The example data ----
+
+/** A slice's stored text, undefined when missing; a long list is told apart without writing it out. */
+function textoGuardado(slice: string): string | undefined {
+  const key = KIVO_PREFIX + slice;
+  const db = storeHost();
+  if (db) {
+    if (!db.has(key)) return undefined;
+    const v = db.get(key);
+    return Array.isArray(v) && v.length > 20 ? "[]…" : JSON.stringify(v);
+  }
+  try {
+    return window.localStorage.getItem(key) ?? undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+/** True when the page shows the untouched example data of a first start. */
+export function datosDeEjemplo(): boolean {
+  return !storeHost()?.sinDatos() && esEjemplo(textoGuardado);
+}
+
+/**
+ * With the example data on the page: true when the folder holds backups, so that a backup of it would
+ * be no one's and would push a copy of the person's data out of the rotation.
+ */
+async function ejemploSobreCopias(h: HostCore): Promise<boolean> {
+  try {
+    const lista = nombresDeCopias(await invocar(h, "backup_list"));
+    return lista === null || lista.some(isStampedName);
+  } catch {
+    // Unknown: the example data is worth nothing, so it is not written.
+    return true;
+  }
 }
 
 /**
@@ -139,22 +232,27 @@ async function escribir(h: HostCore, name: string, contents: string, f: string):
 export async function backupIfChanged(): Promise<boolean> {
   const h = host();
   if (!h) return false;
+  return !("error" in contar(await intentoSiCambio(h), "avisar"));
+}
+
+async function intentoSiCambio(h: HostCore): Promise<Intento> {
   const db = storeHost();
   // A restore replaced the data and the page is going: what it still shows was backed up before.
   // Or the stored data could not be read, and the page shows the example data: nothing to keep.
-  if (db?.congeladoAhora() || db?.sinDatos()) return true;
+  if (db?.congeladoAhora() || db?.sinDatos()) return { omitida: true };
+  if (datosDeEjemplo() && (await ejemploSobreCopias(h))) return { omitida: true };
   // With the database the host compares it with the newest backup, without the page reading either.
-  if (db && (await db.alDia())) return (await hostBackup(h, true)) !== null;
+  if (db && (await db.alDia())) return hostBackup(h, true);
   // The database is behind the page (a commit failed): a backup the host made lacks the page's
   // changes, so only a file this page wrote itself can hold them, and the page remembers that one.
   // Without a database (a host of backup commands only) the newest file is read once per page life.
   if (_ultimaFirma === null && !db) _ultimaFirma = await firmaDeLaUltima(h);
   try {
-    if (sameDataKey(snapshotData()) === _ultimaFirma) return true;
+    if (sameDataKey(snapshotData()) === _ultimaFirma) return { omitida: true };
   } catch {
     // Compared as different: a backup too many is harmless.
   }
-  return (await escribirSnapshot(h)) !== null;
+  return escribirSnapshot(h);
 }
 
 /** The data of the newest stamped backup on disk, or null when there is none or it cannot be read. */
@@ -172,14 +270,16 @@ async function firmaDeLaUltima(h: HostCore): Promise<string | null> {
 
 /**
  * Before a restore or a reset: a backup of the data as it is now (the host marks it, and keeps it 30
- * days). The name of the file, or null when it could not be written; "" when the stored data could
- * not be read, so that the page holds nothing of the person's to keep (the file stays as it was, or
- * is set aside whole by the restore).
+ * days). The name of the file, or null when it could not be written; "" when there is nothing of the
+ * person's to keep: the stored data could not be read (the file stays as it was, or is set aside whole
+ * by the restore), or the page holds the untouched example data.
  */
-export function backupBefore(motivo: Motivo): Promise<string | null> {
+export async function backupBefore(porque: Motivo): Promise<string | null> {
   const h = host();
-  if (h && storeHost()?.sinDatos()) return Promise.resolve("");
-  return h ? escribirSnapshot(h, new Map(), motivo) : Promise.resolve(null);
+  if (!h) return null;
+  if (storeHost()?.sinDatos() || datosDeEjemplo()) return "";
+  const r = contar(await escribirSnapshot(h, new Map(), porque));
+  return "name" in r ? r.name : "omitida" in r ? "" : null;
 }
 
 /** The backup names of a listing; null when the listing is not a list of names. */
@@ -211,6 +311,8 @@ export async function listBackups(): Promise<string[]> {
 export const NO_SE_LEYO = "No se pudo leer la copia";
 export const SIN_COPIA_PREVIA = "No se pudo guardar una copia de tus datos actuales, así que no se restauró nada.";
 export const RECHAZADA = "No se pudo restaurar la copia: el almacenamiento la rechazó";
+export const YA_NO_ESTA =
+  "Esa copia ya no está en la carpeta de copias (se borró o se movió), así que no se restauró nada. Elige otra de la lista.";
 
 /** A restore's end: the name of the backup of the data of before, or the text that tells why not. */
 export type Restauracion = { antes: string } | { error: string };
@@ -230,18 +332,37 @@ const fraseOMotivo = (texto: string, motivo: unknown) =>
 /**
  * Restores backup `name` of the folder. The chosen copy is read and checked before anything is
  * written; then a backup of the data as it is now (the host's rotation never deletes the chosen
- * copy); then the copy's entries. With the host's database all of that is one command: the copy
- * never crosses the bridge. The caller reloads the page after `antes`.
+ * copy); then the copy's entries. With the host's database all of that is one command: the copy never
+ * crosses the bridge. The caller reloads the page after `antes`.
  */
 export async function restaurarCopia(name: string): Promise<Restauracion> {
   const h = host();
   if (!h) return { error: NO_SE_LEYO };
+  const r = await restaurarDeLaCarpeta(h, name);
+  // Whatever happened, the folder may hold other files now: the list follows it.
+  avisarCopias();
+  if ("error" in r && (await yaNoEsta(name))) return { error: YA_NO_ESTA };
+  return r;
+}
+
+/** True when the folder can be listed and `name` is not in it (deleted or moved since it was listed). */
+async function yaNoEsta(name: string): Promise<boolean> {
+  try {
+    return !(await listBackups()).includes(name);
+  } catch {
+    return false;
+  }
+}
+
+async function restaurarDeLaCarpeta(h: HostCore, name: string): Promise<Restauracion> {
   const db = storeHost();
   if (db && (await db.alDia())) {
+    // The example data is no one's: no backup of it before (the host would write one with `antes`).
+    const antesDe = datosDeEjemplo() ? {} : { antes: backupName(new Date()) };
     await db.congelar();
     let antes: unknown;
     try {
-      antes = await invocar(h, "store_restore", { name, antes: backupName(new Date()) });
+      antes = await invocar(h, "store_restore", { name, ...antesDe });
     } catch (e) {
       db.soltar();
       return { error: fraseOMotivo(NO_SE_LEYO, e) };
@@ -352,6 +473,10 @@ export function _cancelarProgramado(): void {
   if (_bkTimer !== null) clearTimeout(_bkTimer);
   _bkTimer = null;
   _ultimaFirma = null;
+  if (_reintento !== null) clearTimeout(_reintento);
+  _reintento = null;
+  _fallos = 0;
+  decirAviso("");
 }
 
 /**

@@ -3,9 +3,10 @@
 // files: the page never names or sees a path.
 import { TASA_INICIAL, type Saldos } from "../core/catalog";
 import { patrimonio } from "../core/figuras";
-import { BACKUP_APP, backupData, backupName, backupText } from "../core/backupFormat";
-import { snapshotData } from "./backup";
+import { BACKUP_APP, backupData, backupName, backupText, isStampedName } from "../core/backupFormat";
+import { datosDeEjemplo, listBackups, snapshotData } from "./backup";
 import { host, invocar } from "./host";
+import { storeHost } from "./storeHost";
 
 /** The figures that tell one backup from another. */
 export interface ResumenCopia {
@@ -109,6 +110,34 @@ export async function elegirCopia(): Promise<CopiaElegida | null> {
   if (!resumen || (copia as { app?: unknown }).app !== BACKUP_APP) throw "Ese archivo no es una copia de KIVO";
   const ts = (copia as { ts?: unknown }).ts;
   return { copia, resumen, ts: typeof ts === "number" && Number.isFinite(ts) ? ts : null };
+}
+
+/** What a start tells of the backups: the newest to restore, and the damaged file set aside. */
+export interface OfertaDeInicio {
+  /** The newest stamped backup, "" when there is none. */
+  name: string;
+  movimientos: number | null;
+  apartado: string;
+}
+
+/**
+ * At a start that shows the example data: the newest backup of the folder, to offer it (nothing when
+ * there is none). At a start whose database was set aside as damaged: that, with the newest backup
+ * if there is one. Null when there is nothing to say.
+ */
+export async function ofertaDeInicio(): Promise<OfertaDeInicio | null> {
+  if (!host()) return null;
+  const apartado = storeHost()?.apartado ?? "";
+  if (apartado === "" && !datosDeEjemplo()) return null;
+  let name = "";
+  try {
+    name = (await listBackups()).find(isStampedName) ?? "";
+  } catch {
+    name = "";
+  }
+  if (name === "" && apartado === "") return null;
+  const r = name === "" ? null : await resumenDeCopia(name);
+  return { name, movimientos: r ? r.movimientos : null, apartado };
 }
 
 /** The page's theme, which the host's dialogs follow. */

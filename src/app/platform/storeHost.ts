@@ -23,6 +23,11 @@ export interface Entrega {
   /** False when the stored data could not be read: the page shows the example data and saves nothing. */
   leidos: boolean;
   migrar: boolean;
+  /**
+   * The damaged database file the host set aside, when it found one and no database ("" otherwise):
+   * the page then tells the person and offers the newest backup.
+   */
+  apartado: string;
   slices: Record<string, unknown>;
 }
 
@@ -30,12 +35,13 @@ type ConEntrega = { __KIVO_DB__?: unknown; __KIVO_DATOS__?: unknown };
 
 function entregaDe(e: unknown): Entrega | null {
   if (e === null || typeof e !== "object") return null;
-  const { problema, leidos, migrar, slices } = e as Partial<Entrega>;
+  const { problema, leidos, migrar, apartado, slices } = e as Partial<Entrega>;
   if (slices === null || typeof slices !== "object" || Array.isArray(slices)) return null;
   return {
     problema: typeof problema === "string" ? problema : "",
     leidos: leidos !== false,
     migrar: migrar === true,
+    apartado: typeof apartado === "string" ? apartado : "",
     slices,
   };
 }
@@ -70,6 +76,7 @@ export async function recibirEntrega(win: Window): Promise<Entrega | null> {
       problema: DATOS_ILEGIBLES + (e instanceof Error ? e.message : String(e)),
       leidos: false,
       migrar: false,
+      apartado: "",
       slices: {},
     };
   }
@@ -95,6 +102,8 @@ export class StoreHost {
   private oyentes = new Set<(aviso: string) => void>();
   /** The stored data could not be read: nothing of the page (the example data) is ever sent. */
   private sinLeer: boolean;
+  /** The damaged file the host set aside at this start ("" when none). */
+  readonly apartado: string;
   /** A problem found at start over data that was read: an empty commit asks whether it is gone. */
   private probar = false;
 
@@ -109,6 +118,7 @@ export class StoreHost {
       this.enDisco.set(k, v);
     }
     this.sinLeer = !entrega.leidos;
+    this.apartado = entrega.apartado;
     if (this.sinLeer) {
       this.aviso = AVISO_PROBLEMA + (entrega.problema || DATOS_ILEGIBLES) + AVISO_EJEMPLO;
       return;

@@ -20,9 +20,10 @@ import { gastoReferencia, mesDe, patrimonio, repartoSobres, totalesMes, type Mes
 import { alDolar, claveDia, leerHistorial, tasaEn, tasaGuardada, type TasaDia } from "../core/tasas";
 import { CABECERA, escritorCsv } from "../core/csv";
 import { guardarTexto, lineasPorPartes } from "../platform/exportar";
-import { hayHost, backupBefore } from "../platform/backup";
+import { avisoCopia, hayHost, backupBefore, oirAvisoCopia, restaurarCopia } from "../platform/backup";
+import { ofertaDeInicio } from "../platform/backupCopies";
 import { imprimirPagina } from "../platform/imprimir";
-import { abrirCsv } from "../platform/importar";
+import { abrirCsv, abrirTexto } from "../platform/importar";
 import { leerMapeoGuardado, type MapeoGuardado } from "../core/importar";
 import { avisarTemaVentana } from "../platform/host";
 import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
@@ -37,6 +38,8 @@ import { Sobres } from "../screens/sobres/Sobres";
 import { Vales } from "../screens/vales/Vales";
 import { AvisoGuardado } from "../ui/AvisoGuardado";
 import { AvisoTasa } from "../ui/AvisoTasa";
+import { OfertaCopia, type Oferta } from "../ui/OfertaCopia";
+import { avisoRestaurada } from "../screens/ajustes/RespaldoDisco";
 import { Deshacer } from "../ui/Deshacer";
 import { Frame } from "../ui/Frame";
 import { Atajos } from "../ui/Atajos";
@@ -97,7 +100,12 @@ export function leerDatos(): Datos {
   return leerDatosConAviso().d;
 }
 
-export function App() {
+export interface AppProps {
+  /** What a restore from the start's offer does once done; the page reload brings the restored data. */
+  recargar?: () => void;
+}
+
+export function App({ recargar = () => window.location.reload() }: AppProps = {}) {
   const [inicio] = useState(leerDatosConAviso);
   const [estado, dispatch] = useReducer(reducirConDeshacer, undefined, () => estadoInicial(inicio.d));
   const d = estado.d;
@@ -117,6 +125,10 @@ export function App() {
   const [aviso, setAviso] = useState(avisoGuardado);
   const [mapeoCsv, setMapeoCsv] = useState<MapeoGuardado | null>(() => leerMapeoGuardado(store.get(SLICE_MAPEO, null)));
   useEffect(() => oirAvisoGuardado(setAviso), []);
+  const [avisoDeCopia, setAvisoDeCopia] = useState(avisoCopia);
+  useEffect(() => oirAvisoCopia(setAvisoDeCopia), []);
+  const [oferta, setOferta] = useState<Oferta | null>(null);
+  const datosIniciales = useRef(d);
 
   useEffect(() => {
     const onResize = () => setIsDesktop(window.innerWidth >= DESKTOP_MIN);
@@ -144,6 +156,16 @@ export function App() {
     if (mapeoCsv !== mapeoEscrito.current && mapeoCsv) store.set(SLICE_MAPEO, mapeoCsv);
     mapeoEscrito.current = mapeoCsv;
   });
+
+  // A start on the example data beside backups of the person's data offers the newest of them. Its
+  // effect comes after the writes' one, so the store already holds what the first drawing shows.
+  useEffect(() => {
+    let vivo = true;
+    void ofertaDeInicio().then((o) => vivo && setOferta(o));
+    return () => {
+      vivo = false;
+    };
+  }, []);
 
   const { theme, tasa, saldos, movs, sobres, metas, vales, tasas } = d;
   // Every dollar figure of spending and income values a movement through this one valuation.
@@ -362,6 +384,7 @@ export function App() {
           tasaDia={acciones.tasaDia}
           quitarTasaDia={acciones.quitarTasaDia}
           importarTasas={acciones.importarTasas}
+          abrirTexto={abrirTexto}
         />
       );
       break;
@@ -385,9 +408,21 @@ export function App() {
       );
   }
 
+  // The offer stands while the data is as the start showed it: a change makes it the person's.
+  const sinCambios = ORDEN_ESCRITURA.every((k) => k === "theme" || d[k] === datosIniciales.current[k]);
+  const ofertaVisible = oferta !== null && (sinCambios || oferta.apartado !== "") ? oferta : null;
+  const restaurarOferta = async (): Promise<string> => {
+    if (!ofertaVisible) return "";
+    const r = await restaurarCopia(ofertaVisible.name);
+    if ("error" in r) return r.error;
+    window.alert(avisoRestaurada(r.antes));
+    recargar();
+    return "";
+  };
+
   return (
     <>
-      <AvisoGuardado texto={aviso} />
+      <AvisoGuardado texto={aviso} copia={avisoDeCopia} />
       {impresion > 0 && (
         <Impreso
           movs={movs}
@@ -419,6 +454,9 @@ export function App() {
         toggleTheme={acciones.toggleTheme}
       >
         {avisoTasa !== null && <AvisoTasa texto={avisoTasa} cerrar={() => setAvisoTasa(null)} />}
+        {ofertaVisible && (
+          <OfertaCopia oferta={ofertaVisible} restaurar={restaurarOferta} descartar={() => setOferta(null)} />
+        )}
         {pantalla}
         <Deshacer
           cambio={estado.cambio}

@@ -79,9 +79,11 @@ describe("backup panel in the browser", () => {
       archivos: { [VIEJO]: "{}" },
     });
     await expect.poll(() => fechas(page)).toEqual(["04/01/2025 08:00"]);
+    const listados = async () => (await llamadas(page)).filter((c) => c === "backup_list").length;
+    const antes = await listados();
     await page.getByRole("button", { name: "Respaldar ahora" }).click();
-    await page.getByText("No se pudo guardar la copia").waitFor();
-    expect((await llamadas(page)).filter((c) => c === "backup_list")).toHaveLength(2);
+    await page.getByText("No se pudo guardar la copia: Acceso denegado. (os error 5)").waitFor();
+    expect(await listados()).toBe(antes + 1);
     expect(Object.keys(await archivos(page))).toEqual([VIEJO]);
     expect(await fechas(page)).toEqual(["04/01/2025 08:00"]);
   });
@@ -108,10 +110,14 @@ describe("backup panel in the browser", () => {
     expect(await panel(page)).toContain("COPIAS GUARDADAS");
   });
 
-  test.for<[string, Record<string, string>]>([
-    ["a file that is not JSON", { [VIEJO]: "{esto no es json" }],
-    ["a file that is gone", {}],
-  ])("changes nothing for %s", async ([, extra], { openPage }) => {
+  test.for<[string, Record<string, string>, string]>([
+    ["a file that is not JSON", { [VIEJO]: "{esto no es json" }, "No se pudo leer la copia"],
+    [
+      "a file that is gone",
+      {},
+      "Esa copia ya no está en la carpeta de copias (se borró o se movió), así que no se restauró nada. Elige otra de la lista.",
+    ],
+  ])("changes nothing for %s", async ([, extra, dice], { openPage }) => {
     // The list offers VIEJO; in the second case the file vanished after the listing.
     const { page } = await abrir(openPage, { archivos: { [VIEJO]: "{}", ...extra } });
     if (!(VIEJO in extra)) await quitarArchivo(page, VIEJO);
@@ -119,9 +125,11 @@ describe("backup panel in the browser", () => {
     const antes = await tienda(page);
     page.once("dialog", (d) => void d.accept());
     await page.getByRole("button", { name: "Restaurar copia del 04/01/2025 08:00" }).click();
-    await page.getByText("No se pudo leer la copia").waitFor();
+    await page.getByText(dice, { exact: true }).waitFor();
     expect(await page.evaluate(() => (window as unknown as { __sinRecargar?: boolean }).__sinRecargar)).toBe(true);
     expect(await tienda(page)).toEqual(antes);
+    // The list no longer offers a file that is gone.
+    if (!(VIEJO in extra)) await expect.poll(() => fechas(page)).toEqual([]);
   });
 
   test("restores a file without data by writing nothing, and still reloads", async ({ openPage }) => {

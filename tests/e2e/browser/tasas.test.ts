@@ -113,7 +113,12 @@ describe("rate history and past months", () => {
     const { page } = await openPage({ store: STORE("dark"), prepare: (p) => p.clock.setFixedTime(AHORA) });
     await page.getByRole("button", { name: "Ajustes", exact: true }).click();
     await page.getByRole("button", { name: "Pegar o importar" }).click();
-    await page.locator("input[type=file]").setInputFiles({
+    // In a plain browser the file is chosen as "Importar CSV" chooses one (with the desktop host, its dialog).
+    const eleccion = page.waitForEvent("filechooser");
+    await page.getByRole("button", { name: "Elegir archivo CSV" }).click();
+    await (
+      await eleccion
+    ).setFiles({
       name: "tasas.csv",
       mimeType: "text/csv",
       buffer: Buffer.from('fecha;tasa\r\n"04/12/2026";"63,25"\r\n05/12/2026;abc\r\n'),

@@ -285,10 +285,13 @@ describe.sequential("restoring the oldest of fifteen backups of today", () => {
     expect(rows).toHaveLength(15);
     await win.click(rows[14]);
     expect(await win.answerDialog(true)).toBe(CONFIRM_RESTORE);
-    expect(await win.answerDialog(true)).toMatch(/^Copia restaurada\. Tus datos de antes quedaron guardados/);
+    // The page showed the example data (a new profile's, untouched): no backup of it pushes a copy out.
+    const before = backups(inst);
+    expect(await win.answerDialog(true)).toBe("Copia restaurada.");
     // The dashboard comes back on the oldest copy's data.
     await win.waitFor('//*[contains(normalize-space(.), "Tasa BCV: Bs 11,00")]');
     expect(storedText(inst, "kivoFin_tasa")).toBe("11");
+    expect(backups(inst).slice(0, before.length)).toEqual(before);
     await win.close();
     win = null;
   });

@@ -271,8 +271,9 @@ describe.sequential("the data in the host's database, in the real window", () =>
     const row = await w.waitFor(`//button[@aria-label="Restaurar copia del 31/12/2099 23:59"]`);
     await w.click(row);
     expect(await w.answerDialog(true)).toBe(CONFIRM_RESTORE);
-    // The data as it was goes into a backup first; the message says which.
-    expect(await w.answerDialog(true)).toContain("quedaron guardados en la copia del");
+    // The page showed a new profile's example data beside the backup: nothing of it goes into a backup first.
+    expect(await w.answerDialog(true)).toBe("Copia restaurada.");
+    expect(backups(inst)).toEqual([name]);
     await until(
       "the page to come back with the restored data",
       async () => {

@@ -44,6 +44,15 @@ function shownDate(name: string): string {
   const m = /(\d{4})(\d{2})(\d{2})-(\d{2})(\d{2})/.exec(name)!;
   return `${m[3]}/${m[2]}/${m[1]} ${m[4]}:${m[5]}`;
 }
+/** The dates of a list (newest first) as it shows them: with the seconds where two rows share a minute. */
+function shownDates(names: string[]): string[] {
+  const minutes = names.map(shownDate);
+  return names.map((n, i) =>
+    minutes[i - 1] === minutes[i] || minutes[i + 1] === minutes[i]
+      ? `${minutes[i]}:${/-\d{4}(\d{2})\.json$/.exec(n)![1]}`
+      : minutes[i],
+  );
+}
 const slice = (file: BackupFile, name: string) => JSON.parse(file.data["kivoFin_" + name]);
 
 describe("the shipped executable", () => {
@@ -240,9 +249,7 @@ describe.sequential("a user's journeys in the real window", () => {
       return r.length === after.length ? r : null;
     });
     // Each row: the date, then what the copy holds once it has been read.
-    expect(rows.map((r) => r.replace(/\s*Restaurar$/, "").split(" · ")[0])).toEqual(
-      [...after].reverse().map(shownDate),
-    );
+    expect(rows.map((r) => r.replace(/\s*Restaurar$/, "").split(" · ")[0])).toEqual(shownDates([...after].reverse()));
     screenshot("copia-forzada");
   });
 

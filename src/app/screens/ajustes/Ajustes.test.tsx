@@ -5,7 +5,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 // The panel talks to the host only through platform/backup; here that module is a stand-in.
 vi.mock("../../platform/backup", () => ({
   hayHost: vi.fn(() => false),
-  doBackup: vi.fn(async () => false),
+  respaldar: vi.fn(async () => ({ error: "x" })),
+  oirCopias: vi.fn(() => () => undefined),
   scheduleBackup: vi.fn(),
   listBackups: vi.fn(async () => []),
   restaurarCopia: vi.fn(async () => ({ error: "No se pudo leer la copia" })),
@@ -22,7 +23,14 @@ import * as backup from "../../platform/backup";
 import * as copias from "../../platform/backupCopies";
 import { Ajustes } from "./Ajustes";
 import { claveDia } from "../../core/tasas";
-import { CONFIRMA_RESTAURAR, RespaldoDisco, SIN_COPIA_PREVIA, avisoRestaurada, legible } from "./RespaldoDisco";
+import {
+  CONFIRMA_RESTAURAR,
+  RespaldoDisco,
+  SIN_COPIA_PREVIA,
+  avisoRestaurada,
+  fechasDeLista,
+  legible,
+} from "./RespaldoDisco";
 
 const api = vi.mocked(backup);
 const apiCopias = vi.mocked(copias);
@@ -34,7 +42,7 @@ afterEach(() => {
 });
 beforeEach(() => {
   api.hayHost.mockReturnValue(false);
-  api.doBackup.mockResolvedValue(false);
+  api.respaldar.mockResolvedValue({ error: "x" });
   api.listBackups.mockResolvedValue([]);
   api.restaurarCopia.mockResolvedValue({ error: "No se pudo leer la copia" });
   api.restaurarElegida.mockResolvedValue({ antes: ANTES });
@@ -43,7 +51,7 @@ beforeEach(() => {
   apiCopias.exportarCopia.mockResolvedValue(false);
   api.restaurarElegida.mockClear();
   api.listBackups.mockClear();
-  api.doBackup.mockClear();
+  api.respaldar.mockClear();
   api.restaurarCopia.mockClear();
 });
 
@@ -159,6 +167,23 @@ describe("legible", () => {
   });
 });
 
+describe("the dates of the list", () => {
+  const n = (stamp: string) => `kivo-finanzas-${stamp}.json`;
+  it.each([
+    ["each in its own minute", ["20250105-093007", "20250105-092959"], ["05/01/2025 09:30", "05/01/2025 09:29"]],
+    [
+      "two in one minute, with their seconds; the others without",
+      ["20250105-101500", "20250105-093059", "20250105-093007", "20250104-093007"],
+      ["05/01/2025 10:15", "05/01/2025 09:30:59", "05/01/2025 09:30:07", "04/01/2025 09:30"],
+    ],
+    [
+      "three in one minute, and a name without a stamp",
+      ["manual", "20250105-093059", "20250105-093030", "20250105-093001"],
+      ["kivo-finanzas-manual.json", "05/01/2025 09:30:59", "05/01/2025 09:30:30", "05/01/2025 09:30:01"],
+    ],
+  ])("%s", (_c, stamps, shown) => expect(fechasDeLista(stamps.map(n))).toEqual(shown));
+});
+
 const NOMBRES = Array.from(
   { length: 15 },
   (_, i) => `kivo-finanzas-202501${String(i + 1).padStart(2, "0")}-0930${String(i).padStart(2, "0")}.json`,
@@ -210,12 +235,15 @@ describe("RespaldoDisco", () => {
   });
 
   it.each([
-    [true, "Copia guardada en disco ✓"],
-    [false, "No se pudo guardar la copia"],
-  ])("a forced backup that answers %s is busy first, then says %j and lists again", async (ok, texto) => {
+    [{ name: "kivo-finanzas-20250301-101500.json" }, "Copia guardada en disco ✓"],
+    [
+      { error: "Read-only file system (os error 30)" },
+      "No se pudo guardar la copia: Read-only file system (os error 30)",
+    ],
+  ])("a forced backup that ends in %j is busy first, then says %j and lists again", async (fin, texto) => {
     api.hayHost.mockReturnValue(true);
-    const d = diferido<boolean>();
-    api.doBackup.mockReturnValue(d.promesa);
+    const d = diferido<backup.Intento>();
+    api.respaldar.mockReturnValue(d.promesa);
     render(<RespaldoDisco />);
     await waitFor(() => expect(api.listBackups).toHaveBeenCalledTimes(1));
     api.listBackups.mockResolvedValue(["kivo-finanzas-20250301-101500.json"]);
@@ -224,7 +252,7 @@ describe("RespaldoDisco", () => {
     expect(boton.disabled).toBe(true);
     expect(boton.style.opacity).toBe("0.6");
     expect(boton.style.cursor).toBe("default");
-    await act(async () => d.resolver(ok));
+    await act(async () => d.resolver(fin));
     screen.getByText(texto);
     const listo = screen.getByRole("button", { name: "Respaldar ahora" }) as HTMLButtonElement;
     expect(listo.disabled).toBe(false);
@@ -236,7 +264,7 @@ describe("RespaldoDisco", () => {
   it("keeps the list when a listing fails", async () => {
     api.hayHost.mockReturnValue(true);
     api.listBackups.mockResolvedValue(NOMBRES.slice(0, 2));
-    api.doBackup.mockResolvedValue(true);
+    api.respaldar.mockResolvedValue({ name: NOMBRES[0] });
     render(<RespaldoDisco />);
     await screen.findByText("15/01/2025 09:30");
     api.listBackups.mockRejectedValue("boom");

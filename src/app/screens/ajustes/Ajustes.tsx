@@ -14,7 +14,16 @@ export interface AjustesProps extends Partial<Omit<HistorialTasasProps, "now">> 
   reset: () => void;
 }
 
-export function Ajustes({ tasa, setTasa, reset, tasas, tasaDia, quitarTasaDia, importarTasas }: AjustesProps) {
+export function Ajustes({
+  tasa,
+  setTasa,
+  reset,
+  tasas,
+  tasaDia,
+  quitarTasaDia,
+  importarTasas,
+  abrirTexto,
+}: AjustesProps) {
   // A rate far from a near day's asks first: it is held here until the person says yes.
   const [pregunta, setPregunta] = useState<{ x: number; texto: string } | null>(null);
   const alCambiar = (x: number, edicion: number) => {
@@ -54,7 +63,13 @@ export function Ajustes({ tasa, setTasa, reset, tasas, tasaDia, quitarTasaDia, i
         </p>
       </Card>
       {tasas && tasaDia && quitarTasaDia && importarTasas && (
-        <HistorialTasas tasas={tasas} tasaDia={tasaDia} quitarTasaDia={quitarTasaDia} importarTasas={importarTasas} />
+        <HistorialTasas
+          tasas={tasas}
+          tasaDia={tasaDia}
+          quitarTasaDia={quitarTasaDia}
+          importarTasas={importarTasas}
+          abrirTexto={abrirTexto}
+        />
       )}
       <RespaldoDisco />
       <Card>

@@ -1,7 +1,7 @@
 // The rate of every day, in Settings: newest first with the change from the entry before, a form to
 // type or correct a day's rate, deleting a wrong entry, and pasting or importing a list of days.
 // Every change goes through App as one action, so "Deshacer" takes back each one whole.
-import React, { useMemo, useRef, useState } from "react";
+import React, { useMemo, useState } from "react";
 import { textoFecha } from "../../core/fechas";
 import { escribirNumero } from "../../core/numero";
 import {
@@ -24,9 +24,19 @@ export interface HistorialTasasProps {
   tasaDia: (fecha: string, tasa: number) => void;
   quitarTasaDia: (fecha: string) => void;
   importarTasas: (nuevas: TasaDia[], reemplazos: TasaDia[]) => void;
+  /**
+   * Asks for a text file and reads it (the host's open dialog, with its size bound): its text, the
+   * reason it cannot be read, or null when the person cancelled. Without it there is no file button.
+   */
+  abrirTexto?: () => Promise<{ texto: string } | { error: string } | null>;
   /** The clock, for tests. */
   now?: Date;
 }
+
+/** The longest list of rates read from a file: ten years of days take a tenth of it. */
+export const TEXTO_TASAS_MAXIMO = 1024 * 1024;
+export const TASAS_DEMASIADO_GRANDE =
+  "El archivo es demasiado grande para una lista de tasas (más de 1 MiB): elige el CSV con las fechas y las tasas.";
 
 /** Rows drawn at first; a long history shows the rest on request, so opening stays quick. */
 export const FILAS_VISIBLES = 30;
@@ -92,11 +102,12 @@ export function Pregunta({ texto, si, no }: { texto: string; si: () => void; no:
 function Importar({
   tasas,
   importarTasas,
+  abrirTexto,
   now,
   cerrar,
-}: Pick<HistorialTasasProps, "tasas" | "importarTasas"> & { now?: Date; cerrar: () => void }) {
+}: Pick<HistorialTasasProps, "tasas" | "importarTasas" | "abrirTexto"> & { now?: Date; cerrar: () => void }) {
   const [texto, setTexto] = useState("");
-  const archivo = useRef<HTMLInputElement>(null);
+  const [error, setError] = useState("");
   useCerrarConEsc(cerrar);
   const imp = useMemo(() => (texto.trim() === "" ? null : leerImportacion(texto, tasas, now)), [texto, tasas, now]);
   // Days whose rate asks first are left out unless ticked.
@@ -105,12 +116,15 @@ function Importar({
   const nuevas = imp ? imp.nuevas.filter(entra) : [];
   const reemplazos = imp ? imp.reemplazos.filter(entra) : [];
   const aplicables = nuevas.length + reemplazos.length;
-  const leerArchivo = (e: React.ChangeEvent<HTMLInputElement>) => {
-    const f = e.target.files?.[0];
-    if (!f) return;
-    // An unreadable file leaves the field as it was; the same file chosen again reads again.
-    void f.text().then(setTexto, () => undefined);
-    e.target.value = "";
+  // An unreadable file leaves the field as it was, and says why.
+  const leerArchivo = async () => {
+    if (!abrirTexto) return;
+    setError("");
+    const r = await abrirTexto().catch(() => ({ error: "No se pudo leer el archivo." }));
+    if (r === null) return;
+    if ("error" in r) return setError(r.error);
+    if (r.texto.length > TEXTO_TASAS_MAXIMO) return setError(TASAS_DEMASIADO_GRANDE);
+    setTexto(r.texto);
   };
   return (
     <div style={{ marginTop: 12 }}>
@@ -125,19 +139,12 @@ function Importar({
         rows={5}
         style={{ ...campo, fontFamily: "monospace", fontSize: 14, resize: "vertical" }}
       />
-      {/* The native file field is hidden: its button would speak the system's language, not Spanish. */}
-      <input
-        ref={archivo}
-        type="file"
-        tabIndex={-1}
-        aria-hidden="true"
-        accept=".csv,.txt,text/csv,text/plain"
-        onChange={leerArchivo}
-        style={{ display: "none" }}
-      />
-      <BotonForm variante="suave" onClick={() => archivo.current?.click()} style={{ marginBottom: 10 }}>
-        Elegir archivo CSV
-      </BotonForm>
+      {abrirTexto && (
+        <BotonForm variante="suave" onClick={() => void leerArchivo()} style={{ marginBottom: 10 }}>
+          Elegir archivo CSV
+        </BotonForm>
+      )}
+      {error && <Aviso>{error}</Aviso>}
       {imp && (
         <div aria-live="polite" style={{ fontSize: 13, marginBottom: 10 }}>
           <p style={{ margin: "0 0 6px", fontWeight: 700 }}>{resumenImportacion(imp)}</p>
@@ -207,7 +214,7 @@ function Importar({
   );
 }
 
-export function HistorialTasas({ tasas, tasaDia, quitarTasaDia, importarTasas, now }: HistorialTasasProps) {
+export function HistorialTasas({ tasas, tasaDia, quitarTasaDia, importarTasas, abrirTexto, now }: HistorialTasasProps) {
   const [fecha, setFecha] = useState(() => textoFecha(now ?? new Date()));
   const [tasa, setTasa] = useState("");
   const [aviso, setAviso] = useState<string | null>(null);
@@ -278,7 +285,13 @@ export function HistorialTasas({ tasas, tasaDia, quitarTasaDia, importarTasas, n
         </div>
       </form>
       {importando && (
-        <Importar tasas={tasas} importarTasas={importarTasas} now={now} cerrar={() => setImportando(false)} />
+        <Importar
+          tasas={tasas}
+          importarTasas={importarTasas}
+          abrirTexto={abrirTexto}
+          now={now}
+          cerrar={() => setImportando(false)}
+        />
       )}
       {filas.length === 0 ? (
         <p style={{ ...notaCard, margin: "12px 0 0" }}>Aún no hay tasas guardadas: la de hoy se guarda al cambiarla.</p>

@@ -1,10 +1,11 @@
 import React, { useEffect, useState } from "react";
 import { fmt } from "../../core/format";
-import { backupStamp, stampIn } from "../../core/backupFormat";
+import { backupStamp, fechaDeCopia } from "../../core/backupFormat";
 import {
-  doBackup,
   hayHost,
   listBackups,
+  oirCopias,
+  respaldar,
   restaurarCopia,
   restaurarElegida,
   SIN_COPIA_PREVIA,
@@ -17,15 +18,24 @@ import { Boton, Card } from "../../ui/primitives";
 export const CONFIRMA_RESTAURAR =
   "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";
 export { SIN_COPIA_PREVIA };
+export const NO_SE_GUARDO = "No se pudo guardar la copia";
 /** Rows shown before "Ver todas". */
 export const FILAS = 8;
 
 /** "kivo-finanzas-20250105-093007.json" → "05/01/2025 09:30"; a name without a stamp shows as it is. */
 export function legible(name: string): string {
-  const m = stampIn(name);
-  if (!m) return name;
-  const [y, mo, d, h, mi] = m;
-  return `${d}/${mo}/${y} ${h}:${mi}`;
+  return fechaDeCopia(name);
+}
+
+/**
+ * The date of each row of a list (newest first): to the minute, or to the second where a
+ * neighbouring row shares that minute, so no two rows read the same.
+ */
+export function fechasDeLista(lista: readonly string[]): string[] {
+  const minutos = lista.map((n) => fechaDeCopia(n));
+  return lista.map((n, i) =>
+    minutos[i - 1] === minutos[i] || minutos[i + 1] === minutos[i] ? fechaDeCopia(n, true) : minutos[i],
+  );
 }
 
 /** "12 movimientos · $1.234,56" */
@@ -39,7 +49,7 @@ export function avisoRestaurada(antes: string): string {
   return `Copia restaurada. Tus datos de antes quedaron guardados en la copia del ${legible(antes)}: puedes volver a ellos desde Copias de seguridad.`;
 }
 
-function Fila({ name, restaurar }: { name: string; restaurar: (name: string) => void }) {
+function Fila({ name, fecha, restaurar }: { name: string; fecha: string; restaurar: (name: string) => void }) {
   const [resumen, setResumen] = useState<ResumenCopia | null>(null);
   useEffect(() => {
     let vivo = true;
@@ -51,7 +61,6 @@ function Fila({ name, restaurar }: { name: string; restaurar: (name: string) => 
       vivo = false;
     };
   }, [name]);
-  const fecha = legible(name);
   return (
     <div style={{ display: "flex", alignItems: "center", justifyContent: "space-between", gap: 10, padding: "6px 0" }}>
       <span style={{ fontSize: 13, color: "var(--text2)", minWidth: 0, overflowWrap: "anywhere" }}>
@@ -91,14 +100,19 @@ export function RespaldoDisco({ recargar = () => window.location.reload() }: Res
     );
   }
 
-  useEffect(refrescar, []);
+  // Listed at once, and again whenever a backup is written, deleted or restored: no row names a
+  // file that is gone.
+  useEffect(() => {
+    refrescar();
+    return oirCopias(refrescar);
+  }, []);
 
   async function respaldarYa() {
     setOcupado(true);
     setMsg("");
-    const ok = await doBackup().catch(() => false);
+    const r = await respaldar().catch((e: unknown) => ({ error: String(e) }));
     setOcupado(false);
-    setMsg(ok ? "Copia guardada en disco ✓" : "No se pudo guardar la copia");
+    setMsg("error" in r ? `${NO_SE_GUARDO}: ${r.error}` : "Copia guardada en disco ✓");
     refrescar();
   }
 
@@ -146,6 +160,7 @@ export function RespaldoDisco({ recargar = () => window.location.reload() }: Res
   }
 
   const visibles = todas ? lista : lista.slice(0, FILAS);
+  const fechas = fechasDeLista(lista);
   return (
     <Card style={{ marginBottom: 10 }}>
       <h2 style={tituloCard}>🛟 Copias de seguridad</h2>
@@ -175,8 +190,8 @@ export function RespaldoDisco({ recargar = () => window.location.reload() }: Res
       {host && lista.length > 0 ? (
         <div style={{ marginTop: 12, borderTop: "1px solid var(--border)", paddingTop: 10 }}>
           <h3 style={{ fontSize: 11, color: "var(--text4)", fontWeight: 700, margin: "0 0 6px" }}>COPIAS GUARDADAS</h3>
-          {visibles.map((name) => (
-            <Fila key={name} name={name} restaurar={restaurar} />
+          {visibles.map((name, i) => (
+            <Fila key={name} name={name} fecha={fechas[i]} restaurar={restaurar} />
           ))}
           {!todas && lista.length > FILAS ? (
             <Boton variante="suave" onClick={() => setTodas(true)} style={{ marginTop: 6 }}>

@@ -17,7 +17,6 @@ import {
   clavesGuardadas,
   elegidasAlInicio,
   esEncabezado,
-  leerFilas,
   mapeoCompleto,
   mapeoParaGuardar,
   type Campo,
@@ -32,6 +31,7 @@ import { useCerrarConEsc } from "../../ui/cerrarConEsc";
 import { campo, notaCard, tituloCard } from "../../ui/estilos";
 import { Aviso, BotonForm, Etiquetado } from "../../ui/formulario";
 import { Card } from "../../ui/primitives";
+import { useLectura } from "./useLectura";
 
 export interface ImportarCSVProps {
   /** The file's rows as the parser split them. */
@@ -46,6 +46,7 @@ export interface ImportarCSVProps {
   now?: Date;
 }
 
+export const LEYENDO_FILAS = "Leyendo las filas…";
 /** Rows drawn at first; a long file shows the rest on request, so the preview opens at once. */
 export const FILAS_VISIBLES = 200;
 
@@ -221,10 +222,8 @@ export function ImportarCSV({ filas, movs, guardado, importar, cerrar, now }: Im
   });
   useCerrarConEsc(cerrar);
   const guardadas = useMemo(() => clavesGuardadas(movs), [movs]);
-  const leidas = useMemo(
-    () => leerFilas(filas, conEncabezado, mapeo, guardadas, now),
-    [filas, conEncabezado, mapeo, guardadas, now],
-  );
+  // A long file is read a part at a time, its progress shown meanwhile.
+  const { leidas, hecho } = useLectura(filas, conEncabezado, mapeo, guardadas, now);
   // The ticks belong to one reading: a changed mapping starts from the rows it reads.
   const [elegidas, setElegidas] = useState<{ de: FilaLeida[]; v: boolean[] }>(() => ({
     de: leidas,
@@ -289,9 +288,21 @@ export function ImportarCSV({ filas, movs, guardado, importar, cerrar, now }: Im
           {completo && mapeo.cuenta === null && leidas.some((f) => f.motivo === ELIGE_CUENTA) && (
             <Aviso>{ELIGE_CUENTA} Nada queda marcado hasta que la elijas en «Cuenta si no dice».</Aviso>
           )}
-          <p aria-live="polite" style={{ margin: "4px 0 8px", fontWeight: 700, fontSize: 14 }}>
-            {resumen(leidas)}
-          </p>
+          {hecho !== null ? (
+            <p style={{ margin: "4px 0 8px", fontSize: 14, display: "flex", alignItems: "center", gap: 10 }}>
+              <progress
+                aria-label="Progreso de la lectura"
+                max={100}
+                value={Math.round(hecho * 100)}
+                style={{ width: 140, accentColor: "var(--gold)" }}
+              />
+              <span role="status">{LEYENDO_FILAS}</span>
+            </p>
+          ) : (
+            <p aria-live="polite" style={{ margin: "4px 0 8px", fontWeight: 700, fontSize: 14 }}>
+              {resumen(leidas)}
+            </p>
+          )}
           <div style={{ display: "flex", gap: 8, flexWrap: "wrap", marginBottom: 4 }}>
             <BotonForm
               variante="enlace"
@@ -323,8 +334,9 @@ export function ImportarCSV({ filas, movs, guardado, importar, cerrar, now }: Im
       )}
       <div style={{ display: "flex", gap: 8, marginTop: 12 }}>
         <BotonForm
-          disabled={cuantas === 0}
+          disabled={cuantas === 0 || hecho !== null}
           onClick={() => {
+            if (hecho !== null) return;
             const elegidos = leidas.flatMap((f, i) => (marcas[i] && f.mov ? [f.mov] : []));
             if (elegidos.length === 0) return;
             importar(elegidos, mapeoParaGuardar(encabezado, mapeo));

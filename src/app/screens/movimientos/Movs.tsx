@@ -35,7 +35,8 @@ export interface MovsProps {
   /** A keyboard shortcut's request: open the new-movement form, go to the search, or close the form. */
   pedido?: { modo: "nuevo" | "buscar" | "cerrar"; n: number };
   /** Asks for a spreadsheet file and gives its rows: null when cancelled, the reason when unreadable. */
-  abrirCsv?: () => Promise<{ filas: string[][] } | { error: string } | null>;
+  /** Asks for a spreadsheet file and splits it into rows, telling the share split so far (0 to 1). */
+  abrirCsv?: (avance?: (hecho: number) => void) => Promise<{ filas: string[][] } | { error: string } | null>;
   /** Records the chosen rows of an import as one change, and remembers its mapping. */
   importarMovs?: (movs: Omit<Movimiento, "id">[], mapeo: MapeoGuardado) => void;
   /** The mapping of the last import. */
@@ -68,6 +69,8 @@ export function Movs({
   saldos,
 }: MovsProps) {
   const [importado, setImportado] = useState("");
+  // The share of the chosen file split so far, while it is being split (a long file takes a moment).
+  const [leyendo, setLeyendo] = useState<number | null>(null);
   // The rows of the file being previewed; `n` starts a fresh preview for each file opened.
   const [archivo, setArchivo] = useState<{ filas: string[][]; n: number } | null>(null);
   const [open, setOpen] = useState(false);
@@ -226,9 +229,18 @@ export function Movs({
           {abrirCsv && importarMovs && (
             <Boton
               variante="contorno"
+              aria-disabled={leyendo !== null || undefined}
               onClick={() => {
+                if (leyendo !== null) return;
                 setImportado("");
-                void abrirCsv().then((r) => {
+                let elegido = false;
+                void abrirCsv((hecho) => {
+                  if (!elegido) setImportado(LEYENDO_ARCHIVO);
+                  elegido = true;
+                  setLeyendo(hecho);
+                }).then((r) => {
+                  setLeyendo(null);
+                  if (elegido) setImportado("");
                   if (r === null) return;
                   if ("error" in r) return setImportado(r.error);
                   setArchivo((a) => ({ filas: r.filas, n: (a?.n ?? 0) + 1 }));
@@ -237,6 +249,14 @@ export function Movs({
             >
               Importar CSV
             </Boton>
+          )}
+          {leyendo !== null && (
+            <progress
+              aria-label="Progreso de la lectura del archivo"
+              max={100}
+              value={Math.round(leyendo * 100)}
+              style={{ width: 120, accentColor: "var(--gold)" }}
+            />
           )}
           <span role="status" style={{ fontSize: 12, color: "var(--text3)" }}>
             {importado}
@@ -257,6 +277,8 @@ export function Movs({
     </div>
   );
 }
+
+export const LEYENDO_ARCHIVO = "Leyendo el archivo…";
 
 /** Movements whose search texts are built in one step: about a millisecond in the web view. */
 const POR_PASO = 500;
