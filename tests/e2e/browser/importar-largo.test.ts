@@ -25,6 +25,12 @@ describe("a long spreadsheet", () => {
     await (await eleccion).setFiles({ name: "banco.csv", mimeType: "text/csv", buffer: Buffer.from(archivo()) });
     const resumen = page.getByText(/^\d+ filas: /);
     await resumen.waitFor({ timeout: 60000 });
+    // The file names no account: nothing is ticked until the person chooses one, and the rows are read again.
+    await page
+      .getByRole("group", { name: "Columnas del archivo" })
+      .getByLabel("Cuenta si no dice")
+      .selectOption({ label: "Pago Móvil" });
+    await expect.poll(() => resumen.innerText(), { timeout: 60000 }).toContain(`${FILAS - 1} para importar`);
     expect(await resumen.innerText()).toBe(
       `${FILAS} filas: ${FILAS - 1} para importar · 1 con problemas · 0 posibles duplicados`,
     );
