@@ -75,8 +75,10 @@ void run() {
   // The page backs up at close when it answers within the few seconds the window waits; a page slowed
   // down (a loaded machine) must not leave the last changes out of every backup. Every commit it made is
   // in the database, and the workers have finished with it by now: the host writes the backup itself
-  // when the newest does not hold the data. Data that could not be read is never backed up.
-  if (const auto none = db.empty(); db.problem().empty() && none.ok() && !none.value()) {
+  // when the newest does not hold the data. Data that could not be read is never backed up, nor the
+  // untouched example data of a first start (no one's, and beside the person's backups it would only
+  // crowd them).
+  if (const auto none = db.empty(); db.problem().empty() && !db.example_only() && none.ok() && !none.value()) {
     const auto written =
         write_backup(dispatcher.folder(), db, BackupAsk{backup_name(std::chrono::system_clock::now()), true});
     // The window is gone: the terminal or the journal is all that can still be told.

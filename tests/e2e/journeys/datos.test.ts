@@ -271,9 +271,12 @@ describe.sequential("the data in the host's database, in the real window", () =>
     const row = await w.waitFor(`//button[@aria-label="Restaurar copia del 31/12/2099 23:59"]`);
     await w.click(row);
     expect(await w.answerDialog(true)).toBe(CONFIRM_RESTORE);
-    // The page showed a new profile's example data beside the backup: nothing of it goes into a backup first.
+    // The page showed a new profile's example data beside the backup: nothing of it goes into a backup
+    // first. The copy restored is kept, marked as the one restored.
     expect(await w.answerDialog(true)).toBe("Copia restaurada.");
-    expect(backups(inst)).toEqual([name]);
+    const kept = backups(inst);
+    expect(kept).toHaveLength(1);
+    expect(kept[0]!.startsWith(name.slice(0, -5) + "-restaurada-")).toBe(true);
     await until(
       "the page to come back with the restored data",
       async () => {

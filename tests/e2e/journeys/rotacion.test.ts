@@ -59,29 +59,33 @@ describe("the rotation in the real window", () => {
     const inst = freshInstallation();
     const fifteen = fifteenOfToday(inst);
     const w = await open(inst);
-    // The first start backs up the example data; that backup takes no one's place.
-    await until("the example data's backup", async () => backups(inst).length === 16, 20_000);
-    expect(backups(inst).filter((n) => fifteen.includes(n))).toEqual(fifteen);
+    // The first start offers the newest of them and backs up none of the example data: no one's place is taken,
+    // neither while it runs nor when it closes.
+    const oferta = "Encontramos copias de tus datos";
+    await w.waitFor(
+      `//p[contains(normalize-space(.), "${oferta}")][not(.//*[contains(normalize-space(.), "${oferta}")])]`,
+    );
+    await new Promise((r) => setTimeout(r, 6000));
     await w.close();
+    expect(backups(inst)).toEqual(fifteen);
   });
 
   it("the oldest of fifteen, restored, stays through the backups after it", async () => {
     const inst = freshInstallation();
     const fifteen = fifteenOfToday(inst);
     const w = await open(inst);
-    await until("the example data's backup", async () => backups(inst).length === 16, 20_000);
     await w.clickText("Ajustes");
-    await w.clickText("Ver todas (16)");
+    await w.clickText("Ver todas (15)");
     const rows = await w.findAll(byText("Restaurar", "button"));
     await w.click(rows[rows.length - 1]!); // the oldest: rate 10
     expect(await w.answerDialog(true)).toBe(CONFIRM_RESTORE);
     await w.answerDialog(true);
     await until("the restored rate", async () => storedText(inst, "kivoFin_tasa") === "10");
-    // The copy restored is kept whole, marked, and so is the copy of the data of before.
+    // The copy restored is kept whole, marked; the example data it replaced is no one's and is not backed up.
     const restored = backups(inst).find((n) => n.startsWith(fifteen[0]!.slice(0, -5) + "-restaurada-"));
     expect(restored).toBeDefined();
     expect(readBackup(inst, restored!).data.kivoFin_tasa).toBe("10");
-    expect(backups(inst).some((n) => n.endsWith("-antes-de-restaurar.json"))).toBe(true);
+    expect(backups(inst).some((n) => n.endsWith("-antes-de-restaurar.json"))).toBe(false);
     // A change, and the backup 4 s after it: the restored copy is still there.
     await w.waitFor(byText("Mi dinero"));
     await w.clickText("Ajustes");
