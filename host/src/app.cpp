@@ -55,7 +55,7 @@ void run() {
   // Writes that died with an earlier run (a crash, a power cut) left their temporary files.
   backup_sweep(app);
   // A database that cannot be opened or written is not fatal: the page shows why and keeps retrying.
-  store::Database db = store::Database::open(profile->data.parent_path());
+  store::Database db = store::Database::open(profile->data.parent_path(), looks_like_backup);
   Dispatcher dispatcher(app, &db);
   const shell::Options options{
       .bundle = embedded_bundle(),

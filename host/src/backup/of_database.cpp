@@ -9,7 +9,7 @@ namespace {
 
 // A backup file of the database under `name`; with `only_if_changed`, none when the newest backup
 // holds the same data. The name written, or nothing when none was.
-Result<std::optional<std::string>> write_backup(const AppHandle& app, store::Database& db, const std::string& name,
+Result<std::optional<std::string>> write_backup(const DataHome& app, store::Database& db, const std::string& name,
                                                 bool only_if_changed) {
   using R = Result<std::optional<std::string>>;
   auto all = db.read_all();
@@ -30,13 +30,13 @@ Result<std::string> backup_contents(store::Database& db, std::chrono::system_clo
   return Result<std::string>::success(backup_text(all.value(), when));
 }
 
-Result<std::string> write_backup(const AppHandle& app, store::Database& db, const std::string& name) {
+Result<std::string> write_backup(const DataHome& app, store::Database& db, const std::string& name) {
   auto written = write_backup(app, db, name, /*only_if_changed=*/false);
   if (!written.ok()) return Result<std::string>::failure(written.error());
   return Result<std::string>::success(std::move(*written.value()));
 }
 
-Result<std::optional<std::string>> write_backup_if_changed(const AppHandle& app, store::Database& db,
+Result<std::optional<std::string>> write_backup_if_changed(const DataHome& app, store::Database& db,
                                                            const std::string& name) {
   return write_backup(app, db, name, /*only_if_changed=*/true);
 }

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "base/data_home.hpp"
 #include "base/result.hpp"
-#include "profile/paths.hpp"
 #include "store/database.hpp"
 
 namespace kivo {
@@ -16,11 +16,11 @@ Result<std::string> backup_contents(store::Database& db, std::chrono::system_clo
 
 // Writes that file into the backups folder under `name` (or, when a backup already has that name,
 // under the next free one: see backup_write). The name written.
-Result<std::string> write_backup(const AppHandle& app, store::Database& db, const std::string& name);
+Result<std::string> write_backup(const DataHome& app, store::Database& db, const std::string& name);
 
 // The same, but only when the newest backup does not already hold the data (same_data.hpp): the name
 // written, or nothing when it does.
-Result<std::optional<std::string>> write_backup_if_changed(const AppHandle& app, store::Database& db,
+Result<std::optional<std::string>> write_backup_if_changed(const DataHome& app, store::Database& db,
                                                            const std::string& name);
 
 }  // namespace kivo

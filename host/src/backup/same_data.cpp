@@ -37,7 +37,7 @@ std::optional<Newest> newest_known;
 
 // The fingerprint of the newest stamped backup in the folder; nothing when there is none or it
 // cannot be read.
-std::optional<std::uint64_t> newest_fingerprint(const AppHandle& app) {
+std::optional<std::uint64_t> newest_fingerprint(const DataHome& app) {
   auto names = backup_list(app);
   if (!names.ok()) return std::nullopt;
   std::optional<std::string> newest;
@@ -68,7 +68,7 @@ void forget_newest_backup() {
   newest_known.reset();
 }
 
-bool newest_holds(const AppHandle& app, std::uint64_t fingerprint) { return newest_fingerprint(app) == fingerprint; }
+bool newest_holds(const DataHome& app, std::uint64_t fingerprint) { return newest_fingerprint(app) == fingerprint; }
 
 std::optional<std::uint64_t> file_fingerprint(std::string_view file) {
   // Each entry's text is hashed as it is read and dropped: the file is never held twice.

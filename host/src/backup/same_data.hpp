@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "profile/paths.hpp"
+#include "base/data_home.hpp"
 #include "store/database.hpp"
 
 namespace kivo {
@@ -21,7 +21,7 @@ std::uint64_t data_fingerprint(const store::Slices& slices);
 
 // True when the newest stamped backup of the folder holds data of this fingerprint (compared entry by
 // entry, in any order). False when there is none or it cannot be read: one backup too many is harmless.
-bool newest_holds(const AppHandle& app, std::uint64_t fingerprint);
+bool newest_holds(const DataHome& app, std::uint64_t fingerprint);
 
 // `name` was just written with data of this fingerprint: it is the newest now.
 void remember_newest_backup(const std::string& name, std::uint64_t fingerprint);

@@ -22,7 +22,7 @@ std::mutex known_mutex;
 std::map<std::string, Known, std::less<>> known;
 
 // The file as it is now (which file, which version of it); nothing for anything but a regular file.
-std::optional<os::Entry> stat_of(const AppHandle& app, std::string_view name) {
+std::optional<os::Entry> stat_of(const DataHome& app, std::string_view name) {
   auto dir = backup_dir(app);
   if (!dir.ok() || check_backup_name(name) != name) return std::nullopt;
   const os::Entry entry = os::look(dir.value() / std::string(name));
@@ -33,7 +33,7 @@ std::optional<os::Entry> stat_of(const AppHandle& app, std::string_view name) {
 // The same file, unchanged: a rename over it gives another inode, a rewrite another change time.
 bool same_file(const os::Entry& a, const os::Entry& b) { return a == b; }
 
-Result<json> summarize(const AppHandle& app, std::string_view name) {
+Result<json> summarize(const DataHome& app, std::string_view name) {
   auto text = backup_read(app, name);
   if (!text.ok()) return Result<json>::failure(text.error());
   // Each entry is looked at as it is read: the movements' text is counted, never built or kept.
@@ -63,7 +63,7 @@ Result<json> summarize(const AppHandle& app, std::string_view name) {
 
 }  // namespace
 
-Result<json> backup_summary(const AppHandle& app, std::string_view name) {
+Result<json> backup_summary(const DataHome& app, std::string_view name) {
   const auto before = stat_of(app, name);
   if (before) {
     const std::lock_guard lock(known_mutex);

@@ -55,6 +55,7 @@ Database& Database::operator=(Database&& o) noexcept {
     fresh_ = o.fresh_;
     existed_ = o.existed_;
     read_ok_ = o.read_ok_;
+    is_backup_ = o.is_backup_;
   }
   return *this;
 }
@@ -66,8 +67,9 @@ void Database::close() {
   db_ = nullptr;
 }
 
-Database Database::open(const fs::path& folder) {
+Database Database::open(const fs::path& folder, bool (*is_backup)(std::string_view)) {
   Database d;
+  d.is_backup_ = is_backup;
   d.folder_ = folder;
   d.file_ = folder / kFileName;
   d.existed_ = os::look(d.file_, /*follow_links=*/true).kind != os::Entry::Kind::missing;
@@ -94,7 +96,7 @@ void Database::connect() {
     return;
   }
   const bool present = os::exists(file_);
-  if (existed_ && present && emptied_data_file(file_, folder_ / config::backup_folder)) {
+  if (existed_ && present && emptied_data_file(file_, folder_ / config::backup_folder, is_backup_)) {
     damaged_ = true;
     problem_ = damaged_text(
         file_, "está vacío (0 bytes) y hay copias de seguridad en " + (folder_ / config::backup_folder).string());

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,7 +48,8 @@ class Database {
  public:
   // Opens <folder>/datos.sqlite3, making the folder (0700) and the file (0600) when missing. Never
   // fails: a database that cannot be used says why in problem(), and its file is left as it was.
-  static Database open(const std::filesystem::path& folder);
+  // With `is_backup`, an empty file beside backups so named is damaged, not a first start.
+  static Database open(const std::filesystem::path& folder, bool (*is_backup)(std::string_view) = nullptr);
 
   Database(Database&& other) noexcept;
   Database& operator=(Database&& other) noexcept;
@@ -106,6 +108,7 @@ class Database {
   // since what the page holds came from it.
   bool existed_ = false;
   bool read_ok_ = false;
+  bool (*is_backup_)(std::string_view) = nullptr;
 };
 
 }  // namespace kivo::store

@@ -75,7 +75,7 @@ TEST(NameCheck, RandomNamesNeverLeaveTheBackupFolder) {
 // of the backup folder.
 TEST(NameCheck, RandomWritesStayInsideTheBackupFolder) {
   testing::TempDir home;
-  const AppHandle app{"ve.kivo.Vorediva", [&] { return std::optional(home.path()); }};
+  const DataHome app{"ve.kivo.Vorediva", [&] { return std::optional(home.path()); }};
   const fs::path dir = home.path() / "ve.kivo.Vorediva" / "copias";
   const std::string pieces[] = {"a", "b", ".", "..", "/", "\\", "é", " "};
   std::mt19937 rng(7);

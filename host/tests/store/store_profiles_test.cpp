@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 
+#include "backup/format.hpp"
 #include "store/database.hpp"
 #include "store/page_data.hpp"
 #include "temp_dir.hpp"
@@ -174,7 +175,7 @@ TEST(StoreProfiles, DamagedProfilesAreReportedServedAsJsonAndNeverWritten) {
     c.make(folder);
     ::chmod(folder.c_str(), 0700);
     const auto before = files_of(t.path());
-    Database db = Database::open(folder);
+    Database db = Database::open(folder, looks_like_backup);
     const json page = served(db);
     const std::string notice = page.value("problema", "");
     EXPECT_TRUE(db.damaged()) << c.name;
