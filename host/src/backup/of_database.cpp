@@ -24,12 +24,6 @@ Result<std::optional<std::string>> write_backup(const DataHome& app, store::Data
 
 }  // namespace
 
-Result<std::string> backup_contents(store::Database& db, std::chrono::system_clock::time_point when) {
-  auto all = db.read_all();
-  if (!all.ok()) return Result<std::string>::failure(all.error());
-  return Result<std::string>::success(backup_text(all.value(), when));
-}
-
 Result<std::string> write_backup(const DataHome& app, store::Database& db, const std::string& name) {
   auto written = write_backup(app, db, name, /*only_if_changed=*/false);
   if (!written.ok()) return Result<std::string>::failure(written.error());

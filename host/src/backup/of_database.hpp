@@ -11,11 +11,8 @@
 
 namespace kivo {
 
-// The whole text of a backup file of the database as it is now.
-Result<std::string> backup_contents(store::Database& db, std::chrono::system_clock::time_point when);
-
-// Writes that file into the backups folder under `name` (or, when a backup already has that name,
-// under the next free one: see backup_write). The name written.
+// Writes a backup file of the database as it is now into the backups folder under `name` (or, when
+// a backup already has that name, under the next free one: see backup_write). The name written.
 Result<std::string> write_backup(const DataHome& app, store::Database& db, const std::string& name);
 
 // The same, but only when the newest backup does not already hold the data (same_data.hpp): the name

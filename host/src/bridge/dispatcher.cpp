@@ -118,11 +118,6 @@ const Command* command_of(std::string_view message) {
   return row_named(rest.substr(0, end));
 }
 
-Thread thread_for(std::string_view message) {
-  const Command* row = command_of(message);
-  return row != nullptr ? row->thread : Thread::worker;
-}
-
 bool is_own_origin(std::string_view uri) { return uri.starts_with(config::origin); }
 
 Reply dispatch(const CommandContext& ctx, std::string_view command, const json& args) {

@@ -72,13 +72,10 @@ class Database {
   Result<std::optional<std::string>> read_one(const std::string& key);
   // The backup file's "data" object: full key → stored text.
   Result<nlohmann::ordered_json> snapshot();
-  // Writes the "kivoFin_" members of a backup's "data" in one transaction; the slices the backup
-  // lacks keep their values. A backup without "data" writes nothing. Over a damaged file (or one of
-  // a newer version), the person asked for this data: the file is set aside, kept whole under
+  // Writes a backup's entries, taken out of it and checked (backup/parse.hpp), in one transaction;
+  // the slices the backup lacks keep their values. Over a damaged file (or one of a newer version),
+  // the person asked for this data: the file is set aside first, kept whole under
   // "datos.sqlite3.danado-YYYYMMDD-HHMMSS", and a new one holds the backup.
-  Done restore(const nlohmann::json& backup);
-  // The same with the backup's entries already taken out of it (and checked): all of them in one
-  // transaction, the file set aside first when it is damaged.
   Done restore(const std::vector<Change>& changes);
   // True when no slice is stored (a first start, or the first start after the web view's storage).
   Result<bool> empty();
