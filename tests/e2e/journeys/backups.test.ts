@@ -3,16 +3,15 @@
 // restore undone, requests to other hosts refused; screenshots of the panel and of the dialogs.
 import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import {
   AppWindow,
   Driver,
   backups,
   byText,
-  freshInstallation,
   readBackup,
   sleep,
   storedText,
@@ -20,6 +19,7 @@ import {
   type Installation,
   APP,
   WEBDRIVER,
+  journey,
 } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
@@ -35,22 +35,18 @@ describe.sequential("backups in the real window", () => {
   let win: AppWindow | null = null;
   let outside = "";
 
-  beforeAll(async () => {
-    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
-    rmSync(SHOTS, { recursive: true, force: true });
-    mkdirSync(SHOTS, { recursive: true });
-    inst = freshInstallation();
-    outside = join(inst.base, "memoria-usb");
-    mkdirSync(outside);
-    // The test build answers the save and open dialogs with this path instead of showing them.
-    driver = await Driver.start(WEBDRIVER, { ...inst.env, KIVO_TEST_FILE_CHOICE: join(outside, "mi-copia.json") });
-  });
-
-  afterAll(async () => {
-    win?.kill();
-    await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-  });
+  journey(
+    {
+      shots: { folder: "copias" },
+      // The test build answers the save and open dialogs with this path instead of showing them.
+      env: (inst) => {
+        outside = join(inst.base, "memoria-usb");
+        mkdirSync(outside);
+        return { KIVO_TEST_FILE_CHOICE: join(outside, "mi-copia.json") };
+      },
+    },
+    (j) => ({ inst, driver } = j),
+  );
 
   async function open(): Promise<AppWindow> {
     win = await driver.open(APP);
@@ -243,17 +239,7 @@ describe.sequential("restoring the oldest of fifteen backups of today", () => {
   let driver: Driver;
   let win: AppWindow | null = null;
 
-  beforeAll(async () => {
-    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
-    inst = freshInstallation();
-    driver = await Driver.start(WEBDRIVER, inst.env);
-  });
-
-  afterAll(async () => {
-    win?.kill();
-    await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-  });
+  journey({}, (j) => ({ inst, driver } = j));
 
   it("brings its data to the screen, and the copy of before does not take its place", async () => {
     win = await driver.open(APP);
