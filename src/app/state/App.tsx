@@ -136,29 +136,29 @@ export function App() {
   const sobresCalc = useMemo(() => calcSobres(sobres, movs, aDolar), [sobres, movs, aDolar]);
   // The month the dashboard and the envelopes show: null follows the clock (the current month).
   const [mesVisto, setMesVisto] = useState<Mes | null>(null);
-  const esteMes = mesDe(new Date());
+  // The clock's month, the same object for as long as it is the same month, so that what is keyed on
+  // it follows the clock into a new month and is not made again at every drawing.
+  const ahora = mesDe(new Date());
+  const claveHoy = ahora.y * 12 + ahora.m;
+  const esteMes = useMemo((): Mes => ({ y: Math.floor(claveHoy / 12), m: claveHoy % 12 }), [claveHoy]);
   const mes = mesVisto ?? esteMes;
   const pasado = mes.y !== esteMes.y || mes.m !== esteMes.m;
   const sobresDelMes = useMemo(
     () => (pasado ? calcSobres(sobres, movs, aDolar, new Date(), mes) : null),
-    // `mes` is `mesVisto` whenever it is a past month.
-    [pasado, mesVisto, sobres, movs, aDolar],
+    [pasado, mes, sobres, movs, aDolar],
   );
   // The current month's totals and those of the month shown: a pass over every movement each, made
-  // once per list, valuation and month (keyed on the clock's month too, to follow it into a new one)
-  // rather than at every drawing and again by the dashboard.
-  const claveHoy = esteMes.y * 12 + esteMes.m;
-  const totalesHoy = useMemo(() => totalesMes(movs, aDolar), [movs, aDolar, claveHoy]);
+  // once per list, valuation and month rather than at every drawing and again by the dashboard.
+  const totalesHoy = useMemo(() => totalesMes(movs, aDolar, new Date(), esteMes), [movs, aDolar, esteMes]);
   const totalesVisto = useMemo(
     () => (pasado ? totalesMes(movs, aDolar, new Date(), mes) : totalesHoy),
-    [pasado, mesVisto, movs, aDolar, totalesHoy],
+    [pasado, mes, movs, aDolar, totalesHoy],
   );
   const { gastoMesUSD, ingresoMesUSD } = totalesHoy;
   const { pctBs } = patrimonio(saldos, tasa);
   const consejos = useMemo(
     () => asesorar(pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD),
-    // Keyed on the slices behind its inputs: the month totals alone do not refresh it.
-    [movs, sobres, metas, saldos, tasa, tasas],
+    [pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD],
   );
 
   // What Informes last showed (not stored): what a print from any screen prints. A print is a request
