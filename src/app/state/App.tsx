@@ -2,29 +2,19 @@
 // derives the figures the screens show and offers the actions through which they change the data.
 import React, { useEffect, useMemo, useReducer, useRef, useState } from "react";
 import { asesorar } from "../core/advisor";
-import {
-  D_METAS,
-  D_MOVS,
-  D_SALDOS,
-  D_SOBRES,
-  D_VALES,
-  TASA_INICIAL,
-  type CuentaKey,
-  type Movimiento,
-  type Saldos,
-} from "../core/catalog";
+import type { CuentaKey, Movimiento } from "../core/catalog";
 import { hoy } from "../core/format";
-import { tasaValida } from "../core/numero";
 import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { calcSobres, mesDe, patrimonio, totalesMes, type Mes } from "../core/figuras";
-import { alDolar, claveDia, leerHistorial, tasaEn, type TasaDia } from "../core/tasas";
+import { alDolar, claveDia, tasaEn, type TasaDia } from "../core/tasas";
 import { CABECERA, escritorCsv } from "../core/csv";
 import { guardarTexto, lineasPorPartes } from "../platform/exportar";
 import { hayHost, backupBefore } from "../platform/backup";
 import { imprimirPagina } from "../platform/imprimir";
 import { abrirCsv } from "../platform/importar";
-import { leerMapeoGuardado, type MapeoGuardado } from "../core/importar";
+import type { MapeoGuardado } from "../core/importar";
+import { ORDEN_ESCRITURA, leerSlice, type NombreSlice } from "../core/slices";
 import { avisarTemaVentana } from "../platform/host";
 import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
 import { Ajustes } from "../screens/ajustes/Ajustes";
@@ -56,37 +46,14 @@ export const NO_IMPRESO = "No se pudo imprimir.";
 export const SIN_COPIA_RESET = "No se pudo guardar una copia de tus datos actuales, así que no se borró nada.";
 
 /** The slice that remembers an import's columns for the next one: a preference, never undone. */
-export const SLICE_MAPEO = "columnasCsv";
+export const SLICE_MAPEO = "columnasCsv" satisfies NombreSlice;
 
-/** The stored slices, in the order in which they are written. */
-export const ORDEN_ESCRITURA = ["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales", "tasas"] as const;
-type Slice = (typeof ORDEN_ESCRITURA)[number];
+/** The data slices, in the order in which they are written. */
+export { ORDEN_ESCRITURA };
 
-// ---- Start: each slice from the store, falling back on its own to a fresh copy of its seed ----
-
-const esObjeto = (v: unknown): v is Record<string, unknown> => typeof v === "object" && v !== null;
-
-function lista<T>(k: Slice, seed: T[]): T[] {
-  const v = store.get(k, null);
-  // Records are kept as stored; only entries that are not records at all are left out.
-  return Array.isArray(v) ? (v.filter(esObjeto) as T[]) : seed.map((r) => ({ ...r }));
-}
-
+/** Each slice from the store, falling back on its own to a fresh copy of its seed. */
 export function leerDatos(): Datos {
-  const theme = store.get("theme", "dark");
-  const tasa = store.get("tasa", TASA_INICIAL);
-  const saldos = store.get("saldos", null);
-  return {
-    theme: typeof theme === "string" ? theme : "dark",
-    tasa: tasaValida(tasa) ? tasa : TASA_INICIAL,
-    saldos: esObjeto(saldos) && !Array.isArray(saldos) ? (saldos as Saldos) : { ...D_SALDOS },
-    movs: lista("movs", D_MOVS),
-    sobres: lista("sobres", D_SOBRES),
-    metas: lista("metas", D_METAS),
-    vales: lista("vales", D_VALES),
-    // Earlier versions kept no history: none stored is an empty one, and every figure is as before.
-    tasas: leerHistorial(store.get("tasas", null)),
-  };
+  return Object.fromEntries(ORDEN_ESCRITURA.map((k) => [k, leerSlice(k, store.get(k, null))])) as Datos;
 }
 
 export function App() {
@@ -100,7 +67,9 @@ export function App() {
   const [pedidoMovs, setPedidoMovs] = useState<{ modo: "nuevo" | "buscar" | "cerrar"; n: number } | undefined>();
   const [isDesktop, setIsDesktop] = useState(() => window.innerWidth >= DESKTOP_MIN);
   const [aviso, setAviso] = useState(avisoGuardado);
-  const [mapeoCsv, setMapeoCsv] = useState<MapeoGuardado | null>(() => leerMapeoGuardado(store.get(SLICE_MAPEO, null)));
+  const [mapeoCsv, setMapeoCsv] = useState<MapeoGuardado | null>(() =>
+    leerSlice(SLICE_MAPEO, store.get(SLICE_MAPEO, null)),
+  );
   useEffect(() => oirAvisoGuardado(setAviso), []);
 
   useEffect(() => {

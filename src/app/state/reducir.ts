@@ -1,14 +1,7 @@
 // The actions on the user's data, as one pure reducer, and the undo of the last change.
-import {
-  D_SOBRES,
-  type CuentaKey,
-  type Meta,
-  type Movimiento,
-  type Saldos,
-  type Sobre,
-  type Vale,
-} from "../core/catalog";
+import { D_SOBRES, type CuentaKey, type Movimiento } from "../core/catalog";
 import { num } from "../core/format";
+import type { DatosDeSlices } from "../core/slices";
 import { tasaValida } from "../core/numero";
 import { borrarMeta, editarMeta, nuevaMeta, retirar, type CamposMeta } from "../core/metas";
 import { agregar, ajustar, borrar, editar, esTransferencia, indiceDe, type Cuentas } from "../core/movimientos";
@@ -24,17 +17,8 @@ import {
   type TasaDia,
 } from "../core/tasas";
 
-export interface Datos {
-  theme: string;
-  tasa: number;
-  saldos: Saldos;
-  movs: Movimiento[];
-  sobres: Sobre[];
-  metas: Meta[];
-  vales: Vale[];
-  /** The rate of each day, oldest first (core/tasas.ts). */
-  tasas: TasaDia[];
-}
+/** Every data slice of the catalogue (core/slices.ts) with its value; `tasas` oldest first (core/tasas.ts). */
+export type Datos = DatosDeSlices;
 
 export type Accion =
   | { t: "addMov"; m: Movimiento }

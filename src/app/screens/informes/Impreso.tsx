@@ -9,7 +9,7 @@ import { etiquetaCategoria, fecha, TIPOS } from "../../core/csv";
 import { nombreCuenta } from "../../core/busqueda";
 import { filtroMes, montoUSD, type Mes } from "../../core/figuras";
 import { numeroDePagina, paginar, type Hoja, type Pieza } from "../../core/impresion";
-import { informe, type MesInforme } from "../../core/informes";
+import { informe } from "../../core/informes";
 import type { AlDolar, TasaDia } from "../../core/tasas";
 import { dinero } from "../../ui/cifras";
 import { Grafico, serie, type Serie } from "../../ui/Grafico";

@@ -4,7 +4,7 @@ import React, { useMemo, useState } from "react";
 import { categoriaDe, type Movimiento, type Saldos, type Sobre } from "../../core/catalog";
 import type { Filtro } from "../../core/busqueda";
 import { filtroMes, mesDe, type Mes } from "../../core/figuras";
-import { diasDelMes, informe, type MesInforme } from "../../core/informes";
+import { diasDelMes, informe } from "../../core/informes";
 import type { TasaDia } from "../../core/tasas";
 import { dinero } from "../../ui/cifras";
 import { notaCard, pantalla, tituloCard } from "../../ui/estilos";
