@@ -9,7 +9,8 @@
 int main() {
   nlohmann::json rows = nlohmann::json::array();
   for (const auto& s : kivo::kKnownSlices) {
-    rows.push_back({{"key", s.key}, {"kind", std::string(1, s.kind)}, {"subject", s.subject}, {"predicate", s.predicate}});
+    rows.push_back(
+        {{"key", s.key}, {"kind", std::string(1, s.kind)}, {"subject", s.subject}, {"predicate", s.predicate}});
   }
   std::puts(rows.dump().c_str());
   return 0;
