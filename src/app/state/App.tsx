@@ -48,9 +48,6 @@ export const SIN_COPIA_RESET = "No se pudo guardar una copia de tus datos actual
 /** The slice that remembers an import's columns for the next one: a preference, never undone. */
 export const SLICE_MAPEO = "columnasCsv" satisfies NombreSlice;
 
-/** The data slices, in the order in which they are written. */
-export { ORDEN_ESCRITURA };
-
 /** Each slice from the store, falling back on its own to a fresh copy of its seed. */
 export function leerDatos(): Datos {
   return Object.fromEntries(ORDEN_ESCRITURA.map((k) => [k, leerSlice(k, store.get(k, null))])) as Datos;
