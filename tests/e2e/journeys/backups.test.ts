@@ -5,7 +5,6 @@ import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
 import {
   AppWindow,
@@ -20,10 +19,10 @@ import {
   APP,
   WEBDRIVER,
   journey,
+  SHOTS_ROOT,
 } from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = join(process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots"), "copias");
+const SHOTS = join(SHOTS_ROOT, "copias");
 const CONFIRM_RESTORE =
   "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";
 

@@ -1,12 +1,10 @@
 // Finding a movement in the real window: Ctrl+F, part of its description typed with an accent left
 // out, the movement corrected from the list of what was found, and the search still applied after.
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
-import { AppWindow, byText, storedText, until, type Installation, journey } from "./harness";
+import { AppWindow, byText, storedText, until, type Installation, journey, SHOTS_ROOT } from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 const dia = (m: number, d: number) => new Date(2026, m - 1, d, 12).getTime();
 const mov = (id: number, desc: string, monto: number, cuenta: string, ts: number) => ({

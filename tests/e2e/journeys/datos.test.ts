@@ -20,10 +20,11 @@ import {
   type Installation,
   APP,
   WEBDRIVER,
+  SHOTS_ROOT,
 } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 const SEVEN_ENTRIES = ["metas", "movs", "saldos", "sobres", "tasa", "theme", "vales"].map((s) => "kivoFin_" + s);
 /** The data folder as the release before the database left it (how it was made: fixtures/README.md). */
 const OLD_PROFILE = join(root, "tests/e2e/journeys/fixtures/perfil-almacen-web.tar.gz");

@@ -2,12 +2,10 @@
 // brings back the rate of before the edit, and an IOU paid in part keeps the payment when its form is
 // saved afterwards.
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
-import { AppWindow, byText, storedText, until, type Installation, journey } from "./harness";
+import { AppWindow, byText, storedText, until, type Installation, journey, SHOTS_ROOT } from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 describe.sequential("undo and edits in the real window", () => {
   let inst: Installation;

@@ -4,12 +4,21 @@
 // takes them all out again.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
-import { APP, AppWindow, Driver, byText, seedSlices, storedText, until, type Installation, journey } from "./harness";
+import {
+  APP,
+  AppWindow,
+  Driver,
+  byText,
+  seedSlices,
+  storedText,
+  until,
+  type Installation,
+  journey,
+  SHOTS_ROOT,
+} from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 const dos = (n: number) => String(n).padStart(2, "0");
 const ahora = new Date();

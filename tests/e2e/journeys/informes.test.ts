@@ -2,12 +2,10 @@
 // dialog (answered by the test build with a path), and the file read back.
 import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
-import { APP, AppWindow, Driver, byText, journey } from "./harness";
+import { APP, AppWindow, Driver, byText, journey, SHOTS_ROOT } from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 describe.sequential("reports in the real window", () => {
   let driver: Driver;

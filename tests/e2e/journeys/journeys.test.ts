@@ -19,11 +19,12 @@ import {
   type Installation,
   APP,
   journey,
+  SHOTS_ROOT,
 } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
 const SHIPPED = process.env.KIVO_APP ?? join(root, "build/kivo-vorediva");
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 // Every slice the app writes at its first start (the rate history is written too, empty).
 const EVERY_ENTRY = ["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales", "tasas"].map((s) => "kivoFin_" + s);

@@ -1,12 +1,10 @@
 // Numbers typed the way people here type them, on the real keyboard into the real window's three
 // number fields (rate, envelope budget, movement amount), and what the store then holds.
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
-import { AppWindow, byText, storedText, until, type Installation, journey } from "./harness";
+import { AppWindow, byText, storedText, until, type Installation, journey, SHOTS_ROOT } from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 // Typed text, and the number it stands for (null: refused).
 const TYPED: [string, number | null][] = [

@@ -1,12 +1,10 @@
 // The rate of every day in the real window: three days' rates typed in Settings, last month's
 // groceries valued at their day's rate, and today's rate changing without touching their dollars.
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
-import { AppWindow, byText, storedText, until, type Installation, journey } from "./harness";
+import { AppWindow, byText, storedText, until, type Installation, journey, SHOTS_ROOT } from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 const dos = (n: number) => String(n).padStart(2, "0");
 const ahora = new Date();

@@ -1,12 +1,10 @@
 // The real window as a person moves through it: the mouse wheel on every screen in both layouts and on
 // a long windowed movement list. Screenshots land in build/journey-shots/ (prefix "rueda-").
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
-import { AppWindow, byText, until, journey } from "./harness";
+import { AppWindow, byText, until, journey, SHOTS_ROOT } from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 // The two layouts; the window's minimum height keeps every screen taller than the view.
 const LAYOUTS = [

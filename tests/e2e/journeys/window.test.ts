@@ -21,11 +21,12 @@ import {
   type Installation,
   APP,
   journey,
+  SHOTS_ROOT,
 } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
 const SHIPPED = process.env.KIVO_APP ?? join(root, "build/kivo-vorediva");
-const SHOTS = join(process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots"), "ventana");
+const SHOTS = join(SHOTS_ROOT, "ventana");
 const CONFIRM_RESET = "¿Seguro? Se borran todos los datos de este teléfono.";
 
 /** Starts the shipped app once more on the same folders and gives how it ended. */
