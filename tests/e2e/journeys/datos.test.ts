@@ -37,10 +37,11 @@ let driver: Driver | null = null;
 let win: AppWindow | null = null;
 const mounted: string[] = [];
 
+// Each test makes its own installation (some before the app may see it): the driver of the journeys'
+// fixture, ended as it ends its own, with every window it opened.
 afterEach(async () => {
-  win?.kill();
   win = null;
-  await driver?.stop();
+  await driver?.end();
   driver = null;
   for (const m of mounted.splice(0)) execFileSync("umount", ["-l", m]);
 });

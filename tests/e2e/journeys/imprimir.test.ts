@@ -33,8 +33,7 @@ let abierta: Abierta | null = null;
 
 afterEach(async () => {
   if (!abierta) return;
-  abierta.win.kill();
-  await abierta.driver.stop();
+  await abierta.driver.end();
   if (!process.env.KIVO_KEEP)
     rmSync(abierta.inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   abierta = null;
