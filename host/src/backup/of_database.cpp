@@ -26,12 +26,6 @@ bool marked(const std::string& name) {
 
 }  // namespace
 
-Result<std::string> backup_contents(store::Database& db, std::chrono::system_clock::time_point when) {
-  auto all = db.read_all();
-  if (!all.ok()) return Result<std::string>::failure(all.error());
-  return Result<std::string>::success(backup_text(all.value(), when));
-}
-
 Result<std::optional<std::string>> write_backup(BackupFolder& folder, const store::Slices& slices, const BackupAsk& ask,
                                                 bool example) {
   using R = Result<std::optional<std::string>>;

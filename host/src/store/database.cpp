@@ -59,6 +59,7 @@ Database& Database::operator=(Database&& o) noexcept {
     read_ok_ = o.read_ok_;
     example_ = o.example_;
     found_aside_ = std::move(o.found_aside_);
+    is_backup_ = o.is_backup_;
   }
   return *this;
 }
@@ -70,8 +71,9 @@ void Database::close() {
   db_ = nullptr;
 }
 
-Database Database::open(const fs::path& folder) {
+Database Database::open(const fs::path& folder, bool (*is_backup)(std::string_view)) {
   Database d;
+  d.is_backup_ = is_backup;
   d.folder_ = folder;
   d.file_ = folder / kFileName;
   d.existed_ = os::look(d.file_, /*follow_links=*/true).kind != os::Entry::Kind::missing;
@@ -99,7 +101,7 @@ void Database::connect() {
     return;
   }
   const bool present = os::exists(file_);
-  if (existed_ && present && emptied_data_file(file_, folder_ / config::backup_folder)) {
+  if (existed_ && present && emptied_data_file(file_, folder_ / config::backup_folder, is_backup_)) {
     damaged_ = true;
     problem_ = damaged_text(
         file_, "está vacío (0 bytes) y hay copias de seguridad en " + (folder_ / config::backup_folder).string());
@@ -242,7 +244,7 @@ Result<Slices> Database::read_all() {
   while (bad.empty() && (rc = slices.step()) == SQLITE_ROW) {
     std::string key(slices.text(0));
     if (!slices.is_null(1)) {
-      if (!is_json(slices.text(1))) bad = key + " no es JSON";
+      if (!is_json_text(slices.text(1))) bad = key + " no es JSON";
       out.emplace_back(std::move(key), std::string(slices.text(1)));
       continue;
     }
@@ -250,7 +252,7 @@ Result<Slices> Database::read_all() {
     rows.bind(1, key);
     bool first = true;
     while ((rc = rows.step()) == SQLITE_ROW) {
-      if (!is_json(rows.text(0))) {
+      if (!is_json_text(rows.text(0))) {
         bad = "un elemento de " + key + " no es JSON";
         break;
       }
@@ -343,7 +345,7 @@ Done Database::write_changes(const std::vector<Change>& changes, bool verify) {
     if (!c.key.starts_with(kPrefix) || c.key.size() == kPrefix.size()) {
       result = Done::failure("clave inválida: " + c.key);
     } else if (c.text) {
-      result = is_json(*c.text) ? write_whole(c.key, *c.text) : Done::failure(c.key + ": el texto no es JSON");
+      result = is_json_text(*c.text) ? write_whole(c.key, *c.text) : Done::failure(c.key + ": el texto no es JSON");
     } else if (c.splice) {
       result = write_splice(c.key, *c.splice);
     } else {
@@ -436,7 +438,7 @@ Done Database::write_splice(const std::string& key, const Splice& sp) {
   for (const auto& element : sp.insert) {
     const bool compact = !element.empty() && !std::isspace(static_cast<unsigned char>(element.front())) &&
                          !std::isspace(static_cast<unsigned char>(element.back()));
-    if (!compact || !is_json(element)) return Done::failure(key + ": un elemento no es JSON");
+    if (!compact || !is_json_text(element)) return Done::failure(key + ": un elemento no es JSON");
   }
   // The neighbour before the range (if any), the rows removed, and the neighbour after it.
   const bool has_lo = sp.start > 0;
@@ -501,23 +503,6 @@ Result<nlohmann::ordered_json> Database::snapshot() {
   nlohmann::ordered_json data = nlohmann::ordered_json::object();
   for (auto& [k, v] : all.value()) data[k] = std::move(v);
   return Result<nlohmann::ordered_json>::success(std::move(data));
-}
-
-Done Database::restore(const nlohmann::json& backup) {
-  std::vector<Change> changes;
-  const auto data = backup.is_object() ? backup.find("data") : backup.end();
-  if (backup.is_object() && data != backup.end() && data->is_object()) {
-    for (const auto& [k, v] : data->items()) {
-      if (!k.starts_with(kPrefix) || k.size() == kPrefix.size()) continue;
-      // A stored text must itself be JSON; a plain number, boolean or null is taken as its text.
-      if (v.is_string()) {
-        if (is_json(v.get_ref<const std::string&>())) changes.push_back({k, v.get<std::string>(), std::nullopt});
-      } else if (v.is_number() || v.is_boolean() || v.is_null()) {
-        if (!v.is_number_float() || std::isfinite(v.get<double>())) changes.push_back({k, write_json(v), std::nullopt});
-      }
-    }
-  }
-  return restore(changes);
 }
 
 Done Database::restore(const std::vector<Change>& changes) {

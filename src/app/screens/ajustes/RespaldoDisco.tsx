@@ -91,7 +91,7 @@ export function RespaldoDisco({ recargar = () => window.location.reload() }: Res
     );
   }
 
-  useEffect(refrescar, []);
+  useEffect(refrescar, [host]);
 
   async function respaldarYa() {
     setOcupado(true);
