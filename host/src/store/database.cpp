@@ -4,6 +4,7 @@
 #include "base/json.hpp"
 #include "base/stamp.hpp"
 #include "base/utf8.hpp"
+#include "os/clock.hpp"
 #include "os/files.hpp"
 #include "store/data_file.hpp"
 #include "store/json_rows.hpp"
@@ -548,8 +549,8 @@ Done Database::restore_into_new(const std::vector<Change>& changes) {
   // The damaged file is kept whole under a second name; then its log goes aside with it (a -wal may
   // hold part of what was there, and must never be read with the new file), and the new file takes
   // its place in one rename: at every step either the damaged file or the new one is there.
-  const fs::path aside =
-      side_file(file_, (std::string(kAsideMark) + local_stamp(std::chrono::system_clock::now())).c_str());
+  const fs::path aside = side_file(
+      file_, (std::string(kAsideMark) + local_stamp(os::local_time(std::chrono::system_clock::now()))).c_str());
   const bool linked = os::link(file_, aside).ok();
   const fs::path wal = side_file(file_, "-wal");
   const bool wal_there = os::exists(wal);
