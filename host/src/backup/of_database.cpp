@@ -12,7 +12,7 @@ namespace {
 std::string name_for(const BackupAsk& ask) {
   if (ask.mark == Mark::none) return ask.name;
   const std::string plain = marked_name(std::chrono::system_clock::now(), Mark::none);
-  const std::string marked = marked_name(std::chrono::system_clock::now(), ask.mark);
+  std::string marked = marked_name(std::chrono::system_clock::now(), ask.mark);
   if (!is_stamped(ask.name)) return marked;
   // The page's stamp, with the mark's words after it.
   return ask.name.substr(0, ask.name.size() - kBackupNameTail.size()) +
