@@ -7,7 +7,7 @@ import { hoy } from "../core/format";
 import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { gastoReferencia, mesDe, patrimonio, repartoSobres, totalesMes, type Mes } from "../core/figuras";
-import { alDolar, claveDia, tasaEn, tasaGuardada, type TasaDia } from "../core/tasas";
+import { alDolar, claveDia, inicioDia, tasaEn, tasaGuardada, type TasaDia } from "../core/tasas";
 import { CABECERA, escritorCsv } from "../core/csv";
 import { guardarTexto, lineasPorPartes } from "../platform/exportar";
 import { hayHost, backupBefore } from "../platform/backup";
@@ -114,9 +114,10 @@ export function App() {
 
   const { theme, tasa, saldos, movs, sobres, metas, vales, tasas } = d;
   // Every dollar figure of spending and income values a movement through this one valuation.
-  // Keyed on the day too: at midnight yesterday's movements go from today's rate to their day's.
+  // Keyed on the day too: at midnight yesterday's movements go from today's rate to their day's (the
+  // valuation reads only which day "now" is, so the day's start stands for the clock).
   const diaHoy = claveDia(new Date());
-  const aDolar = useMemo(() => alDolar(tasas, tasa, new Date()), [tasas, tasa, diaHoy]);
+  const aDolar = useMemo(() => alDolar(tasas, tasa, new Date(inicioDia(diaHoy) ?? Date.now())), [tasas, tasa, diaHoy]);
   const reparto = useMemo(() => repartoSobres(sobres, movs, aDolar), [sobres, movs, aDolar]);
   const sobresCalc = reparto.sobres;
   // The month the dashboard and the envelopes show: null follows the clock (the current month).
@@ -141,7 +142,11 @@ export function App() {
   );
   const { gastoMesUSD, ingresoMesUSD } = totalesHoy;
   // The emergency fund is measured against the last full months, not the days of this one so far.
-  const gastoFondo = useMemo(() => gastoReferencia(movs, aDolar).gasto, [movs, aDolar, claveHoy]);
+  // Only the month of "now" counts, so the month's first day stands for the clock.
+  const gastoFondo = useMemo(
+    () => gastoReferencia(movs, aDolar, new Date(esteMes.y, esteMes.m, 1)).gasto,
+    [movs, aDolar, esteMes],
+  );
   const { pctBs } = patrimonio(saldos, tasa);
   const consejos = useMemo(
     () => asesorar(pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD, gastoFondo),
