@@ -1,6 +1,7 @@
 // Fails when a UI file imports against the rooms' direction, when a host file stands in no room of
-// host/src/, or includes the toolkit (GTK, WebKit, GLib) outside host/src/shell/ or the operating
-// system's headers (unistd.h, fcntl.h, sys/…) outside host/src/os/. Run by ctest as `imports`.
+// host/src/, includes a room its own may not use, or includes the toolkit (GTK, WebKit, GLib) outside
+// host/src/shell/ or the operating system's headers (unistd.h, fcntl.h, sys/…) outside host/src/os/.
+// Run by ctest as `imports`.
 import { readFileSync, readdirSync } from "node:fs";
 import { join, relative, sep } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -35,5 +36,5 @@ if (problems.length) {
   process.exit(1);
 }
 console.log(
-  "imports: every UI import follows the rooms' direction; every host file has its room, only host/src/shell/ includes the toolkit and only host/src/os/ the system",
+  "imports: every UI import follows the rooms' direction; every host file has its room and includes only the rooms it may use, only host/src/shell/ the toolkit and only host/src/os/ the system",
 );

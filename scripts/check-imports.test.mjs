@@ -53,7 +53,7 @@ test("every form of import is seen; comments are not imports", () => {
   assert.deepEqual(specifiers(source).sort(), ["./a", "./b", "./c", "./d.css", "./e", "./f", "./g", "./h"]);
 });
 
-test("host includes: the toolkit only in shell/, the system only in os/, every file in a room", () => {
+test("host includes: each room what its table allows, the toolkit only in shell/, the system only in os/, every file in a room", () => {
   const cases = [
     // [file, line, refused]
     ["host/src/backup/files.cpp", "#include <gtk/gtk.h>", true],
@@ -91,6 +91,24 @@ test("host includes: the toolkit only in shell/, the system only in os/, every f
     ["host/src/store/x.cpp", '#include "os/files.hpp"', false],
     ["host/tests/store/store_test.cpp", "#include <sys/stat.h>", false], // tests may
     ["host/tests/store/store_test.cpp", "#include <glib.h>", false],
+    // Our own headers, by the rooms' "may use" table.
+    ["host/src/store/json_rows.cpp", '#include "bridge/dispatcher.hpp"', true],
+    ["host/src/store/data_file.cpp", '#include "backup/format.hpp"', true], // backups are made of the store
+    ["host/src/store/database.cpp", '#include "store/json_rows.hpp"', false],
+    ["host/src/store/database.cpp", '#include "base/result.hpp"', false],
+    ["host/src/backup/files.hpp", '#include "store/database.hpp"', false],
+    ["host/src/backup/files.hpp", '#include "profile/paths.hpp"', true],
+    ["host/src/base/json.cpp", '#include "os/files.hpp"', true], // base uses no room
+    ["host/src/os/posix_files.cpp", '#include "base/result.hpp"', false],
+    ["host/src/profile/folders.cpp", '#include "store/database.hpp"', true],
+    ["host/src/bridge/commands.cpp", '#include "backup/files.hpp"', false],
+    ["host/src/bridge/commands.cpp", '#include "shell/shell.hpp"', true],
+    ["host/src/shell/webkitgtk.cpp", '#include "bridge/dispatcher.hpp"', false],
+    ["host/src/bundle/bundle.cpp", '#include "profile/paths.hpp"', true],
+    ["host/src/bridge/commands.cpp", '#include "app.hpp"', true], // nothing includes the start-up
+    ["host/src/app.cpp", '#include "shell/shell.hpp"', false],
+    ["host/src/base/config.hpp", '#include "identity.hpp"', false], // generated beside the build
+    ["host/tools/command_table.cpp", '#include "bridge/dispatcher.hpp"', false],
   ];
   for (const [file, line, refused] of cases) {
     assert.equal(includeViolations(file, line).length > 0, refused, `${file}: ${line}`);

@@ -56,10 +56,22 @@ export function importViolation(file, importPath) {
   return `${file} (${from}) imports ${importPath} (${to}); ${from} may import ${may}`;
 }
 
-// The host's rooms under host/src/, each a folder that owns one concept (its main header says what).
+// The host's rooms under host/src/, each a folder that owns one concept (its main header says what),
+// and the rooms each may include (besides itself and outside libraries). The direction is one way:
+// base under everything, the stored data under its backups, the bridge over the core, the shell on top.
 // Two of them alone may reach past the C++ standard library and our own libraries: shell/ includes the
 // toolkit, os/ the operating system.
-export const HOST_ROOMS = ["base", "bundle", "profile", "store", "backup", "bridge", "os", "shell"];
+export const HOST_MAY_USE = {
+  base: [],
+  os: ["base"],
+  bundle: ["base"],
+  profile: ["base", "os"],
+  store: ["base", "os"],
+  backup: ["base", "os", "store"],
+  bridge: ["base", "os", "bundle", "profile", "store", "backup"],
+  shell: ["base", "os", "bundle", "profile", "store", "backup", "bridge"],
+};
+export const HOST_ROOMS = Object.keys(HOST_MAY_USE);
 // The files of host/src/ outside any room: the start-up and the entry point.
 export const HOST_LOOSE = new Set(["host/src/app.cpp", "host/src/app.hpp", "host/src/main.cpp"]);
 
@@ -82,12 +94,32 @@ export function hostRoomOf(file) {
   return parts.length > 1 && HOST_ROOMS.includes(parts[0]) ? parts[0] : "unknown";
 }
 
-/** What a host source includes against the rooms: the toolkit outside shell/, the system outside os/. */
+// Our own headers, named from host/src/: "store/database.hpp", or the start-up's "app.hpp".
+const OWN = /^\s*#\s*include\s*"([^"]+)"/gm;
+
+/**
+ * What a host source includes against the rooms: a room it may not use, the start-up, the toolkit
+ * outside shell/, the system outside os/.
+ */
 export function includeViolations(file, source) {
   const room = hostRoomOf(file);
   if (room === null) return []; // tests and tools may use what they need
   const problems = [];
   if (room === "unknown") problems.push(`${file} is in no room of host/src (${HOST_ROOMS.join(", ")})`);
+  if (room !== "loose" && room !== "unknown") {
+    for (const m of source.matchAll(OWN)) {
+      const target = m[1];
+      if (HOST_LOOSE.has(`host/src/${target}`)) {
+        problems.push(`${file} includes "${target}"; nothing includes the start-up`);
+        continue;
+      }
+      const to = target.split("/")[0];
+      if (!target.includes("/") || !Object.hasOwn(HOST_MAY_USE, to) || to === room) continue;
+      if (HOST_MAY_USE[room].includes(to)) continue;
+      const may = HOST_MAY_USE[room].length ? HOST_MAY_USE[room].join(", ") : "no other room";
+      problems.push(`${file} (${room}) includes "${target}" (${to}); ${room} may use ${may}`);
+    }
+  }
   if (room !== "shell") {
     for (const m of source.matchAll(TOOLKIT)) problems.push(`${file} includes <${m[1]}>; only host/src/shell/ may`);
   }

@@ -22,7 +22,8 @@ namespace {
 [[noreturn]] void startup_failed(const std::string& reason) {
   std::fprintf(stderr, "error al iniciar %.*s: %s\n", static_cast<int>(config::product_name.size()),
                config::product_name.data(), reason.c_str());
-  std::exit(101);
+  // Only before the workers start or after shell::run has joined them: no other thread of ours runs.
+  std::exit(101);  // NOLINT(concurrency-mt-unsafe)
 }
 
 // The theme the page will read from the database: the window shows its colours from the first frame.
@@ -56,7 +57,7 @@ void run() {
   // Writes that died with an earlier run (a crash, a power cut) left their temporary files.
   backup_sweep(app);
   // A database that cannot be opened or written is not fatal: the page shows why and keeps retrying.
-  store::Database db = store::Database::open(profile->app);
+  store::Database db = store::Database::open(profile->app, looks_like_backup);
   Dispatcher dispatcher(app, &db);
   const shell::Options options{
       .bundle = embedded_bundle(),

@@ -292,6 +292,16 @@ describe("restaurarCopia", () => {
     ["the rate null", { kivoFin_tasa: null }, "en la copia, la tasa no es un número"],
     ["goals not JSON", { kivoFin_metas: "[{" }, "la copia guarda las metas en un formato que no es el de KIVO"],
     ["the theme as a number", { kivoFin_theme: "1" }, "en la copia, el tema no es un texto"],
+    [
+      "the rate history as an object",
+      { kivoFin_tasas: '{"2026-12-16":36}' },
+      "en la copia, el historial de tasas no es una lista",
+    ],
+    [
+      "an import's columns as a list",
+      { kivoFin_columnasCsv: '["fecha"]' },
+      "en la copia, las columnas del CSV no son un objeto",
+    ],
     ["IOUs too deep", { kivoFin_vales: "[".repeat(40) + "]".repeat(40) }, MUY_PROFUNDA],
     [
       "text that tries to leave the data script",

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The directory and the checked name: the first two steps of the commands that take a name.
-Result<fs::path> target_path(const AppHandle& app, std::string_view name) {
+Result<fs::path> target_path(const DataHome& app, std::string_view name) {
   auto dir = backup_dir(app);
   if (!dir.ok()) return dir;
   auto checked = check_backup_name(name);
@@ -74,7 +74,7 @@ std::optional<std::string> case_twin(const fs::path& dir, std::string_view name)
   return std::nullopt;
 }
 
-Result<fs::path> backup_dir(const AppHandle& app) {
+Result<fs::path> backup_dir(const DataHome& app) {
   auto home = app.data_home ? app.data_home() : std::nullopt;
   if (!home) return Result<fs::path>::failure(std::string(kUnknownPath));
   fs::path dir = *home / app.identifier / config::backup_folder;
@@ -82,7 +82,7 @@ Result<fs::path> backup_dir(const AppHandle& app) {
   return Result<fs::path>::success(std::move(dir));
 }
 
-Result<std::string> backup_write(const AppHandle& app, std::string_view name, std::string_view contents) {
+Result<std::string> backup_write(const DataHome& app, std::string_view name, std::string_view contents) {
   using R = Result<std::string>;
   auto target = target_path(app, name);
   if (!target.ok()) return R::failure(target.error());
@@ -100,13 +100,13 @@ Result<std::string> backup_write(const AppHandle& app, std::string_view name, st
   return R::success(std::move(checked));
 }
 
-Result<std::string> backup_read(const AppHandle& app, std::string_view name) {
+Result<std::string> backup_read(const DataHome& app, std::string_view name) {
   auto target = target_path(app, name);
   if (!target.ok()) return Result<std::string>::failure(target.error());
   return read_checked(target.value(), /*follow_links=*/false);
 }
 
-Result<std::vector<std::string>> backup_list(const AppHandle& app) {
+Result<std::vector<std::string>> backup_list(const DataHome& app) {
   using R = Result<std::vector<std::string>>;
   auto dir = backup_dir(app);
   if (!dir.ok()) return R::failure(dir.error());
@@ -122,13 +122,13 @@ Result<std::vector<std::string>> backup_list(const AppHandle& app) {
   return R::success(std::move(names));
 }
 
-Done backup_delete(const AppHandle& app, std::string_view name) {
+Done backup_delete(const DataHome& app, std::string_view name) {
   auto target = target_path(app, name);
   if (!target.ok()) return Done::failure(target.error());
   return os::remove_file(target.value());
 }
 
-void backup_sweep(const AppHandle& app) {
+void backup_sweep(const DataHome& app) {
   auto dir = backup_dir(app);
   if (dir.ok()) os::remove_stale_temps(dir.value(), kTempPrefix, kStaleTempAge);
 }

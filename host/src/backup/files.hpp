@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "backup/format.hpp"
+#include "base/data_home.hpp"
 #include "base/result.hpp"
-#include "profile/paths.hpp"
 
 namespace kivo {
 
@@ -54,24 +54,24 @@ std::optional<std::string> check_backup_name(std::string_view name);
 std::optional<std::string> case_twin(const std::filesystem::path& dir, std::string_view name);
 
 // <data home>/<identifier>/copias, made with every missing folder above it.
-Result<std::filesystem::path> backup_dir(const AppHandle& app);
+Result<std::filesystem::path> backup_dir(const DataHome& app);
 
 // A backup's own name, "kivo-finanzas-YYYYMMDD-HHMMSS.json" (or a marked one: format.hpp), stands for one moment and
 // one file: a write under such a name never replaces a file already there but takes the first free name of the seconds
 // after it (two backups in one second come out one second apart, in the form every release lists, sorts and rotates).
 // Any other name is replaced whole. A name that an entry already has in other capitals is refused (kCaseTwin). The
 // name written.
-Result<std::string> backup_write(const AppHandle& app, std::string_view name, std::string_view contents);
+Result<std::string> backup_write(const DataHome& app, std::string_view name, std::string_view contents);
 
 // Reads only a regular file, never through a link, up to kMaxBackupSize.
-Result<std::string> backup_read(const AppHandle& app, std::string_view name);
+Result<std::string> backup_read(const DataHome& app, std::string_view name);
 // Names of the folder's entries in byte order, only those the name check leaves unchanged (so a
 // listed name always reaches that very entry); our own temporary files are left out.
-Result<std::vector<std::string>> backup_list(const AppHandle& app);
-Done backup_delete(const AppHandle& app, std::string_view name);
+Result<std::vector<std::string>> backup_list(const DataHome& app);
+Done backup_delete(const DataHome& app, std::string_view name);
 
 // At start: removes the temporary files of writes that died with their process.
-void backup_sweep(const AppHandle& app);
+void backup_sweep(const DataHome& app);
 
 // A backup file chosen by the person, anywhere: links are followed (they chose it), the other
 // limits of backup_read hold.

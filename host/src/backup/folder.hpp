@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "base/data_home.hpp"
 #include "base/result.hpp"
 #include "os/files.hpp"
-#include "profile/paths.hpp"
 
 namespace kivo {
 
 class BackupFolder {
  public:
-  explicit BackupFolder(AppHandle app) : app_(std::move(app)) {}
+  explicit BackupFolder(DataHome app) : app_(std::move(app)) {}
 
-  const AppHandle& app() const { return app_; }
+  const DataHome& app() const { return app_; }
 
   // The panel's summary of `name` (summary.hpp), made once per version of the file.
   Result<nlohmann::json> summary(const std::string& name);
@@ -57,7 +57,7 @@ class BackupFolder {
     std::uint64_t fingerprint;
   };
 
-  AppHandle app_;
+  DataHome app_;
   std::mutex mutex_;
   std::map<std::string, Summary, std::less<>> summaries_;
   std::optional<Held> held_;

@@ -9,7 +9,7 @@
 namespace kivo {
 
 std::string backup_name(std::chrono::system_clock::time_point when) {
-  return std::string(kBackupNameHead) + local_stamp(when) + std::string(kBackupNameTail);
+  return std::string(kBackupNameHead) + local_stamp(os::local_time(when)) + std::string(kBackupNameTail);
 }
 
 namespace {
@@ -100,14 +100,15 @@ std::string marked_name(std::chrono::system_clock::time_point when, Mark mark) {
   const std::string_view tail = mark == Mark::before_reset     ? kBeforeReset
                                 : mark == Mark::before_restore ? kBeforeRestore
                                                                : "";
-  return std::string(kBackupNameHead) + local_stamp(when) + std::string(tail) + std::string(kBackupNameTail);
+  return std::string(kBackupNameHead) + local_stamp(os::local_time(when)) + std::string(tail) +
+         std::string(kBackupNameTail);
 }
 
 std::optional<std::string> restored_name(std::string_view name, std::chrono::system_clock::time_point when) {
   if (!is_own_form(name)) return std::nullopt;
   const std::string_view stamp = name.substr(kBackupNameHead.size(), kStampSize);
-  return std::string(kBackupNameHead) + std::string(stamp) + std::string(kRestored) + local_stamp(when) +
-         std::string(kBackupNameTail);
+  return std::string(kBackupNameHead) + std::string(stamp) + std::string(kRestored) +
+         local_stamp(os::local_time(when)) + std::string(kBackupNameTail);
 }
 
 bool looks_like_backup(std::string_view name) {

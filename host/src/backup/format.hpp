@@ -1,6 +1,7 @@
 // backup/: everything about backup files, in one folder.
 //   format.hpp (here)  a backup's file name and its text: defined once, used by everything below
 //   files.hpp          the backups folder and the file commands on it (write, read, list, delete)
+//   slices.hpp         the stored slices a backup is checked against, with their shapes and names
 //   parse.hpp          a backup's text read without building it (summaries, comparison, restore)
 //   summary.hpp        what a backup holds, for the panel, with its cache of summaries
 //   same_data.hpp      whether the newest backup already holds the data, with its one cache

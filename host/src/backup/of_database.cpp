@@ -12,7 +12,7 @@ namespace {
 std::string name_for(const BackupAsk& ask) {
   if (ask.mark == Mark::none) return ask.name;
   const std::string plain = marked_name(std::chrono::system_clock::now(), Mark::none);
-  const std::string marked = marked_name(std::chrono::system_clock::now(), ask.mark);
+  std::string marked = marked_name(std::chrono::system_clock::now(), ask.mark);
   if (!is_stamped(ask.name)) return marked;
   // The page's stamp, with the mark's words after it.
   return ask.name.substr(0, ask.name.size() - kBackupNameTail.size()) +
@@ -25,12 +25,6 @@ bool marked(const std::string& name) {
 }
 
 }  // namespace
-
-Result<std::string> backup_contents(store::Database& db, std::chrono::system_clock::time_point when) {
-  auto all = db.read_all();
-  if (!all.ok()) return Result<std::string>::failure(all.error());
-  return Result<std::string>::success(backup_text(all.value(), when));
-}
 
 Result<std::optional<std::string>> write_backup(BackupFolder& folder, const store::Slices& slices, const BackupAsk& ask,
                                                 bool example) {

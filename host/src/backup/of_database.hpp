@@ -14,9 +14,6 @@
 
 namespace kivo {
 
-// The whole text of a backup file of the database as it is now.
-Result<std::string> backup_contents(store::Database& db, std::chrono::system_clock::time_point when);
-
 struct BackupAsk {
   // The stamped name to write under (or, when a backup already has it, the next free one: see
   // backup_write); a marked backup takes the same stamp with its mark.

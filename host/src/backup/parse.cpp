@@ -1,11 +1,11 @@
 #include "backup/parse.hpp"
 
-#include <array>
 #include <cmath>
 #include <utility>
 #include "base/json.hpp"
 
 #include "backup/files.hpp"
+#include "backup/slices.hpp"
 
 namespace kivo {
 using nlohmann::json;
@@ -284,29 +284,6 @@ class Scanner {
   std::size_t i_ = 0;
 };
 
-struct KnownSlice {
-  std::string_view key;
-  char kind;
-  std::string_view subject;    // what the person calls it
-  std::string_view predicate;  // what it is not, when it has another shape
-};
-constexpr std::array<KnownSlice, 7> kKnown{{
-    {"kivoFin_theme", 's', "el tema", "no es un texto"},
-    {"kivoFin_tasa", 'n', "la tasa", "no es un número"},
-    {"kivoFin_saldos", 'o', "los saldos", "no son un objeto con las cuentas"},
-    {"kivoFin_movs", 'a', "los movimientos", "no son una lista"},
-    {"kivoFin_sobres", 'a', "los sobres", "no son una lista"},
-    {"kivoFin_metas", 'a', "las metas", "no son una lista"},
-    {"kivoFin_vales", 'a', "los vales", "no son una lista"},
-}};
-
-const KnownSlice* known(std::string_view key) {
-  for (const auto& k : kKnown) {
-    if (k.key == key) return &k;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 Done read_backup(std::string_view file, const EntryVisitor& visit) {
@@ -333,7 +310,7 @@ TextShape shape_of(std::string_view text) {
 }
 
 std::optional<std::string> entry_problem(std::string_view key, std::string_view text, EntryKind kind) {
-  const KnownSlice* slice = known(key);
+  const KnownSlice* slice = known_slice(key);
   const auto unusable = [&] {
     return "la copia guarda " + std::string(slice->subject) + " en un formato que no es el de KIVO";
   };
@@ -364,7 +341,7 @@ Result<std::vector<store::Change>> restore_changes(std::string file) {
     // What no release would read as an entry is left out, as before: a list or an object in place
     // of an unknown entry's text, or an unknown entry that is not JSON.
     if (kind == EntryKind::not_text || text.empty()) return true;
-    if (known(key) == nullptr && !shape_of(text).json) return true;
+    if (known_slice(key) == nullptr && !shape_of(text).json) return true;
     changes.push_back({key, std::move(text), std::nullopt});
     return true;
   });

@@ -8,7 +8,7 @@ using nlohmann::json;
 
 namespace {
 
-Result<json> summarize(const AppHandle& app, std::string_view name) {
+Result<json> summarize(const DataHome& app, std::string_view name) {
   auto text = backup_read(app, name);
   if (!text.ok()) return Result<json>::failure(text.error());
   // Each entry is looked at as it is read: the movements' text is counted, never built or kept.
@@ -38,6 +38,6 @@ Result<json> summarize(const AppHandle& app, std::string_view name) {
 
 }  // namespace
 
-Result<json> backup_summary(const AppHandle& app, std::string_view name) { return summarize(app, name); }
+Result<json> backup_summary(const DataHome& app, std::string_view name) { return summarize(app, name); }
 
 }  // namespace kivo

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "base/data_home.hpp"
 #include "base/result.hpp"
-#include "profile/paths.hpp"
 
 namespace kivo {
 
@@ -14,6 +14,6 @@ namespace kivo {
 //  "saldos": the stored text of "kivoFin_saldos" or null, "tasa": the stored text of "kivoFin_tasa"
 //  or null}. Fails as backup_read does, and with kInvalidBackup when the file is no JSON object.
 // Read afresh each time: the folder keeps them (folder.hpp).
-Result<nlohmann::json> backup_summary(const AppHandle& app, std::string_view name);
+Result<nlohmann::json> backup_summary(const DataHome& app, std::string_view name);
 
 }  // namespace kivo

@@ -1,13 +1,8 @@
 #include "base/stamp.hpp"
 
-#include <ctime>
-
-#include "os/clock.hpp"
-
 namespace kivo {
 
-std::string local_stamp(std::chrono::system_clock::time_point when) {
-  const std::tm local = os::local_time(when);
+std::string local_stamp(const std::tm& local) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   return stamp;

@@ -2,12 +2,12 @@
 // aside both carry it.
 #pragma once
 
-#include <chrono>
+#include <ctime>
 #include <string>
 
 namespace kivo {
 
-// `when` in local time, as "YYYYMMDD-HHMMSS".
-std::string local_stamp(std::chrono::system_clock::time_point when);
+// A local time (os::local_time gives it: the time zone is the system's) as "YYYYMMDD-HHMMSS".
+std::string local_stamp(const std::tm& local);
 
 }  // namespace kivo

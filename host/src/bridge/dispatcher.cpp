@@ -118,11 +118,6 @@ const Command* command_of(std::string_view message) {
   return row_named(rest.substr(0, end));
 }
 
-Thread thread_for(std::string_view message) {
-  const Command* row = command_of(message);
-  return row != nullptr ? row->thread : Thread::worker;
-}
-
 BackupFolder& folder_of(const CommandContext& ctx, std::optional<BackupFolder>& fallback) {
   return ctx.folder != nullptr ? *ctx.folder : fallback.emplace(ctx.app);
 }

@@ -112,8 +112,6 @@ inline Reply dispatch(const AppHandle& app, std::string_view command, const nloh
 // ({"command":"…", first) without parsing it: a commit of many megabytes is never parsed on the
 // window's thread. Null for anything else, which the worker parses and refuses.
 const Command* command_of(std::string_view message);
-// The thread the message's command runs on: its row's, the worker's for anything else.
-Thread thread_for(std::string_view message);
 
 // What the shell shows before a dialog command runs.
 struct DialogRequest {

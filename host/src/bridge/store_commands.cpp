@@ -50,7 +50,7 @@ std::optional<store::Change> parse_change(const json& c) {
   const auto sp = c.find("splice");
   if (sp == c.end() || !sp->is_object()) return std::nullopt;
   const auto start = sp->find("start"), remove = sp->find("remove"), insert = sp->find("insert");
-  const auto count = [&](json::const_iterator it) {
+  const auto count = [&](const json::const_iterator& it) {
     return it != sp->end() && it->is_number_integer() && it->get<std::int64_t>() >= 0;
   };
   if (!count(start) || !count(remove) || insert == sp->end() || !insert->is_array()) return std::nullopt;

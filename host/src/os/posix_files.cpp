@@ -22,13 +22,25 @@ namespace {
 
 Done failure(int err) { return Done::failure(error_text(err)); }
 
+// One open descriptor, closed once when it goes: never copied, since the copy would close it again
+// (or close another file that took its number meanwhile).
 struct Fd {
-  int fd = -1;
+  explicit Fd(int opened) : fd(opened) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
   ~Fd() {
     if (fd >= 0) ::close(fd);
   }
   int release() { return std::exchange(fd, -1); }
+
+  int fd = -1;
 };
+
+// strerror_r comes in two forms: the GNU one returns the text, the POSIX one fills the buffer.
+[[maybe_unused]] const char* error_message(int filled, const char* buffer) {
+  return filled == 0 ? buffer : "error desconocido";
+}
+[[maybe_unused]] const char* error_message(const char* text, const char* /*buffer*/) { return text; }
 
 // Opens a fresh temporary file in `dir`, named prefix + pid + "-" + random; on success `path` names it.
 int open_temp(const fs::path& dir, std::string_view prefix, fs::path& path) {
@@ -79,7 +91,10 @@ bool runs(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM)
 }  // namespace
 
 std::string error_text(int code) {
-  return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
+  // Commands run on two threads at once (the worker and the reader): strerror's one buffer is shared.
+  char buffer[256];
+  return std::string(error_message(::strerror_r(code, buffer, sizeof buffer), buffer)) + " (os error " +
+         std::to_string(code) + ")";
 }
 
 int last_error() { return errno; }
@@ -200,7 +215,8 @@ Result<std::vector<std::string>> list_names(const fs::path& dir) {
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return R::failure(error_text(errno));
   std::vector<std::string> names;
-  while (const dirent* e = ::readdir(d)) {
+  // readdir is safe beside other threads as long as each reads its own stream, as here.
+  while (const dirent* e = ::readdir(d)) {  // NOLINT(concurrency-mt-unsafe)
     const std::string_view name = e->d_name;
     if (name == "." || name == ".." || !is_valid_utf8(name)) continue;
     names.emplace_back(name);
@@ -221,7 +237,8 @@ void remove_stale_temps(const fs::path& dir, std::string_view temp_prefix, std::
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return;
   const auto now = std::chrono::system_clock::now();
-  while (const dirent* e = ::readdir(d)) {
+  // readdir is safe beside other threads as long as each reads its own stream, as here.
+  while (const dirent* e = ::readdir(d)) {  // NOLINT(concurrency-mt-unsafe)
     const std::string_view name = e->d_name;
     if (!name.starts_with(temp_prefix)) continue;
     struct stat st {};

@@ -37,7 +37,8 @@ std::optional<std::filesystem::path> xdg_state_home(const EnvLookup& env) {
 }
 
 EnvLookup process_env() {
-  return [](const char* name) -> const char* { return std::getenv(name); };
+  // The environment is only changed at start, before any other thread (shell/instance.cpp).
+  return [](const char* name) -> const char* { return std::getenv(name); };  // NOLINT(concurrency-mt-unsafe)
 }
 
 std::optional<std::filesystem::path> data_home(const EnvLookup& env) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/data_home.hpp"
+
 namespace kivo {
 
 using EnvLookup = std::function<const char*(const char*)>;
@@ -30,11 +32,8 @@ EnvLookup process_env();
 // The per-user data folder: RoamingAppData on Windows, else the XDG data home.
 std::optional<std::filesystem::path> data_home(const EnvLookup& env);
 
-// What a command needs to find its folder. The page never supplies it.
-struct AppHandle {
-  std::string identifier;
-  // The per-user data folder, looked up each time a command asks for it.
-  std::function<std::optional<std::filesystem::path>()> data_home;
+// What a command needs: where the data is, and the window. The page never supplies it.
+struct AppHandle : DataHome {
   // Tells the window the page's theme ("dark" or "light"); unset where there is no window.
   std::function<void(std::string_view)> window_theme = nullptr;
 };

@@ -30,7 +30,8 @@ void on_response(GtkNativeDialog* dialog, int response, gpointer data) {
 bool answered_by_test(Chosen& done) {
 #ifdef KIVO_AUTOMATION
   // Test build only: the user journeys answer the dialog with this path ("" cancels) instead of a person.
-  if (const char* answer = std::getenv("KIVO_TEST_FILE_CHOICE")) {
+  // On the main thread; the environment is only changed at start (instance.cpp).
+  if (const char* answer = std::getenv("KIVO_TEST_FILE_CHOICE")) {  // NOLINT(concurrency-mt-unsafe)
     if (*answer == '\0')
       done(std::nullopt);
     else

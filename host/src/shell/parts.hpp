@@ -23,7 +23,6 @@ struct Instance {
 // theme.cpp: the page's theme ("dark" or "light") on everything native — the view's background
 // before the page paints, the window, our dialogs and the web view's popups (the select lists).
 void apply_theme(WebKitWebView* view, std::string_view theme);
-bool theme_is_dark();
 
 // dialogs.cpp: the page's alert and confirm as our own dialogs; no context menu except the editing
 // entries inside text fields.

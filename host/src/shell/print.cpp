@@ -48,7 +48,8 @@ void on_finished(WebKitPrintOperation*, gpointer data) {
 #ifdef KIVO_AUTOMATION
 // Test build only: the user journeys read the printed pages back from this file.
 bool printed_for_test(WebKitPrintOperation* operation) {
-  const char* file = std::getenv("KIVO_TEST_PRINT_FILE");
+  // On the main thread; the environment is only changed at start (instance.cpp).
+  const char* file = std::getenv("KIVO_TEST_PRINT_FILE");  // NOLINT(concurrency-mt-unsafe)
   if (file == nullptr || *file == '\0') return false;
   GtkPrintSettings* settings = gtk_print_settings_new();
   gtk_print_settings_set_printer(settings, "Print to File");
@@ -57,7 +58,8 @@ bool printed_for_test(WebKitPrintOperation* operation) {
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
     g_free(uri);
   }
-  const char* paper = std::getenv("KIVO_TEST_PRINT_PAPER");  // a GTK paper name: "iso_a4", "na_letter"
+  // A GTK paper name: "iso_a4", "na_letter".
+  const char* paper = std::getenv("KIVO_TEST_PRINT_PAPER");  // NOLINT(concurrency-mt-unsafe)
   GtkPaperSize* size = gtk_paper_size_new(paper != nullptr && *paper != '\0' ? paper : GTK_PAPER_NAME_A4);
   GtkPageSetup* page = gtk_page_setup_new();
   gtk_page_setup_set_paper_size_and_default_margins(page, size);

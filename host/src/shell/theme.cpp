@@ -48,8 +48,6 @@ std::string css_for(const Palette& p) {
 
 }  // namespace
 
-bool theme_is_dark() { return dark; }
-
 void apply_theme(WebKitWebView* view, std::string_view theme) {
   dark = theme != "light";
   const Palette& palette = dark ? kDark : kLight;

@@ -1,6 +1,5 @@
 #include "store/data_file.hpp"
 
-#include "backup/format.hpp"
 #include "base/utf8.hpp"
 #include "os/files.hpp"
 
@@ -25,14 +24,15 @@ std::optional<std::string> refused_data_file(const fs::path& file) {
   return std::nullopt;
 }
 
-bool emptied_data_file(const fs::path& file, const fs::path& backups) {
+bool emptied_data_file(const fs::path& file, const fs::path& backups, IsBackupName is_backup) {
+  if (is_backup == nullptr) return false;
   const os::Entry data = os::look(file), wal = os::look(side_file(file, "-wal"));
   if (data.kind == os::Entry::Kind::missing || data.size != 0) return false;
   if (wal.kind != os::Entry::Kind::missing && wal.size != 0) return false;
   const auto names = os::list_names(backups);
   if (!names.ok()) return false;
   for (const auto& name : names.value()) {
-    if (looks_like_backup(name)) return true;
+    if (is_backup(name)) return true;
   }
   return false;
 }

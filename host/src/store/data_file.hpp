@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kivo::store {
 
@@ -16,9 +17,14 @@ std::filesystem::path side_file(const std::filesystem::path& file, const char* s
 // a device. Nothing when each is a regular file or absent.
 std::optional<std::string> refused_data_file(const std::filesystem::path& file);
 
+// How a backup file is named: given by whoever opens the database, since backups are made of the
+// store and not the other way round.
+using IsBackupName = bool (*)(std::string_view name);
+
 // True when the file is empty, no -wal holds its data, and the backups folder beside it holds a
-// backup: the household's data was emptied from outside, which is no first start.
-bool emptied_data_file(const std::filesystem::path& file, const std::filesystem::path& backups);
+// file `is_backup` takes for a backup: the household's data was emptied from outside, which is no
+// first start.
+bool emptied_data_file(const std::filesystem::path& file, const std::filesystem::path& backups, IsBackupName is_backup);
 
 // Takes the permissions of group and others off a regular file (an earlier release left 0644); the
 // owner's are never added to.

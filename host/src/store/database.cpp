@@ -4,6 +4,7 @@
 #include "base/json.hpp"
 #include "base/stamp.hpp"
 #include "base/utf8.hpp"
+#include "os/clock.hpp"
 #include "os/files.hpp"
 #include "store/data_file.hpp"
 #include "store/json_rows.hpp"
@@ -59,6 +60,7 @@ Database& Database::operator=(Database&& o) noexcept {
     read_ok_ = o.read_ok_;
     example_ = o.example_;
     found_aside_ = std::move(o.found_aside_);
+    is_backup_ = o.is_backup_;
   }
   return *this;
 }
@@ -70,8 +72,9 @@ void Database::close() {
   db_ = nullptr;
 }
 
-Database Database::open(const fs::path& folder) {
+Database Database::open(const fs::path& folder, bool (*is_backup)(std::string_view)) {
   Database d;
+  d.is_backup_ = is_backup;
   d.folder_ = folder;
   d.file_ = folder / kFileName;
   d.existed_ = os::look(d.file_, /*follow_links=*/true).kind != os::Entry::Kind::missing;
@@ -99,7 +102,7 @@ void Database::connect() {
     return;
   }
   const bool present = os::exists(file_);
-  if (existed_ && present && emptied_data_file(file_, folder_ / config::backup_folder)) {
+  if (existed_ && present && emptied_data_file(file_, folder_ / config::backup_folder, is_backup_)) {
     damaged_ = true;
     problem_ = damaged_text(
         file_, "está vacío (0 bytes) y hay copias de seguridad en " + (folder_ / config::backup_folder).string());
@@ -242,7 +245,7 @@ Result<Slices> Database::read_all() {
   while (bad.empty() && (rc = slices.step()) == SQLITE_ROW) {
     std::string key(slices.text(0));
     if (!slices.is_null(1)) {
-      if (!is_json(slices.text(1))) bad = key + " no es JSON";
+      if (!is_json_text(slices.text(1))) bad = key + " no es JSON";
       out.emplace_back(std::move(key), std::string(slices.text(1)));
       continue;
     }
@@ -250,7 +253,7 @@ Result<Slices> Database::read_all() {
     rows.bind(1, key);
     bool first = true;
     while ((rc = rows.step()) == SQLITE_ROW) {
-      if (!is_json(rows.text(0))) {
+      if (!is_json_text(rows.text(0))) {
         bad = "un elemento de " + key + " no es JSON";
         break;
       }
@@ -343,7 +346,7 @@ Done Database::write_changes(const std::vector<Change>& changes, bool verify) {
     if (!c.key.starts_with(kPrefix) || c.key.size() == kPrefix.size()) {
       result = Done::failure("clave inválida: " + c.key);
     } else if (c.text) {
-      result = is_json(*c.text) ? write_whole(c.key, *c.text) : Done::failure(c.key + ": el texto no es JSON");
+      result = is_json_text(*c.text) ? write_whole(c.key, *c.text) : Done::failure(c.key + ": el texto no es JSON");
     } else if (c.splice) {
       result = write_splice(c.key, *c.splice);
     } else {
@@ -436,7 +439,7 @@ Done Database::write_splice(const std::string& key, const Splice& sp) {
   for (const auto& element : sp.insert) {
     const bool compact = !element.empty() && !std::isspace(static_cast<unsigned char>(element.front())) &&
                          !std::isspace(static_cast<unsigned char>(element.back()));
-    if (!compact || !is_json(element)) return Done::failure(key + ": un elemento no es JSON");
+    if (!compact || !is_json_text(element)) return Done::failure(key + ": un elemento no es JSON");
   }
   // The neighbour before the range (if any), the rows removed, and the neighbour after it.
   const bool has_lo = sp.start > 0;
@@ -503,23 +506,6 @@ Result<nlohmann::ordered_json> Database::snapshot() {
   return Result<nlohmann::ordered_json>::success(std::move(data));
 }
 
-Done Database::restore(const nlohmann::json& backup) {
-  std::vector<Change> changes;
-  const auto data = backup.is_object() ? backup.find("data") : backup.end();
-  if (backup.is_object() && data != backup.end() && data->is_object()) {
-    for (const auto& [k, v] : data->items()) {
-      if (!k.starts_with(kPrefix) || k.size() == kPrefix.size()) continue;
-      // A stored text must itself be JSON; a plain number, boolean or null is taken as its text.
-      if (v.is_string()) {
-        if (is_json(v.get_ref<const std::string&>())) changes.push_back({k, v.get<std::string>(), std::nullopt});
-      } else if (v.is_number() || v.is_boolean() || v.is_null()) {
-        if (!v.is_number_float() || std::isfinite(v.get<double>())) changes.push_back({k, write_json(v), std::nullopt});
-      }
-    }
-  }
-  return restore(changes);
-}
-
 Done Database::restore(const std::vector<Change>& changes) {
   if (changes.empty()) return ensure_writable();
   Done result = damaged_ ? restore_into_new(changes) : commit(changes);
@@ -563,8 +549,8 @@ Done Database::restore_into_new(const std::vector<Change>& changes) {
   // The damaged file is kept whole under a second name; then its log goes aside with it (a -wal may
   // hold part of what was there, and must never be read with the new file), and the new file takes
   // its place in one rename: at every step either the damaged file or the new one is there.
-  const fs::path aside =
-      side_file(file_, (std::string(kAsideMark) + local_stamp(std::chrono::system_clock::now())).c_str());
+  const fs::path aside = side_file(
+      file_, (std::string(kAsideMark) + local_stamp(os::local_time(std::chrono::system_clock::now()))).c_str());
   const bool linked = os::link(file_, aside).ok();
   const fs::path wal = side_file(file_, "-wal");
   const bool wal_there = os::exists(wal);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,8 @@ class Database {
  public:
   // Opens <folder>/datos.sqlite3, making the folder (0700) and the file (0600) when missing. Never
   // fails: a database that cannot be used says why in problem(), and its file is left as it was.
-  static Database open(const std::filesystem::path& folder);
+  // With `is_backup`, an empty file beside backups so named is damaged, not a first start.
+  static Database open(const std::filesystem::path& folder, bool (*is_backup)(std::string_view) = nullptr);
 
   Database(Database&& other) noexcept;
   Database& operator=(Database&& other) noexcept;
@@ -77,14 +79,11 @@ class Database {
   Result<std::optional<std::string>> read_one(const std::string& key);
   // The backup file's "data" object: full key → stored text.
   Result<nlohmann::ordered_json> snapshot();
-  // Writes the "kivoFin_" members of a backup's "data" in one transaction; the slices the backup
-  // lacks keep their values. A backup without "data" writes nothing. Over a damaged file (or one of
-  // a newer version), the person asked for this data: a new file is made beside it holding the
-  // backup, and only once that is complete is the damaged one set aside, kept whole under
+  // Writes a backup's entries, taken out of it and checked (backup/parse.hpp), in one transaction;
+  // the slices the backup lacks keep their values. Over a damaged file (or one of a newer version),
+  // the person asked for this data: a new file is made beside it holding the backup, and only once
+  // that is complete is the damaged one set aside, kept whole under
   // "datos.sqlite3.danado-YYYYMMDD-HHMMSS", and the new one put in its place.
-  Done restore(const nlohmann::json& backup);
-  // The same with the backup's entries already taken out of it (and checked): all of them in one
-  // transaction, or a new file when this one is damaged.
   Done restore(const std::vector<Change>& changes);
   // True when no slice is stored (a first start, or the first start after the web view's storage).
   Result<bool> empty();
@@ -124,6 +123,7 @@ class Database {
   bool read_ok_ = false;
   std::optional<bool> example_;
   std::string found_aside_;
+  bool (*is_backup_)(std::string_view) = nullptr;
 };
 
 }  // namespace kivo::store

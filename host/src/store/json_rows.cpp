@@ -4,8 +4,6 @@
 
 namespace kivo::store {
 
-bool is_json(std::string_view text) { return is_json_text(text); }
-
 std::optional<std::vector<std::string_view>> split_compact_array(std::string_view text) {
   if (text.size() < 2 || text.front() != '[' || text.back() != ']') return std::nullopt;
   std::vector<std::string_view> out;
@@ -39,7 +37,7 @@ std::optional<std::vector<std::string_view>> split_compact_array(std::string_vie
   for (auto element : out) {
     // Spacing around an element would not come back on joining: keep such texts whole.
     if (element.empty() || std::isspace(static_cast<unsigned char>(element.front())) ||
-        std::isspace(static_cast<unsigned char>(element.back())) || !is_json(element)) {
+        std::isspace(static_cast<unsigned char>(element.back())) || !is_json_text(element)) {
       return std::nullopt;
     }
   }

@@ -16,7 +16,4 @@ std::optional<std::vector<std::string_view>> split_compact_array(std::string_vie
 // "[" + rows joined by "," + "]".
 std::string join_rows(const std::vector<std::string>& rows);
 
-// True when `text` is one complete JSON value.
-bool is_json(std::string_view text);
-
 }  // namespace kivo::store

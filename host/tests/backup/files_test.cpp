@@ -33,7 +33,7 @@ using testing::slurp;
 class BackupCommands : public ::testing::Test {
  protected:
   testing::TempDir home;
-  AppHandle app{"ve.kivo.Vorediva", [this] { return std::optional(home.path()); }};
+  DataHome app{"ve.kivo.Vorediva", [this] { return std::optional(home.path()); }};
   fs::path dir = home.path() / "ve.kivo.Vorediva" / "copias";
 
   // Every entry of the folder as the file system sees it, temporary files included.
@@ -238,7 +238,7 @@ TEST_F(BackupCommands, ListIsInByteOrderAndShowsFoldersAndAnyExtension) {
 }
 
 TEST_F(BackupCommands, WithoutADataFolderEveryCommandFailsWithUnknownPath) {
-  const AppHandle lost{"ve.kivo.Vorediva", [] { return std::optional<fs::path>(); }};
+  const DataHome lost{"ve.kivo.Vorediva", [] { return std::optional<fs::path>(); }};
   EXPECT_EQ(backup_write(lost, "a.json", "x").error(), kUnknownPath);
   EXPECT_EQ(backup_read(lost, "a.json").error(), kUnknownPath);
   EXPECT_EQ(backup_list(lost).error(), kUnknownPath);

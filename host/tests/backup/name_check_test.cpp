@@ -66,7 +66,7 @@ TEST(NameCheck, EmbeddedNulIsDropped) { EXPECT_EQ(check_backup_name(std::string(
 // the same backups; the same name in the same case is replaced as always.
 TEST(NameCheck, ANameThatDiffersOnlyInCaseFromAnEntryIsRefused) {
   testing::TempDir home;
-  const AppHandle app{"ve.kivo.Vorediva", [&] { return std::optional(home.path()); }};
+  const DataHome app{"ve.kivo.Vorediva", [&] { return std::optional(home.path()); }};
   const fs::path dir = home.path() / "ve.kivo.Vorediva" / "copias";
   ASSERT_TRUE(backup_write(app, "Copia.json", "primera").ok());
   ASSERT_TRUE(backup_write(app, "kivo-finanzas-20260101-000000.json", "stamped").ok());
@@ -136,7 +136,7 @@ TEST(NameCheck, RandomNamesNeverLeaveTheBackupFolder) {
 // of the backup folder.
 TEST(NameCheck, RandomWritesStayInsideTheBackupFolder) {
   testing::TempDir home;
-  const AppHandle app{"ve.kivo.Vorediva", [&] { return std::optional(home.path()); }};
+  const DataHome app{"ve.kivo.Vorediva", [&] { return std::optional(home.path()); }};
   const fs::path dir = home.path() / "ve.kivo.Vorediva" / "copias";
   const std::string pieces[] = {"a", "b", ".", "..", "/", "\\", "é", " "};
   std::mt19937 rng(7);

@@ -106,6 +106,11 @@ namespace {
 // on the main thread, everything else on the worker; and a command asked for on another thread than its
 // own is refused there, even dressed up as another.
 TEST_F(DispatcherTest, EachCommandRunsOnItsOwnThreadOnly) {
+  // As the shell routes: by the row the message's text names, the worker for anything else.
+  const auto thread_for = [](std::string_view message) {
+    const Command* row = command_of(message);
+    return row != nullptr ? row->thread : Thread::worker;
+  };
   const std::pair<const char*, Thread> messages[] = {
       {R"({"command":"backup_summary","args":{"name":"a.json"}})", Thread::reader},
       {R"({"command":"window_theme","args":{"theme":"light"}})", Thread::main},

@@ -1,6 +1,7 @@
 // The database's commands through the dispatcher, on a real database and backups folder.
 #include <gtest/gtest.h>
 
+#include "backup/format.hpp"
 #include "backup/of_database.hpp"
 #include "backup/same_data.hpp"
 #include "bridge/dispatcher.hpp"
@@ -173,11 +174,12 @@ TEST(StoreBackupFile, TextsAreEscapedAsTheLibraryDoes) {
     auto db = store::Database::open(t.path());
     ASSERT_TRUE(db.commit({{"kivoFin_x", nlohmann::json(text).dump(), std::nullopt}}).ok());
     const auto when = std::chrono::system_clock::time_point(std::chrono::milliseconds(1736083807000));
-    const auto written = backup_contents(db, when);
-    ASSERT_TRUE(written.ok());
+    const auto all = db.read_all();
+    ASSERT_TRUE(all.ok());
+    const std::string written = backup_text(all.value(), when);
     const nlohmann::ordered_json expected = {
         {"app", "vorediva"}, {"ver", 1}, {"ts", 1736083807000}, {"data", {{"kivoFin_x", nlohmann::json(text).dump()}}}};
-    EXPECT_EQ(written.value(), expected.dump()) << text;
+    EXPECT_EQ(written, expected.dump()) << text;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+#include "backup/format.hpp"
 #include "base/utf8.hpp"
 #include "platform.hpp"
 #include "store/database.hpp"
@@ -192,7 +193,7 @@ TEST(StoreProfiles, DamagedProfilesAreReportedServedAsJsonAndNeverWritten) {
     c.make(folder);
     set_mode(folder, 0700);
     const auto before = files_of(t.path());
-    Database db = Database::open(folder);
+    Database db = Database::open(folder, looks_like_backup);
     const json page = served(db);
     const std::string notice = page.value("problema", "");
     EXPECT_TRUE(db.damaged()) << c.name;

@@ -144,7 +144,7 @@ TEST(Store, ADamagedFileIsReportedAndNeverWritten) {
   EXPECT_FALSE(fs::exists(t.path() / "datos.sqlite3-wal"));
 
   // Restoring a backup is the way out: the damaged file is set aside whole, a new one holds the copy.
-  ASSERT_TRUE(db.restore(nlohmann::json::parse(R"({"data":{"kivoFin_tasa":"40"}})")).ok()) << db.problem();
+  ASSERT_TRUE(db.restore({whole("kivoFin_tasa", "40")}).ok()) << db.problem();
   EXPECT_TRUE(db.problem().empty()) << db.problem();
   EXPECT_FALSE(db.damaged());
   EXPECT_EQ(db.read_one("kivoFin_tasa").value(), "40");
@@ -300,22 +300,6 @@ TEST(Store, SplicesKeepTheListExactlyAsThePageHasIt) {
   EXPECT_EQ(db.commit({splice("kivoFin_w", 0, 0, {"0"})}).error(), kNeedsWhole);
   EXPECT_EQ(db.commit({splice("kivoFin_none", 0, 0, {"0"})}).error(), kNeedsWhole);
   EXPECT_EQ(text_of(db, "kivoFin_l"), join_rows(model));
-}
-
-TEST(Store, RestoreTakesOnlyOurEntriesAllOrNothing) {
-  TempDir t;
-  Database db = Database::open(t.path());
-  ASSERT_TRUE(db.commit({whole("kivoFin_theme", "\"light\""), whole("kivoFin_tasa", "92.47")}).ok());
-  ASSERT_TRUE(db.restore(nlohmann::json::parse(
-                             R"({"app":"vorediva","data":{"kivoFin_tasa":"36.5","kivoFin_movs":"[{\"id\":1}]",
-                                  "other":"1","kivoFin_bad":"{oops","kivoFin_n":7,"kivoFin_list":[1]}})"))
-                  .ok());
-  const Slices expected = {
-      {"kivoFin_theme", "\"light\""}, {"kivoFin_tasa", "36.5"}, {"kivoFin_movs", R"([{"id":1}])"}, {"kivoFin_n", "7"}};
-  EXPECT_EQ(db.read_all().value(), expected);
-  // Nothing of a backup without "data".
-  ASSERT_TRUE(db.restore(nlohmann::json::parse(R"({"app":"vorediva"})")).ok());
-  EXPECT_EQ(db.read_all().value(), expected);
 }
 
 TEST(JsonRows, SplitsOnlyCompactArraysOfJson) {

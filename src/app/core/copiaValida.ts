@@ -1,9 +1,10 @@
-// Whether a backup's data can be restored, checked before anything is written: each known slice must
-// hold the JSON text of its own shape, or the app would start on the example data (a list that is
-// no list) or restore nothing while saying it did (a value that is no text). The host checks the
-// same with the same texts (host/src/backup/parse.cpp).
+// Whether a backup's data can be restored, checked before anything is written: each slice of the
+// catalogue (slices.ts) must hold the JSON text of its own shape, or the app would start on the
+// example data (a list that is no list) or restore nothing while saying it did (a value that is no
+// text). The host checks the same with the same texts (host/src/backup/parse.cpp).
 
 import { KIVO_PREFIX, backupData } from "./backupFormat";
+import { SLICES, type Forma, type Slice } from "./slices";
 
 /** Deeper than this, in the file or in a slice's text, is no backup of ours. */
 export const PROFUNDIDAD_MAXIMA = 32;
@@ -12,17 +13,10 @@ export const MUY_PROFUNDA = "la copia tiene datos anidados a más de 32 niveles:
 export const REGISTROS_MAXIMOS = 2_000_000;
 export const DEMASIADOS = "la copia tiene una lista de más de 2.000.000 de registros: no es una copia de KIVO";
 
-type Forma = "texto" | "numero" | "objeto" | "lista";
-
-const CONOCIDAS: Record<string, { forma: Forma; sujeto: string; predicado: string }> = {
-  kivoFin_theme: { forma: "texto", sujeto: "el tema", predicado: "no es un texto" },
-  kivoFin_tasa: { forma: "numero", sujeto: "la tasa", predicado: "no es un número" },
-  kivoFin_saldos: { forma: "objeto", sujeto: "los saldos", predicado: "no son un objeto con las cuentas" },
-  kivoFin_movs: { forma: "lista", sujeto: "los movimientos", predicado: "no son una lista" },
-  kivoFin_sobres: { forma: "lista", sujeto: "los sobres", predicado: "no son una lista" },
-  kivoFin_metas: { forma: "lista", sujeto: "las metas", predicado: "no son una lista" },
-  kivoFin_vales: { forma: "lista", sujeto: "los vales", predicado: "no son una lista" },
-};
+/** The catalogue's slices by their full key. */
+const CONOCIDAS = new Map<string, Slice<unknown>>(
+  Object.entries(SLICES).map(([nombre, s]) => [KIVO_PREFIX + nombre, s as Slice<unknown>]),
+);
 
 function forma(v: unknown): Forma | null {
   if (typeof v === "string") return "texto";
@@ -54,7 +48,7 @@ export function problemaDeCopia(copia: unknown): string | null {
   const data = backupData(copia);
   if (data === null) return null;
   for (const [k, v] of Object.entries(data)) {
-    const conocida = CONOCIDAS[k];
+    const conocida = CONOCIDAS.get(k);
     if (v !== null && typeof v === "object") {
       if (conocida) return `la copia guarda ${conocida.sujeto} en un formato que no es el de KIVO`;
       continue;

@@ -148,11 +148,6 @@ export function escritorCsv(valor: AlDolar, delDia: TasaEn, hoy: number): (m: Mo
   };
 }
 
-/** One movement's line; null for a record that is no movement. */
-export function lineaCsv(m: Movimiento, valor: AlDolar, delDia: TasaEn, hoy: number): string | null {
-  return escritorCsv(valor, delDia, hoy)(m);
-}
-
 /** What comes before the first line: the byte-order mark and the heading. */
 export const CABECERA = BOM + ENCABEZADO + "\r\n";
 

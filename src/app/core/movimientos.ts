@@ -26,11 +26,6 @@ export function esTransferencia(m: Movimiento): m is Transferencia {
   return m.tipo === TRANSFERENCIA;
 }
 
-/** Neither income nor spending: the month's figures, envelopes, score and advice leave it out. */
-export function esMovimientoInterno(m: Movimiento): boolean {
-  return m.tipo === TRANSFERENCIA || m.tipo === AJUSTE;
-}
-
 type Efecto = [cuenta: string, delta: number];
 
 // Anything but a number is no amount: applying it is refused (below), reversing it moves nothing.

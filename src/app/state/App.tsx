@@ -2,29 +2,20 @@
 // derives the figures the screens show and offers the actions through which they change the data.
 import React, { useEffect, useMemo, useReducer, useRef, useState } from "react";
 import { asesorar } from "../core/advisor";
-import {
-  D_METAS,
-  D_MOVS,
-  D_SALDOS,
-  D_SOBRES,
-  D_VALES,
-  TASA_INICIAL,
-  type CuentaKey,
-  type Movimiento,
-  type Saldos,
-} from "../core/catalog";
+import { TASA_INICIAL, type CuentaKey, type Movimiento } from "../core/catalog";
 import { hoy } from "../core/format";
 import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { gastoReferencia, mesDe, patrimonio, repartoSobres, totalesMes, type Mes } from "../core/figuras";
-import { alDolar, claveDia, leerHistorial, tasaEn, tasaGuardada, type TasaDia } from "../core/tasas";
+import { alDolar, claveDia, inicioDia, tasaEn, tasaGuardada, type TasaDia } from "../core/tasas";
 import { CABECERA, escritorCsv } from "../core/csv";
 import { guardarTexto, lineasPorPartes } from "../platform/exportar";
 import { avisoCopia, hayHost, backupBefore, oirAvisoCopia, restaurarCopia } from "../platform/backup";
 import { ofertaDeInicio } from "../platform/backupCopies";
 import { imprimirPagina } from "../platform/imprimir";
 import { abrirCsv, abrirTexto } from "../platform/importar";
-import { leerMapeoGuardado, type MapeoGuardado } from "../core/importar";
+import type { MapeoGuardado } from "../core/importar";
+import { ORDEN_ESCRITURA, leerSlice, type NombreSlice } from "../core/slices";
 import { avisarTemaVentana } from "../platform/host";
 import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
 import { Ajustes } from "../screens/ajustes/Ajustes";
@@ -59,41 +50,15 @@ export const NO_IMPRESO = "No se pudo imprimir.";
 export const SIN_COPIA_RESET = "No se pudo guardar una copia de tus datos actuales, así que no se borró nada.";
 
 /** The slice that remembers an import's columns for the next one: a preference, never undone. */
-export const SLICE_MAPEO = "columnasCsv";
-
-/** The stored slices, in the order in which they are written. */
-export const ORDEN_ESCRITURA = ["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales", "tasas"] as const;
-type Slice = (typeof ORDEN_ESCRITURA)[number];
-
-// ---- Start: each slice from the store, falling back on its own to a fresh copy of its seed ----
-
-const esObjeto = (v: unknown): v is Record<string, unknown> => typeof v === "object" && v !== null;
-
-function lista<T>(k: Slice, seed: T[]): T[] {
-  const v = store.get(k, null);
-  // Records are kept as stored; only entries that are not records at all are left out.
-  return Array.isArray(v) ? (v.filter(esObjeto) as T[]) : seed.map((r) => ({ ...r }));
-}
+export const SLICE_MAPEO = "columnasCsv" satisfies NombreSlice;
 
 /** The data as stored, and what the page must say about a stored rate it could not use. */
 export function leerDatosConAviso(): { d: Datos; avisoTasa: string | null } {
-  const theme = store.get("theme", "dark");
-  const saldos = store.get("saldos", null);
-  // Earlier versions kept no history: none stored is an empty one, and every figure is as before.
-  const tasas = leerHistorial(store.get("tasas", null));
+  // Each slice from the store, falling back on its own to a fresh copy of its seed.
+  const d = Object.fromEntries(ORDEN_ESCRITURA.map((k) => [k, leerSlice(k, store.get(k, null))])) as Datos;
   // A rate that cannot divide (a restored -40, a hand-edited 1e308) gives way to the history's latest.
-  const { tasa, aviso } = tasaGuardada(store.get("tasa", TASA_INICIAL), tasas, TASA_INICIAL);
-  const d: Datos = {
-    theme: typeof theme === "string" ? theme : "dark",
-    tasa,
-    saldos: esObjeto(saldos) && !Array.isArray(saldos) ? (saldos as Saldos) : { ...D_SALDOS },
-    movs: lista("movs", D_MOVS),
-    sobres: lista("sobres", D_SOBRES),
-    metas: lista("metas", D_METAS),
-    vales: lista("vales", D_VALES),
-    tasas,
-  };
-  return { d, avisoTasa: aviso };
+  const { tasa, aviso } = tasaGuardada(store.get("tasa", TASA_INICIAL), d.tasas, TASA_INICIAL);
+  return { d: { ...d, tasa }, avisoTasa: aviso };
 }
 
 export function leerDatos(): Datos {
@@ -123,7 +88,9 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
   const [pedidoMovs, setPedidoMovs] = useState<{ modo: "nuevo" | "buscar" | "cerrar"; n: number } | undefined>();
   const [isDesktop, setIsDesktop] = useState(() => window.innerWidth >= DESKTOP_MIN);
   const [aviso, setAviso] = useState(avisoGuardado);
-  const [mapeoCsv, setMapeoCsv] = useState<MapeoGuardado | null>(() => leerMapeoGuardado(store.get(SLICE_MAPEO, null)));
+  const [mapeoCsv, setMapeoCsv] = useState<MapeoGuardado | null>(() =>
+    leerSlice(SLICE_MAPEO, store.get(SLICE_MAPEO, null)),
+  );
   useEffect(() => oirAvisoGuardado(setAviso), []);
   const [avisoDeCopia, setAvisoDeCopia] = useState(avisoCopia);
   useEffect(() => oirAvisoCopia(setAvisoDeCopia), []);
@@ -169,38 +136,43 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
 
   const { theme, tasa, saldos, movs, sobres, metas, vales, tasas } = d;
   // Every dollar figure of spending and income values a movement through this one valuation.
-  // Keyed on the day too: at midnight yesterday's movements go from today's rate to their day's.
+  // Keyed on the day too: at midnight yesterday's movements go from today's rate to their day's (the
+  // valuation reads only which day "now" is, so the day's start stands for the clock).
   const diaHoy = claveDia(new Date());
-  const aDolar = useMemo(() => alDolar(tasas, tasa, new Date()), [tasas, tasa, diaHoy]);
+  const aDolar = useMemo(() => alDolar(tasas, tasa, new Date(inicioDia(diaHoy) ?? Date.now())), [tasas, tasa, diaHoy]);
   const reparto = useMemo(() => repartoSobres(sobres, movs, aDolar), [sobres, movs, aDolar]);
   const sobresCalc = reparto.sobres;
   // The month the dashboard and the envelopes show: null follows the clock (the current month).
   const [mesVisto, setMesVisto] = useState<Mes | null>(null);
-  const esteMes = mesDe(new Date());
+  // The clock's month, the same object for as long as it is the same month, so that what is keyed on
+  // it follows the clock into a new month and is not made again at every drawing.
+  const ahora = mesDe(new Date());
+  const claveHoy = ahora.y * 12 + ahora.m;
+  const esteMes = useMemo((): Mes => ({ y: Math.floor(claveHoy / 12), m: claveHoy % 12 }), [claveHoy]);
   const mes = mesVisto ?? esteMes;
   const pasado = mes.y !== esteMes.y || mes.m !== esteMes.m;
   const repartoDelMes = useMemo(
     () => (pasado ? repartoSobres(sobres, movs, aDolar, new Date(), mes) : null),
-    // `mes` is `mesVisto` whenever it is a past month.
-    [pasado, mesVisto, sobres, movs, aDolar],
+    [pasado, mes, sobres, movs, aDolar],
   );
   // The current month's totals and those of the month shown: a pass over every movement each, made
-  // once per list, valuation and month (keyed on the clock's month too, to follow it into a new one)
-  // rather than at every drawing and again by the dashboard.
-  const claveHoy = esteMes.y * 12 + esteMes.m;
-  const totalesHoy = useMemo(() => totalesMes(movs, aDolar), [movs, aDolar, claveHoy]);
+  // once per list, valuation and month rather than at every drawing and again by the dashboard.
+  const totalesHoy = useMemo(() => totalesMes(movs, aDolar, new Date(), esteMes), [movs, aDolar, esteMes]);
   const totalesVisto = useMemo(
     () => (pasado ? totalesMes(movs, aDolar, new Date(), mes) : totalesHoy),
-    [pasado, mesVisto, movs, aDolar, totalesHoy],
+    [pasado, mes, movs, aDolar, totalesHoy],
   );
   const { gastoMesUSD, ingresoMesUSD } = totalesHoy;
   // The emergency fund is measured against the last full months, not the days of this one so far.
-  const gastoFondo = useMemo(() => gastoReferencia(movs, aDolar).gasto, [movs, aDolar, claveHoy]);
+  // Only the month of "now" counts, so the month's first day stands for the clock.
+  const gastoFondo = useMemo(
+    () => gastoReferencia(movs, aDolar, new Date(esteMes.y, esteMes.m, 1)).gasto,
+    [movs, aDolar, esteMes],
+  );
   const { pctBs } = patrimonio(saldos, tasa);
   const consejos = useMemo(
     () => asesorar(pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD, gastoFondo),
-    // Keyed on the slices behind its inputs: the month totals alone do not refresh it.
-    [movs, sobres, metas, saldos, tasa, tasas],
+    [pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD, gastoFondo],
   );
 
   // What Informes last showed (not stored): what a print from any screen prints. A print is a request

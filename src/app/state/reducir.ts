@@ -1,17 +1,8 @@
 // The actions on the user's data, as one pure reducer, and the undo of the last change.
-import {
-  CATS_GASTO,
-  D_SOBRES,
-  tiene,
-  type CuentaKey,
-  type Meta,
-  type Movimiento,
-  type Saldos,
-  type Sobre,
-  type Vale,
-} from "../core/catalog";
+import { CATS_GASTO, D_SOBRES, tiene, type CuentaKey, type Movimiento } from "../core/catalog";
 import { num } from "../core/format";
 import { aCentimo, sumar } from "../core/dinero";
+import type { DatosDeSlices } from "../core/slices";
 import { borrarMeta, editarMeta, nuevaMeta, retirar, type CamposMeta } from "../core/metas";
 import {
   agregar,
@@ -39,17 +30,8 @@ import {
   type TasaDia,
 } from "../core/tasas";
 
-export interface Datos {
-  theme: string;
-  tasa: number;
-  saldos: Saldos;
-  movs: Movimiento[];
-  sobres: Sobre[];
-  metas: Meta[];
-  vales: Vale[];
-  /** The rate of each day, oldest first (core/tasas.ts). */
-  tasas: TasaDia[];
-}
+/** Every data slice of the catalogue (core/slices.ts) with its value; `tasas` oldest first (core/tasas.ts). */
+export type Datos = DatosDeSlices;
 
 export type Accion =
   | { t: "addMov"; m: Movimiento; hoy?: string }

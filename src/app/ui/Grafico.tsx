@@ -42,6 +42,15 @@ export interface Serie {
   tipo: "barras" | "linea";
 }
 
+/** A series of one figure of each row (a month's income, its balance…). */
+export const serie = <T,>(
+  filas: T[],
+  nombre: string,
+  color: string,
+  tipo: Serie["tipo"],
+  f: (x: T) => number,
+): Serie => ({ nombre, color, tipo, valores: filas.map(f) });
+
 export interface GraficoProps {
   /** Names the chart for the keyboard and screen readers. */
   titulo: string;
@@ -86,8 +95,9 @@ export function Grafico({
   abrirRef.current = abrir;
   // What the drawn chart reads when it draws again with new figures (another month): the chart is
   // made anew only when its shape changes (the series, their kinds and colours, the theme).
-  const actual = useRef({ etiquetas, formato, n });
-  actual.current = { etiquetas, formato, n };
+  // Its series and height are read when it is made (`forma` says when they changed shape).
+  const actual = useRef({ etiquetas, formato, n, series, alto });
+  actual.current = { etiquetas, formato, n, series, alto };
   const forma = `${tema}|${alto}|${series.map((s) => `${s.tipo} ${s.color}`).join(",")}`;
   const datosDe = (): uPlotT.AlignedData =>
     // A missing value (a month before any rate) is a gap, never a point at 0.
@@ -117,6 +127,7 @@ export function Grafico({
       () => vivo && setFallo(true),
     );
     const dibujar = (UP: UPlot, el: HTMLDivElement) => {
+      const { series, alto } = actual.current;
       const barras = series.filter((s) => s.tipo === "barras").length;
       const ancho = 0.8 / Math.max(1, barras);
       let j = 0;

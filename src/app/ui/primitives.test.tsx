@@ -1,6 +1,6 @@
 import React from "react";
 import { fireEvent, render, screen } from "@testing-library/react";
-import { Bar, Boton, Card, H, KMark } from "./primitives";
+import { Bar, Boton, Card, H } from "./primitives";
 
 describe("Bar", () => {
   it.each([
@@ -34,16 +34,6 @@ it("Card lets the caller's style win over its own", () => {
   const el = container.firstElementChild as HTMLElement;
   expect(el.style.padding).toBe("20px");
   expect(el.style.border).toBe("2px solid red");
-  expect(el.style.borderRadius).toBe("16px");
-});
-
-it("KMark scales radius, letter and shadow with its size", () => {
-  const { container } = render(<KMark size={36} />);
-  const el = container.firstElementChild as HTMLElement;
-  expect(el.style.borderRadius).toBe("10.8px");
-  expect(el.style.fontSize).toBe("20.88px");
-  expect(el.style.boxShadow).toContain("0 5.4px 18px");
-  expect(el.textContent).toBe("K");
 });
 
 describe("Boton", () => {

@@ -69,19 +69,19 @@ export type OpenPage = (o?: OpenOptions) => Promise<{ ctx: BrowserContext; page:
 export const test = base.extend<{ harness: Harness; openPage: OpenPage }>({
   harness: [
     // Vitest reads a fixture's needs from its first parameter: this one needs none.
-    async ({}, use) => {
+    async ({}, give) => {
       const h = await startHarness();
       try {
-        await use(h);
+        await give(h);
       } finally {
         await h.close();
       }
     },
     { scope: "file" },
   ],
-  openPage: async ({ harness }, use) => {
+  openPage: async ({ harness }, give) => {
     const opened: BrowserContext[] = [];
-    await use(async (o) => {
+    await give(async (o) => {
       const r = await openApp(harness, o);
       opened.push(r.ctx);
       return r;

@@ -3,16 +3,14 @@
 // restore undone, requests to other hosts refused; screenshots of the panel and of the dialogs.
 import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import {
   AppWindow,
   Driver,
   backups,
   byText,
-  freshInstallation,
   readBackup,
   sleep,
   storedText,
@@ -20,10 +18,11 @@ import {
   type Installation,
   APP,
   WEBDRIVER,
+  journey,
+  SHOTS_ROOT,
 } from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = join(process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots"), "copias");
+const SHOTS = join(SHOTS_ROOT, "copias");
 const CONFIRM_RESTORE =
   "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";
 
@@ -35,22 +34,18 @@ describe.sequential("backups in the real window", () => {
   let win: AppWindow | null = null;
   let outside = "";
 
-  beforeAll(async () => {
-    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
-    rmSync(SHOTS, { recursive: true, force: true });
-    mkdirSync(SHOTS, { recursive: true });
-    inst = freshInstallation();
-    outside = join(inst.base, "memoria-usb");
-    mkdirSync(outside);
-    // The test build answers the save and open dialogs with this path instead of showing them.
-    driver = await Driver.start(WEBDRIVER, { ...inst.env, KIVO_TEST_FILE_CHOICE: join(outside, "mi-copia.json") });
-  });
-
-  afterAll(async () => {
-    win?.kill();
-    await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-  });
+  journey(
+    {
+      shots: { folder: "copias" },
+      // The test build answers the save and open dialogs with this path instead of showing them.
+      env: (inst) => {
+        outside = join(inst.base, "memoria-usb");
+        mkdirSync(outside);
+        return { KIVO_TEST_FILE_CHOICE: join(outside, "mi-copia.json") };
+      },
+    },
+    (j) => ({ inst, driver } = j),
+  );
 
   async function open(): Promise<AppWindow> {
     win = await driver.open(APP);
@@ -246,17 +241,7 @@ describe.sequential("restoring the oldest of fifteen backups of today", () => {
   let driver: Driver;
   let win: AppWindow | null = null;
 
-  beforeAll(async () => {
-    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
-    inst = freshInstallation();
-    driver = await Driver.start(WEBDRIVER, inst.env);
-  });
-
-  afterAll(async () => {
-    win?.kill();
-    await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-  });
+  journey({}, (j) => ({ inst, driver } = j));
 
   it("brings its data to the screen, and the copy of before does not take its place", async () => {
     win = await driver.open(APP);

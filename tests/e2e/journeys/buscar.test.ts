@@ -1,24 +1,10 @@
 // Finding a movement in the real window: Ctrl+F, part of its description typed with an accent left
 // out, the movement corrected from the list of what was found, and the search still applied after.
-import { mkdirSync, readdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import {
-  AppWindow,
-  Driver,
-  byText,
-  freshInstallation,
-  seedSlices,
-  storedText,
-  until,
-  type Installation,
-  APP,
-  WEBDRIVER,
-} from "./harness";
+import { describe, expect, it } from "vitest";
+import { AppWindow, byText, storedText, until, type Installation, journey, SHOTS_ROOT } from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 const dia = (m: number, d: number) => new Date(2026, m - 1, d, 12).getTime();
 const mov = (id: number, desc: string, monto: number, cuenta: string, ts: number) => ({
@@ -42,7 +28,6 @@ const MOVS = [
 
 describe.sequential("finding a movement in the real window", () => {
   let inst: Installation;
-  let driver: Driver;
   let win: AppWindow;
   const screenshot = (name: string) => win.screenshot(join(SHOTS, `buscar-${name}.png`));
   const search = '//input[@type="search"]';
@@ -52,22 +37,7 @@ describe.sequential("finding a movement in the real window", () => {
       `return [...document.querySelectorAll("[data-lista-movs] li")].map((li) => li.querySelector("span span").textContent)`,
     );
 
-  beforeAll(async () => {
-    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
-    mkdirSync(SHOTS, { recursive: true });
-    for (const f of readdirSync(SHOTS)) if (f.startsWith("buscar-")) rmSync(join(SHOTS, f));
-    inst = freshInstallation();
-    driver = await Driver.start(WEBDRIVER, inst.env);
-    win = await driver.open(APP);
-    await win.waitFor(byText("$527,18"));
-    await seedSlices(win, { movs: MOVS });
-  });
-
-  afterAll(async () => {
-    win?.kill();
-    await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-  });
+  journey({ shots: { prefix: "buscar-" }, open: true, seed: { movs: MOVS } }, (j) => ({ inst, win } = j));
 
   it("Ctrl+F and a word without its accent find the movement; an edit keeps the search", async () => {
     await win.clickText("Movimientos");

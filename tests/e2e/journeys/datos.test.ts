@@ -20,10 +20,11 @@ import {
   type Installation,
   APP,
   WEBDRIVER,
+  SHOTS_ROOT,
 } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 const SEVEN_ENTRIES = ["metas", "movs", "saldos", "sobres", "tasa", "theme", "vales"].map((s) => "kivoFin_" + s);
 /** The data folder as the release before the database left it (how it was made: fixtures/README.md). */
 const OLD_PROFILE = join(root, "tests/e2e/journeys/fixtures/perfil-almacen-web.tar.gz");
@@ -36,10 +37,11 @@ let driver: Driver | null = null;
 let win: AppWindow | null = null;
 const mounted: string[] = [];
 
+// Each test makes its own installation (some before the app may see it): the driver of the journeys'
+// fixture, ended as it ends its own, with every window it opened.
 afterEach(async () => {
-  win?.kill();
   win = null;
-  await driver?.stop();
+  await driver?.end();
   driver = null;
   for (const m of mounted.splice(0)) execFileSync("umount", ["-l", m]);
 });

@@ -1,28 +1,14 @@
 // Undo and edits in the real window, typed on the real keyboard: undoing right after typing the rate
 // brings back the rate of before the edit, and an IOU paid in part keeps the payment when its form is
 // saved afterwards.
-import { mkdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import {
-  APP,
-  WEBDRIVER,
-  AppWindow,
-  Driver,
-  byText,
-  freshInstallation,
-  storedText,
-  until,
-  type Installation,
-} from "./harness";
+import { describe, expect, it } from "vitest";
+import { AppWindow, byText, storedText, until, type Installation, journey, SHOTS_ROOT } from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 describe.sequential("undo and edits in the real window", () => {
   let inst: Installation;
-  let driver: Driver;
   let win: AppWindow;
   const screenshot = (name: string) => win.screenshot(join(SHOTS, `deshacer-${name}.png`));
   const stored = async (slice: string) => JSON.parse(storedText(inst, "kivoFin_" + slice) ?? "null");
@@ -30,20 +16,7 @@ describe.sequential("undo and edits in the real window", () => {
     win.exec<string>("return arguments[0].value", win.ref(await win.waitFor(xpath)));
   const RATE = '//input[@aria-labelledby="kivo-tasa-titulo"]';
 
-  beforeAll(async () => {
-    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
-    mkdirSync(SHOTS, { recursive: true });
-    inst = freshInstallation();
-    driver = await Driver.start(WEBDRIVER, inst.env);
-    win = await driver.open(APP);
-    await win.waitFor(byText("$527,18"));
-  });
-
-  afterAll(async () => {
-    win?.kill();
-    await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-  });
+  journey({ open: true }, (j) => ({ inst, win } = j));
 
   it('"Deshacer" right after typing 36,5 over the rate brings back 92,47, not a keystroke of it', async () => {
     await win.clickText("Ajustes");

@@ -6,11 +6,12 @@
 // input is what a user produces anyway. Screenshots are taken from the X server too (ImageMagick
 // `import`), so they show the window as the user sees it.
 import { spawn, execFileSync, type ChildProcess } from "node:child_process";
-import { existsSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { afterAll, beforeAll, expect } from "vitest";
 import { hogarNuevo, type Hogar } from "../comun/hogar";
 import { identity } from "../identity";
 
@@ -50,6 +51,64 @@ export type Installation = Hogar;
 
 export function freshInstallation(): Installation {
   return hogarNuevo("kivo-journeys-");
+}
+
+// --- one journey's set-up and teardown ----------------------------------------------------------------
+
+/** Where the journeys leave their screenshots (ctest passes build/journey-shots). */
+export const SHOTS_ROOT =
+  process.env.KIVO_JOURNEY_SHOTS ?? fileURLToPath(new URL("../../../build/journey-shots", import.meta.url));
+
+export interface Journey {
+  inst: Installation;
+  driver: Driver;
+  /** The app's window, when the journey asked for it open. */
+  win: AppWindow;
+}
+
+export interface JourneyOptions {
+  /** A folder of SHOTS_ROOT made empty first ("copias"), or the prefix of the journey's own shots there ("buscar-"). */
+  shots?: { folder: string } | { prefix: string };
+  /** Variables for the app besides the installation's own (such as the test build's chosen file). */
+  env?: (inst: Installation) => Record<string, string>;
+  /** Open the app and wait for its example dashboard; then write `seed`'s slices, if any. */
+  open?: boolean;
+  seed?: Record<string, unknown>;
+  /** Read at the end: true keeps the installation and prints the driver's output, to see what failed. */
+  keep?: () => boolean;
+}
+
+/**
+ * The set-up and teardown every journey shares, for the describe block it is called in: a fresh
+ * installation and its driver (and the window, with `open`) before the first test, given to `take`;
+ * after the last, every window the driver opened is ended, then the driver, and the folders removed.
+ */
+export function journey(o: JourneyOptions, take: (j: Journey) => void): void {
+  let j: Partial<Journey> = {};
+  beforeAll(async () => {
+    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
+    if (o.shots && "folder" in o.shots) rmSync(join(SHOTS_ROOT, o.shots.folder), { recursive: true, force: true });
+    const shots = o.shots && "folder" in o.shots ? join(SHOTS_ROOT, o.shots.folder) : SHOTS_ROOT;
+    mkdirSync(shots, { recursive: true });
+    if (o.shots && "prefix" in o.shots) {
+      const prefix = o.shots.prefix;
+      for (const f of readdirSync(shots)) if (f.startsWith(prefix)) rmSync(join(shots, f));
+    }
+    const inst = freshInstallation();
+    j = { inst, driver: await Driver.start(WEBDRIVER, { ...inst.env, ...o.env?.(inst) }) };
+    if (o.open) {
+      j.win = await j.driver!.open(APP);
+      await j.win.waitFor(byText("$527,18"));
+      if (o.seed) await seedSlices(j.win, o.seed);
+    }
+    take(j as Journey);
+  });
+  afterAll(async () => {
+    await j.driver?.end();
+    if (!j.inst) return;
+    if (o.keep?.()) console.error(`installation kept in ${j.inst.base}; driver output:\n${j.driver?.output()}`);
+    else rmSync(j.inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  });
 }
 
 /** The backup files of the installation, oldest first (their names sort by time). */
@@ -243,6 +302,8 @@ async function freePort(): Promise<number> {
 
 /** One WebKitWebDriver process; the app it starts inherits the driver's environment (the installation). */
 export class Driver {
+  private readonly opened: AppWindow[] = [];
+
   private constructor(
     private readonly child: ChildProcess,
     private readonly base: string,
@@ -279,8 +340,15 @@ export class Driver {
       capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args: [] } } },
     });
     const win = new AppWindow(this, `/session/${value.sessionId}`);
+    this.opened.push(win);
     await win.attach();
     return win;
+  }
+
+  /** Ends every window this driver opened that is still running, then the driver. */
+  async end(): Promise<void> {
+    for (const w of this.opened.splice(0)) w.kill();
+    await this.stop();
   }
 
   output(): string {

@@ -2,25 +2,23 @@
 // duplicate, chosen in the open dialog (answered by the test build with a path); the preview says
 // what each row is, the chosen rows are imported into the database as one change, and one "Deshacer"
 // takes them all out again.
-import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import {
   APP,
   AppWindow,
   Driver,
-  WEBDRIVER,
   byText,
-  freshInstallation,
   seedSlices,
   storedText,
   until,
   type Installation,
+  journey,
+  SHOTS_ROOT,
 } from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 const dos = (n: number) => String(n).padStart(2, "0");
 const ahora = new Date();
@@ -43,20 +41,16 @@ describe.sequential("importing a spreadsheet in the real window", () => {
   let win: AppWindow | null = null;
   const stored = (slice: string) => JSON.parse(storedText(inst, "kivoFin_" + slice) ?? "null");
 
-  beforeAll(async () => {
-    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
-    mkdirSync(SHOTS, { recursive: true });
-    inst = freshInstallation();
-    const archivo = join(inst.base, "banco.csv");
-    writeFileSync(archivo, ARCHIVO);
-    driver = await Driver.start(WEBDRIVER, { ...inst.env, KIVO_TEST_FILE_CHOICE: archivo });
-  });
-
-  afterAll(async () => {
-    win?.kill();
-    await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-  });
+  journey(
+    {
+      env: (inst) => {
+        const archivo = join(inst.base, "banco.csv");
+        writeFileSync(archivo, ARCHIVO);
+        return { KIVO_TEST_FILE_CHOICE: archivo };
+      },
+    },
+    (j) => ({ inst, driver } = j),
+  );
 
   it("previews one bad row and one duplicate, imports the rest as one change, and one undo removes them all", async () => {
     win = await driver.open(APP);

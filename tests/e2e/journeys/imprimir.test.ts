@@ -5,7 +5,6 @@
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readdirSync, rmSync, statSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import { afterEach, describe, expect, it } from "vitest";
 import {
   APP,
@@ -17,11 +16,11 @@ import {
   seedSlices,
   until,
   type Installation,
+  SHOTS_ROOT,
 } from "./harness";
 import { nombreMes } from "../../../src/app/core/meses";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 interface Abierta {
   inst: Installation;
@@ -34,8 +33,7 @@ let abierta: Abierta | null = null;
 
 afterEach(async () => {
   if (!abierta) return;
-  abierta.win.kill();
-  await abierta.driver.stop();
+  await abierta.driver.end();
   if (!process.env.KIVO_KEEP)
     rmSync(abierta.inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   abierta = null;

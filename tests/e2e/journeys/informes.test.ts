@@ -1,34 +1,28 @@
 // Reports in the real window: the month's movements exported as a spreadsheet file through the save
 // dialog (answered by the test build with a path), and the file read back.
-import { mkdirSync, readFileSync, rmSync } from "node:fs";
+import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { APP, AppWindow, Driver, WEBDRIVER, byText, freshInstallation, type Installation } from "./harness";
+import { describe, expect, it } from "vitest";
+import { APP, AppWindow, Driver, byText, journey, SHOTS_ROOT } from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 describe.sequential("reports in the real window", () => {
-  let inst: Installation;
   let driver: Driver;
   let win: AppWindow | null = null;
   let archivo = "";
 
-  beforeAll(async () => {
-    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
-    inst = freshInstallation();
-    const fuera = join(inst.base, "hojas");
-    mkdirSync(fuera);
-    archivo = join(fuera, "diciembre.csv");
-    driver = await Driver.start(WEBDRIVER, { ...inst.env, KIVO_TEST_FILE_CHOICE: archivo });
-  });
-
-  afterAll(async () => {
-    win?.kill();
-    await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-  });
+  journey(
+    {
+      env: (inst) => {
+        const fuera = join(inst.base, "hojas");
+        mkdirSync(fuera);
+        archivo = join(fuera, "diciembre.csv");
+        return { KIVO_TEST_FILE_CHOICE: archivo };
+      },
+    },
+    (j) => ({ driver } = j),
+  );
 
   it("exports the month and the file reads back with its mark, separators and decimal commas", async () => {
     win = await driver.open(APP);

@@ -3,28 +3,28 @@
 // The steps build on one another, as one person's use of the app does; a failed step skips the rest.
 // Screenshots of every step land in build/journey-shots/.
 import { execFileSync, spawn } from "node:child_process";
-import { mkdirSync, rmSync } from "node:fs";
+import { rmSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import {
   AppWindow,
   Driver,
   backups,
   byText,
-  freshInstallation,
   readBackup,
   sleep,
   until,
   type BackupFile,
   type Installation,
   APP,
-  WEBDRIVER,
+  journey,
+  SHOTS_ROOT,
 } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
 const SHIPPED = process.env.KIVO_APP ?? join(root, "build/kivo-vorediva");
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 // Every slice the app writes at its first start (the rate history is written too, empty).
 const EVERY_ENTRY = ["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales", "tasas"].map((s) => "kivoFin_" + s);
@@ -127,20 +127,7 @@ describe.sequential("a user's journeys in the real window", () => {
     return Promise.all(rows.map(async (r) => (await win!.text(r)).replace(/\s+/g, " ").trim()));
   }
 
-  beforeAll(async () => {
-    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
-    rmSync(SHOTS, { recursive: true, force: true });
-    mkdirSync(SHOTS, { recursive: true });
-    inst = freshInstallation();
-    driver = await Driver.start(WEBDRIVER, inst.env);
-  });
-
-  afterAll(async () => {
-    win?.kill();
-    await driver?.stop();
-    if (failed) console.error(`journeys: installation kept in ${inst.base}; driver output:\n${driver?.output()}`);
-    else if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-  });
+  journey({ shots: { folder: "" }, keep: () => failed }, (j) => ({ inst, driver } = j));
 
   let firstBackup = "";
 

@@ -1,23 +1,10 @@
 // Numbers typed the way people here type them, on the real keyboard into the real window's three
 // number fields (rate, envelope budget, movement amount), and what the store then holds.
-import { mkdirSync, readdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import {
-  APP,
-  WEBDRIVER,
-  AppWindow,
-  Driver,
-  byText,
-  freshInstallation,
-  storedText,
-  until,
-  type Installation,
-} from "./harness";
+import { describe, expect, it } from "vitest";
+import { AppWindow, byText, storedText, until, type Installation, journey, SHOTS_ROOT } from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 // Typed text, and the number it stands for (null: refused).
 const TYPED: [string, number | null][] = [
@@ -30,7 +17,6 @@ const TYPED: [string, number | null][] = [
 
 describe.sequential("numbers typed on the keyboard in the real window", () => {
   let inst: Installation;
-  let driver: Driver;
   let win: AppWindow;
   const screenshot = (name: string) => win.screenshot(join(SHOTS, `numeros-${name}.png`));
   const stored = async (slice: string) => JSON.parse(storedText(inst, "kivoFin_" + slice) ?? "null");
@@ -45,21 +31,7 @@ describe.sequential("numbers typed on the keyboard in the real window", () => {
     await win.type(text);
   }
 
-  beforeAll(async () => {
-    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
-    mkdirSync(SHOTS, { recursive: true });
-    for (const f of readdirSync(SHOTS)) if (f.startsWith("numeros-")) rmSync(join(SHOTS, f));
-    inst = freshInstallation();
-    driver = await Driver.start(WEBDRIVER, inst.env);
-    win = await driver.open(APP);
-    await win.waitFor(byText("$527,18"));
-  });
-
-  afterAll(async () => {
-    win?.kill();
-    await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-  });
+  journey({ shots: { prefix: "numeros-" }, open: true }, (j) => ({ inst, win } = j));
 
   it('the rate field stores each readable rate as typed and keeps the last one for "abc"', async () => {
     await win.clickText("Ajustes");

@@ -1,7 +1,7 @@
 // The rotation in the real window keeps the copies a person most needs: a new profile beside fifteen
 // backups of today pushes none of them out with its example data, and the oldest of them, restored,
 // is still there after the backups that follow. Each case on its own installation.
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
 import {
@@ -22,18 +22,25 @@ const CONFIRM_RESTORE =
   "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";
 
 let driver: Driver | null = null;
-let win: AppWindow | null = null;
+let made: Installation | null = null;
 
+// Each test makes its own installation (its backups are there before the app sees it): the driver of
+// the journeys' fixture, ended as it ends its own, with every window it opened, and the folders removed.
 afterEach(async () => {
-  win?.kill();
-  win = null;
-  await driver?.stop();
+  await driver?.end();
   driver = null;
+  if (made) rmSync(made.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  made = null;
 });
+
+function install(): Installation {
+  made = freshInstallation();
+  return made;
+}
 
 async function open(inst: Installation): Promise<AppWindow> {
   driver ??= await Driver.start(WEBDRIVER, { ...inst.env });
-  win = await driver.open(APP);
+  const win = await driver.open(APP);
   await win.waitFor(byText("Mi dinero"));
   return win;
 }
@@ -56,7 +63,7 @@ function fifteenOfToday(inst: Installation): string[] {
 
 describe("the rotation in the real window", () => {
   it("a new profile beside fifteen backups of today pushes none of them out", async () => {
-    const inst = freshInstallation();
+    const inst = install();
     const fifteen = fifteenOfToday(inst);
     const w = await open(inst);
     // The first start offers the newest of them and backs up none of the example data: no one's place is taken,
@@ -71,7 +78,7 @@ describe("the rotation in the real window", () => {
   });
 
   it("the oldest of fifteen, restored, stays through the backups after it", async () => {
-    const inst = freshInstallation();
+    const inst = install();
     const fifteen = fifteenOfToday(inst);
     const w = await open(inst);
     await w.clickText("Ajustes");

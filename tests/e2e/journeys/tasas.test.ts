@@ -1,24 +1,10 @@
 // The rate of every day in the real window: three days' rates typed in Settings, last month's
 // groceries valued at their day's rate, and today's rate changing without touching their dollars.
-import { mkdirSync, readdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import {
-  AppWindow,
-  Driver,
-  byText,
-  freshInstallation,
-  seedSlices,
-  storedText,
-  until,
-  type Installation,
-  APP,
-  WEBDRIVER,
-} from "./harness";
+import { describe, expect, it } from "vitest";
+import { AppWindow, byText, storedText, until, type Installation, journey, SHOTS_ROOT } from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 const dos = (n: number) => String(n).padStart(2, "0");
 const ahora = new Date();
@@ -31,7 +17,6 @@ const mesPasado = `${MESES[dia(1).getMonth()]} ${dia(1).getFullYear()}`;
 
 describe.sequential("the rate of every day in the real window", () => {
   let inst: Installation;
-  let driver: Driver;
   let win: AppWindow;
   const stored = (slice: string) => JSON.parse(storedText(inst, "kivoFin_" + slice) ?? "null");
 
@@ -42,38 +27,30 @@ describe.sequential("the rate of every day in the real window", () => {
     await win.type(text);
   }
 
-  beforeAll(async () => {
-    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
-    mkdirSync(SHOTS, { recursive: true });
-    for (const f of readdirSync(SHOTS)) if (f.startsWith("tasas-")) rmSync(join(SHOTS, f));
-    inst = freshInstallation();
-    driver = await Driver.start(WEBDRIVER, inst.env);
-    win = await driver.open(APP);
-    await win.waitFor(byText("$527,18"));
-    // Groceries of last month written by an earlier version: no rate of their own.
-    await seedSlices(win, {
-      tasa: 36,
-      movs: [
-        {
-          id: 1,
-          tipo: "gasto",
-          cat: "comida",
-          desc: "Mercado",
-          monto: 3600,
-          cur: "BS",
-          cuenta: "pm",
-          fecha: "",
-          ts: dia(12).getTime(),
-        },
-      ],
-    });
-  });
-
-  afterAll(async () => {
-    win?.kill();
-    await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-  });
+  journey(
+    {
+      shots: { prefix: "tasas-" },
+      open: true,
+      // Groceries of last month written by an earlier version: no rate of their own.
+      seed: {
+        tasa: 36,
+        movs: [
+          {
+            id: 1,
+            tipo: "gasto",
+            cat: "comida",
+            desc: "Mercado",
+            monto: 3600,
+            cur: "BS",
+            cuenta: "pm",
+            fecha: "",
+            ts: dia(12).getTime(),
+          },
+        ],
+      },
+    },
+    (j) => ({ inst, win } = j),
+  );
 
   it("three days' rates typed in Settings are stored, one per day", async () => {
     await win.clickText("Ajustes");

@@ -1,39 +1,17 @@
 // "Cambiar tema" clicked again and again in the real window: each click reaches the window's own parts
 // (background, dialogs, popups), which the toolkit allows on its main thread only. Done from the
 // command's thread, it once crashed the host or printed GLib's criticals.
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import {
-  APP,
-  WEBDRIVER,
-  AppWindow,
-  Driver,
-  byText,
-  freshInstallation,
-  until,
-  xdotool,
-  type Installation,
-} from "./harness";
+import { describe, expect, it } from "vitest";
+import { AppWindow, Driver, until, journey } from "./harness";
 
 const SWITCHES = 200;
 const CLICKS = 6;
 
 describe.sequential("the theme switched many times in a row", () => {
-  let inst: Installation;
   let driver: Driver;
   let win: AppWindow;
 
-  beforeAll(async () => {
-    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
-    inst = freshInstallation();
-    driver = await Driver.start(WEBDRIVER, inst.env);
-    win = await driver.open(APP);
-    await win.waitFor(byText("$527,18"));
-  });
-
-  afterAll(async () => {
-    win?.kill();
-    await driver?.stop();
-  });
+  journey({ open: true }, (j) => ({ driver, win } = j));
 
   it(`the theme switched ${SWITCHES} times in a row leaves the host alive and quiet on stderr`, async () => {
     // The app's stderr reaches the driver's output (the driver starts it).

@@ -1,25 +1,9 @@
 // A rate typed with a typo in the real window: the app asks first, the person says yes anyway, an
 // expense of that day is valued at it; correcting the day's rate revalues the expense and its month,
 // says so, and one "Deshacer" takes the correction back.
-import { mkdirSync, readdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import {
-  AppWindow,
-  Driver,
-  byText,
-  freshInstallation,
-  seedSlices,
-  storedText,
-  until,
-  type Installation,
-  APP,
-  WEBDRIVER,
-} from "./harness";
-
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+import { describe, expect, it } from "vitest";
+import { AppWindow, journey, storedText, until, type Installation, SHOTS_ROOT } from "./harness";
 
 const dos = (n: number) => String(n).padStart(2, "0");
 const ahora = new Date();
@@ -34,10 +18,9 @@ const corto = (f: Date) =>
 
 describe.sequential("a typo in a day's rate, corrected, in the real window", () => {
   let inst: Installation;
-  let driver: Driver;
   let win: AppWindow;
   const stored = (slice: string) => JSON.parse(storedText(inst, "kivoFin_" + slice) ?? "null");
-  const shot = (name: string) => win.screenshot(join(SHOTS, `valor-${name}.png`));
+  const shot = (name: string) => win.screenshot(join(SHOTS_ROOT, `valor-${name}.png`));
   const muestra = (texto: string) =>
     until(`the page to show ${JSON.stringify(texto)}`, async () =>
       (await win.pageText()).replace(/\s+/g, " ").includes(texto),
@@ -49,27 +32,19 @@ describe.sequential("a typo in a day's rate, corrected, in the real window", () 
     await win.type(text);
   }
 
-  beforeAll(async () => {
-    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
-    mkdirSync(SHOTS, { recursive: true });
-    for (const f of readdirSync(SHOTS)) if (f.startsWith("valor-")) rmSync(join(SHOTS, f));
-    inst = freshInstallation();
-    driver = await Driver.start(WEBDRIVER, inst.env);
-    win = await driver.open(APP);
-    await win.waitFor(byText("$527,18"));
-    await seedSlices(win, {
-      tasa: 92.85,
-      tasas: [{ fecha: clave(antes), tasa: 91.3 }],
-      movs: [],
-      saldos: { efectivo: 100, zelle: 0, binance: 0, pm: 50000, bsBanco: 0 },
-    });
-  });
-
-  afterAll(async () => {
-    win?.kill();
-    await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-  });
+  journey(
+    {
+      shots: { prefix: "valor-" },
+      open: true,
+      seed: {
+        tasa: 92.85,
+        tasas: [{ fecha: clave(antes), tasa: 91.3 }],
+        movs: [],
+        saldos: { efectivo: 100, zelle: 0, binance: 0, pm: 50000, bsBanco: 0 },
+      },
+    },
+    (j) => ({ inst, win } = j),
+  );
 
   it("a rate far from the day before asks first, and is kept when the person says yes", async () => {
     await win.clickText("Ajustes");

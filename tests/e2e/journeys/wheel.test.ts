@@ -1,23 +1,10 @@
 // The real window as a person moves through it: the mouse wheel on every screen in both layouts and on
 // a long windowed movement list. Screenshots land in build/journey-shots/ (prefix "rueda-").
-import { mkdirSync, readdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import {
-  APP,
-  WEBDRIVER,
-  AppWindow,
-  Driver,
-  byText,
-  freshInstallation,
-  seedSlices,
-  until,
-  type Installation,
-} from "./harness";
+import { describe, expect, it } from "vitest";
+import { AppWindow, byText, until, journey, SHOTS_ROOT } from "./harness";
 
-const root = fileURLToPath(new URL("../../..", import.meta.url));
-const SHOTS = process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots");
+const SHOTS = SHOTS_ROOT;
 
 // The two layouts; the window's minimum height keeps every screen taller than the view.
 const LAYOUTS = [
@@ -77,29 +64,12 @@ function household(n: number): Record<string, unknown[]> {
 }
 
 describe.sequential("the mouse wheel in the real window", () => {
-  let inst: Installation;
-  let driver: Driver;
   let win: AppWindow;
   let shot = 0;
   const screenshot = (name: string) =>
     win.screenshot(join(SHOTS, `rueda-${String(++shot).padStart(2, "0")}-${name}.png`));
 
-  beforeAll(async () => {
-    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
-    mkdirSync(SHOTS, { recursive: true });
-    for (const f of readdirSync(SHOTS)) if (f.startsWith("rueda-")) rmSync(join(SHOTS, f));
-    inst = freshInstallation();
-    driver = await Driver.start(WEBDRIVER, inst.env);
-    win = await driver.open(APP);
-    await win.waitFor(byText("$527,18"));
-    await seedSlices(win, household(600));
-  });
-
-  afterAll(async () => {
-    win?.kill();
-    await driver?.stop();
-    if (inst) rmSync(inst.base, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-  });
+  journey({ shots: { prefix: "rueda-" }, open: true, seed: household(600) }, (j) => ({ win } = j));
 
   for (const layout of LAYOUTS) {
     it(`scrolls every screen with the wheel in the ${layout.name} layout; each screen opens at its top`, async () => {

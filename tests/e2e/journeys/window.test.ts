@@ -2,16 +2,15 @@
 // no page menu, the close keys and the size kept between runs. Real window under a virtual display and
 // a session bus (ctest starts the suite under dbus-run-session); steps build on one another.
 import { execFileSync, spawn } from "node:child_process";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 import {
   AppWindow,
   Driver,
   ID,
   byText,
-  freshInstallation,
   geometry,
   pixel,
   sleep,
@@ -21,12 +20,13 @@ import {
   xdotool,
   type Installation,
   APP,
-  WEBDRIVER,
+  journey,
+  SHOTS_ROOT,
 } from "./harness";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
 const SHIPPED = process.env.KIVO_APP ?? join(root, "build/kivo-vorediva");
-const SHOTS = join(process.env.KIVO_JOURNEY_SHOTS ?? join(root, "build/journey-shots"), "ventana");
+const SHOTS = join(SHOTS_ROOT, "ventana");
 const CONFIRM_RESET = "¿Seguro? Se borran todos los datos de este teléfono.";
 
 /** Starts the shipped app once more on the same folders and gives how it ended. */
@@ -69,21 +69,10 @@ describe.sequential("the window as people use it", () => {
 
   const stateFile = () => join(inst.env.HOME!, ".local/state", ID, "ventana.json");
 
-  beforeAll(async () => {
-    expect(process.env.DISPLAY, "run under xvfb-run").toBeTruthy();
+  beforeAll(() => {
     expect(process.env.DBUS_SESSION_BUS_ADDRESS, "run under dbus-run-session").toBeTruthy();
-    mkdirSync(SHOTS, { recursive: true });
-    inst = freshInstallation();
-    driver = await Driver.start(WEBDRIVER, inst.env);
-    win = await driver.open(APP);
-    await win.waitFor(byText("$527,18"));
   });
-
-  afterAll(async () => {
-    win?.kill();
-    await driver?.stop();
-    if (failed) console.error(`window journeys: driver output:\n${driver?.output()}`);
-  });
+  journey({ shots: { folder: "ventana" }, open: true, keep: () => failed }, (j) => ({ inst, driver, win } = j));
 
   step("a second start shows the running window and ends with 0, with or without the session bus", async () => {
     const again = await startAgain(inst.env);

@@ -1,4 +1,4 @@
-import React, { useEffect, useState } from "react";
+import React, { useCallback, useEffect, useState } from "react";
 import { fmt } from "../../core/format";
 import { backupStamp, fechaDeCopia } from "../../core/backupFormat";
 import {
@@ -91,21 +91,21 @@ export function RespaldoDisco({ recargar = () => window.location.reload() }: Res
   const [ocupado, setOcupado] = useState(false);
   const [msg, setMsg] = useState("");
 
-  function refrescar() {
+  const refrescar = useCallback(() => {
     if (!host) return;
     // A failed listing keeps what the list showed.
     listBackups().then(
       (nombres) => setLista(Array.isArray(nombres) ? nombres : []),
       () => {},
     );
-  }
+  }, [host]);
 
   // Listed at once, and again whenever a backup is written, deleted or restored: no row names a
   // file that is gone.
   useEffect(() => {
     refrescar();
     return oirCopias(refrescar);
-  }, []);
+  }, [refrescar]);
 
   async function respaldarYa() {
     setOcupado(true);

@@ -10,10 +10,10 @@ import { nombreCuenta } from "../../core/busqueda";
 import { filtroMes, montoUSD, type Mes } from "../../core/figuras";
 import { esTransferencia } from "../../core/movimientos";
 import { numeroDePagina, paginar, type Hoja, type Pieza } from "../../core/impresion";
-import { informe, type MesInforme } from "../../core/informes";
+import { informe } from "../../core/informes";
 import type { AlDolar, TasaDia } from "../../core/tasas";
 import { dinero, importeDeMov, signoDe, textoSinSobre } from "../../ui/cifras";
-import { Grafico, type Serie } from "../../ui/Grafico";
+import { Grafico, serie, type Serie } from "../../ui/Grafico";
 import { nombreMes } from "../../ui/SelectorMes";
 
 /** What Informes shows, and so what is printed. */
@@ -122,6 +122,9 @@ export function Impreso({
   now = new Date(),
 }: ImpresoProps) {
   const { mes, aTasaDeHoy } = vista;
+  // The clock as the printing began: the report says when it was printed, and the undated example
+  // data is dated by it.
+  const [reloj] = useState(now);
   const [raiz] = useState(() => {
     const el = document.createElement("div");
     el.id = "impreso";
@@ -134,24 +137,18 @@ export function Impreso({
   }, [raiz]);
 
   const r = useMemo(
-    () => informe({ movs, saldos, sobres, historial: tasas, hoy: tasa, mes, aTasaDeHoy, now }),
-    [movs, saldos, sobres, tasas, tasa, mes, aTasaDeHoy],
+    () => informe({ movs, saldos, sobres, historial: tasas, hoy: tasa, mes, aTasaDeHoy, now: reloj }),
+    [movs, saldos, sobres, tasas, tasa, mes, aTasaDeHoy, reloj],
   );
   const meses = r.meses;
   const elegido = meses[meses.length - 1];
   const etiquetas = useMemo(() => meses.map((x) => MES_CORTO[x.mes.m]), [meses]);
   const delMes = useMemo(() => {
-    const f = filtroMes(now, mes);
+    const f = filtroMes(reloj, mes);
     return movs.filter((m) => typeof m === "object" && m !== null && f(m));
-  }, [movs, mes]);
+  }, [movs, mes, reloj]);
   const enUSD = (m: Movimiento) => (aTasaDeHoy ? montoUSD(m, tasa) : valor(m));
 
-  const serie = (nombre: string, color: string, tipo: Serie["tipo"], f: (x: MesInforme) => number): Serie => ({
-    nombre,
-    color,
-    tipo,
-    valores: meses.map(f),
-  });
   const grafico = (t: string, n: string, series: Serie[], formato: (v: number) => string, et = etiquetas) => (
     <>
       <h2 style={titulo}>{t}</h2>
@@ -179,7 +176,7 @@ export function Impreso({
         {aTasaDeHoy
           ? `Todo en bolívares valorado a la tasa de hoy (Bs ${dinero(tasa)} por $).`
           : "Cada movimiento en bolívares valorado a la tasa de su día; cada cierre de mes, a la última tasa de ese mes."}{" "}
-        Impreso el {now.toLocaleDateString("es-VE")}.
+        Impreso el {reloj.toLocaleDateString("es-VE")}.
       </p>
     </header>,
   );
@@ -243,9 +240,9 @@ export function Impreso({
       "Ingresos y gastos por mes",
       `Balance de ${nombreMes(mes)}: ${conSigno(elegido.balance)}.`,
       [
-        serie("Ingresos", "--pos", "barras", (x) => x.ingreso),
-        serie("Gastos", "--neg", "barras", (x) => x.gasto),
-        serie("Balance", "--gold", "linea", (x) => x.balance),
+        serie(meses, "Ingresos", "--pos", "barras", (x) => x.ingreso),
+        serie(meses, "Gastos", "--neg", "barras", (x) => x.gasto),
+        serie(meses, "Balance", "--gold", "linea", (x) => x.balance),
       ],
       usd,
     ),
@@ -279,7 +276,7 @@ export function Impreso({
     grafico(
       "Patrimonio al cierre de cada mes",
       "Dólares más bolívares a la tasa del cierre.",
-      [serie("Patrimonio", "--green", "linea", (x) => x.patrimonioUSD)],
+      [serie(meses, "Patrimonio", "--green", "linea", (x) => x.patrimonioUSD)],
       usd,
     ),
   );
@@ -290,7 +287,7 @@ export function Impreso({
         r.cambioTasaPct === null
           ? "La tasa al cierre de cada mes."
           : `Cambió ${r.cambioTasaPct >= 0 ? "+" : ""}${dinero(r.cambioTasaPct)}% en estos meses.`,
-        [serie("Tasa", "--blue", "linea", (x) => x.tasaHistorial ?? Number.NaN)],
+        [serie(meses, "Tasa", "--blue", "linea", (x) => x.tasaHistorial ?? Number.NaN)],
         bs,
       ),
     );
@@ -302,9 +299,9 @@ export function Impreso({
           ? ` ${textoSinSobre(r.sinSobre, (c) => categoriaDe({ tipo: "gasto", cat: c }).label)}.`
           : ""),
       [
-        serie("Planificado", "--purple", "barras", (x) => x.plan),
-        serie("Gastado", "--orange", "barras", (x) => x.gastoSobres),
-        serie("Sin sobre", "--text4", "barras", (x) => x.gastoSinSobre),
+        serie(meses, "Planificado", "--purple", "barras", (x) => x.plan),
+        serie(meses, "Gastado", "--orange", "barras", (x) => x.gastoSobres),
+        serie(meses, "Sin sobre", "--text4", "barras", (x) => x.gastoSinSobre),
       ],
       usd,
     ),
@@ -313,7 +310,7 @@ export function Impreso({
     grafico(
       "Lo que te costó la tasa",
       `Lo que tus bolívares perdieron (o ganaron) en dólares mientras la tasa se movía. En estos meses: ${conSigno(costoTotal)}.`,
-      [serie("Ganado o perdido", "--red", "barras", (x) => x.costoTasa)],
+      [serie(meses, "Ganado o perdido", "--red", "barras", (x) => x.costoTasa)],
       conSigno,
     ),
   );
@@ -326,22 +323,22 @@ export function Impreso({
   agregar(cabezaMovs, false, delMes.length > 0);
   for (const m of delMes) agregar(<FilaMov m={m} enUSD={enUSD(m)} />, true);
 
-  // Measured once in one column, then laid out on sheets.
+  // Measured once in one column, then laid out on sheets. Each piece of the column says itself what
+  // it is (a row of the list, kept with the next piece), so the measuring reads only the page.
   const columna = useRef<HTMLDivElement>(null);
   const [hojas, setHojas] = useState<Hoja[] | null>(null);
   useLayoutEffect(() => {
     const el = columna.current;
     if (!el || hojas) return;
-    const altos = Array.from(el.children).map((c) => c.getBoundingClientRect().height);
     const cabeza = el.querySelector("[data-cabeza]")?.getBoundingClientRect().height ?? 0;
     // A pixel of slack per piece against rounding on the printed page.
-    const lista: Pieza[] = altos.map((alto, i) => ({
-      alto: Math.ceil(alto) + 1,
-      conSiguiente: conSiguiente[i],
-      cabeza: esFila[i] ? Math.ceil(cabeza) + 1 : undefined,
+    const lista: Pieza[] = Array.from(el.children).map((c) => ({
+      alto: Math.ceil(c.getBoundingClientRect().height) + 1,
+      conSiguiente: c.hasAttribute("data-con-siguiente"),
+      cabeza: c.hasAttribute("data-fila") ? Math.ceil(cabeza) + 1 : undefined,
     }));
     setHojas(paginar(lista, ALTO_HOJA - PIE));
-  });
+  }, [hojas]);
 
   // Printed once every chart on the sheets is drawn (or has failed), or after a while without them.
   const impreso = useRef(false);
@@ -360,13 +357,18 @@ export function Impreso({
     };
     cuadro = requestAnimationFrame(mirar);
     return () => cancelAnimationFrame(cuadro);
-  }, [hojas]);
+  }, [hojas, raiz, imprimir, terminar]);
 
   const pie = `KIVO Vorediva · Informe de ${nombreMes(mes)}`;
   const contenido = !hojas ? (
     <div ref={columna} style={{ width: ANCHO_HOJA }}>
       {piezas.map((p, i) => (
-        <div key={i} style={{ paddingBottom: esFila[i] || conSiguiente[i] ? 0 : 14 }}>
+        <div
+          key={i}
+          data-fila={esFila[i] || undefined}
+          data-con-siguiente={conSiguiente[i] || undefined}
+          style={{ paddingBottom: esFila[i] || conSiguiente[i] ? 0 : 14 }}
+        >
           {p}
         </div>
       ))}

@@ -4,12 +4,12 @@ import React, { useMemo, useState } from "react";
 import { categoriaDe, type Movimiento, type Saldos, type Sobre } from "../../core/catalog";
 import type { Filtro } from "../../core/busqueda";
 import { filtroMes, mesDe, type Mes } from "../../core/figuras";
-import { diasDelMes, informe, type MesInforme } from "../../core/informes";
+import { diasDelMes, informe } from "../../core/informes";
 import type { TasaDia } from "../../core/tasas";
 import { dinero, textoSinSobre } from "../../ui/cifras";
 import { notaCard, pantalla, tituloCard } from "../../ui/estilos";
 import { ExportarCSV, type Exportar } from "../../ui/ExportarCSV";
-import { Grafico, type Serie } from "../../ui/Grafico";
+import { Grafico, serie, type Serie } from "../../ui/Grafico";
 import { Boton, Card, H } from "../../ui/primitives";
 import { SelectorMes, nombreMes } from "../../ui/SelectorMes";
 import type { VistaInforme } from "./Impreso";
@@ -109,8 +109,12 @@ export function Informes({
 }: InformesProps) {
   const [mes, setMesState] = useState<Mes>(() => vista?.mes ?? mesDe(now));
   const [aTasaDeHoy, setATasaDeHoyState] = useState(vista?.aTasaDeHoy ?? false);
+  // `now` only matters for the undated example data: the clock is read when the screen opens and at
+  // each month switch.
+  const [reloj, setReloj] = useState(now);
   const setMes = (m: Mes) => {
     setMesState(m);
+    setReloj(now);
     setVista?.({ mes: m, aTasaDeHoy });
   };
   const setATasaDeHoy = (b: boolean) => {
@@ -118,9 +122,8 @@ export function Informes({
     setVista?.({ mes, aTasaDeHoy: b });
   };
   const r = useMemo(
-    () => informe({ movs, saldos, sobres, historial: tasas, hoy: tasa, mes, aTasaDeHoy, now }),
-    // `now` only matters for the undated example data; the clock is read at each month switch.
-    [movs, saldos, sobres, tasas, tasa, mes, aTasaDeHoy],
+    () => informe({ movs, saldos, sobres, historial: tasas, hoy: tasa, mes, aTasaDeHoy, now: reloj }),
+    [movs, saldos, sobres, tasas, tasa, mes, aTasaDeHoy, reloj],
   );
   const meses = r.meses;
   const elegido = meses[meses.length - 1];
@@ -129,32 +132,29 @@ export function Informes({
   const verMes = (i: number) => verMovs(diasDelMes(meses[i].mes));
   const verCategoria = (cat: string) => verMovs({ ...diasDelMes(mes), tipo: "gasto", cat });
 
-  const serie = (nombre: string, color: string, tipo: Serie["tipo"], f: (x: MesInforme) => number): Serie => ({
-    nombre,
-    color,
-    tipo,
-    valores: meses.map(f),
-  });
   const flujo = useMemo(
     () => [
-      serie("Ingresos", "--pos", "barras", (x) => x.ingreso),
-      serie("Gastos", "--neg", "barras", (x) => x.gasto),
-      serie("Balance", "--gold", "linea", (x) => x.balance),
+      serie(meses, "Ingresos", "--pos", "barras", (x) => x.ingreso),
+      serie(meses, "Gastos", "--neg", "barras", (x) => x.gasto),
+      serie(meses, "Balance", "--gold", "linea", (x) => x.balance),
     ],
     [meses],
   );
-  const riqueza = useMemo(() => [serie("Patrimonio", "--green", "linea", (x) => x.patrimonioUSD)], [meses]);
+  const riqueza = useMemo(() => [serie(meses, "Patrimonio", "--green", "linea", (x) => x.patrimonioUSD)], [meses]);
   const conTasa = meses.filter((x) => x.tasaHistorial !== null);
-  const tasaSeries = useMemo(() => [serie("Tasa", "--blue", "linea", (x) => x.tasaHistorial ?? Number.NaN)], [meses]);
+  const tasaSeries = useMemo(
+    () => [serie(meses, "Tasa", "--blue", "linea", (x) => x.tasaHistorial ?? Number.NaN)],
+    [meses],
+  );
   const sobresSeries = useMemo(
     () => [
-      serie("Planificado", "--purple", "barras", (x) => x.plan),
-      serie("Gastado", "--orange", "barras", (x) => x.gastoSobres),
-      serie("Sin sobre", "--text4", "barras", (x) => x.gastoSinSobre),
+      serie(meses, "Planificado", "--purple", "barras", (x) => x.plan),
+      serie(meses, "Gastado", "--orange", "barras", (x) => x.gastoSobres),
+      serie(meses, "Sin sobre", "--text4", "barras", (x) => x.gastoSinSobre),
     ],
     [meses],
   );
-  const costoSeries = useMemo(() => [serie("Ganado o perdido", "--red", "barras", (x) => x.costoTasa)], [meses]);
+  const costoSeries = useMemo(() => [serie(meses, "Ganado o perdido", "--red", "barras", (x) => x.costoTasa)], [meses]);
   const costoTotal = meses.reduce((s, x) => s + x.costoTasa, 0);
 
   const cats = r.categorias;
@@ -166,7 +166,7 @@ export function Informes({
       { nombre: "Mes anterior", color: "--blue", tipo: "barras", valores: cats.map((c) => c.anterior) },
       { nombre: "Promedio de 3 meses", color: "--text4", tipo: "barras", valores: cats.map((c) => c.promedio3) },
     ],
-    [cats],
+    [cats, mes],
   );
 
   const valoracion = aTasaDeHoy

@@ -52,6 +52,9 @@ interface Edicion {
   cambios: Partial<Form>;
 }
 
+/** The list without movements: one array, so that what is keyed on the list is not made anew. */
+const NINGUNO: Movimiento[] = [];
+
 export function Movs({
   movs,
   addMov,
@@ -79,7 +82,7 @@ export function Movs({
   const arriba = useRef<HTMLDivElement>(null);
   const buscador = useRef<HTMLInputElement>(null);
   const [filtro, setFiltro] = useState<Filtro>(() => ({ ...SIN_FILTRO, ...filtroInicial }));
-  const lista = movs ?? [];
+  const lista = movs ?? NINGUNO;
 
   // What the list shows: the movements that match (all of them without a filter), by month. Recomputed
   // only when the list, the filter or the rate changes; never while typing in the form.
@@ -133,7 +136,7 @@ export function Movs({
       setEdicion(null);
       setOpen(false);
     }
-  }, [pedido?.n]);
+  }, [pedido]);
 
   const abrirMov = useCallback((m: Movimiento, pos: number) => {
     setEdicion({ id: m.id, pos, cambios: {} });
