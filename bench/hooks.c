@@ -6,6 +6,9 @@
  * With KIVO_BENCH_FILE_CHOICE set, a file dialog the app opens is not shown: it answers at once with
  * that path, as a person choosing it would (the CSV export's save dialog in bench/scale.js).
  * The web processes do not inherit the preload: the constructor drops LD_PRELOAD at once.
+ * Where the host's start-up goes is printed as "bench mark <step> <epoch ms>": the preload's
+ * constructor (the program's start), the session-bus registration done, the database opened, and
+ * the document asked of the web view (load_uri).
  *
  *   cc -O2 -shared -fPIC hooks.c -o hooks.so $(pkg-config --cflags --libs gtk4 webkitgtk-6.0) -ldl
  */
@@ -16,7 +19,43 @@
 #include <stdlib.h>
 #include <webkit/webkit.h>
 
-__attribute__((constructor)) static void drop_preload(void) { unsetenv("LD_PRELOAD"); }
+static void mark(const char* step) {
+  printf("bench mark %s %.3f\n", step, (double)g_get_real_time() / 1000.0);
+  fflush(stdout);
+}
+
+__attribute__((constructor)) static void drop_preload(void) {
+  unsetenv("LD_PRELOAD");
+  mark("main");
+}
+
+gboolean g_application_register(GApplication* app, GCancellable* cancellable, GError** error) {
+  gboolean (*real)(GApplication*, GCancellable*, GError**) =
+      (gboolean(*)(GApplication*, GCancellable*, GError**))dlsym(RTLD_NEXT, "g_application_register");
+  mark("bus-start");
+  const gboolean ok = real(app, cancellable, error);
+  mark("bus");
+  return ok;
+}
+
+/* The first opening is the database's. */
+typedef struct sqlite3 sqlite3;
+int sqlite3_open_v2(const char* name, sqlite3** db, int flags, const char* vfs) {
+  int (*real)(const char*, sqlite3**, int, const char*) =
+      (int (*)(const char*, sqlite3**, int, const char*))dlsym(RTLD_NEXT, "sqlite3_open_v2");
+  static int seen = 0;
+  if (!seen) mark("db-start");
+  const int rc = real(name, db, flags, vfs);
+  if (!seen++) mark("db");
+  return rc;
+}
+
+void webkit_web_view_load_uri(WebKitWebView* view, const gchar* uri) {
+  void (*real)(WebKitWebView*, const gchar*) =
+      (void (*)(WebKitWebView*, const gchar*))dlsym(RTLD_NEXT, "webkit_web_view_load_uri");
+  mark("load");
+  real(view, uri);
+}
 
 static void on_message(WebKitUserContentManager* ucm, JSCValue* value, gpointer data) {
   (void)ucm;

@@ -89,10 +89,18 @@ function seedDatabase(dataHome, n) {
 
 // Each start resolves once the subject has painted: { s, ms, timing } where timing is what the page
 // measured itself (relative to its navigation start), when it told.
+// The host's own steps (bench/hooks.c prints them, epoch ms), printed before the page paints.
+const MARKS = ["main", "bus-start", "bus", "db-start", "db", "load"];
+
 async function viaStdout(s) {
   const { ms } = await s.waitLine(/^bench painted$/);
   const t = await s.waitLine(/^bench timing /, 2000).catch(() => null);
-  return { s, ms, timing: t ? JSON.parse(t.line.slice("bench timing ".length)) : null };
+  const marks = {};
+  for (const m of MARKS) {
+    const seen = await s.waitLine(new RegExp(`^bench mark ${m} `), 1).catch(() => null);
+    if (seen) marks[m] = Number(seen.line.split(" ")[3]) - s.wall0;
+  }
+  return { s, ms, marks, timing: t ? JSON.parse(t.line.slice("bench timing ".length)) : null };
 }
 
 const subjects = [
@@ -154,19 +162,51 @@ const subjects = [
   },
 ];
 
+// Each step's end, in ms since exec, from the host's marks and the page's own clock.
+const STEPS = [
+  ["main", "exec → main (the process and its libraries loaded)"],
+  ["bus", "→ bus registration (the toolkit started, the one instance settled)"],
+  ["db", "→ database open"],
+  ["load", "→ document asked (theme read, web context, view and window made)"],
+  ["nav", "→ web process (started, navigation begun)"],
+  ["doc", "→ document received"],
+  ["data", "→ data received (datos.json)"],
+  ["scripts", "→ scripts run (DOM ready)"],
+  ["render", "→ first render (content in #root)"],
+  ["paint", "→ painted (a frame after it)"],
+];
+
+function breakdown(marks, timing, wall0, ms) {
+  const nav = timing.origin - wall0;
+  const out = {
+    main: marks.main,
+    bus: marks.bus,
+    db: marks.db,
+    load: marks.load,
+    nav,
+    doc: timing.response ? nav + timing.response : undefined,
+    data: timing.data != null ? nav + timing.data : undefined,
+    scripts: nav + timing.dcl,
+    render: timing.mounted != null ? nav + timing.mounted : undefined,
+    paint: ms,
+  };
+  if (marks["bus-start"] != null && marks.bus != null) out["bus alone"] = marks.bus - marks["bus-start"];
+  return Object.fromEntries(Object.entries(out).filter(([, v]) => v != null && Number.isFinite(v)));
+}
+
 const only = process.env.ONLY ? process.env.ONLY.split(",") : null;
 const active = subjects.filter((x) => !only || only.includes(x.name));
 const results = Object.fromEntries(
   active.map((x) => [
     x.name,
-    { ms: [], pss: [], priv: [], toNav: [], toDcl: [], toMount: [], toPaint: [], parts: null },
+    { ms: [], pss: [], priv: [], toNav: [], toDcl: [], toMount: [], toPaint: [], steps: {}, parts: null },
   ]),
 );
 
 let noisy = 0;
 
 async function once(subject, record) {
-  const { s, ms, timing } = await subject.start();
+  const { s, ms, timing, marks = {} } = await subject.start();
   try {
     await sleep(settleMs);
     const tree = treePids(s.child.pid);
@@ -187,6 +227,9 @@ async function once(subject, record) {
         r.toDcl.push(timing.dcl);
         if (timing.mounted != null) r.toMount.push(timing.mounted);
         r.toPaint.push(timing.painted - (timing.mounted ?? timing.dcl));
+        for (const [step, at] of Object.entries(breakdown(marks, timing, s.wall0, ms))) {
+          (r.steps[step] ??= []).push(at);
+        }
       }
     }
   } finally {
@@ -249,6 +292,31 @@ try {
     const r = results[x.name];
     row([x.label, m(r.toNav), m(r.toDcl), m(r.toMount), m(r.toPaint)]);
   }
+  console.log("\nthe start-up step by step (medians, ms since exec; in brackets the step's own share):");
+  const stepRow = (cells) =>
+    console.log(cells.map((c, i) => (i ? String(c).padStart(18) : String(c).padEnd(72))).join(""));
+  const shown = active.filter((x) => Object.keys(results[x.name].steps).length);
+  stepRow(["step", ...shown.map((x) => x.name)]);
+  const prev = Object.fromEntries(shown.map((x) => [x.name, 0]));
+  for (const [step, label] of STEPS) {
+    stepRow([
+      label,
+      ...shown.map((x) => {
+        const xs = results[x.name].steps[step];
+        if (!xs?.length) return "—";
+        const at = median(xs);
+        const own = at - prev[x.name];
+        prev[x.name] = at;
+        return `${Math.round(at)} (+${Math.round(own)})`;
+      }),
+    ]);
+  }
+  stepRow([
+    "   of which the session-bus registration alone",
+    ...shown.map((x) =>
+      results[x.name].steps["bus alone"]?.length ? fmtMs(median(results[x.name].steps["bus alone"])) : "—",
+    ),
+  ]);
   console.log("\nwhere the memory is (last run, by process: PSS / private):");
   for (const x of active) {
     const byName = new Map();

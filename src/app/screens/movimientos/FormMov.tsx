@@ -9,6 +9,7 @@ import { escribirNumero, leerNumero } from "../../core/numero";
 import { dinero } from "../../ui/cifras";
 import { Aviso, BotonForm, campo, Etiquetado } from "../../ui/formulario";
 import { Boton, Card } from "../../ui/primitives";
+import { ENTRADA_MS } from "../../ui/estilos";
 import { DEFECTO, formDe, type Form } from "./campos";
 
 export const DOS_CUENTAS = "Elige dos cuentas distintas.";
@@ -159,7 +160,7 @@ export function FormMov({ form, setForm, tasa, original, guardar, eliminar }: Fo
   };
 
   return (
-    <Card style={{ marginBottom: 16, animation: "fadeUp .3s ease both" }}>
+    <Card style={{ marginBottom: 16, animation: `fadeUp ${ENTRADA_MS}ms ease both` }}>
       {original && (
         <div style={{ fontSize: 12, fontWeight: 700, color: "var(--gold)", marginBottom: 10 }}>
           ✏️ Corrigiendo un movimiento
