@@ -50,6 +50,21 @@ int sqlite3_open_v2(const char* name, sqlite3** db, int flags, const char* vfs) 
   return rc;
 }
 
+/* WebKit starts its processes through GSubprocessLauncher: "spawn-<program>" when it asks for one. */
+GSubprocess* g_subprocess_launcher_spawnv(GSubprocessLauncher* self, const gchar* const* argv, GError** error) {
+  GSubprocess* (*real)(GSubprocessLauncher*, const gchar* const*, GError**) =
+      (GSubprocess * (*)(GSubprocessLauncher*, const gchar* const*, GError**))
+          dlsym(RTLD_NEXT, "g_subprocess_launcher_spawnv");
+  if (argv != NULL && argv[0] != NULL) {
+    gchar* base = g_path_get_basename(argv[0]);
+    gchar* step = g_strconcat("spawn-", base, NULL);
+    mark(step);
+    g_free(step);
+    g_free(base);
+  }
+  return real(self, argv, error);
+}
+
 void webkit_web_view_load_uri(WebKitWebView* view, const gchar* uri) {
   void (*real)(WebKitWebView*, const gchar*) =
       (void (*)(WebKitWebView*, const gchar*))dlsym(RTLD_NEXT, "webkit_web_view_load_uri");

@@ -1,7 +1,6 @@
 // Start-up (exec → dashboard painted) and memory (PSS of the whole process tree 3 s after painting)
 // of the app, side by side with the floor (a bare GTK 4 + WebKitGTK 6.0 window with a one-line page)
 // and Debian's Chromium in --app mode on the same bundle. Run through bench/run-startup.
-import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -16,6 +15,7 @@ import {
   now,
   foreignEngines,
   pssOf,
+  seedDatabase,
   serveBundle,
   sleep,
   startSubject,
@@ -38,54 +38,6 @@ const server = await serveBundle(painted);
 
 // MOVS=20000: the app once more, started on a profile whose database holds that many movements.
 const MOVS = Number(process.env.MOVS ?? 20000);
-
-/** Movements as the app stores them, newest first, over five years. */
-function movements(n) {
-  const cuentas = [
-    ["efectivo", "USD"],
-    ["zelle", "USD"],
-    ["binance", "USD"],
-    ["pm", "BS"],
-    ["bsBanco", "BS"],
-  ];
-  const descs = ["Mercado semanal", "Pasaje", "Farmacia", "Luz y agua", "Panadería", "Quincena", "Remesa de mi tía"];
-  const now = Date.now();
-  const out = [];
-  for (let i = 0; i < n; i++) {
-    const ts = now - Math.round((i * 5 * 365 * 86400000) / n);
-    const [cuenta, cur] = cuentas[i % 5];
-    const ingreso = i % 9 === 0;
-    out.push({
-      id: ts * 1000 + (i % 1000),
-      tipo: ingreso ? "ingreso" : "gasto",
-      cat: ingreso ? "sueldo" : "comida",
-      desc: descs[i % descs.length],
-      monto: cur === "BS" ? 150 + (i % 400) : 3 + (i % 60),
-      cur,
-      cuenta,
-      fecha: new Date(ts).toLocaleDateString("es-VE", { day: "numeric", month: "short" }),
-      ts,
-    });
-  }
-  return out;
-}
-
-/** Puts the movements into the database a first start made (one row each, as the app keeps them). */
-function seedDatabase(dataHome, n) {
-  const file = join(dataHome, "ve.kivo.Vorediva", "datos.sqlite3");
-  const q = (t) => "'" + t.replaceAll("'", "''") + "'";
-  const lines = [
-    "BEGIN;",
-    "DELETE FROM slice_row WHERE key = 'kivoFin_movs';",
-    "DELETE FROM slice WHERE key = 'kivoFin_movs';",
-  ];
-  lines.push("INSERT INTO slice(key, whole) VALUES('kivoFin_movs', NULL);");
-  movements(n).forEach((m, i) => {
-    lines.push(`INSERT INTO slice_row(key, pos, json) VALUES('kivoFin_movs', ${i * 1024}, ${q(JSON.stringify(m))});`);
-  });
-  lines.push("COMMIT;");
-  execFileSync("sqlite3", [file], { input: lines.join("\n") });
-}
 
 // Each start resolves once the subject has painted: { s, ms, timing } where timing is what the page
 // measured itself (relative to its navigation start), when it told.
