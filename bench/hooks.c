@@ -130,7 +130,18 @@ void gtk_native_dialog_show(GtkNativeDialog* self) {
     return;
   }
   GFile* file = g_file_new_for_path(path);
-  gtk_file_chooser_set_file(GTK_FILE_CHOOSER(self), file, NULL);
+  if (gtk_file_chooser_get_action(GTK_FILE_CHOOSER(self)) == GTK_FILE_CHOOSER_ACTION_SAVE) {
+    /* A dialog never shown keeps the folder and name the app gave it over set_file: the file would
+     * land in the app's starting folder (the person's home) instead of at the path asked for. */
+    GFile* folder = g_file_get_parent(file);
+    gchar* name = g_file_get_basename(file);
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(self), folder, NULL);
+    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(self), name);
+    g_free(name);
+    g_object_unref(folder);
+  } else {
+    gtk_file_chooser_set_file(GTK_FILE_CHOOSER(self), file, NULL);
+  }
   g_object_unref(file);
   /* Answered from the main loop, as a dialog's response comes: after the caller has connected to it. */
   g_idle_add(answer_dialog, g_object_ref(self));

@@ -2,7 +2,7 @@
 // of the app, side by side with the floor (a bare GTK 4 + WebKitGTK 6.0 window with a one-line page)
 // and Debian's Chromium in --app mode on the same bundle. Run through bench/run-startup.
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import {
   BENCH_BUILD,
@@ -146,12 +146,37 @@ function breakdown(marks, timing, wall0, ms) {
   return Object.fromEntries(Object.entries(out).filter(([, v]) => v != null && Number.isFinite(v)));
 }
 
+// KIVO_BEFORE=path: another build of the app (an earlier commit's) measured in the same rounds.
+if (process.env.KIVO_BEFORE) {
+  const before = (name, label, prepare) => ({
+    name,
+    label,
+    prepare,
+    start: () =>
+      viaStdout(
+        startSubject(process.env.KIVO_BEFORE, [], {
+          ...xdg(name),
+          LD_PRELOAD: join(BENCH_BUILD, "hooks.so"),
+          KIVO_BENCH_JS: join(ROOT, "bench", "painted.js"),
+        }),
+      ),
+  });
+  subjects.splice(
+    2,
+    0,
+    before("before", "earlier build"),
+    before("before-movs", `earlier build, ${MOVS.toLocaleString("en")} movements`, () =>
+      seedDatabase(xdg("before-movs").XDG_DATA_HOME, MOVS),
+    ),
+  );
+}
+
 const only = process.env.ONLY ? process.env.ONLY.split(",") : null;
 const active = subjects.filter((x) => !only || only.includes(x.name));
 const results = Object.fromEntries(
   active.map((x) => [
     x.name,
-    { ms: [], pss: [], priv: [], toNav: [], toDcl: [], toMount: [], toPaint: [], steps: {}, parts: null },
+    { ms: [], pss: [], priv: [], load: [], toNav: [], toDcl: [], toMount: [], toPaint: [], steps: {}, parts: null },
   ]),
 );
 
@@ -167,6 +192,7 @@ async function once(subject, record) {
       if (foreignEngines(tree) > 0) noisy++;
       const r = results[subject.name];
       r.ms.push(ms);
+      r.load.push(loadavg()[0]);
       r.pss.push(total);
       r.priv.push(priv);
       r.parts = parts;
@@ -204,7 +230,7 @@ try {
 
   const row = (cells) => console.log(cells.map((c, i) => (i ? String(c).padStart(15) : String(c).padEnd(40))).join(""));
   const m = (xs) => (xs.length ? fmtMs(median(xs)) : "—");
-  row(["subject", "start median", "min", "max", "PSS median", "private"]);
+  row(["subject", "start median", "min", "max", "PSS median", "private", "load (1 min)"]);
   for (const x of active) {
     const r = results[x.name];
     row([
@@ -214,6 +240,7 @@ try {
       fmtMs(Math.max(...r.ms)),
       fmtMiB(median(r.pss)),
       fmtMiB(median(r.priv)),
+      median(r.load).toFixed(1),
     ]);
   }
   const ratio = (a, b, what) => {
@@ -235,6 +262,8 @@ try {
   ratio("app", "floor", "floor   ");
   ratio("app", "chromium", "chromium");
   ratio("app-movs", "floor", "floor   ");
+  ratio("before", "floor", "floor   ");
+  ratio("before-movs", "floor", "floor   ");
 
   console.log("\nwhere the start-up goes (medians; the page's own clock from its navigation start):");
   console.log("(exec→nav: process, toolkit and web process start; nav→DOM ready: document and scripts loaded");
@@ -249,17 +278,25 @@ try {
     console.log(cells.map((c, i) => (i ? String(c).padStart(18) : String(c).padEnd(72))).join(""));
   const shown = active.filter((x) => Object.keys(results[x.name].steps).length);
   stepRow(["step", ...shown.map((x) => x.name)]);
-  const prev = Object.fromEntries(shown.map((x) => [x.name, 0]));
+  // A step's own share is counted from the step that ended before it in that subject's own order
+  // (the host's steps do not come in the same order in every build).
+  const ends = Object.fromEntries(
+    shown.map((x) => [
+      x.name,
+      STEPS.map(([step]) => [step, results[x.name].steps[step]?.length ? median(results[x.name].steps[step]) : null])
+        .filter(([, at]) => at != null)
+        .sort((a, b) => a[1] - b[1]),
+    ]),
+  );
   for (const [step, label] of STEPS) {
     stepRow([
       label,
       ...shown.map((x) => {
-        const xs = results[x.name].steps[step];
-        if (!xs?.length) return "—";
-        const at = median(xs);
-        const own = at - prev[x.name];
-        prev[x.name] = at;
-        return `${Math.round(at)} (+${Math.round(own)})`;
+        const list = ends[x.name];
+        const i = list.findIndex(([s]) => s === step);
+        if (i < 0) return "—";
+        const at = list[i][1];
+        return `${Math.round(at)} (+${Math.round(at - (i > 0 ? list[i - 1][1] : 0))})`;
       }),
     ]);
   }

@@ -92,6 +92,11 @@ void finish(WebKitURISchemeRequest* request, std::optional<Served> served) {
   g_bytes_unref(bytes);
 }
 
+// Work handed from a worker to the main thread, at the priority of the web view's own messages: an
+// idle callback would wait behind every redraw of the window, which under a software renderer takes
+// tens of milliseconds (the page's data at start, every answer to a commit).
+void on_main_soon(GSourceFunc work, gpointer data) { g_idle_add_full(G_PRIORITY_DEFAULT, work, data, nullptr); }
+
 // A generated answer made on the worker, finished on the main thread.
 struct Generated {
   WebKitURISchemeRequest* request;
@@ -108,7 +113,7 @@ void on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
     auto* pending = new Generated{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), {}};
     shell->worker->post([pending, make = o.generated] {
       pending->served = make();
-      g_idle_add(
+      on_main_soon(
           [](gpointer p) {
             auto* g = static_cast<Generated*>(p);
             finish(g->request, std::move(g->served));
@@ -186,7 +191,7 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
           shell->worker->post(
               [pending, dispatcher, page = std::move(page), text = std::move(text), chosen = std::move(chosen)] {
                 pending->text = dispatcher->handle(page, text, Thread::worker, chosen);
-                g_idle_add(deliver, pending);
+                on_main_soon(deliver, pending);
               });
         });
     return TRUE;
@@ -199,13 +204,13 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
     case Thread::reader:  // beside the worker: reads that must not wait behind a backup
       shell->reader->post([pending, dispatcher, page = std::move(page), text = std::move(text)] {
         pending->text = dispatcher->handle(page, text, Thread::reader);
-        g_idle_add(deliver, pending);
+        on_main_soon(deliver, pending);
       });
       return TRUE;
     case Thread::worker:  // in order with the others; the window keeps drawing meanwhile
       shell->worker->post([pending, dispatcher, page = std::move(page), text = std::move(text)] {
         pending->text = dispatcher->handle(page, text, Thread::worker);
-        g_idle_add(deliver, pending);
+        on_main_soon(deliver, pending);
       });
       return TRUE;
   }

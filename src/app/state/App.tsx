@@ -1,6 +1,6 @@
 // The application component: owns every slice of user data, keeps the store in step with it,
 // derives the figures the screens show and offers the actions through which they change the data.
-import React, { useEffect, useMemo, useReducer, useRef, useState } from "react";
+import React, { useEffect, useMemo, useRef, useState } from "react";
 import { asesorar } from "../core/advisor";
 import {
   D_METAS,
@@ -42,7 +42,7 @@ import { Frame } from "../ui/Frame";
 import { Atajos } from "../ui/Atajos";
 import type { Exportar } from "../ui/ExportarCSV";
 import { NAV } from "../ui/nav";
-import { estadoInicial, reducirConDeshacer, type Datos } from "./reducir";
+import { estadoInicial, reducirConDeshacer, type AccionDeshacer, type Datos } from "./reducir";
 import type { ScreenId } from "../ui/nav";
 import type { Filtro } from "../core/busqueda";
 
@@ -90,8 +90,10 @@ export function leerDatos(): Datos {
 }
 
 export function App() {
-  const [estado, dispatch] = useReducer(reducirConDeshacer, undefined, () => estadoInicial(leerDatos()));
+  const [estado, setEstado] = useState(() => estadoInicial(leerDatos()));
   const d = estado.d;
+  // The state as the last action left it, ahead of the drawing (see dispatch).
+  const actual = useRef(estado);
   const [screen, setScreenState] = useState<ScreenId>("home");
   // The filters Movements opens with when another screen sends the user there (a report's month).
   const [filtroMovs, setFiltroMovs] = useState<Partial<Filtro> | undefined>(undefined);
@@ -109,25 +111,55 @@ export function App() {
     return () => window.removeEventListener("resize", onResize);
   }, []);
 
-  // Persistence: after every drawing, each slice that was replaced since the last write (all of
-  // them after the first drawing) is written whole, in the fixed order. Identity tells replaced.
-  // The writes of one drawing reach the host's database as one transaction (the store batches them).
+  // Persistence: each slice that was replaced since the last write (all of them at the first
+  // drawing) is written whole, in the fixed order. Identity tells replaced. The writes of one action
+  // reach the host's database as one transaction (the store batches them).
   const escritos = useRef<Datos | null>(null);
   const mapeoEscrito = useRef(mapeoCsv);
-  useEffect(() => {
-    const antes = escritos.current;
-    for (const k of ORDEN_ESCRITURA) {
-      if (antes && antes[k] === d[k]) continue;
-      if (k === "theme") {
-        document.documentElement.setAttribute("data-theme", d.theme);
-        avisarTemaVentana(d.theme);
+  const escribir = useMemo(
+    () => (datos: Datos) => {
+      const antes = escritos.current;
+      for (const k of ORDEN_ESCRITURA) {
+        if (antes && antes[k] === datos[k]) continue;
+        if (k === "theme") {
+          document.documentElement.setAttribute("data-theme", datos.theme);
+          avisarTemaVentana(datos.theme);
+        }
+        store.set(k, datos[k]);
       }
-      store.set(k, d[k]);
-    }
-    escritos.current = d;
-    // Written with the import it came with, so both reach the database in the same transaction.
-    if (mapeoCsv !== mapeoEscrito.current && mapeoCsv) store.set(SLICE_MAPEO, mapeoCsv);
-    mapeoEscrito.current = mapeoCsv;
+      escritos.current = datos;
+    },
+    [],
+  );
+  // The slices of an event's actions are written before its drawing, once for all of them: the
+  // commit reaches the host while the page draws (at 200,000 movements the drawing after a save is
+  // most of the time to the store written). The task is queued ahead of React's own, which draws.
+  // Until the first drawing has written everything, its effect does.
+  const escrituraPendiente = useRef(false);
+  const dispatch = useMemo(
+    () => (a: AccionDeshacer) => {
+      const siguiente = reducirConDeshacer(actual.current, a);
+      if (siguiente === actual.current) return;
+      actual.current = siguiente;
+      if (escritos.current && !escrituraPendiente.current) {
+        escrituraPendiente.current = true;
+        queueMicrotask(() => {
+          escrituraPendiente.current = false;
+          escribir(actual.current.d);
+          store.enviarYa();
+        });
+      }
+      setEstado(siguiente);
+    },
+    [escribir],
+  );
+  const escribirMapeo = (mapeo: MapeoGuardado | null) => {
+    if (mapeo !== mapeoEscrito.current && mapeo) store.set(SLICE_MAPEO, mapeo);
+    mapeoEscrito.current = mapeo;
+  };
+  useEffect(() => {
+    escribir(d);
+    escribirMapeo(mapeoCsv);
   });
 
   const { theme, tasa, saldos, movs, sobres, metas, vales, tasas } = d;
@@ -239,6 +271,8 @@ export function App() {
       importarMovs: (movs: Omit<Movimiento, "id">[], mapeo: MapeoGuardado) => {
         setMapeoCsv(mapeo);
         dispatch({ t: "importarMovs", movs, now: Date.now() });
+        // Written with the import it came with, so both reach the database in the same transaction.
+        escribirMapeo(mapeo);
       },
       toggleTheme: () => dispatch({ t: "toggleTheme" }),
     }),
