@@ -1,6 +1,6 @@
 // The application component: owns every slice of user data, keeps the store in step with it,
 // derives the figures the screens show and offers the actions through which they change the data.
-import React, { useEffect, useMemo, useRef, useState } from "react";
+import React, { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { asesorar } from "../core/advisor";
 import {
   D_METAS,
@@ -161,6 +161,13 @@ export function App() {
     escribir(d);
     escribirMapeo(mapeoCsv);
   });
+  // The first screen is drawn still, before its first paint: its entry animations are finished at
+  // once (the window is settled as soon as it is drawn) and the stored theme is on the document, so
+  // no colour transition runs either. Every later screen rises as before.
+  useLayoutEffect(() => {
+    document.documentElement.setAttribute("data-theme", actual.current.d.theme);
+    for (const a of document.getAnimations?.() ?? []) a.finish();
+  }, []);
 
   const { theme, tasa, saldos, movs, sobres, metas, vales, tasas } = d;
   // Every dollar figure of spending and income values a movement through this one valuation.

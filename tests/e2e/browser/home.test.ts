@@ -2,6 +2,16 @@ import { describe, expect } from "vitest";
 import { test } from "./harness";
 
 describe("dashboard in the browser", () => {
+  test("is drawn still at start, its entry animations over, and later screens still rise", async ({ openPage }) => {
+    const { page } = await openPage({ reducedMotion: false });
+    await page.getByText("Todo tu dinero hoy").waitFor();
+    const enCurso = () => page.evaluate(() => document.getAnimations().filter((a) => a.playState === "running").length);
+    expect(await enCurso()).toBe(0);
+    await page.getByRole("button", { name: "Asesor", exact: true }).click();
+    await page.locator("#root h2").first().waitFor();
+    expect(await enCurso()).toBeGreaterThan(0);
+  });
+
   test("shows the example figures on a first start", async ({ openPage }) => {
     const { page } = await openPage();
     const root = page.locator("#root");
