@@ -4,11 +4,10 @@
  *   - the script named by KIVO_BENCH_JS (colon-separated list of files), run in the top frame at
  *     document start, before the page's own scripts.
  * With KIVO_BENCH_FILE_CHOICE set, a file dialog the app opens is not shown: it answers at once with
- * that path, as a person choosing it would (the CSV export's save dialog in bench/scale.js).
- * The web processes do not inherit the preload: the constructor drops LD_PRELOAD at once.
- * Where the host's start-up goes is printed as "bench mark <step> <epoch ms>": the preload's
- * constructor (the program's start), the session-bus registration done, the database opened, and
- * the document asked of the web view (load_uri).
+ * that path (gtk_file_chooser_get_file gives it), as a person choosing it would (the CSV export's save dialog in
+ * bench/scale.js). The web processes do not inherit the preload: the constructor drops LD_PRELOAD at once. Where the
+ * host's start-up goes is printed as "bench mark <step> <epoch ms>": the preload's constructor (the program's start),
+ * the session-bus registration done, the database opened, and the document asked of the web view (load_uri).
  *
  *   cc -O2 -shared -fPIC hooks.c -o hooks.so $(pkg-config --cflags --libs gtk4 webkitgtk-6.0) -ldl
  */
@@ -116,6 +115,14 @@ WebKitUserContentManager* webkit_user_content_manager_new(void) {
 /* GtkFileChooserNative is deprecated from GTK 4.10 on; the app uses it, so the hook does too. */
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
+/* The chosen file is the bench's path itself: a dialog that was never shown answers get_file from the
+ * folder and name the app gave it, whatever set_file said (the export landed elsewhere). */
+GFile* gtk_file_chooser_get_file(GtkFileChooser* chooser) {
+  GFile* (*real)(GtkFileChooser*) = (GFile * (*)(GtkFileChooser*)) dlsym(RTLD_NEXT, "gtk_file_chooser_get_file");
+  const char* path = g_getenv("KIVO_BENCH_FILE_CHOICE");
+  return path != NULL ? g_file_new_for_path(path) : real(chooser);
+}
+
 static gboolean answer_dialog(gpointer data) {
   g_signal_emit_by_name(data, "response", GTK_RESPONSE_ACCEPT);
   g_object_unref(data);
@@ -129,20 +136,6 @@ void gtk_native_dialog_show(GtkNativeDialog* self) {
     real(self);
     return;
   }
-  GFile* file = g_file_new_for_path(path);
-  if (gtk_file_chooser_get_action(GTK_FILE_CHOOSER(self)) == GTK_FILE_CHOOSER_ACTION_SAVE) {
-    /* A dialog never shown keeps the folder and name the app gave it over set_file: the file would
-     * land in the app's starting folder (the person's home) instead of at the path asked for. */
-    GFile* folder = g_file_get_parent(file);
-    gchar* name = g_file_get_basename(file);
-    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(self), folder, NULL);
-    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(self), name);
-    g_free(name);
-    g_object_unref(folder);
-  } else {
-    gtk_file_chooser_set_file(GTK_FILE_CHOOSER(self), file, NULL);
-  }
-  g_object_unref(file);
   /* Answered from the main loop, as a dialog's response comes: after the caller has connected to it. */
   g_idle_add(answer_dialog, g_object_ref(self));
 }
