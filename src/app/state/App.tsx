@@ -166,7 +166,10 @@ export function App() {
   // no colour transition runs either. Every later screen rises as before.
   useLayoutEffect(() => {
     document.documentElement.setAttribute("data-theme", actual.current.d.theme);
-    for (const a of document.getAnimations?.() ?? []) a.finish();
+    for (const a of document.getAnimations?.() ?? []) {
+      // A repeating one (a pulse) has no end to be finished at (finish() throws): it keeps running.
+      if (a.effect?.getComputedTiming().endTime !== Infinity) a.finish();
+    }
   }, []);
 
   const { theme, tasa, saldos, movs, sobres, metas, vales, tasas } = d;

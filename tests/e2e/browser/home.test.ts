@@ -12,6 +12,24 @@ describe("dashboard in the browser", () => {
     expect(await enCurso()).toBeGreaterThan(0);
   });
 
+  test("keeps a repeating animation of the first screen running, and starts all the same", async ({ openPage }) => {
+    const { page } = await openPage({
+      reducedMotion: false,
+      // In force before the app's first drawing.
+      initScript: `const s = new CSSStyleSheet();
+        s.replaceSync("h1{animation:pulse 1s infinite}");
+        document.adoptedStyleSheets = [s];`,
+    });
+    await page.getByText("Todo tu dinero hoy").waitFor();
+    const enCurso = await page.evaluate(() =>
+      document
+        .getAnimations()
+        .filter((a) => a.playState === "running")
+        .map((a) => (a as CSSAnimation).animationName),
+    );
+    expect(enCurso).toEqual(["pulse"]);
+  });
+
   test("shows the example figures on a first start", async ({ openPage }) => {
     const { page } = await openPage();
     const root = page.locator("#root");
