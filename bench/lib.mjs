@@ -1,6 +1,6 @@
 // Shared pieces of the benchmarks: starting a subject and seeing it paint, the PSS of a process
 // tree, a bundle server for Chromium, and small statistics.
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { readFileSync, readdirSync, existsSync } from "node:fs";
 import { join } from "node:path";
 import { ROOT } from "../tests/e2e/comun/navegador.mjs";
@@ -182,4 +182,52 @@ function isZombie(pid) {
   } catch {
     return true;
   }
+}
+
+/** Movements as the app stores them, newest first, over five years. */
+export function movements(n) {
+  const cuentas = [
+    ["efectivo", "USD"],
+    ["zelle", "USD"],
+    ["binance", "USD"],
+    ["pm", "BS"],
+    ["bsBanco", "BS"],
+  ];
+  const descs = ["Mercado semanal", "Pasaje", "Farmacia", "Luz y agua", "Panadería", "Quincena", "Remesa de mi tía"];
+  const now = Date.now();
+  const out = [];
+  for (let i = 0; i < n; i++) {
+    const ts = now - Math.round((i * 5 * 365 * 86400000) / n);
+    const [cuenta, cur] = cuentas[i % 5];
+    const ingreso = i % 9 === 0;
+    out.push({
+      id: ts * 1000 + (i % 1000),
+      tipo: ingreso ? "ingreso" : "gasto",
+      cat: ingreso ? "sueldo" : "comida",
+      desc: descs[i % descs.length],
+      monto: cur === "BS" ? 150 + (i % 400) : 3 + (i % 60),
+      cur,
+      cuenta,
+      fecha: new Date(ts).toLocaleDateString("es-VE", { day: "numeric", month: "short" }),
+      ts,
+    });
+  }
+  return out;
+}
+
+/** Puts the movements into the database a first start made (one row each, as the app keeps them). */
+export function seedDatabase(dataHome, n) {
+  const file = join(dataHome, "ve.kivo.Vorediva", "datos.sqlite3");
+  const q = (t) => "'" + t.replaceAll("'", "''") + "'";
+  const lines = [
+    "BEGIN;",
+    "DELETE FROM slice_row WHERE key = 'kivoFin_movs';",
+    "DELETE FROM slice WHERE key = 'kivoFin_movs';",
+  ];
+  lines.push("INSERT INTO slice(key, whole) VALUES('kivoFin_movs', NULL);");
+  movements(n).forEach((m, i) => {
+    lines.push(`INSERT INTO slice_row(key, pos, json) VALUES('kivoFin_movs', ${i * 1024}, ${q(JSON.stringify(m))});`);
+  });
+  lines.push("COMMIT;");
+  execFileSync("sqlite3", [file], { input: lines.join("\n") });
 }

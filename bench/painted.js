@@ -10,6 +10,20 @@
     else fetch("/__bench/" + encodeURIComponent(text), { method: "POST", keepalive: true });
   }
   window.__kivoBenchReport = report;
+  // When the host's answer with the stored data arrives (resource timing leaves out the app's own scheme).
+  var data = null;
+  var realFetch = window.fetch;
+  if (realFetch) {
+    window.fetch = function (what) {
+      var p = realFetch.apply(this, arguments);
+      if (data === null && String(what).indexOf("datos.json") >= 0) {
+        p.then(function () {
+          data = performance.now();
+        });
+      }
+      return p;
+    };
+  }
   var done = false;
   var mo = new MutationObserver(function () {
     var root = document.getElementById("root");
@@ -30,6 +44,7 @@
               response: nav.responseEnd || 0,
               dcl: nav.domContentLoadedEventEnd || 0,
               mounted: mounted,
+              data: data,
               painted: t,
               resources: performance.getEntriesByType("resource").map(function (e) {
                 return [e.name.replace(/^.*\//, ""), Math.round(e.startTime), Math.round(e.responseEnd)];

@@ -2,8 +2,8 @@
 // in Chromium (playwright-core, the tests' stand-in host, keeping backup files in memory) and in the
 // real web view (the shipped executable with bench/hooks.so preloaded, real backups on a temporary
 // disk folder). Run through bench/run-scale.
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import { BENCH_BUILD, ROOT, launchChromium, median, serveBundle, startSubject } from "./lib.mjs";
 import { machine } from "./machine.mjs";
@@ -86,7 +86,17 @@ async function inWebView() {
   try {
     const { line } = await s.waitLine(/^bench scale(-error)? /);
     if (line.startsWith("bench scale-error ")) throw new Error(line);
-    return JSON.parse(line.slice("bench scale ".length));
+    const result = JSON.parse(line.slice("bench scale ".length));
+    if (result.csv?.length) {
+      // The export must land where the bench chose, not in the folder the dialog would start in.
+      const csv = join(scratch, "export.csv");
+      process.stderr.write(
+        existsSync(csv)
+          ? `webview CSV export written where asked: ${statSync(csv).size.toLocaleString("en")} bytes\n`
+          : `!! webview CSV export not found at ${csv}\n`,
+      );
+    }
+    return result;
   } finally {
     await s.stop();
     rmSync(scratch, { recursive: true, force: true });
@@ -107,7 +117,14 @@ console.log(machine());
 console.log(`\n${N} movements in the store; each figure the median of ${REPEAT} (min–max), click → painted`);
 for (const e of only) {
   try {
-    results[e] = e === "chromium" ? await inChromium() : await inWebView();
+    const loads = [loadavg()[0]];
+    const sampler = setInterval(() => loads.push(loadavg()[0]), 5000);
+    try {
+      results[e] = e === "chromium" ? await inChromium() : await inWebView();
+    } finally {
+      clearInterval(sampler);
+    }
+    results[e].load = [Math.min(...loads, loadavg()[0]), Math.max(...loads, loadavg()[0])];
     table({ [e]: results[e] });
   } catch (err) {
     console.log(`\n${e}: ${err.message.split("\n")[0]}`);
@@ -162,7 +179,8 @@ function table(results) {
         (r.searchFound ? `, "panaderia" finds ${r.searchFound}` : "") +
         (r.backupBytes ? `, backup file ${(r.backupBytes / 1e6).toFixed(2)} M chars` : "") +
         (r.csvChars ? `, CSV handed to the host ${(r.csvChars / 1e6).toFixed(2)} M chars` : "") +
-        (r.csvProgress == null ? "" : `, progress shown during the export: ${r.csvProgress ? "yes" : "NO"}`),
+        (r.csvProgress == null ? "" : `, progress shown during the export: ${r.csvProgress ? "yes" : "NO"}`) +
+        (r.load ? `; machine load (1 min) ${r.load[0].toFixed(1)}–${r.load[1].toFixed(1)} during it` : ""),
     );
     if (r.refused?.length) console.log(`  !! the store refused ${r.refused.length} writes, e.g. ${r.refused[0]}`);
     for (const a of new Set(r.alerts ?? [])) console.log(`  !! alert: ${a}`);

@@ -1,9 +1,8 @@
 // Start-up (exec → dashboard painted) and memory (PSS of the whole process tree 3 s after painting)
 // of the app, side by side with the floor (a bare GTK 4 + WebKitGTK 6.0 window with a one-line page)
 // and Debian's Chromium in --app mode on the same bundle. Run through bench/run-startup.
-import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import {
   BENCH_BUILD,
@@ -16,6 +15,7 @@ import {
   now,
   foreignEngines,
   pssOf,
+  seedDatabase,
   serveBundle,
   sleep,
   startSubject,
@@ -39,60 +39,20 @@ const server = await serveBundle(painted);
 // MOVS=20000: the app once more, started on a profile whose database holds that many movements.
 const MOVS = Number(process.env.MOVS ?? 20000);
 
-/** Movements as the app stores them, newest first, over five years. */
-function movements(n) {
-  const cuentas = [
-    ["efectivo", "USD"],
-    ["zelle", "USD"],
-    ["binance", "USD"],
-    ["pm", "BS"],
-    ["bsBanco", "BS"],
-  ];
-  const descs = ["Mercado semanal", "Pasaje", "Farmacia", "Luz y agua", "Panadería", "Quincena", "Remesa de mi tía"];
-  const now = Date.now();
-  const out = [];
-  for (let i = 0; i < n; i++) {
-    const ts = now - Math.round((i * 5 * 365 * 86400000) / n);
-    const [cuenta, cur] = cuentas[i % 5];
-    const ingreso = i % 9 === 0;
-    out.push({
-      id: ts * 1000 + (i % 1000),
-      tipo: ingreso ? "ingreso" : "gasto",
-      cat: ingreso ? "sueldo" : "comida",
-      desc: descs[i % descs.length],
-      monto: cur === "BS" ? 150 + (i % 400) : 3 + (i % 60),
-      cur,
-      cuenta,
-      fecha: new Date(ts).toLocaleDateString("es-VE", { day: "numeric", month: "short" }),
-      ts,
-    });
-  }
-  return out;
-}
-
-/** Puts the movements into the database a first start made (one row each, as the app keeps them). */
-function seedDatabase(dataHome, n) {
-  const file = join(dataHome, "ve.kivo.Vorediva", "datos.sqlite3");
-  const q = (t) => "'" + t.replaceAll("'", "''") + "'";
-  const lines = [
-    "BEGIN;",
-    "DELETE FROM slice_row WHERE key = 'kivoFin_movs';",
-    "DELETE FROM slice WHERE key = 'kivoFin_movs';",
-  ];
-  lines.push("INSERT INTO slice(key, whole) VALUES('kivoFin_movs', NULL);");
-  movements(n).forEach((m, i) => {
-    lines.push(`INSERT INTO slice_row(key, pos, json) VALUES('kivoFin_movs', ${i * 1024}, ${q(JSON.stringify(m))});`);
-  });
-  lines.push("COMMIT;");
-  execFileSync("sqlite3", [file], { input: lines.join("\n") });
-}
-
 // Each start resolves once the subject has painted: { s, ms, timing } where timing is what the page
 // measured itself (relative to its navigation start), when it told.
+// The host's own steps (bench/hooks.c prints them, epoch ms), printed before the page paints.
+const MARKS = ["main", "bus-start", "bus", "db-start", "db", "load"];
+
 async function viaStdout(s) {
   const { ms } = await s.waitLine(/^bench painted$/);
   const t = await s.waitLine(/^bench timing /, 2000).catch(() => null);
-  return { s, ms, timing: t ? JSON.parse(t.line.slice("bench timing ".length)) : null };
+  const marks = {};
+  for (const m of MARKS) {
+    const seen = await s.waitLine(new RegExp(`^bench mark ${m} `), 1).catch(() => null);
+    if (seen) marks[m] = Number(seen.line.split(" ")[3]) - s.wall0;
+  }
+  return { s, ms, marks, timing: t ? JSON.parse(t.line.slice("bench timing ".length)) : null };
 }
 
 const subjects = [
@@ -154,19 +114,76 @@ const subjects = [
   },
 ];
 
+// Each step's end, in ms since exec, from the host's marks and the page's own clock.
+const STEPS = [
+  ["main", "exec → main (the process and its libraries loaded)"],
+  ["bus", "→ bus registration (the toolkit started, the one instance settled)"],
+  ["db", "→ database open"],
+  ["load", "→ document asked (theme read, web context, view and window made)"],
+  ["nav", "→ web process (started, navigation begun)"],
+  ["doc", "→ document received"],
+  ["data", "→ data received (datos.json)"],
+  ["scripts", "→ scripts run (DOM ready)"],
+  ["render", "→ first render (content in #root)"],
+  ["paint", "→ painted (a frame after it)"],
+];
+
+function breakdown(marks, timing, wall0, ms) {
+  const nav = timing.origin - wall0;
+  const out = {
+    main: marks.main,
+    bus: marks.bus,
+    db: marks.db,
+    load: marks.load,
+    nav,
+    doc: timing.response ? nav + timing.response : undefined,
+    data: timing.data != null ? nav + timing.data : undefined,
+    scripts: nav + timing.dcl,
+    render: timing.mounted != null ? nav + timing.mounted : undefined,
+    paint: ms,
+  };
+  if (marks["bus-start"] != null && marks.bus != null) out["bus alone"] = marks.bus - marks["bus-start"];
+  return Object.fromEntries(Object.entries(out).filter(([, v]) => v != null && Number.isFinite(v)));
+}
+
+// KIVO_BEFORE=path: another build of the app (an earlier commit's) measured in the same rounds.
+if (process.env.KIVO_BEFORE) {
+  const before = (name, label, prepare) => ({
+    name,
+    label,
+    prepare,
+    start: () =>
+      viaStdout(
+        startSubject(process.env.KIVO_BEFORE, [], {
+          ...xdg(name),
+          LD_PRELOAD: join(BENCH_BUILD, "hooks.so"),
+          KIVO_BENCH_JS: join(ROOT, "bench", "painted.js"),
+        }),
+      ),
+  });
+  subjects.splice(
+    2,
+    0,
+    before("before", "earlier build"),
+    before("before-movs", `earlier build, ${MOVS.toLocaleString("en")} movements`, () =>
+      seedDatabase(xdg("before-movs").XDG_DATA_HOME, MOVS),
+    ),
+  );
+}
+
 const only = process.env.ONLY ? process.env.ONLY.split(",") : null;
 const active = subjects.filter((x) => !only || only.includes(x.name));
 const results = Object.fromEntries(
   active.map((x) => [
     x.name,
-    { ms: [], pss: [], priv: [], toNav: [], toDcl: [], toMount: [], toPaint: [], parts: null },
+    { ms: [], pss: [], priv: [], load: [], toNav: [], toDcl: [], toMount: [], toPaint: [], steps: {}, parts: null },
   ]),
 );
 
 let noisy = 0;
 
 async function once(subject, record) {
-  const { s, ms, timing } = await subject.start();
+  const { s, ms, timing, marks = {} } = await subject.start();
   try {
     await sleep(settleMs);
     const tree = treePids(s.child.pid);
@@ -175,6 +192,7 @@ async function once(subject, record) {
       if (foreignEngines(tree) > 0) noisy++;
       const r = results[subject.name];
       r.ms.push(ms);
+      r.load.push(loadavg()[0]);
       r.pss.push(total);
       r.priv.push(priv);
       r.parts = parts;
@@ -187,6 +205,9 @@ async function once(subject, record) {
         r.toDcl.push(timing.dcl);
         if (timing.mounted != null) r.toMount.push(timing.mounted);
         r.toPaint.push(timing.painted - (timing.mounted ?? timing.dcl));
+        for (const [step, at] of Object.entries(breakdown(marks, timing, s.wall0, ms))) {
+          (r.steps[step] ??= []).push(at);
+        }
       }
     }
   } finally {
@@ -209,7 +230,7 @@ try {
 
   const row = (cells) => console.log(cells.map((c, i) => (i ? String(c).padStart(15) : String(c).padEnd(40))).join(""));
   const m = (xs) => (xs.length ? fmtMs(median(xs)) : "—");
-  row(["subject", "start median", "min", "max", "PSS median", "private"]);
+  row(["subject", "start median", "min", "max", "PSS median", "private", "load (1 min)"]);
   for (const x of active) {
     const r = results[x.name];
     row([
@@ -219,6 +240,7 @@ try {
       fmtMs(Math.max(...r.ms)),
       fmtMiB(median(r.pss)),
       fmtMiB(median(r.priv)),
+      median(r.load).toFixed(1),
     ]);
   }
   const ratio = (a, b, what) => {
@@ -240,6 +262,8 @@ try {
   ratio("app", "floor", "floor   ");
   ratio("app", "chromium", "chromium");
   ratio("app-movs", "floor", "floor   ");
+  ratio("before", "floor", "floor   ");
+  ratio("before-movs", "floor", "floor   ");
 
   console.log("\nwhere the start-up goes (medians; the page's own clock from its navigation start):");
   console.log("(exec→nav: process, toolkit and web process start; nav→DOM ready: document and scripts loaded");
@@ -249,6 +273,39 @@ try {
     const r = results[x.name];
     row([x.label, m(r.toNav), m(r.toDcl), m(r.toMount), m(r.toPaint)]);
   }
+  console.log("\nthe start-up step by step (medians, ms since exec; in brackets the step's own share):");
+  const stepRow = (cells) =>
+    console.log(cells.map((c, i) => (i ? String(c).padStart(18) : String(c).padEnd(72))).join(""));
+  const shown = active.filter((x) => Object.keys(results[x.name].steps).length);
+  stepRow(["step", ...shown.map((x) => x.name)]);
+  // A step's own share is counted from the step that ended before it in that subject's own order
+  // (the host's steps do not come in the same order in every build).
+  const ends = Object.fromEntries(
+    shown.map((x) => [
+      x.name,
+      STEPS.map(([step]) => [step, results[x.name].steps[step]?.length ? median(results[x.name].steps[step]) : null])
+        .filter(([, at]) => at != null)
+        .sort((a, b) => a[1] - b[1]),
+    ]),
+  );
+  for (const [step, label] of STEPS) {
+    stepRow([
+      label,
+      ...shown.map((x) => {
+        const list = ends[x.name];
+        const i = list.findIndex(([s]) => s === step);
+        if (i < 0) return "—";
+        const at = list[i][1];
+        return `${Math.round(at)} (+${Math.round(at - (i > 0 ? list[i - 1][1] : 0))})`;
+      }),
+    ]);
+  }
+  stepRow([
+    "   of which the session-bus registration alone",
+    ...shown.map((x) =>
+      results[x.name].steps["bus alone"]?.length ? fmtMs(median(results[x.name].steps["bus alone"])) : "—",
+    ),
+  ]);
   console.log("\nwhere the memory is (last run, by process: PSS / private):");
   for (const x of active) {
     const byName = new Map();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "backup/files.hpp"
@@ -54,34 +55,44 @@ void run() {
   auto instance = shell::start(lock.state() == ProfileLock::State::busy, lock_file);
   if (!instance.ok()) startup_failed(instance.error());
   if (!instance.value()) return;  // another process shows the window
-  // Writes that died with an earlier run (a crash, a power cut) left their temporary files.
-  backup_sweep(app);
-  // A database that cannot be opened or written is not fatal: the page shows why and keeps retrying.
-  store::Database db = store::Database::open(profile->app, looks_like_backup);
-  Dispatcher dispatcher(app, &db);
-  const shell::Options options{
+  // The data is opened while the web process starts (see shell::run): this process holds the
+  // profile's lock, so no other one is on this data, whichever process the session bus names to
+  // show the window.
+  std::optional<store::Database> db;
+  std::optional<Dispatcher> dispatcher;
+  shell::Options options{
       .bundle = embedded_bundle(),
-      .dispatcher = &dispatcher,
+      .dispatcher = nullptr,
       .profile = *profile,
-      // Built on the worker thread, in order with the commands: the page parses it as JSON.
-      .generated_path = "/datos.json",
-      .generated =
-          [&db] {
-            return Served{"datos.json", "application/json; charset=utf-8", store::page_data_json(db)};
-          },
-      .theme = stored_theme(db),
+      .generated_path = {},  // all three made by open_data
+      .generated = {},
+      .theme = "dark",
       .window_state_file = window_state_file(env),
   };
-  if (auto failure = shell::run(*instance.value(), options)) startup_failed(*failure);
+  const auto open_data = [&](shell::Options& o) {
+    // Writes that died with an earlier run (a crash, a power cut) left their temporary files.
+    backup_sweep(app);
+    // A database that cannot be opened or written is not fatal: the page shows why and keeps retrying.
+    db.emplace(store::Database::open(profile->app, looks_like_backup));
+    dispatcher.emplace(app, &*db);
+    o.dispatcher = &*dispatcher;
+    // Built on the worker thread, in order with the commands: the page parses it as JSON.
+    o.generated_path = "/datos.json";
+    o.generated = [&db] { return Served{"datos.json", "application/json; charset=utf-8", store::page_data_json(*db)}; };
+    o.theme = stored_theme(*db);
+  };
+  auto shown = shell::run(*instance.value(), options, open_data);
+  if (!shown.ok()) startup_failed(shown.error());
+  if (!shown.value()) return;  // the running instance on the session bus shows it
   // The page backs up at close when it answers within the few seconds the window waits; a page slowed
   // down (a loaded machine) must not leave the last changes out of every backup. Every commit it made is
   // in the database, and the workers have finished with it by now: the host writes the backup itself
   // when the newest does not hold the data. Data that could not be read is never backed up, nor the
   // untouched example data of a first start (no one's, and beside the person's backups it would only
   // crowd them).
-  if (const auto none = db.empty(); db.problem().empty() && !db.example_only() && none.ok() && !none.value()) {
+  if (const auto none = db->empty(); db->problem().empty() && !db->example_only() && none.ok() && !none.value()) {
     const auto written =
-        write_backup(dispatcher.folder(), db, BackupAsk{backup_name(std::chrono::system_clock::now()), true});
+        write_backup(dispatcher->folder(), *db, BackupAsk{backup_name(std::chrono::system_clock::now()), true});
     // The window is gone: the terminal or the journal is all that can still be told.
     if (!written.ok()) std::fprintf(stderr, "%s Detalle: %s\n", kBackupNotWritten.data(), written.error().c_str());
   }

@@ -79,20 +79,26 @@ Result<InstancePtr> start(bool profile_busy, const std::filesystem::path& lock_f
   }
 
   // Without a bus the application stays off it altogether (the lock already keeps others out).
+  // Registered by run(), once the web view has been asked for the document: see register_instance.
   Owned<GtkApplication> app(
       gtk_application_new(identifier.c_str(), bus ? G_APPLICATION_DEFAULT_FLAGS : G_APPLICATION_NON_UNIQUE));
+  return Result<InstancePtr>::success(InstancePtr(new Instance{std::move(app), std::move(bus)}));
+}
+
+Result<bool> register_instance(Instance& instance) {
+  GApplication* app = G_APPLICATION(instance.app.get());
   GError* error = nullptr;
-  if (!g_application_register(G_APPLICATION(app.get()), nullptr, &error)) {
+  if (!g_application_register(app, nullptr, &error)) {
     const std::string reason = std::string("no se pudo registrar la aplicación: ") + error->message;
     g_error_free(error);
-    return Result<InstancePtr>::failure(reason);
+    return Result<bool>::failure(reason);
   }
-  if (g_application_get_is_remote(G_APPLICATION(app.get()))) {
+  if (g_application_get_is_remote(app)) {
     // The app is already open on this bus (on another profile's data: this one's lock was free).
-    g_application_run(G_APPLICATION(app.get()), 0, nullptr);
-    return Result<InstancePtr>::success(nullptr);
+    g_application_run(app, 0, nullptr);
+    return Result<bool>::success(false);
   }
-  return Result<InstancePtr>::success(InstancePtr(new Instance{std::move(app), std::move(bus)}));
+  return Result<bool>::success(true);
 }
 
 }  // namespace kivo::shell

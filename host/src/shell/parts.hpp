@@ -10,15 +10,21 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.hpp"
 #include "shell/owned.hpp"
 
 namespace kivo::shell {
 
-// instance.cpp: the application registered as the one instance, and the session bus when it answers.
+// instance.cpp: the application, and the session bus when it answers.
 struct Instance {
   Owned<GtkApplication> app;
   Owned<GDBusConnection> bus;
 };
+
+// Registers the application on the bus as the one instance: true when this process is it; false when
+// the app was already open on this bus (on another profile's data), which has been asked to show its
+// window. Its windows can be made only after it.
+Result<bool> register_instance(Instance& instance);
 
 // theme.cpp: the page's theme ("dark" or "light") on everything native — the view's background
 // before the page paints, the window, our dialogs and the web view's popups (the select lists).

@@ -48,8 +48,12 @@ using InstancePtr = std::unique_ptr<Instance, EndInstance>;
 // Gives the reason when the toolkit could not start (no display).
 Result<InstancePtr> start(bool profile_busy, const std::filesystem::path& lock_file);
 
-// Shows the window and runs the event loop until it is closed. Gives the reason when the window could
-// not be made (the web view); nothing then has been shown.
-std::optional<std::string> run(Instance& instance, const Options& options);
+// Makes the web view and asks it for the document first, so that the web process starts while the
+// rest of the start-up runs: then `open_data` completes `options` (the dispatcher, the page's data,
+// the stored theme), the application registers as the one instance, and the window is shown and the
+// event loop runs until it is closed. True when this process showed the window; false when another
+// process on the session bus shows it. Gives the reason when the web view or the window could not be
+// made, or the application not registered; nothing then has been shown.
+Result<bool> run(Instance& instance, Options& options, const std::function<void(Options&)>& open_data);
 
 }  // namespace kivo::shell

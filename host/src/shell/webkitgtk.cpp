@@ -92,6 +92,11 @@ void finish(WebKitURISchemeRequest* request, std::optional<Served> served) {
   g_bytes_unref(bytes);
 }
 
+// Work handed from a worker to the main thread, at the priority of the web view's own messages: an
+// idle callback would wait behind every redraw of the window, which under a software renderer takes
+// tens of milliseconds (the page's data at start, every answer to a commit).
+void on_main_soon(GSourceFunc work, gpointer data) { g_idle_add_full(G_PRIORITY_DEFAULT, work, data, nullptr); }
+
 // A generated answer made on the worker, finished on the main thread.
 struct Generated {
   WebKitURISchemeRequest* request;
@@ -108,7 +113,7 @@ void on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
     auto* pending = new Generated{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), {}};
     shell->worker->post([pending, make = o.generated] {
       pending->served = make();
-      g_idle_add(
+      on_main_soon(
           [](gpointer p) {
             auto* g = static_cast<Generated*>(p);
             finish(g->request, std::move(g->served));
@@ -186,7 +191,7 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
           shell->worker->post(
               [pending, dispatcher, page = std::move(page), text = std::move(text), chosen = std::move(chosen)] {
                 pending->text = dispatcher->handle(page, text, Thread::worker, chosen);
-                g_idle_add(deliver, pending);
+                on_main_soon(deliver, pending);
               });
         });
     return TRUE;
@@ -199,13 +204,13 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
     case Thread::reader:  // beside the worker: reads that must not wait behind a backup
       shell->reader->post([pending, dispatcher, page = std::move(page), text = std::move(text)] {
         pending->text = dispatcher->handle(page, text, Thread::reader);
-        g_idle_add(deliver, pending);
+        on_main_soon(deliver, pending);
       });
       return TRUE;
     case Thread::worker:  // in order with the others; the window keeps drawing meanwhile
       shell->worker->post([pending, dispatcher, page = std::move(page), text = std::move(text)] {
         pending->text = dispatcher->handle(page, text, Thread::worker);
-        g_idle_add(deliver, pending);
+        on_main_soon(deliver, pending);
       });
       return TRUE;
   }
@@ -384,9 +389,8 @@ Owned<WebKitSettings> make_settings() {
   return settings;
 }
 
-// The view with its policies (own origin only, no zoom) and the stored theme, until the page says
-// which it shows. Null when WebKit could not make it.
-Owned<WebKitWebView> make_view(Shell& shell, WebKitWebContext* context, WebKitNetworkSession* session,
+// The view with its policies (own origin only, no zoom). Null when WebKit could not make it.
+Owned<WebKitWebView> make_view([[maybe_unused]] Shell& shell, WebKitWebContext* context, WebKitNetworkSession* session,
                                WebKitUserContentManager* content, WebKitSettings* settings) {
 #ifdef KIVO_AUTOMATION
   // A view controlled by automation ignores "network-session": it takes WebKit's default session, whose
@@ -414,7 +418,6 @@ Owned<WebKitWebView> make_view(Shell& shell, WebKitWebContext* context, WebKitNe
   g_signal_connect(view.get(), "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view.get(), "create", G_CALLBACK(on_create), nullptr);
   disable_zoom(GTK_WIDGET(view.get()));
-  apply_theme(view.get(), shell.options->theme);
   return view;
 }
 
@@ -445,7 +448,8 @@ GtkWindow* make_window(Shell& shell, GtkApplication* app) {
 
 }  // namespace
 
-std::optional<std::string> run(Instance& instance, const Options& options) {
+Result<bool> run(Instance& instance, Options& options, const std::function<void(Options&)>& open_data) {
+  using R = Result<bool>;
   Worker worker;  // declared before the shell: they outlive every callback that posts to them
   Worker reader;
   Shell shell;
@@ -454,23 +458,33 @@ std::optional<std::string> run(Instance& instance, const Options& options) {
   shell.reader = &reader;
 
   Owned<WebKitWebContext> context = make_context(shell);
-  if (!context) return "no se pudo crear el contexto de la vista web";
+  if (!context) return R::failure("no se pudo crear el contexto de la vista web");
   // The web view's own profile under the data folder: its caches, and what the page kept in its
   // storage before the database, which the first start with the database moves there.
   Owned<WebKitNetworkSession> session(
       webkit_network_session_new(options.profile.data.c_str(), options.profile.cache.c_str()));
-  if (!session) return "no se pudo crear el perfil de la vista web";
+  if (!session) return R::failure("no se pudo crear el perfil de la vista web");
   Owned<WebKitUserContentManager> bridge = make_bridge(shell);
-  if (!bridge) return "no se pudo registrar el puente con la página";
+  if (!bridge) return R::failure("no se pudo registrar el puente con la página");
   Owned<WebKitSettings> settings = make_settings();
   Owned<WebKitWebView> view = make_view(shell, context.get(), session.get(), bridge.get(), settings.get());
-  if (!view) return "no se pudo crear la vista web";
+  if (!view) return R::failure("no se pudo crear la vista web");
   shell.view = view.get();
+  // The web process starts now and takes longer than all that follows to begin the navigation;
+  // nothing of the page is answered before the event loop runs, when the data is open.
+  webkit_web_view_load_uri(shell.view, std::string(config::entry_url).c_str());
+
+  open_data(options);
+  // The stored theme until the page says which it shows: the view's background before it paints.
+  apply_theme(shell.view, options.theme);
   // Called by "window_theme", which the bridge runs on this (the main) thread: see bridge/commands.cpp.
   options.dispatcher->on_window_theme([view = shell.view](std::string_view theme) { apply_theme(view, theme); });
+  auto primary = register_instance(instance);
+  if (!primary.ok() || !primary.value()) {
+    options.dispatcher->on_window_theme(nullptr);
+    return primary;
+  }
   shell.window = make_window(shell, instance.app.get());
-
-  webkit_web_view_load_uri(shell.view, std::string(config::entry_url).c_str());
   g_signal_connect(instance.app.get(), "activate", G_CALLBACK(on_activate), &shell);
 
   // Shows the window (activate) and runs until it is closed: closing the window ends the program.
@@ -478,7 +492,7 @@ std::optional<std::string> run(Instance& instance, const Options& options) {
   shell.window = nullptr;
   shell.view = nullptr;
   options.dispatcher->on_window_theme(nullptr);
-  return std::nullopt;
+  return R::success(true);
 }
 
 }  // namespace kivo::shell

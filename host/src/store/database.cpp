@@ -61,6 +61,7 @@ Database& Database::operator=(Database&& o) noexcept {
     example_ = o.example_;
     found_aside_ = std::move(o.found_aside_);
     is_backup_ = o.is_backup_;
+    checked_version_ = o.checked_version_;
   }
   return *this;
 }
@@ -85,6 +86,7 @@ Database Database::open(const fs::path& folder, bool (*is_backup)(std::string_vi
 
 void Database::connect() {
   close();
+  checked_version_.reset();
   problem_.clear();
   read_only_ = false;
   fresh_ = false;
@@ -239,13 +241,18 @@ Result<Slices> Database::read_all() {
   Stmt slices(db_, "SELECT key, whole FROM slice ORDER BY rowid");
   Stmt rows(db_, "SELECT json FROM slice_row WHERE key = ? ORDER BY pos");
   // Each text is checked, since the page's data is put together from them: a text changed from
-  // outside (not JSON, or more than one value) would change what the page reads around it.
+  // outside (not JSON, or more than one value) would change what the page reads around it. Once all
+  // of them have passed, only this connection's commits (each text checked before it is written) can
+  // change them, until another connection commits: SQLite's data_version tells (checking 200,000
+  // rows again on every backup took ~150 ms).
+  const std::int64_t version = data_version();
+  const bool check = !checked_version_ || *checked_version_ != version;
   std::string bad;
   int rc = SQLITE_DONE;
   while (bad.empty() && (rc = slices.step()) == SQLITE_ROW) {
     std::string key(slices.text(0));
     if (!slices.is_null(1)) {
-      if (!is_json_text(slices.text(1))) bad = key + " no es JSON";
+      if (check && !is_json_text(slices.text(1))) bad = key + " no es JSON";
       out.emplace_back(std::move(key), std::string(slices.text(1)));
       continue;
     }
@@ -253,7 +260,7 @@ Result<Slices> Database::read_all() {
     rows.bind(1, key);
     bool first = true;
     while ((rc = rows.step()) == SQLITE_ROW) {
-      if (!is_json_text(rows.text(0))) {
+      if (check && !is_json_text(rows.text(0))) {
         bad = "un elemento de " + key + " no es JSON";
         break;
       }
@@ -281,7 +288,13 @@ Result<Slices> Database::read_all() {
     return Result<Slices>::failure(sqlite_failure(db_, rc));
   }
   read_ok_ = true;
+  if (check) checked_version_ = version;
   return Result<Slices>::success(std::move(out));
+}
+
+std::int64_t Database::data_version() {
+  Stmt q(db_, "PRAGMA data_version");
+  return q.step() == SQLITE_ROW ? q.integer(0) : -1;
 }
 
 Result<bool> Database::empty() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -107,6 +108,8 @@ class Database {
   void look_for_aside();
   Done write_whole(const std::string& key, const std::string& text);
   Done write_splice(const std::string& key, const Splice& splice);
+  // Changes whenever another connection commits to the file; this one's own commits leave it.
+  std::int64_t data_version();
   void close();
 
   sqlite3* db_ = nullptr;
@@ -124,6 +127,8 @@ class Database {
   std::optional<bool> example_;
   std::string found_aside_;
   bool (*is_backup_)(std::string_view) = nullptr;
+  // The data_version at which every stored text was last found to be JSON (none: check them all).
+  std::optional<std::int64_t> checked_version_;
 };
 
 }  // namespace kivo::store

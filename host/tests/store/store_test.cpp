@@ -185,6 +185,35 @@ TEST(Store, DamageFoundWhileReadingIsReportedToo) {
   EXPECT_EQ(slurp(t.path() / kFileName), bytes);
 }
 
+// Texts already checked are not checked again on every read (each backup reads everything), but a
+// change that another program commits to the open file is still found at the next read.
+TEST(Store, AChangeFromOutsideWhileOpenIsFoundAtTheNextRead) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"a row", R"(UPDATE slice_row SET json = '{"id":2,' WHERE pos = 1024)", "un elemento de kivoFin_movs no es JSON"},
+      {"a whole slice", R"(UPDATE slice SET whole = '41,5' WHERE key = 'kivoFin_tasa')", "kivoFin_tasa no es JSON"},
+  };
+  for (const auto& c : cases) {
+    TempDir t;
+    Database db = Database::open(t.path());
+    ASSERT_TRUE(db.commit({whole("kivoFin_tasa", "40"), whole("kivoFin_movs", R"([{"id":1},{"id":2}])")}).ok());
+    ASSERT_TRUE(db.read_all().ok()) << c.name;
+    // The app's own commits keep the data readable, read after read.
+    ASSERT_TRUE(db.commit({splice("kivoFin_movs", 0, 0, {R"({"id":0})"})}).ok());
+    ASSERT_TRUE(db.read_all().ok()) << c.name;
+    ASSERT_TRUE(db.read_all().ok()) << c.name;
+    raw_sql(t.path() / kFileName, c.sql);
+    const auto all = db.read_all();
+    EXPECT_FALSE(all.ok()) << c.name;
+    EXPECT_TRUE(db.damaged()) << c.name;
+    EXPECT_NE(db.problem().find(c.problem), std::string::npos) << c.name << ": " << db.problem();
+  }
+}
+
 TEST(Store, TwoSlicesAreOneTransaction) {
   TempDir t;
   Database db = Database::open(t.path());

@@ -79,7 +79,14 @@ export const store = {
     rechazadas.delete(key);
     scheduleBackup();
   },
+
+  enviarYa,
 };
+
+/** What was written in this turn goes to the host's database now rather than at the turn's end. */
+function enviarYa(): void {
+  void storeHost()?.guardar();
+}
 
 /** The notice of data that is not being saved ("" when all is saved); `oir` follows it. */
 export function avisoGuardado(): string {

@@ -1,6 +1,6 @@
 // The application component: owns every slice of user data, keeps the store in step with it,
 // derives the figures the screens show and offers the actions through which they change the data.
-import React, { useEffect, useMemo, useReducer, useRef, useState } from "react";
+import React, { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { asesorar } from "../core/advisor";
 import { TASA_INICIAL, type CuentaKey, type Movimiento } from "../core/catalog";
 import { hoy } from "../core/format";
@@ -36,7 +36,7 @@ import { Frame } from "../ui/Frame";
 import { Atajos } from "../ui/Atajos";
 import type { Exportar } from "../ui/ExportarCSV";
 import { NAV } from "../ui/nav";
-import { estadoInicial, reducirConDeshacer, type Datos } from "./reducir";
+import { estadoInicial, reducirConDeshacer, type AccionDeshacer, type Datos } from "./reducir";
 import type { ScreenId } from "../ui/nav";
 import type { Filtro } from "../core/busqueda";
 
@@ -72,8 +72,10 @@ export interface AppProps {
 
 export function App({ recargar = () => window.location.reload() }: AppProps = {}) {
   const [inicio] = useState(leerDatosConAviso);
-  const [estado, dispatch] = useReducer(reducirConDeshacer, undefined, () => estadoInicial(inicio.d));
+  const [estado, setEstado] = useState(() => estadoInicial(inicio.d));
   const d = estado.d;
+  // The state as the last action left it, ahead of the drawing (see dispatch).
+  const actual = useRef(estado);
   // Said until the person sets a rate or closes the notice.
   const [avisoTasa, setAvisoTasa] = useState(inicio.avisoTasa);
   const tasaInicial = useRef(inicio.d.tasa);
@@ -103,26 +105,69 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
     return () => window.removeEventListener("resize", onResize);
   }, []);
 
-  // Persistence: after every drawing, each slice that was replaced since the last write (all of
-  // them after the first drawing) is written whole, in the fixed order. Identity tells replaced.
-  // The writes of one drawing reach the host's database as one transaction (the store batches them).
+  // Persistence: each slice that was replaced since the last write (all of them at the first
+  // drawing) is written whole, in the fixed order. Identity tells replaced. The writes of one action
+  // reach the host's database as one transaction (the store batches them).
   const escritos = useRef<Datos | null>(null);
   const mapeoEscrito = useRef(mapeoCsv);
-  useEffect(() => {
-    const antes = escritos.current;
-    for (const k of ORDEN_ESCRITURA) {
-      if (antes && antes[k] === d[k]) continue;
-      if (k === "theme") {
-        document.documentElement.setAttribute("data-theme", d.theme);
-        avisarTemaVentana(d.theme);
+  const escribir = useMemo(
+    () => (datos: Datos) => {
+      const antes = escritos.current;
+      for (const k of ORDEN_ESCRITURA) {
+        if (antes && antes[k] === datos[k]) continue;
+        if (k === "theme") {
+          document.documentElement.setAttribute("data-theme", datos.theme);
+          avisarTemaVentana(datos.theme);
+        }
+        store.set(k, datos[k]);
       }
-      store.set(k, d[k]);
-    }
-    escritos.current = d;
-    // Written with the import it came with, so both reach the database in the same transaction.
-    if (mapeoCsv !== mapeoEscrito.current && mapeoCsv) store.set(SLICE_MAPEO, mapeoCsv);
-    mapeoEscrito.current = mapeoCsv;
+      escritos.current = datos;
+    },
+    [],
+  );
+  // The slices of an event's actions are written before its drawing, once for all of them: the
+  // commit reaches the host while the page draws (at 200,000 movements the drawing after a save is
+  // most of the time to the store written). The task is queued ahead of React's own, which draws.
+  // Until the first drawing has written everything, its effect does.
+  const escrituraPendiente = useRef(false);
+  const dispatch = useMemo(
+    () => (a: AccionDeshacer) => {
+      const siguiente = reducirConDeshacer(actual.current, a);
+      if (siguiente === actual.current) return;
+      actual.current = siguiente;
+      if (escritos.current && !escrituraPendiente.current) {
+        escrituraPendiente.current = true;
+        queueMicrotask(() => {
+          escrituraPendiente.current = false;
+          escribir(actual.current.d);
+          store.enviarYa();
+        });
+      }
+      setEstado(siguiente);
+    },
+    [escribir],
+  );
+  const escribirMapeo = useMemo(
+    () => (mapeo: MapeoGuardado | null) => {
+      if (mapeo !== mapeoEscrito.current && mapeo) store.set(SLICE_MAPEO, mapeo);
+      mapeoEscrito.current = mapeo;
+    },
+    [],
+  );
+  useEffect(() => {
+    escribir(d);
+    escribirMapeo(mapeoCsv);
   });
+  // The first screen is drawn still, before its first paint: its entry animations are finished at
+  // once (the window is settled as soon as it is drawn) and the stored theme is on the document, so
+  // no colour transition runs either. Every later screen rises as before.
+  useLayoutEffect(() => {
+    document.documentElement.setAttribute("data-theme", actual.current.d.theme);
+    for (const a of document.getAnimations?.() ?? []) {
+      // A repeating one (a pulse) has no end to be finished at (finish() throws): it keeps running.
+      if (a.effect?.getComputedTiming().endTime !== Infinity) a.finish();
+    }
+  }, []);
 
   // A start on the example data beside backups of the person's data offers the newest of them. Its
   // effect comes after the writes' one, so the store already holds what the first drawing shows.
@@ -255,10 +300,13 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
       importarMovs: (movs: Omit<Movimiento, "id">[], mapeo: MapeoGuardado) => {
         setMapeoCsv(mapeo);
         dispatch({ t: "importarMovs", movs, now: Date.now() });
+        // Written with the import it came with, so both reach the database in the same transaction.
+        escribirMapeo(mapeo);
       },
       toggleTheme: () => dispatch({ t: "toggleTheme" }),
     }),
-    [],
+    // Both are made once (their memos have no inputs): the actions stay the same for the page's life.
+    [dispatch, escribirMapeo],
   );
 
   let pantalla: React.ReactElement;

@@ -2,6 +2,7 @@
 // seconds; while it shows, Ctrl+Z (outside a text field, where it undoes typing) does the same.
 import React, { useEffect } from "react";
 import { Boton } from "./primitives";
+import { ENTRADA_MS } from "./estilos";
 
 export const DESHACER_MS = 8000;
 /** The height kept free for the message at the end of every screen (its own height, and a little). */
@@ -79,7 +80,7 @@ export function Deshacer({ cambio, deshacer, olvidar, isDesktop }: DeshacerProps
             boxShadow: "var(--sh2)",
             fontSize: 14,
             color: "var(--text)",
-            animation: "fadeUp .25s ease both",
+            animation: `fadeUp ${ENTRADA_MS}ms ease both`,
           }}
         >
           <span>{cambio.texto}</span>

@@ -2,8 +2,17 @@
 // face and every kind of button, so that a new form looks like the others without copying them.
 import type { CSSProperties } from "react";
 
+/** Every entry animation is over this long after its screen is drawn: nothing moves after it. */
+export const ENTRADA_MS = 150;
+
 /** Every screen's root: the short rise it enters with. */
-export const pantalla: CSSProperties = { animation: "fadeUp .4s ease both" };
+export const pantalla: CSSProperties = { animation: `fadeUp ${ENTRADA_MS}ms ease both` };
+
+/** The rise of the n-th card of a list: staggered by 20 ms, the fourth and later together, all within ENTRADA_MS. */
+export function entradaEscalonada(n: number): string {
+  const retraso = Math.min(n, 3) * 20;
+  return `fadeUp ${ENTRADA_MS - 60}ms ease ${retraso}ms both`;
+}
 
 /** A text, number or list field on the raised surface. */
 export const campo: CSSProperties = {

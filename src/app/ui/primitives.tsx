@@ -1,7 +1,7 @@
 // The presentational pieces every screen is drawn with. They hold no state and take their
 // colours from the document's theme variables, so they follow the theme without knowing it.
 import React from "react";
-import { boton, botonChip, botonContorno, botonSegmento, outfit } from "./estilos";
+import { ENTRADA_MS, boton, botonChip, botonContorno, botonSegmento, outfit } from "./estilos";
 
 type Kids = { children?: React.ReactNode };
 
@@ -51,7 +51,7 @@ export function Bar({ pct, color }: { pct: number; color: string }) {
           borderRadius: 6,
           width: `${Math.max(0, Math.min(p, 100))}%`,
           background: p > 100 ? "var(--red)" : color,
-          transition: "width .5s ease",
+          transition: `width ${ENTRADA_MS}ms ease`,
         }}
       />
     </div>

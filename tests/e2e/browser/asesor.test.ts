@@ -36,23 +36,27 @@ describe("advisor screen in the browser", () => {
     const { page } = await openPage({ reducedMotion: false });
     await page.getByRole("button", { name: "Asesor", exact: true }).click();
     await page.locator("#root h2").nth(3).waitFor();
-    // Freeze every animation 100 ms in: the first card is rising, the fourth (210 ms) not yet shown.
-    const opacidades = await page.evaluate(() => {
-      for (const a of document.getAnimations()) {
-        a.pause();
-        a.currentTime = 100;
-      }
-      return Array.from(document.querySelectorAll("#root h2")).map((h) =>
-        Number(getComputedStyle(h.closest('div[style*="border-left"]')!).opacity),
-      );
-    });
+    // Every animation frozen 30 ms in: the first two cards are rising, the third (40 ms) and fourth
+    // (60 ms) not yet shown; at 150 ms every one has risen (nothing moves after it).
+    const opacidadesEn = (ms: number) =>
+      page.evaluate((t) => {
+        for (const a of document.getAnimations()) {
+          a.pause();
+          a.currentTime = t;
+        }
+        return Array.from(document.querySelectorAll("#root h2")).map((h) =>
+          Number(getComputedStyle(h.closest('div[style*="border-left"]')!).opacity),
+        );
+      }, ms);
+    const opacidades = await opacidadesEn(30);
     expect(opacidades[0]).toBeGreaterThan(0);
     expect(opacidades[1]).toBeGreaterThan(0);
     expect(opacidades[2]).toBe(0);
     expect(opacidades[3]).toBe(0);
+    expect(new Set(await opacidadesEn(150))).toEqual(new Set([1]));
     const retrasos = await page
       .locator("#root h2")
       .evaluateAll((hs) => hs.map((h) => getComputedStyle(h.closest('div[style*="border-left"]')!).animationDelay));
-    expect(retrasos).toEqual(["0s", "0.07s", "0.14s", "0.21s"]);
+    expect(retrasos).toEqual(["0s", "0.02s", "0.04s", "0.06s"]);
   });
 });

@@ -2,6 +2,34 @@ import { describe, expect } from "vitest";
 import { test } from "./harness";
 
 describe("dashboard in the browser", () => {
+  test("is drawn still at start, its entry animations over, and later screens still rise", async ({ openPage }) => {
+    const { page } = await openPage({ reducedMotion: false });
+    await page.getByText("Todo tu dinero hoy").waitFor();
+    const enCurso = () => page.evaluate(() => document.getAnimations().filter((a) => a.playState === "running").length);
+    expect(await enCurso()).toBe(0);
+    await page.getByRole("button", { name: "Asesor", exact: true }).click();
+    await page.locator("#root h2").first().waitFor();
+    expect(await enCurso()).toBeGreaterThan(0);
+  });
+
+  test("keeps a repeating animation of the first screen running, and starts all the same", async ({ openPage }) => {
+    const { page } = await openPage({
+      reducedMotion: false,
+      // In force before the app's first drawing.
+      initScript: `const s = new CSSStyleSheet();
+        s.replaceSync("h1{animation:pulse 1s infinite}");
+        document.adoptedStyleSheets = [s];`,
+    });
+    await page.getByText("Todo tu dinero hoy").waitFor();
+    const enCurso = await page.evaluate(() =>
+      document
+        .getAnimations()
+        .filter((a) => a.playState === "running")
+        .map((a) => (a as CSSAnimation).animationName),
+    );
+    expect(enCurso).toEqual(["pulse"]);
+  });
+
   test("shows the example figures on a first start", async ({ openPage }) => {
     const { page } = await openPage();
     const root = page.locator("#root");

@@ -47,15 +47,15 @@ describe("Asesor", () => {
     expect(screen.getByText(CIERRE)).toBeTruthy();
   });
 
-  it("staggers the entry by 70 ms per card and keeps each card hidden until its start", () => {
-    render(<Asesor consejos={LISTA} />);
-    const anims = ["Uno", "Dos", "Tres", "Cuatro"].map((t) => tarjeta(t).style.animation);
-    expect(anims).toEqual([
-      "fadeUp .4s ease 0ms both",
-      "fadeUp .4s ease 70ms both",
-      "fadeUp .4s ease 140ms both",
-      "fadeUp .4s ease 210ms both",
-    ]);
+  it("staggers the entry, keeps each card hidden until its start, and ends every card's rise by 150 ms", () => {
+    const muchos = Array.from({ length: 9 }, (_, i) => ({ ...LISTA[i % LISTA.length], titulo: `Consejo ${i}` }));
+    render(<Asesor consejos={muchos} />);
+    const anims = muchos.map((c) => tarjeta(c.titulo).style.animation);
+    const partes = anims.map((a) => /^fadeUp (\d+)ms ease (\d+)ms both$/.exec(a));
+    expect(partes.every(Boolean)).toBe(true);
+    const retrasos = partes.map((p) => Number(p![2]));
+    expect(retrasos.slice(0, 4)).toEqual([0, 20, 40, 60]);
+    for (const p of partes) expect(Number(p![1]) + Number(p![2])).toBeLessThanOrEqual(150);
   });
 
   it("shows only the heading and the closing line when there is no advice", () => {

@@ -1,6 +1,6 @@
 import React from "react";
 import type { Consejo, Nivel } from "../../core/advisor";
-import { pantalla } from "../../ui/estilos";
+import { entradaEscalonada, pantalla } from "../../ui/estilos";
 import { Card, Chip, H } from "../../ui/primitives";
 
 export interface AsesorProps {
@@ -26,7 +26,7 @@ export function Asesor({ consejos }: AsesorProps) {
               marginBottom: 10,
               borderLeft: `3px solid ${cfg.color}`,
               // "both" keeps a card at the first frame (invisible) until its turn comes.
-              animation: `fadeUp .4s ease ${i * 70}ms both`,
+              animation: entradaEscalonada(i),
             }}
           >
             <div style={{ display: "flex", alignItems: "center", gap: 8 }}>

@@ -12,7 +12,7 @@ import {
 import { fmt, num } from "../../core/format";
 import { mesDe, patrimonio, totalesMes, type Mes, type TotalesMes, type Valor } from "../../core/figuras";
 import { fondoDe, fondoObjetivo, saludScore } from "../../core/advisor";
-import { cifra, outfit, pantalla } from "../../ui/estilos";
+import { ENTRADA_MS, cifra, outfit, pantalla } from "../../ui/estilos";
 import { Card, Chip, H } from "../../ui/primitives";
 import { dinero, dividir, entero, importe } from "../../ui/cifras";
 import type { ScreenId } from "../../ui/nav";
@@ -106,7 +106,7 @@ export function Home({
             fontWeight: 900,
             color: color(total, "var(--green)"),
             margin: "6px 0 2px",
-            animation: "pop .4s ease",
+            animation: `pop ${ENTRADA_MS}ms ease`,
             lineHeight: 1.1,
           }}
         >

@@ -7,6 +7,7 @@ import { fmt } from "../../core/format";
 import { Aviso, BotonForm, CampoEtiquetado, campo, Etiquetado } from "../../ui/formulario";
 import { useCambios } from "../../ui/useCambios";
 import { useCerrarConEsc } from "../../ui/cerrarConEsc";
+import { ENTRADA_MS } from "../../ui/estilos";
 
 export const SIN_NOMBRE = "Ponle un nombre a la meta.";
 export const META_ILEGIBLE = "Escribe la meta en dólares, por ejemplo 250.";
@@ -67,7 +68,7 @@ export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, e
   };
 
   return (
-    <div style={{ marginTop: 12, animation: "fadeUp .3s ease both" }}>
+    <div style={{ marginTop: 12, animation: `fadeUp ${ENTRADA_MS}ms ease both` }}>
       <div style={{ display: "flex", gap: 8 }}>
         <div style={{ width: 84, flexShrink: 0 }}>
           <Etiquetado texto="Emoji">

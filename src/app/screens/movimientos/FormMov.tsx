@@ -18,6 +18,7 @@ import { TASA_INVALIDA, tasaUsable, valuacionDe, type Fuente, type TasaDia } fro
 import { dinero } from "../../ui/cifras";
 import { Aviso, BotonForm, campo, Etiquetado } from "../../ui/formulario";
 import { Boton, Card } from "../../ui/primitives";
+import { ENTRADA_MS } from "../../ui/estilos";
 import { DEFECTO, formDe, type Form } from "./campos";
 import { AvisoSaldo } from "./AvisoSaldo";
 
@@ -227,7 +228,7 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
   };
 
   return (
-    <Card style={{ marginBottom: 16, animation: "fadeUp .3s ease both" }}>
+    <Card style={{ marginBottom: 16, animation: `fadeUp ${ENTRADA_MS}ms ease both` }}>
       {original && (
         <div style={{ fontSize: 12, fontWeight: 700, color: "var(--gold)", marginBottom: 10 }}>
           ✏️ Corrigiendo un movimiento

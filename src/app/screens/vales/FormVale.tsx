@@ -10,6 +10,7 @@ import type { CamposVale } from "../../core/vales";
 import { Aviso, BotonForm, CampoEtiquetado, Opciones } from "../../ui/formulario";
 import { useCambios } from "../../ui/useCambios";
 import { useCerrarConEsc } from "../../ui/cerrarConEsc";
+import { ENTRADA_MS } from "../../ui/estilos";
 
 export const SIN_PERSONA = "Escribe el nombre de la persona.";
 export const MONTO_ILEGIBLE = "Escribe el monto, por ejemplo 25 o 1.500,00.";
@@ -86,7 +87,7 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
   };
 
   return (
-    <div style={{ marginTop: 12, animation: "fadeUp .3s ease both" }}>
+    <div style={{ marginTop: 12, animation: `fadeUp ${ENTRADA_MS}ms ease both` }}>
       <Opciones
         valor={tipo}
         opciones={[
