@@ -51,7 +51,15 @@ describe("the command tables of the page and the host", () => {
   it("run whatever touches the window on its main thread, and every file dialog before the file work", () => {
     for (const name of ["window_theme", "print_page"])
       expect(host.find((r) => r.name === name)?.thread, name).toBe("main");
-    for (const row of host.filter((r) => r.dialog === "save" || r.dialog === "open"))
-      expect(row.thread, row.name).toBe("worker");
+    // A save dialog only answers a token on the main thread, with no contents to parse there; the
+    // contents follow in a command of their own, on the worker. An open dialog's file is read there.
+    for (const row of host.filter((r) => r.dialog === "save")) {
+      expect(row.thread, row.name).toBe("main");
+      expect(
+        row.args.map((a) => a.name),
+        row.name,
+      ).toEqual(["name"]);
+    }
+    for (const row of host.filter((r) => r.dialog === "open")) expect(row.thread, row.name).toBe("worker");
   });
 });

@@ -54,6 +54,8 @@ export interface FakeHostOpciones {
 export type OpcionesDePagina = Omit<FakeHostOpciones, "guardarEn"> & { persistir?: boolean };
 
 const CLAVE_GUARDADO = "__fakeHost";
+/** The host's refusal of an export whose token names no file chosen for it. */
+export const ELEGIDO_NO_VALE = "El archivo elegido ya no es válido: vuelve a elegirlo.";
 /** The commands that write a backup file, which `retenerEscrituras` holds. */
 const ESCRITURAS: readonly string[] = ["backup_write", "store_backup"];
 
@@ -109,6 +111,11 @@ export class FakeHost {
   readonly soloCopias: boolean;
   /** Files "saved elsewhere" through the save dialog: name → text. */
   exportados = new Map<string, string>();
+  /** The save dialog's answer: false as when the person cancels. */
+  guardarElige = true;
+  /** As the host: each save dialog's choice behind a token that serves once, for its own kind. */
+  private elegidos = new Map<string, { name: string; kind: "backup" | "text" }>();
+  private siguienteToken = 0;
   /** What the open dialog gives: a file's text, or null as when the person cancels. */
   elegido: string | null = null;
   /** What the open dialog of a spreadsheet gives: its text, or null as when the person cancels. */
@@ -182,13 +189,15 @@ export class FakeHost {
       this.files.delete(name);
       return null;
     },
-    backup_export: ({ name, contents }) => {
-      this.exportados.set(name, contents);
-      return true;
+    backup_export_choose: ({ name }) => this.elegir(name, "backup"),
+    backup_export: ({ token, contents }) => {
+      this.exportados.set(this.tomar(token, "backup"), contents);
+      return null;
     },
-    text_export: ({ name, contents }) => {
-      this.exportados.set(name, contents);
-      return true;
+    text_export_choose: ({ name }) => this.elegir(name, "text"),
+    text_export: ({ token, contents }) => {
+      this.exportados.set(this.tomar(token, "text"), contents);
+      return null;
     },
     backup_import: () => this.elegido,
     text_import: () => this.elegidoTexto,
@@ -370,6 +379,22 @@ export class FakeHost {
   }
 
   /** store_backup as the host runs it: never two in a row of the same data, then the rotation. */
+  /** The save dialog, answered at once: a token for the file named `name`, or null when cancelled. */
+  private elegir(name: string, kind: "backup" | "text"): string | null {
+    if (!this.guardarElige) return null;
+    const token = `elegido-${++this.siguienteToken}`;
+    this.elegidos.set(token, { name, kind });
+    return token;
+  }
+
+  /** The file behind `token`, which is spent; refused with the host's text when it names none of `kind`. */
+  private tomar(token: string, kind: "backup" | "text"): string {
+    const e = this.elegidos.get(token);
+    this.elegidos.delete(token);
+    if (e === undefined || e.kind !== kind) throw ELEGIDO_NO_VALE;
+    return e.name;
+  }
+
   private respaldar(
     name: string,
     siCambio: boolean,

@@ -137,7 +137,7 @@ Result<std::string> backup_read_path(const fs::path& path) { return read_checked
 
 Done backup_write_path(const fs::path& path, std::string_view contents) {
   const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  return os::replace_file(dir, path.filename().string(), contents, kTempPrefix);
+  return os::replace_file(dir, utf8_of_path(path.filename()), contents, kTempPrefix);
 }
 
 }  // namespace kivo

@@ -68,17 +68,21 @@ std::vector<Command> make_table() {
     {"backup_delete", {{"name", kText}}, R::nothing, T::worker, D::none, on_delete},
     // Only reads, and the panel asks for eight at once: a backup asked for meanwhile must not wait behind them.
     {"backup_summary", {{"name", kText}}, R::summary, T::reader, D::none, on_summary},
-    // The save dialog first (in the page's theme, `tema`), then the file written on the worker.
-    {"backup_export", {{"name", kText}, {"contents", kText}, {"tema", kText, kOptional}}, R::yes_no, T::worker,
-     D::save_file, handlers::backup_export},
+    // A file is chosen before it is made: the save dialog (in the theme window_theme last gave),
+    // answered at once with a token for the chosen file, or null when the person cancelled; then the
+    // contents the page built meanwhile, with that token (used once), written on the worker.
+    {"backup_export_choose", {{"name", kText}}, R::text_or_nothing, T::main, D::save_file,
+     handlers::backup_export_choose},
+    {"backup_export", {{"token", kText}, {"contents", kText}}, R::nothing, T::worker, D::none,
+     handlers::backup_export},
     // The open dialog first, then the chosen file read on the worker.
-    {"backup_import", {{"tema", kText, kOptional}}, R::text_or_nothing, T::worker, D::open_file,
-     handlers::backup_import},
-    // A spreadsheet (CSV) of movements: the save dialog, then the text written on the worker.
-    {"text_export", {{"name", kText}, {"contents", kText}, {"tema", kText, kOptional}}, R::yes_no, T::worker,
-     D::save_text, handlers::text_export},
+    {"backup_import", {}, R::text_or_nothing, T::worker, D::open_file, handlers::backup_import},
+    // A spreadsheet (CSV) of movements, chosen and then written as a backup is, not as one.
+    {"text_export_choose", {{"name", kText}}, R::text_or_nothing, T::main, D::save_text,
+     handlers::text_export_choose},
+    {"text_export", {{"token", kText}, {"contents", kText}}, R::nothing, T::worker, D::none, handlers::text_export},
     // The open dialog, then the chosen spreadsheet read on the worker (bounded, converted to UTF-8).
-    {"text_import", {{"tema", kText, kOptional}}, R::text_or_nothing, T::worker, D::open_text, handlers::text_import},
+    {"text_import", {}, R::text_or_nothing, T::worker, D::open_text, handlers::text_import},
     {"store_commit", {{"changes", kList}, {"import", kFlag, kOptional}}, R::text_or_nothing, T::worker, D::none,
      handlers::store_commit},
     {"store_restore", {{"name", kText, kOptional}, {"contents", kText, kOptional}, {"antes", kText, kOptional}},

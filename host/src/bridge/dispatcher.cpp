@@ -4,7 +4,7 @@
 #include "backup/format.hpp"
 #include "base/config.hpp"
 #include "base/json.hpp"
-#include "bridge/transfer.hpp"
+#include "bridge/dialog_commands.hpp"
 
 namespace kivo {
 using nlohmann::json;
@@ -147,7 +147,8 @@ std::string Dispatcher::handle(std::string_view page_uri, std::string_view messa
         return reply_error("llamada inválida: " + command);
       }
     }
-    return dispatch(CommandContext{app_, db_, chosen.value_or(std::nullopt), folder_.get()}, command, call.args());
+    return dispatch(CommandContext{app_, db_, chosen.value_or(std::nullopt), folder_.get(), chosen_files_.get()},
+                    command, call.args());
   }());
 }
 
@@ -161,11 +162,7 @@ std::variant<std::string, DialogRequest> Dispatcher::before_dialog(std::string_v
     return answer_text(reply_error("llamada inválida: " + call.name()));
   const json& args = call.args();
   if (auto refused = check_args(*row, args); !refused.empty()) return answer_text(reply_error(refused));
-  DialogRequest request{row->dialog, {}, std::nullopt};
-  // The theme the dialog follows: the page's, as it says; any other word counts as light.
-  if (const auto tema = args.find("tema"); args.is_object() && tema != args.end() && tema->is_string()) {
-    request.theme = *tema == "dark" ? "dark" : "light";
-  }
+  DialogRequest request{row->dialog, {}};
   if (row->dialog == Dialog::save_file) {
     // The proposed name passes the same check as any backup name; the person may change it.
     const auto name = args.find("name");

@@ -5,7 +5,7 @@
 // (src/app/platform/comandos.ts).
 //
 // Adding a command: a row in commands.cpp (its handler beside it, or in the file of its concept: the
-// database's in store_commands.cpp, the dialog commands' in transfer.cpp), the same command in
+// database's in store_commands.cpp, the file dialogs' in dialog_commands.cpp), the same command in
 // comandos.ts, and the stand-in hosts of the UI tests.
 #pragma once
 
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "backup/folder.hpp"
+#include "bridge/chosen_files.hpp"
 #include "profile/paths.hpp"
 
 namespace kivo {
@@ -44,6 +45,8 @@ struct CommandContext {
   std::optional<std::filesystem::path> chosen = std::nullopt;
   // The backups folder's caches, the dispatcher's; null (tests) reads every time.
   BackupFolder* folder = nullptr;
+  // The files chosen in save dialogs, by token, the dispatcher's; null (tests) knows none.
+  ChosenFiles* chosen_files = nullptr;
 };
 
 // The folder `ctx` names, or `fallback` made for this call alone.
@@ -78,9 +81,11 @@ enum class Thread {
 };
 
 // The system dialog a command opens on the main thread before it runs; what the person chose reaches
-// the handler as CommandContext::chosen.
-// A backup file (*.json) or a spreadsheet file of movements (*.csv), saved or opened; or the print
-// dialog, which the shell runs to its end on the main thread (the row's handler is never reached).
+// the handler as CommandContext::chosen. A backup file (*.json) or a spreadsheet file of movements
+// (*.csv), saved or opened; or the print dialog, which the shell runs to its end on the main thread (the
+// row's handler is never reached). A save dialog's command only names the file it proposes and answers
+// a token for the chosen file (ChosenFiles): the contents follow in a command of their own, on the
+// worker, so no file's text is parsed on the window's thread or made before the person chose.
 enum class Dialog { none, save_file, open_file, save_text, open_text, print };
 
 struct Command {
@@ -116,14 +121,16 @@ const Command* command_of(std::string_view message);
 // What the shell shows before a dialog command runs.
 struct DialogRequest {
   Dialog dialog;
-  std::string suggested_name;        // save_file, save_text: the file name the dialog proposes
-  std::optional<std::string> theme;  // the page's theme ("dark" or "light") when it says which
+  std::string suggested_name;  // save_file, save_text: the file name the dialog proposes
 };
 
 class Dispatcher {
  public:
   explicit Dispatcher(AppHandle app, store::Database* db = nullptr)
-      : app_(std::move(app)), db_(db), folder_(std::make_unique<BackupFolder>(app_)) {}
+      : app_(std::move(app)),
+        db_(db),
+        folder_(std::make_unique<BackupFolder>(app_)),
+        chosen_files_(std::make_unique<ChosenFiles>()) {}
 
   // `message` is the page's JSON text {"command": …, "args": {…}}; `page_uri` is what the view shows.
   // The answer is JSON text: {"ok": result} or {"error": text}.
@@ -146,6 +153,7 @@ class Dispatcher {
   AppHandle app_;
   store::Database* db_;
   std::unique_ptr<BackupFolder> folder_;
+  std::unique_ptr<ChosenFiles> chosen_files_;
 };
 
 }  // namespace kivo

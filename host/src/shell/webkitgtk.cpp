@@ -179,14 +179,18 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
       });
       return TRUE;
     }
-    // The dialog in the page's theme: the window's one theme path, as window_theme takes.
-    if (request.theme) apply_theme(shell->view, *request.theme);
+    // The dialog follows the theme window_theme last set on the window's parts.
     const bool csv = request.dialog == Dialog::save_text || request.dialog == Dialog::open_text;
     const bool save = request.dialog == Dialog::save_file || request.dialog == Dialog::save_text;
     (csv ? choose_csv_file : choose_backup_file)(
         shell->window, save, request.suggested_name,
-        [shell, pending, dispatcher, page = std::move(page),
+        [shell, pending, dispatcher, on = row->thread, page = std::move(page),
          text = std::move(text)](std::optional<std::filesystem::path> chosen) mutable {
+          if (on == Thread::main) {  // a save dialog's choice: its token, answered at once
+            pending->text = dispatcher->handle(page, text, Thread::main, chosen);
+            deliver(pending);
+            return;
+          }
           // The file work on the worker, in order with the other commands.
           shell->worker->post(
               [pending, dispatcher, page = std::move(page), text = std::move(text), chosen = std::move(chosen)] {

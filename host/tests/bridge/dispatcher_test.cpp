@@ -117,7 +117,8 @@ TEST_F(DispatcherTest, EachCommandRunsOnItsOwnThreadOnly) {
       {R"({"command":"window_theme"})", Thread::main},
       {R"({"command":"backup_write","args":{"name":"a.json","contents":"{}"}})", Thread::worker},
       {R"({"command":"store_commit","args":{"changes":[]}})", Thread::worker},
-      {R"({"command":"backup_export","args":{"name":"a.json","contents":"{}"}})", Thread::worker},  // after its dialog
+      {R"({"command":"backup_export_choose","args":{"name":"a.json"}})", Thread::main},  // after its dialog
+      {R"({"command":"backup_export","args":{"token":"x","contents":"{}"}})", Thread::worker},
       {R"({"args":{"name":"a.json"},"command":"backup_summary"})", Thread::worker},
       {R"({"command":"backup_summary_x","args":{}})", Thread::worker},
       {R"({"command":"window\u005ftheme","args":{"theme":"light"}})", Thread::worker},
@@ -142,13 +143,14 @@ TEST_F(DispatcherTest, EachCommandRunsOnItsOwnThreadOnly) {
         << message;
   }
   EXPECT_FALSE(applied);
-  // A dialog command never runs without its dialog, even dressed up as another command: it would write
-  // where no person chose.
-  const std::string dressed =
-      R"({"command":"backup_list","args":{"name":"a.json","contents":"x"},"command":"backup_export"})";
+  // A dialog command never runs without its dialog, even dressed up as another command: it would name a
+  // file no person chose.
+  const std::string dressed = R"({"command":"backup_list","args":{"name":"a.json"},"command":"backup_export_choose"})";
   ASSERT_EQ(command_of(dressed)->dialog, Dialog::none);
-  EXPECT_EQ(json::parse(dispatcher.handle("kivo://app/index.html", dressed, Thread::worker)),
-            json::parse(R"({"error":"llamada inválida: backup_export"})"));
+  for (const Thread on : {Thread::worker, Thread::main}) {
+    EXPECT_EQ(json::parse(dispatcher.handle("kivo://app/index.html", dressed, on)),
+              json::parse(R"({"error":"llamada inválida: backup_export_choose"})"));
+  }
 }
 
 // The page tells the window its theme; only the two themes pass, and only from our own origin.

@@ -71,16 +71,17 @@ export function resumenDeCopia(name: string): Promise<ResumenCopia | null> {
 }
 
 /**
- * Asks where to save, then writes a backup of the current data there. True when saved, false when
- * the person cancelled; rejects with the host's text when the file could not be written.
+ * Asks where to save, then writes a backup of the current data there: made only once the person chose
+ * (the host answers a token for the file). True when saved, false when the person cancelled; rejects
+ * with the host's text when the file could not be written.
  */
 export async function exportarCopia(): Promise<boolean> {
   const h = host();
   if (!h) return false;
-  const now = new Date();
-  const contents = backupText(snapshotData(), now);
-  const name = backupName(now);
-  return (await invocar(h, "backup_export", { name, contents, tema: tema() })) === true;
+  const token = await invocar(h, "backup_export_choose", { name: backupName(new Date()) });
+  if (typeof token !== "string") return false;
+  await invocar(h, "backup_export", { token, contents: backupText(snapshotData(), new Date()) });
+  return true;
 }
 
 /** A backup file the person chose, parsed, with what it holds. */
@@ -98,7 +99,7 @@ export interface CopiaElegida {
 export async function elegirCopia(): Promise<CopiaElegida | null> {
   const h = host();
   if (!h) return null;
-  const txt = await invocar(h, "backup_import", { tema: tema() });
+  const txt = await invocar(h, "backup_import");
   if (txt === null || txt === undefined) return null;
   let copia: unknown;
   try {
@@ -138,11 +139,6 @@ export async function ofertaDeInicio(): Promise<OfertaDeInicio | null> {
   if (name === "" && apartado === "") return null;
   const r = name === "" ? null : await resumenDeCopia(name);
   return { name, movimientos: r ? r.movimientos : null, apartado };
-}
-
-/** The page's theme, which the host's dialogs follow. */
-function tema(): string {
-  return document.documentElement.getAttribute("data-theme") === "light" ? "light" : "dark";
 }
 
 /** For tests: a fresh page life. */

@@ -1,6 +1,6 @@
-// Every host command, once: its arguments and its result. The host has the same table
-// (host/src/bridge/commands.cpp, with the thread each runs on and its dialog); the test host-commands
-// compares the two. The store, the backups and every stand-in host are written against this.
+// Every host command, once: its arguments and its result (its dialogs follow the theme last given to
+// window_theme). The host has the same table (host/src/bridge/commands.cpp, with the thread each runs
+// on and its dialog); the test host-commands compares the two. The store, the backups and every stand-in host are written against this.
 
 /** One slice's change in a commit: its whole new text, or some elements of a list slice replaced. */
 export type SliceChange =
@@ -15,17 +15,22 @@ export interface Comandos {
   backup_delete: { args: { name: string }; result: null };
   /** What a backup holds (count of movements, balance and rate texts), read by the host. */
   backup_summary: { args: { name: string }; result: unknown };
-  /** Asks where to save (a system dialog in the page's theme) and writes `contents` there: true when
-   * saved, false when the person cancelled. */
-  backup_export: { args: { name: string; contents: string; tema?: string }; result: boolean };
-  /** Asks where to save a spreadsheet file (suggesting `name`, a ".csv") and writes `contents` there:
-   * true when saved, false when the person cancelled. */
-  text_export: { args: { name: string; contents: string; tema?: string }; result: boolean };
+  /** Asks where to save a backup (the system's dialog, suggesting `name`) before it is made: a token for
+   * the chosen file, or null when the person cancelled. */
+  backup_export_choose: { args: { name: string }; result: string | null };
+  /** Writes `contents` to the file a backup_export_choose answered `token` for (a token serves once and
+   * expires; refused with the reason otherwise). */
+  backup_export: { args: { token: string; contents: string }; result: null };
+  /** Asks where to save a spreadsheet file (suggesting `name`, a ".csv") before it is made: a token for
+   * the chosen file, or null when the person cancelled. */
+  text_export_choose: { args: { name: string }; result: string | null };
+  /** Writes `contents` to the file a text_export_choose answered `token` for, as backup_export does. */
+  text_export: { args: { token: string; contents: string }; result: null };
   /** Asks for a spreadsheet file and gives its text (UTF-8; a Windows-1252 file converted); null when the
    * person cancelled; refused with the reason for a file too large or not text. */
-  text_import: { args: { tema?: string }; result: string | null };
+  text_import: { args: Record<string, never>; result: string | null };
   /** Asks for a backup file and gives its text; null when the person cancelled. */
-  backup_import: { args: { tema?: string }; result: string | null };
+  backup_import: { args: Record<string, never>; result: string | null };
   /** All changes in one transaction. With `import`, into an empty database only, after a backup file
    * of what is moved: the result is its name (refused, nothing moved, when it cannot be written). */
   store_commit: { args: { changes: SliceChange[]; import?: boolean }; result: string | null };
@@ -66,10 +71,12 @@ export const COMANDOS: { [K in Comando]: { [A in keyof Required<ArgsDe<K>>]: Arg
   backup_list: {},
   backup_delete: { name: { tipo: "texto" } },
   backup_summary: { name: { tipo: "texto" } },
-  backup_export: { name: { tipo: "texto" }, contents: { tipo: "texto" }, tema: { tipo: "texto", opcional: true } },
-  text_export: { name: { tipo: "texto" }, contents: { tipo: "texto" }, tema: { tipo: "texto", opcional: true } },
-  text_import: { tema: { tipo: "texto", opcional: true } },
-  backup_import: { tema: { tipo: "texto", opcional: true } },
+  backup_export_choose: { name: { tipo: "texto" } },
+  backup_export: { token: { tipo: "texto" }, contents: { tipo: "texto" } },
+  text_export_choose: { name: { tipo: "texto" } },
+  text_export: { token: { tipo: "texto" }, contents: { tipo: "texto" } },
+  text_import: {},
+  backup_import: {},
   store_commit: { changes: { tipo: "lista" }, import: { tipo: "siNo", opcional: true } },
   store_restore: {
     name: { tipo: "texto", opcional: true },
@@ -107,9 +114,11 @@ export const RESULTADOS: { [K in Comando]: ResultadoDe_<ResultadoDe<K>> } = {
   backup_list: "textos",
   backup_delete: "nulo",
   backup_summary: "resumen",
-  backup_export: "siNo",
+  backup_export_choose: "texto|nulo",
+  backup_export: "nulo",
   backup_import: "texto|nulo",
-  text_export: "siNo",
+  text_export_choose: "texto|nulo",
+  text_export: "nulo",
   text_import: "texto|nulo",
   store_commit: "texto|nulo",
   store_restore: "texto|nulo",

@@ -3,14 +3,21 @@
 import { host, invocar } from "./host";
 
 /**
- * Offers `contenido` to be saved under the suggested `nombre`. True when saved (or handed to the
- * browser as a download), false when the person cancelled; rejects with the host's text when the
- * file could not be written.
+ * Saves a text file under the suggested `nombre`, made by `hacer` only once it has somewhere to go:
+ * through the host, the save dialog first (nothing is made when the person cancels), then the text
+ * built and handed over with the host's token for the chosen file; in a plain browser, as a download.
+ * True when saved (or handed to the browser), false when the person cancelled; rejects with the host's
+ * text when the file could not be written.
  */
-export async function guardarTexto(nombre: string, contenido: string): Promise<boolean> {
+export async function guardarTexto(nombre: string, hacer: () => Promise<string>): Promise<boolean> {
   const h = host();
-  const tema = document.documentElement.getAttribute("data-theme") === "light" ? "light" : "dark";
-  if (h) return (await invocar(h, "text_export", { name: nombre, contents: contenido, tema })) === true;
+  if (h) {
+    const token = await invocar(h, "text_export_choose", { name: nombre });
+    if (typeof token !== "string") return false;
+    await invocar(h, "text_export", { token, contents: await hacer() });
+    return true;
+  }
+  const contenido = await hacer();
   const url = URL.createObjectURL(new Blob([contenido], { type: "text/csv;charset=utf-8" }));
   const a = document.createElement("a");
   a.href = url;

@@ -208,10 +208,9 @@ export async function abrirCsv(avance?: (hecho: number) => void): Promise<Lectur
  */
 export async function abrirTexto(): Promise<{ texto: string } | { error: string } | null> {
   const h = host();
-  const tema = document.documentElement.getAttribute("data-theme") === "light" ? "light" : "dark";
   let texto: unknown;
   try {
-    texto = h ? await invocar(h, "text_import", { tema }) : await elegirEnNavegador();
+    texto = h ? await invocar(h, "text_import") : await elegirEnNavegador();
   } catch (e) {
     return { error: typeof e === "string" && e !== "" ? e : NO_SE_LEYO };
   }

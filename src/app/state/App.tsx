@@ -233,12 +233,14 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
   );
 
   // Movements as a spreadsheet file, valued as every figure is; the text says how it went ("" when
-  // cancelled). The lines are made a slice at a time, so a long list shows its progress meanwhile.
+  // cancelled). The file is chosen first; then the lines are made a slice at a time, so a long list
+  // shows its progress meanwhile.
   const exportarCSV = useMemo(
     (): Exportar => async (lista, nombre, avance) => {
       try {
-        const lineas = await lineasPorPartes(lista, escritorCsv(aDolar, tasaEn(tasas), tasa), avance);
-        return (await guardarTexto(nombre, CABECERA + lineas)) ? CSV_GUARDADO : "";
+        const hacer = async () =>
+          CABECERA + (await lineasPorPartes(lista, escritorCsv(aDolar, tasaEn(tasas), tasa), avance));
+        return (await guardarTexto(nombre, hacer)) ? CSV_GUARDADO : "";
       } catch (e) {
         return typeof e === "string" && e !== "" ? e : CSV_NO_GUARDADO;
       }

@@ -1,7 +1,8 @@
-#include "bridge/transfer.hpp"
+#include "bridge/dialog_commands.hpp"
 
 #include "backup/files.hpp"
 #include "base/utf8.hpp"
+#include "bridge/chosen_files.hpp"
 #include "os/files.hpp"
 
 namespace kivo {
@@ -44,13 +45,37 @@ std::string from_cp1252(std::string_view bytes) {
 }  // namespace kivo
 
 namespace kivo::handlers {
+namespace {
 
-// Answers true when written, false when the person cancelled; the reason when the file could not be
-// written.
+// The token of the file chosen in the save dialog, or null when the person cancelled.
+Reply choice(const CommandContext& ctx, ChosenKind kind) {
+  if (!ctx.chosen) return reply_ok(nullptr);
+  if (ctx.chosen_files == nullptr) return reply_error(std::string(kChoiceGone));
+  return reply_ok(ctx.chosen_files->issue(*ctx.chosen, kind));
+}
+
+// The file behind the call's token, used up; nothing when the token names none of `kind`.
+std::optional<std::filesystem::path> chosen_file(const CommandContext& ctx, const nlohmann::json& args,
+                                                 ChosenKind kind) {
+  if (ctx.chosen_files == nullptr) return std::nullopt;
+  return ctx.chosen_files->take(args.at("token").get_ref<const std::string&>(), kind);
+}
+
+const std::string& contents_of(const nlohmann::json& args) { return args.at("contents").get_ref<const std::string&>(); }
+
+// A temporary file of a spreadsheet being written stands beside it under this prefix until its rename.
+constexpr std::string_view kTextTempPrefix = ".kivo-csv-";
+
+}  // namespace
+
+Reply backup_export_choose(const CommandContext& ctx, const nlohmann::json&) { return choice(ctx, ChosenKind::backup); }
+
+// Answers null when written; the reason when the file could not be written or the token names none.
 Reply backup_export(const CommandContext& ctx, const nlohmann::json& args) {
-  if (!ctx.chosen) return reply_ok(false);
-  const Done written = backup_write_path(*ctx.chosen, args.at("contents").get_ref<const std::string&>());
-  return written.ok() ? reply_ok(true) : reply_error(written.error());
+  const auto file = chosen_file(ctx, args, ChosenKind::backup);
+  if (!file) return reply_error(std::string(kChoiceGone));
+  const Done written = backup_write_path(*file, contents_of(args));
+  return written.ok() ? reply_ok() : reply_error(written.error());
 }
 
 // Answers the file's text, or null when the person cancelled; the reason when it could not be read.
@@ -60,8 +85,17 @@ Reply backup_import(const CommandContext& ctx, const nlohmann::json&) {
   return read.ok() ? reply_ok(std::move(read.value())) : reply_error(read.error());
 }
 
-// A spreadsheet is written as a backup is: whole, through a temporary file and a rename.
-Reply text_export(const CommandContext& ctx, const nlohmann::json& args) { return backup_export(ctx, args); }
+Reply text_export_choose(const CommandContext& ctx, const nlohmann::json&) { return choice(ctx, ChosenKind::text); }
+
+// A spreadsheet is no backup: written whole (a temporary file beside it, synced, renamed over it) by
+// the file layer itself, with none of a backup's names or checks.
+Reply text_export(const CommandContext& ctx, const nlohmann::json& args) {
+  const auto file = chosen_file(ctx, args, ChosenKind::text);
+  if (!file) return reply_error(std::string(kChoiceGone));
+  const std::filesystem::path dir = file->has_parent_path() ? file->parent_path() : std::filesystem::path(".");
+  const Done written = os::replace_file(dir, utf8_of_path(file->filename()), contents_of(args), kTextTempPrefix);
+  return written.ok() ? reply_ok() : reply_error(written.error());
+}
 
 // Answers the file's text, or null when the person cancelled. At most kMaxTextImport bytes; a file
 // with a NUL byte is no text; one that is not UTF-8 is read as Windows-1252.
