@@ -14,9 +14,8 @@ std::string ChosenFiles::issue(std::filesystem::path file, ChosenKind kind) {
   const auto now = now_();
   drop_expired(now);
   while (pending_.size() >= kMaxPending) {
-    const auto oldest = std::min_element(pending_.begin(), pending_.end(), [](const auto& a, const auto& b) {
-      return a.second.until < b.second.until;
-    });
+    const auto oldest = std::min_element(pending_.begin(), pending_.end(),
+                                         [](const auto& a, const auto& b) { return a.second.until < b.second.until; });
     pending_.erase(oldest);
   }
   // 128 bits as 32 hexadecimal digits.

@@ -77,7 +77,8 @@ std::vector<Command> make_table() {
      handlers::backup_export},
     // The open dialog first, then the chosen file read on the worker.
     {"backup_import", {}, R::text_or_nothing, T::worker, D::open_file, handlers::backup_import},
-    // A spreadsheet (CSV) of movements, chosen and then written as a backup is, not as one.
+    // A spreadsheet (CSV) of movements: chosen, then written, in the same two steps (by the file layer:
+    // it is no backup).
     {"text_export_choose", {{"name", kText}}, R::text_or_nothing, T::main, D::save_text,
      handlers::text_export_choose},
     {"text_export", {{"token", kText}, {"contents", kText}}, R::nothing, T::worker, D::none, handlers::text_export},
