@@ -43,7 +43,7 @@ import type { Filtro } from "../core/busqueda";
 export type { Datos } from "./reducir";
 
 export const DESKTOP_MIN = 860;
-export const CONFIRMA_RESET = "¿Seguro? Se borran todos los datos de este teléfono.";
+export const CONFIRMA_RESET = "¿Seguro? Se borran todos los datos de este equipo.";
 export const CSV_GUARDADO = "Archivo CSV guardado \u2713";
 export const CSV_NO_GUARDADO = "No se pudo guardar el archivo CSV.";
 export const NO_IMPRESO = "No se pudo imprimir.";
