@@ -1,7 +1,8 @@
 // The backup file, once for the whole UI: its name "kivo-finanzas-YYYYMMDD-HHMMSS.json" (local time;
 // the host moves a name already taken on to the next free second, so every name it writes has this
 // form), the wrapper {app, ver, ts, data} and when two backups hold the same data. The host defines
-// the same in its backup folder; files written by any release must keep reading as before.
+// the same in its backup folder. A file any earlier release wrote must load and compute the same
+// figures, so the name's form and the wrapper's members never change.
 
 /** The prefix of every stored slice's key; a backup's "data" holds these entries. */
 export const KIVO_PREFIX = "kivoFin_";

@@ -160,7 +160,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
   });
   // The first screen is drawn still, before its first paint: its entry animations are finished at
   // once (the window is settled as soon as it is drawn) and the stored theme is on the document, so
-  // no colour transition runs either. Every later screen rises as before.
+  // no colour transition runs either. Every later screen still rises with its entry animation.
   useLayoutEffect(() => {
     document.documentElement.setAttribute("data-theme", actual.current.d.theme);
     for (const a of document.getAnimations?.() ?? []) {
