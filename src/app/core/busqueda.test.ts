@@ -1,5 +1,5 @@
 import type { Movimiento } from "./catalog";
-import { FECHA_ILEGIBLE } from "./fechas";
+import { FECHA_ILEGIBLE } from "./dias";
 import {
   RANGO_AL_REVES,
   SIN_FILTRO,

@@ -1,7 +1,8 @@
 // Finding movements: one normalised search text per movement, built once per list, and the filters of
 // the Movements screen (kind, account, category, currency, a range of days) applied in one pass.
 import { CATS_GASTO, CATS_INGRESO, CUENTAS, tiene, type CuentaKey, type Movimiento } from "./catalog";
-import { FECHA_ILEGIBLE, leerFecha } from "./fechas";
+import { FECHA_ILEGIBLE } from "./dias";
+import { leerFecha } from "./fechas";
 import { AJUSTE, TRANSFERENCIA, type TipoMov } from "./movimientos";
 import { centimos as centimosDe } from "./dinero";
 import { leerNumero } from "./numero";

@@ -6,6 +6,7 @@
 // transfer's arriving side; "monto en $" is the figure the app counts, for the spreadsheet only.
 import { CATS_GASTO, categoriaDe, type Movimiento } from "./catalog";
 import { nombreCuenta } from "./busqueda";
+import { dos } from "./dias";
 import { redondear } from "./dinero";
 import { num } from "./format";
 import { AJUSTE, TRANSFERENCIA, esTransferencia } from "./movimientos";
@@ -63,8 +64,6 @@ export const TIPOS: Record<string, string> = {
   [TRANSFERENCIA]: "Transferencia",
   [AJUSTE]: "Ajuste",
 };
-
-const dos = (n: number) => (n < 10 ? "0" : "") + n;
 
 /** The heading line. */
 export const ENCABEZADO = COLUMNAS.join(";");
