@@ -7,8 +7,8 @@
 import { CATS_GASTO, categoriaDe, type Movimiento } from "./catalog";
 import { nombreCuenta } from "./busqueda";
 import { dos } from "./dias";
-import { redondear } from "./dinero";
-import { num } from "./format";
+import { numeroConComa } from "./montos";
+import { num } from "./dinero";
 import { AJUSTE, TRANSFERENCIA, esTransferencia } from "./movimientos";
 import type { AlDolar, TasaEn } from "./tasas";
 import { tasaDeMov, tasaUsable } from "./tasas";
@@ -44,17 +44,6 @@ export function campoTexto(v: unknown): string {
   if (!CUIDADO.test(s)) return s;
   if (/^[=+\-@\t\r]/.test(s)) s = "'" + s;
   return /[;"\r\n]/.test(s) ? `"${s.replace(/"/g, '""')}"` : s;
-}
-
-/** A number with a decimal comma and no thousands marks, at most `decimales` decimals: "-1234,5". */
-export function campoNumero(v: number, decimales = 2): string {
-  if (!Number.isFinite(v)) return "";
-  // The one rounding of every figure (core/dinero.ts), as on the screen and in print.
-  const r = redondear(v, decimales);
-  // From 1e21 on String() writes an exponent; every such double is a whole number.
-  if (Math.abs(r) >= 1e21) return (r < 0 ? "-" : "") + BigInt(Math.abs(r)).toString();
-  const t = String(r === 0 ? 0 : r);
-  return t.indexOf(".") < 0 ? t : t.replace(".", ",");
 }
 
 /** The kind of a movement as the user reads it. */
@@ -131,16 +120,16 @@ export function escritorCsv(valor: AlDolar, delDia: TasaEn, hoy: number): (m: Mo
       campoTexto(m.desc),
       una(cuentas, m.cuenta, () => campoTexto(nombreCuenta(m.cuenta))),
       bs ? "Bs" : "$",
-      campoNumero(num(m.monto)),
-      tasa === null ? "" : campoNumero(tasa, 4),
-      campoNumero(num(valor(m))),
+      numeroConComa(num(m.monto)),
+      tasa === null ? "" : numeroConComa(tasa, 4),
+      numeroConComa(num(valor(m))),
       propia ? SI : "",
     ];
     if (t) {
       linea.push(
         una(cuentas, m.destino, () => campoTexto(nombreCuenta(m.destino))),
         m.curDestino === "BS" ? "Bs" : "$",
-        campoNumero(num(m.montoDestino)),
+        numeroConComa(num(m.montoDestino)),
       );
     } else linea.push("", "", "");
     return linea.join(";");

@@ -38,3 +38,21 @@ export function diaReal(y: number, m: number, d: number): Dia | null {
 export const FECHA_ILEGIBLE = "Escribe la fecha como día/mes/año, por ejemplo 05/03/2026.";
 /** What a date field says of a day after today. */
 export const FECHA_FUTURA = "La fecha no puede ser futura.";
+
+const fechaCorta = new Intl.DateTimeFormat("es-VE", { day: "numeric", month: "short" });
+
+/** Today's short label, e.g. "5 ene.", as the platform's es-VE formatting writes it. */
+export function hoy(now: Date = new Date()): string {
+  // Re-joined character by character: Intl hands back a 16-bit string even for plain ASCII, and
+  // WebKit counts a stored value at two bytes per character as soon as one piece of it is 16-bit,
+  // which would halve how many movements fit in the 5 MiB store.
+  return Array.from(fechaCorta.format(now)).join("");
+}
+
+/** True when the movement counts in the current local calendar month; no `ts` counts in every month. */
+export function enMesActual(m: { ts?: number | null } | null | undefined, now: Date = new Date()): boolean {
+  if (!m || m.ts === undefined || m.ts === null) return true;
+  const d = new Date(m.ts);
+  if (Number.isNaN(d.getTime())) return false;
+  return d.getFullYear() === now.getFullYear() && d.getMonth() === now.getMonth();
+}

@@ -7,9 +7,9 @@ import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS, tiene, type CuentaKey, 
 import { normalizar } from "./busqueda";
 import { type Dia, diaReal, FECHA_FUTURA } from "./dias";
 import { leerFecha } from "./fechas";
-import { hoy } from "./format";
+import { hoy } from "./dias";
 import { AJUSTE, TRANSFERENCIA, efectos, mover, tasaDeOperacion, type Cuentas } from "./movimientos";
-import { leerNumero } from "./numero";
+import { leerNumero } from "./montos";
 import { tasaUsable } from "./tasas";
 
 export const CAMPOS = [

@@ -9,7 +9,7 @@
 import { CUENTAS, tiene, type Movimiento, type Saldos, type Sobre } from "./catalog";
 import { dos } from "./dias";
 import { compararCategorias, montoUSD, type Mes, type SinSobre } from "./figuras";
-import { num } from "./format";
+import { num } from "./dinero";
 import { efectos } from "./movimientos";
 import { alDolar, inicioDeHoy, inicioDia, tasaEn, type AlDolar, type TasaDia, type TasaEn } from "./tasas";
 

@@ -2,7 +2,7 @@
 // `fija` is true) can be renamed, but not deleted, and its target is always the computed one.
 import type { Meta } from "./catalog";
 import { sumar } from "./dinero";
-import { num } from "./format";
+import { num } from "./dinero";
 
 export interface CamposMeta {
   name: string;

@@ -2,8 +2,9 @@
 // add, edit and delete, transfers between accounts and balance adjustments.
 import { CUENTAS, tiene, type CuentaKey, type Movimiento, type Saldos } from "./catalog";
 import { aCentimo, centimos, sumar } from "./dinero";
-import { fmt, num } from "./format";
-import { leerNumero } from "./numero";
+import { fmt } from "./montos";
+import { num } from "./dinero";
+import { leerNumero } from "./montos";
 import { tasaUsable } from "./tasas";
 
 /** A movement between two of the user's accounts: neither income nor spending. */

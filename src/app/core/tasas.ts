@@ -10,8 +10,9 @@
 import type { Movimiento } from "./catalog";
 import { diaReal, dos, FECHA_FUTURA, FECHA_ILEGIBLE } from "./dias";
 import { leerFecha } from "./fechas";
-import { fmtEntero, num } from "./format";
-import { escribirNumero, leerNumero } from "./numero";
+import { fmtEntero } from "./montos";
+import { num } from "./dinero";
+import { escribirNumero, leerNumero } from "./montos";
 
 export interface TasaDia {
   /** The calendar day, "2026-12-16". */

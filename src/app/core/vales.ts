@@ -3,7 +3,7 @@
 import type { Vale } from "./catalog";
 import { centimos, sumar } from "./dinero";
 import { diasDesde } from "./fechas";
-import { num } from "./format";
+import { num } from "./dinero";
 import { siguienteId } from "./metas";
 
 export interface CamposVale {

@@ -3,7 +3,7 @@
 import React, { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { asesorar } from "../core/advisor";
 import { TASA_INICIAL, type CuentaKey, type Movimiento } from "../core/catalog";
-import { hoy } from "../core/format";
+import { hoy } from "../core/dias";
 import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { gastoReferencia, mesDe, patrimonio, repartoSobres, totalesMes, type Mes } from "../core/figuras";

@@ -2,7 +2,7 @@
 // data (a new profile, a database set aside as damaged): the newest copy, and the offer to restore it.
 import React, { useState } from "react";
 import { fechaDeCopia } from "../core/backupFormat";
-import { fmt } from "../core/format";
+import { fmt } from "../core/montos";
 import { Boton } from "./primitives";
 
 export interface Oferta {

@@ -1,5 +1,5 @@
 import React, { useCallback, useEffect, useState } from "react";
-import { fmt } from "../../core/format";
+import { fmt } from "../../core/montos";
 import { backupStamp, fechaDeCopia } from "../../core/backupFormat";
 import {
   hayHost,

@@ -3,9 +3,9 @@
 import React, { useState } from "react";
 import { CUENTAS, type CuentaKey } from "../../core/catalog";
 import { mismoMonto } from "../../core/dinero";
-import { leerNumero } from "../../core/numero";
+import { leerNumero } from "../../core/montos";
 import { cifra } from "../../ui/estilos";
-import { importe } from "../../ui/cifras";
+import { importe } from "../../core/montos";
 import { Aviso, BotonForm, campo } from "../../ui/formulario";
 import { useCerrarConEsc } from "../../ui/cerrarConEsc";
 

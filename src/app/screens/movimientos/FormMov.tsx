@@ -11,11 +11,11 @@ import {
   type Saldos,
 } from "../../core/catalog";
 import { momentoDe } from "../../core/fechas";
-import { hoy } from "../../core/format";
+import { hoy } from "../../core/dias";
 import { AJUSTE, TRANSFERENCIA, lados, montoValido, transferencia as transferenciaDe } from "../../core/movimientos";
-import { escribirNumero, leerNumero } from "../../core/numero";
+import { escribirNumero, leerNumero } from "../../core/montos";
 import { TASA_INVALIDA, tasaUsable, valuacionDe, type Fuente, type TasaDia } from "../../core/tasas";
-import { dinero } from "../../ui/cifras";
+import { dinero } from "../../core/montos";
 import { Aviso, BotonForm, campo, Etiquetado } from "../../ui/formulario";
 import { Boton, Card } from "../../ui/primitives";
 import { ENTRADA_MS } from "../../ui/estilos";

@@ -26,7 +26,8 @@ import {
 } from "../../core/importar";
 import { TIPOS } from "../../core/csv";
 import { esTransferencia } from "../../core/movimientos";
-import { entero, importeDeMov } from "../../ui/cifras";
+import { entero } from "../../core/montos";
+import { importeDeMov } from "../../ui/cifras";
 import { useCerrarConEsc } from "../../ui/cerrarConEsc";
 import { campo, notaCard, tituloCard } from "../../ui/estilos";
 import { Aviso, BotonForm, Etiquetado } from "../../ui/formulario";
