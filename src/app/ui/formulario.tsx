@@ -1,9 +1,10 @@
 // Pieces of the entry forms: fields, buttons and the message of a refused entry.
 import React from "react";
-import { campo as campoBase } from "./estilos";
+import { campo } from "./estilos";
 import { Boton } from "./primitives";
 
-export const campo: React.CSSProperties = { ...campoBase, marginBottom: 10 };
+/** A field of an entry form: the shared field, spaced from the row below. */
+export const campoDeForm: React.CSSProperties = { ...campo, marginBottom: 10 };
 
 type Variante = "oro" | "menta" | "suave" | "peligro" | "enlace";
 
@@ -68,7 +69,7 @@ export function CampoEtiquetado({
         placeholder={placeholder}
         value={valor}
         onChange={(e) => cambiar(e.target.value)}
-        style={campo}
+        style={campoDeForm}
       />
     </Etiquetado>
   );

@@ -15,7 +15,7 @@ import {
 } from "../../core/tasas";
 import { dinero } from "../../core/montos";
 import { notaCard, tituloCard } from "../../ui/estilos";
-import { Aviso, BotonForm, CampoEtiquetado, campo } from "../../ui/formulario";
+import { Aviso, BotonForm, CampoEtiquetado, campoDeForm } from "../../ui/formulario";
 import { Boton, Card } from "../../ui/primitives";
 import { useCerrarConEsc } from "../../ui/cerrarConEsc";
 
@@ -137,7 +137,7 @@ function Importar({
         onChange={(e) => setTexto(e.target.value)}
         placeholder={"01/12/2026;36,50\n02/12/2026;36,72"}
         rows={5}
-        style={{ ...campo, fontFamily: "monospace", fontSize: 14, resize: "vertical" }}
+        style={{ ...campoDeForm, fontFamily: "monospace", fontSize: 14, resize: "vertical" }}
       />
       {abrirTexto && (
         <BotonForm variante="suave" onClick={() => void leerArchivo()} style={{ marginBottom: 10 }}>

@@ -6,7 +6,7 @@ import { mismoMonto } from "../../core/dinero";
 import { leerNumero } from "../../core/montos";
 import { cifra } from "../../ui/estilos";
 import { importe } from "../../core/montos";
-import { Aviso, BotonForm, campo } from "../../ui/formulario";
+import { Aviso, BotonForm, campoDeForm } from "../../ui/formulario";
 import { useCerrarConEsc } from "../../ui/cerrarConEsc";
 
 export const SALDO_ILEGIBLE = "Escribe el saldo con números, por ejemplo 120,50.";
@@ -69,7 +69,7 @@ export function CuentaFila({
               setAviso(null);
               setTexto(e.target.value);
             }}
-            style={campo}
+            style={campoDeForm}
           />
           {aviso && <Aviso>{aviso}</Aviso>}
           <div style={{ display: "flex", gap: 8 }}>

@@ -16,7 +16,7 @@ import { AJUSTE, TRANSFERENCIA, lados, montoValido, transferencia as transferenc
 import { escribirNumero, leerNumero } from "../../core/montos";
 import { TASA_INVALIDA, tasaUsable, valuacionDe, type Fuente, type TasaDia } from "../../core/tasas";
 import { dinero } from "../../core/montos";
-import { Aviso, BotonForm, campo, Etiquetado } from "../../ui/formulario";
+import { Aviso, BotonForm, campoDeForm, Etiquetado } from "../../ui/formulario";
 import { Boton, Card } from "../../ui/primitives";
 import { ENTRADA_MS } from "../../ui/estilos";
 import { DEFECTO, formDe, type Form } from "./campos";
@@ -179,7 +179,7 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
         aria-label={etiqueta}
         value={valor}
         onChange={(e) => elegir(e.target.value as CuentaKey)}
-        style={{ ...campo, appearance: "none", WebkitAppearance: "none", paddingRight: 36 }}
+        style={{ ...campoDeForm, appearance: "none", WebkitAppearance: "none", paddingRight: 36 }}
       >
         {CUENTA_KEYS.map((k) => (
           <option key={k} value={k} style={{ background: "var(--surface2)", color: "var(--text)" }}>
@@ -222,7 +222,7 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
         value={valor}
         onChange={(e) => poner(e.target.value)}
         onBlur={() => leidoAqui !== null && escribirNumero(leidoAqui) !== valor && poner(escribirNumero(leidoAqui))}
-        style={{ ...campo, ...(rechazado ? { borderColor: "var(--red)" } : null) }}
+        style={{ ...campoDeForm, ...(rechazado ? { borderColor: "var(--red)" } : null) }}
       />
     );
   };
@@ -268,7 +268,7 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
         placeholder={transferencia ? "Nota (opcional, ej: compra de dólares)" : "¿Qué fue? (ej: mercado, pasaje…)"}
         value={form.desc}
         onChange={(e) => cambiar({ desc: e.target.value })}
-        style={campo}
+        style={campoDeForm}
       />
       {!ajuste && selectCuenta(transferencia ? "Sale de" : "Cuenta", form.cuenta, (k) => cambiar({ cuenta: k }))}
       {transferencia && selectCuenta("Entra a", form.destino, (k) => cambiar({ destino: k }))}
@@ -321,7 +321,7 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
           placeholder={original ? "Sin fecha (cuenta en todos los meses)" : "dd/mm/aaaa"}
           value={form.fecha}
           onChange={(e) => cambiar({ fecha: e.target.value })}
-          style={campo}
+          style={campoDeForm}
         />
       </Etiquetado>
       {aviso && <Aviso>{aviso}</Aviso>}
