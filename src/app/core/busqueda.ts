@@ -4,8 +4,7 @@ import { CATS_GASTO, CATS_INGRESO, CUENTAS, tiene, type CuentaKey, type Movimien
 import { FECHA_ILEGIBLE } from "./dias";
 import { leerFecha } from "./fechas";
 import { AJUSTE, TRANSFERENCIA, type TipoMov } from "./movimientos";
-import { montoBuscado } from "./montos";
-import { leerNumero } from "./montos";
+import { montoBuscado, leerNumero } from "./montos";
 
 // The accented letters of Latin-1 (after lower-casing) and their plain letter.
 const SIN_ACENTO = new Map<number, string>();

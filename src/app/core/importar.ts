@@ -5,9 +5,8 @@
 // Nothing here changes data: `agregarImportados` gives the new lists, or null to change nothing.
 import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS, tiene, type CuentaKey, type Movimiento } from "./catalog";
 import { normalizar } from "./busqueda";
-import { type Dia, diaReal, FECHA_FUTURA } from "./dias";
+import { type Dia, diaReal, FECHA_FUTURA, hoy } from "./dias";
 import { leerFecha } from "./fechas";
-import { hoy } from "./dias";
 import { AJUSTE, TRANSFERENCIA, efectos, mover, tasaDeOperacion, type Cuentas } from "./movimientos";
 import { leerNumero } from "./montos";
 import { tasaUsable } from "./tasas";

@@ -10,9 +10,8 @@
 import type { Movimiento } from "./catalog";
 import { diaReal, dos, FECHA_FUTURA, FECHA_ILEGIBLE } from "./dias";
 import { leerFecha } from "./fechas";
-import { fmtEntero } from "./montos";
+import { fmtEntero, escribirNumero, leerNumero } from "./montos";
 import { num } from "./dinero";
-import { escribirNumero, leerNumero } from "./montos";
 
 export interface TasaDia {
   /** The calendar day, "2026-12-16". */

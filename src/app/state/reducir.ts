@@ -1,7 +1,6 @@
 // The actions on the user's data, as one pure reducer, and the undo of the last change.
 import { CATS_GASTO, D_SOBRES, tiene, type CuentaKey, type Movimiento } from "../core/catalog";
-import { num } from "../core/dinero";
-import { aCentimo, sumar } from "../core/dinero";
+import { num, aCentimo, sumar } from "../core/dinero";
 import type { DatosDeSlices } from "../core/slices";
 import { borrarMeta, editarMeta, nuevaMeta, retirar, type CamposMeta } from "../core/metas";
 import {

@@ -75,6 +75,64 @@ export function CampoEtiquetado({
   );
 }
 
+const OPCION: React.CSSProperties = { background: "var(--surface2)", color: "var(--text)" };
+
+/**
+ * A drop-down list in the theme's colours, `estilo` its field's look (`chica` for the smaller field
+ * of the lists). The native look is dropped: WebKitGTK would paint the closed list with the light
+ * system theme, leaving the theme's light text unreadable. The arrow is drawn instead.
+ */
+export function ListaDesplegable({
+  etiqueta,
+  valor,
+  elegir,
+  opciones,
+  estilo,
+  chica = false,
+}: {
+  etiqueta: string;
+  valor: string;
+  elegir: (v: string) => void;
+  /** Value and text of each choice. */
+  opciones: readonly (readonly [string, string])[];
+  estilo: React.CSSProperties;
+  chica?: boolean;
+}) {
+  return (
+    <span style={{ display: "block", position: "relative" }}>
+      <select
+        aria-label={etiqueta}
+        value={valor}
+        onChange={(e) => elegir(e.target.value)}
+        style={{ ...estilo, appearance: "none", WebkitAppearance: "none", paddingRight: chica ? 30 : 36 }}
+      >
+        {opciones.map(([v, t]) => (
+          <option key={v} value={v} style={OPCION}>
+            {t}
+          </option>
+        ))}
+      </select>
+      <span
+        aria-hidden="true"
+        style={{
+          position: "absolute",
+          right: chica ? 11 : 14,
+          top: 0,
+          // Level with the field, above the space it leaves below itself.
+          bottom: estilo.marginBottom ?? 0,
+          display: "flex",
+          alignItems: "center",
+          fontSize: chica ? 11 : 12,
+          color: "var(--text3)",
+          pointerEvents: "none",
+        }}
+      >
+        ▼
+      </span>
+    </span>
+  );
+}
+
 /** Two or three choices shown as a row of buttons, the chosen one filled. */
 export function Opciones<T extends string>({
   valor,

@@ -3,7 +3,7 @@
 // Every change goes through App as one action, so "Deshacer" takes back each one whole.
 import React, { useMemo, useState } from "react";
 import { textoFecha } from "../../core/fechas";
-import { escribirNumero } from "../../core/montos";
+import { escribirNumero, dinero } from "../../core/montos";
 import {
   fechaLegible,
   filasHistorial,
@@ -13,7 +13,6 @@ import {
   type Importacion,
   type TasaDia,
 } from "../../core/tasas";
-import { dinero } from "../../core/montos";
 import { notaCard, tituloCard } from "../../ui/estilos";
 import { Aviso, BotonForm, CampoEtiquetado, campoDeForm } from "../../ui/formulario";
 import { Boton, Card } from "../../ui/primitives";

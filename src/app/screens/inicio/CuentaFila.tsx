@@ -3,9 +3,8 @@
 import React, { useState } from "react";
 import { CUENTAS, type CuentaKey } from "../../core/catalog";
 import { mismoMonto } from "../../core/dinero";
-import { leerNumero } from "../../core/montos";
+import { leerNumero, importe } from "../../core/montos";
 import { cifra } from "../../ui/estilos";
-import { importe } from "../../core/montos";
 import { Aviso, BotonForm, campoDeForm } from "../../ui/formulario";
 import { useCerrarConEsc } from "../../ui/cerrarConEsc";
 

@@ -2,8 +2,7 @@
 // deletion). The emergency fund takes a new name and emoji only: its target is always computed.
 import React, { useState } from "react";
 import type { CamposMeta } from "../../core/metas";
-import { leerNumero } from "../../core/montos";
-import { fmt } from "../../core/montos";
+import { leerNumero, fmt } from "../../core/montos";
 import { Aviso, BotonForm, CampoEtiquetado, campoDeForm, Etiquetado } from "../../ui/formulario";
 import { useCambios } from "../../ui/useCambios";
 import { useCerrarConEsc } from "../../ui/cerrarConEsc";

@@ -13,10 +13,9 @@ import {
 import { momentoDe } from "../../core/fechas";
 import { hoy } from "../../core/dias";
 import { AJUSTE, TRANSFERENCIA, lados, montoValido, transferencia as transferenciaDe } from "../../core/movimientos";
-import { escribirNumero, leerNumero } from "../../core/montos";
+import { escribirNumero, leerNumero, dinero } from "../../core/montos";
 import { TASA_INVALIDA, tasaUsable, valuacionDe, type Fuente, type TasaDia } from "../../core/tasas";
-import { dinero } from "../../core/montos";
-import { Aviso, BotonForm, campoDeForm, Etiquetado } from "../../ui/formulario";
+import { Aviso, BotonForm, campoDeForm, Etiquetado, ListaDesplegable } from "../../ui/formulario";
 import { Boton, Card } from "../../ui/primitives";
 import { ENTRADA_MS } from "../../ui/estilos";
 import { DEFECTO, formDe, type Form } from "./campos";
@@ -24,6 +23,11 @@ import { AvisoSaldo } from "./AvisoSaldo";
 
 export const DOS_CUENTAS = "Elige dos cuentas distintas.";
 export const FALTAN_MONTOS = "Escribe lo que sale y lo que entra, o uno de los dos y la tasa de la operación.";
+
+// Each account as the lists name it: "💵 Efectivo $ ($)".
+const OPCIONES_CUENTA = CUENTA_KEYS.map(
+  (k) => [k, `${CUENTAS[k].icon} ${CUENTAS[k].name} (${CUENTAS[k].cur === "USD" ? "$" : "Bs"})`] as const,
+);
 
 export interface FormMovProps {
   form: Form;
@@ -164,9 +168,7 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
   };
 
   const selectCuenta = (etiqueta: string, valor: CuentaKey, elegir: (k: CuentaKey) => void) => (
-    // The native look is dropped: WebKitGTK would paint the closed list with the light system
-    // theme, leaving the theme's light text unreadable. The arrow is drawn instead.
-    <div style={{ position: "relative" }}>
+    <div>
       {transferencia && (
         <span
           aria-hidden="true"
@@ -175,34 +177,13 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
           {etiqueta}
         </span>
       )}
-      <select
-        aria-label={etiqueta}
-        value={valor}
-        onChange={(e) => elegir(e.target.value as CuentaKey)}
-        style={{ ...campoDeForm, appearance: "none", WebkitAppearance: "none", paddingRight: 36 }}
-      >
-        {CUENTA_KEYS.map((k) => (
-          <option key={k} value={k} style={{ background: "var(--surface2)", color: "var(--text)" }}>
-            {`${CUENTAS[k].icon} ${CUENTAS[k].name} (${signo(CUENTAS[k].cur)})`}
-          </option>
-        ))}
-      </select>
-      <span
-        aria-hidden="true"
-        style={{
-          position: "absolute",
-          right: 14,
-          top: transferencia ? 20 : 0,
-          bottom: 10,
-          display: "flex",
-          alignItems: "center",
-          fontSize: 12,
-          color: "var(--text3)",
-          pointerEvents: "none",
-        }}
-      >
-        ▼
-      </span>
+      <ListaDesplegable
+        etiqueta={etiqueta}
+        valor={valor}
+        elegir={(v) => elegir(v as CuentaKey)}
+        opciones={OPCIONES_CUENTA}
+        estilo={campoDeForm}
+      />
     </div>
   );
 
