@@ -3,6 +3,7 @@
 // its own (vendor/papaparse.js) added to the page on first use, so the start-up script stays as it was.
 import type PapaT from "papaparse";
 import { LARGO_MAXIMO } from "../core/importar";
+import { cargarVendor } from "../core/vendor";
 import { host, invocar } from "./host";
 
 type Papa = typeof PapaT;
@@ -15,25 +16,9 @@ export const NO_SE_LEYO = "No se pudo leer el archivo.";
 
 export type Lectura = { filas: string[][] } | { error: string } | null;
 
-let carga: Promise<Papa> | null = null;
-
 /** papaparse, loaded once on first use. */
 export function cargarPapa(): Promise<Papa> {
-  const w = window as unknown as { Papa?: Papa };
-  if (w.Papa) return Promise.resolve(w.Papa);
-  if (!carga) {
-    carga = new Promise<Papa>((ok, mal) => {
-      const s = document.createElement("script");
-      s.src = "./vendor/papaparse.js";
-      s.onload = () => (w.Papa ? ok(w.Papa) : mal(new Error("papaparse")));
-      s.onerror = () => {
-        carga = null;
-        mal(new Error("papaparse"));
-      };
-      document.head.appendChild(s);
-    });
-  }
-  return carga;
+  return cargarVendor<Papa>("./vendor/papaparse.js", "Papa");
 }
 
 /**
