@@ -18,6 +18,7 @@ import { TASA_INVALIDA, tasaUsable, valuacionDe, type Fuente, type TasaDia } fro
 import { Aviso, BotonForm, campoDeForm, Etiquetado, ListaDesplegable } from "../../ui/formulario";
 import { Boton, Card } from "../../ui/primitives";
 import { ENTRADA_MS } from "../../ui/estilos";
+import { useCambios } from "../../ui/useCambios";
 import { DEFECTO, formDe, type Form } from "./campos";
 import { AvisoSaldo } from "./AvisoSaldo";
 
@@ -58,6 +59,15 @@ export function deQueTasa(f: Fuente, now: Date = new Date()): string {
       return `del ${d}/${m}${Number(y) === now.getFullYear() ? "" : "/" + y}`;
     }
   }
+}
+
+/**
+ * The form over a stored movement: the person's changes put over the movement as it is now (it may
+ * change while the form is open, an undo), so a save writes back only the fields the person changed.
+ */
+export function EditarMov(props: Omit<FormMovProps, "form" | "setForm"> & { original: Movimiento }) {
+  const { valores, poner } = useCambios(formDe(props.original));
+  return <FormMov {...props} form={valores} setForm={poner} />;
 }
 
 export function FormMov({ form, setForm, tasa, tasas, original, guardar, eliminar, saldos }: FormMovProps) {
