@@ -478,12 +478,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
           <OfertaCopia oferta={ofertaVisible} restaurar={restaurarOferta} descartar={() => setOferta(null)} />
         )}
         {pantalla}
-        <Deshacer
-          cambio={estado.cambio}
-          deshacer={acciones.deshacer}
-          olvidar={acciones.olvidar}
-          isDesktop={isDesktop}
-        />
+        <Deshacer undo={estado.undo} deshacer={acciones.deshacer} olvidar={acciones.olvidar} isDesktop={isDesktop} />
       </Frame>
     </>
   );

@@ -81,7 +81,7 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
   const cats = form.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO;
   const cuenta = CUENTAS[form.cuenta];
   const destino = CUENTAS[form.destino];
-  const cambio = transferencia && cuenta.cur !== destino.cur;
+  const entreMonedas = transferencia && cuenta.cur !== destino.cur;
   const leido = leerNumero(form.monto);
   const enBs = !transferencia && !ajuste && cuenta.cur === "BS";
   // A rate typed for this operation: empty follows the day's rate; anything else must be a usable rate.
@@ -265,18 +265,18 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
       {transferencia && selectCuenta("Entra a", form.destino, (k) => cambiar({ destino: k }))}
       {!ajuste &&
         numero(
-          cambio ? "Sale" : "Monto",
-          cambio ? `Sale (monto en ${signo(cuenta.cur)})` : `Monto en ${signo(cuenta.cur)}`,
+          entreMonedas ? "Sale" : "Monto",
+          entreMonedas ? `Sale (monto en ${signo(cuenta.cur)})` : `Monto en ${signo(cuenta.cur)}`,
           form.monto,
           (v) => cambiar({ monto: v }),
         )}
-      {cambio &&
+      {entreMonedas &&
         numero("Entra", `Entra (monto en ${signo(destino.cur)})`, form.montoDestino, (v) =>
           cambiar({ montoDestino: v }),
         )}
-      {cambio &&
+      {entreMonedas &&
         numero("Tasa de la operación", "Tasa de la operación (Bs por $)", form.tasaOp, (v) => cambiar({ tasaOp: v }))}
-      {cambio && l && l.tasa !== null && l.entra !== null && (
+      {entreMonedas && l && l.tasa !== null && l.entra !== null && (
         <div style={{ fontSize: 12, color: "var(--text3)", margin: "-2px 0 10px" }}>
           Tasa de la operación: Bs {dinero(l.tasa)} por $1 · entran {destino.cur === "USD" ? "$" : "Bs "}
           {dinero(l.entra)}
