@@ -76,7 +76,7 @@ const CON_SEGUNDOS = new RegExp(DIA_Y_HORA + String.raw`(\d{2})?`);
  * "kivo-finanzas-20250105-093007.json", "05/01/2025 09:30:07" with `segundos` (when the name has
  * them). A name without a stamp comes back as it is.
  */
-export function fechaDeCopia(name: string, segundos = false): string {
+export function fechaDeBackup(name: string, segundos = false): string {
   const m = CON_SEGUNDOS.exec(name);
   if (!m) return name;
   const [, y, mo, d, h, mi, s] = m;

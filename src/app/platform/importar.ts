@@ -12,7 +12,7 @@ type Papa = typeof PapaT;
 export const TEXTO_MAXIMO = 32 * 1024 * 1024;
 export const DEMASIADO_GRANDE = "El archivo es demasiado grande (más de 32 MiB): elige un archivo CSV.";
 export const NO_ES_TEXTO = "El archivo no es de texto: elige un archivo CSV.";
-export const NO_SE_LEYO = "No se pudo leer el archivo.";
+export const NO_SE_LEYO_ARCHIVO = "No se pudo leer el archivo.";
 
 export type Lectura = { filas: string[][] } | { error: string } | null;
 
@@ -164,7 +164,7 @@ function elegirEnNavegador(): Promise<string | null> {
       if (f.size > TEXTO_MAXIMO) return mal(DEMASIADO_GRANDE);
       f.arrayBuffer().then(
         (b) => ok(decodificar(b)),
-        () => mal(NO_SE_LEYO),
+        () => mal(NO_SE_LEYO_ARCHIVO),
       );
     });
     document.body.appendChild(input);
@@ -182,7 +182,7 @@ export async function abrirCsv(avance?: (hecho: number) => void): Promise<Lectur
   try {
     return { filas: await partirPorPartes(await cargarPapa(), t.texto, avance) };
   } catch {
-    return { error: NO_SE_LEYO };
+    return { error: NO_SE_LEYO_ARCHIVO };
   }
 }
 
@@ -198,10 +198,10 @@ export async function abrirTexto(): Promise<{ texto: string } | { error: string 
   try {
     texto = h ? await invocar(h, "text_import", { tema }) : await elegirEnNavegador();
   } catch (e) {
-    return { error: typeof e === "string" && e !== "" ? e : NO_SE_LEYO };
+    return { error: typeof e === "string" && e !== "" ? e : NO_SE_LEYO_ARCHIVO };
   }
   if (texto === null || texto === undefined) return null;
-  if (typeof texto !== "string") return { error: NO_SE_LEYO };
+  if (typeof texto !== "string") return { error: NO_SE_LEYO_ARCHIVO };
   if (texto.includes("\0")) return { error: NO_ES_TEXTO };
   return { texto };
 }
