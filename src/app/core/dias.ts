@@ -1,5 +1,6 @@
-// Calendar days, once for the whole UI: the two-digit parts of a written date and whether numbers
-// typed or stored name a real moment. Everything is local time.
+// Calendar days, once for the whole UI: the two-digit parts of a written date, whether numbers typed
+// or stored name a real moment, today's short label and the current month. Everything is local time;
+// reading and writing the date field is core/fechas.ts.
 
 /** A part of a date or time as two digits: 5 → "05", 12 → "12". */
 export function dos(n: number): string {
