@@ -24,7 +24,7 @@ const params = `window.__kivoScaleN = ${N}; window.__kivoScaleRepeat = ${REPEAT}
 // The tests' stand-in host with only the backup commands, its files in memory; every backup_write
 // is timed as the host would receive it.
 const standInHost = [
-  fakeHostScript({ soloCopias: true }),
+  fakeHostScript({ soloBackups: true }),
   `window.__kivoBackupWrites = [];
   window.__FAKE_HOST__.alLlamar = (command, args) => {
     if (command === "backup_write")

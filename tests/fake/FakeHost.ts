@@ -20,7 +20,7 @@ import {
   isStampedName,
   sameDataKey,
 } from "../../src/app/core/backupFormat";
-import { problemaDeCopia } from "../../src/app/core/copiaValida";
+import { problemaDeBackup } from "../../src/app/core/backupValido";
 import { ownName, prunableBackups, restoredName } from "./retention";
 
 export type Llamada = [string, Record<string, unknown> | undefined];
@@ -33,7 +33,7 @@ export interface Guardado {
 
 export interface FakeHostOpciones {
   /** Only the four backup commands, as the first desktop release (the page keeps localStorage). */
-  soloCopias?: boolean;
+  soloBackups?: boolean;
   /** Slices in the database at start: full key → stored text. */
   slices?: Record<string, string>;
   /** Backup files at start: name → text. */
@@ -43,7 +43,7 @@ export interface FakeHostOpciones {
   /** The writes of backup files wait for soltarEscrituras(). */
   retenerEscrituras?: boolean;
   /** Every write of a backup file fails with this reason (a read-only or full backups folder). */
-  copiasFallan?: string;
+  backupsFallan?: string;
   /** The damaged database file the host set aside at start (it then found no database). */
   apartado?: string;
   /** Keeps files, database and calls there after every call, and starts from them when present. */
@@ -108,7 +108,7 @@ export class FakeHost {
   falla: Partial<Record<string, string>> = {};
   /** When set, "backup_list" resolves with this instead of the folder's names. */
   listado: unknown = undefined;
-  readonly soloCopias: boolean;
+  readonly soloBackups: boolean;
   /** Files "saved elsewhere" through the save dialog: name → text. */
   exportados = new Map<string, string>();
   /** The save dialog's answer: false as when the person cancels. */
@@ -126,7 +126,7 @@ export class FakeHost {
    * backups folder makes it: backup_write, store_backup and a restore's backup of before reject, and
    * the import's backup is not made (its commit answers null). The database itself still works.
    */
-  copiasFallan: string | null;
+  backupsFallan: string | null;
   readonly apartado: string;
   private retenidas: (() => void)[] = [];
   /** Told of every call as it arrives (a benchmark times the writes with it). */
@@ -134,10 +134,10 @@ export class FakeHost {
   private guardarEn: Guardado | null;
 
   constructor(o: FakeHostOpciones = {}) {
-    this.soloCopias = o.soloCopias === true;
+    this.soloBackups = o.soloBackups === true;
     this.falla = { ...o.falla };
     this.retenerEscrituras = o.retenerEscrituras === true;
-    this.copiasFallan = o.copiasFallan ?? null;
+    this.backupsFallan = o.backupsFallan ?? null;
     this.apartado = o.apartado ?? "";
     this.guardarEn = o.guardarEn ?? null;
     const previo = this.guardarEn?.getItem(CLAVE_GUARDADO) ?? null;
@@ -159,7 +159,7 @@ export class FakeHost {
 
   private manejadores: { [K in Comando]: (a: ArgsDe<K>) => ResultadoDe<K> } = {
     backup_write: ({ name, contents }) => {
-      this.escribirCopia();
+      this.escribirBackup();
       const libre = this.nombreLibre(name);
       this.files.set(libre, contents);
       this.escritas.push(libre);
@@ -212,9 +212,9 @@ export class FakeHost {
         throw e;
       }
       if (changes.length > 0) this.ejemplo = this.ejemplo === null && vacia && !importar;
-      if (!importar || this.copiasFallan !== null) return null;
+      if (!importar || this.backupsFallan !== null) return null;
       const name = "kivo-finanzas-importado.json";
-      this.files.set(name, this.copiaDeDatos());
+      this.files.set(name, this.backupDeDatos());
       return name;
     },
     store_restore: ({ name, contents, antes }) => {
@@ -226,7 +226,7 @@ export class FakeHost {
       } catch {
         throw "la copia no es JSON";
       }
-      const problema = problemaDeCopia(copia);
+      const problema = problemaDeBackup(copia);
       if (problema !== null) throw problema;
       const previa = antes !== undefined ? this.respaldar(antes, false, "restaurar", name) : null;
       const data = backupData(copia);
@@ -280,7 +280,8 @@ export class FakeHost {
     try {
       const err = this.falla[command];
       if (err !== undefined) throw err;
-      if (this.soloCopias && (COMANDOS_DE_DATOS as string[]).includes(command)) throw "comando desconocido: " + command;
+      if (this.soloBackups && (COMANDOS_DE_DATOS as string[]).includes(command))
+        throw "comando desconocido: " + command;
       const refusal = revisarArgs(command, args);
       if (refusal !== null) throw refusal;
       const h = this.manejadores[command as Comando] as (a: unknown) => unknown;
@@ -314,7 +315,7 @@ export class FakeHost {
     apartado: string | null;
     slices: Record<string, unknown>;
   } | null {
-    if (this.soloCopias) return null;
+    if (this.soloBackups) return null;
     const slices: Record<string, unknown> = {};
     for (const k of this.db.keys()) slices[k] = JSON.parse(this.texto(k)!);
     return { problema: "", migrar: this.db.size === 0, apartado: this.apartado === "" ? null : this.apartado, slices };
@@ -350,9 +351,9 @@ export class FakeHost {
     this.db.set(c.key, { filas });
   }
 
-  /** A backup file is about to be written: refused while `copiasFallan` says so. */
-  private escribirCopia() {
-    if (this.copiasFallan !== null) throw this.copiasFallan;
+  /** A backup file is about to be written: refused while `backupsFallan` says so. */
+  private escribirBackup() {
+    if (this.backupsFallan !== null) throw this.backupsFallan;
   }
 
   /** As the host: a backup's own name already taken moves on to the next free second, its mark kept. */
@@ -401,12 +402,12 @@ export class FakeHost {
     motivo?: "borrar" | "restaurar",
     guardar?: string,
   ): string | false {
-    const copia = this.copiaDeDatos();
+    const copia = this.backupDeDatos();
     const poseedor = this.poseedor(copia);
     if (siCambio && poseedor !== null) return false;
     const marcadaYa = poseedor !== null && ownName(poseedor)?.marked === true;
     if (poseedor !== null && (motivo === undefined || marcadaYa)) return poseedor;
-    this.escribirCopia();
+    this.escribirBackup();
     const marca = motivo === "borrar" ? "-antes-de-borrar" : motivo === "restaurar" ? "-antes-de-restaurar" : "";
     const pedido = motivo !== undefined && isStampedName(name) ? name.replace(/\.json$/, marca + ".json") : name;
     const libre = this.nombreLibre(pedido);
@@ -423,7 +424,7 @@ export class FakeHost {
       this.files.delete(n);
   }
 
-  private copiaDeDatos(): string {
+  private backupDeDatos(): string {
     const data: Record<string, string> = {};
     for (const k of this.db.keys()) data[k] = this.texto(k)!;
     return backupText(data, new Date());

@@ -26,7 +26,7 @@ export function conHost(h: FakeHost): FakeHost {
 }
 
 /** The first desktop release's host: the four backup commands only. */
-export function conHostDeCopias(h: FakeHost = new FakeHost({ soloCopias: true })): FakeHost {
+export function conHostDeBackups(h: FakeHost = new FakeHost({ soloBackups: true })): FakeHost {
   return conHost(h);
 }
 

@@ -5,13 +5,13 @@ import {
   instalarDisparadores,
   listBackups,
   backupBefore,
-  restaurarCopia,
+  restaurarBackup,
   scheduleBackup,
   snapshotData,
   YA_NO_ESTA,
 } from "../../src/app/platform/backup";
 import { backupStamp } from "../../src/app/core/backupFormat";
-import { MUY_PROFUNDA } from "../../src/app/core/copiaValida";
+import { MUY_PROFUNDA } from "../../src/app/core/backupValido";
 import { asentar, conHost, FakeHost, sinHost } from "../fake/enJsdom";
 
 const stamp = (i: number) => `kivo-finanzas-202401${String(i).padStart(2, "0")}-120000.json`;
@@ -36,7 +36,7 @@ describe("backup file", () => {
   ])("stamp of %s is %s", (d, s) => expect(backupStamp(d)).toBe(s));
 
   it("holds every prefixed entry, as stored, in the exact member order", async () => {
-    const h = conHost(new FakeHost({ soloCopias: true }));
+    const h = conHost(new FakeHost({ soloBackups: true }));
     localStorage.setItem("kivoFin_theme", '"dark"');
     localStorage.setItem("otra_app", "1");
     localStorage.setItem("kivoFin_tasa", "92.47");
@@ -51,7 +51,7 @@ describe("backup file", () => {
   });
 
   it("fixes the content when called, not when the host writes", async () => {
-    const h = conHost(new FakeHost({ soloCopias: true }));
+    const h = conHost(new FakeHost({ soloBackups: true }));
     localStorage.setItem("kivoFin_tasa", "1");
     const p = doBackup();
     localStorage.setItem("kivoFin_tasa", "2");
@@ -81,7 +81,7 @@ describe("doBackup without the host", () => {
 
 describe("debounce", () => {
   it("turns a burst of changes into one file, four seconds after the last", async () => {
-    const h = conHost(new FakeHost({ soloCopias: true }));
+    const h = conHost(new FakeHost({ soloBackups: true }));
     scheduleBackup();
     await vi.advanceTimersByTimeAsync(2000);
     scheduleBackup();
@@ -95,7 +95,7 @@ describe("debounce", () => {
   });
 
   it("restarts the wait when the page is hidden, backs up at once when it is left", async () => {
-    const h = conHost(new FakeHost({ soloCopias: true }));
+    const h = conHost(new FakeHost({ soloBackups: true }));
     const win = new EventTarget() as unknown as Window;
     const doc = Object.assign(new EventTarget(), { visibilityState: "visible" }) as unknown as Document;
     instalarDisparadores(win, doc);
@@ -121,8 +121,8 @@ describe("debounce", () => {
     expect(h.writes()).toHaveLength(2);
   });
 
-  const conCopia = (data: Record<string, string>, name = "kivo-finanzas-20250104-080000.json") => {
-    const h = conHost(new FakeHost({ soloCopias: true }));
+  const conBackup = (data: Record<string, string>, name = "kivo-finanzas-20250104-080000.json") => {
+    const h = conHost(new FakeHost({ soloBackups: true }));
     h.files.set("kivo-finanzas-20250101-080000.json", JSON.stringify({ app: "vorediva", ver: 1, ts: 0, data: {} }));
     h.files.set(name, JSON.stringify({ app: "vorediva", ver: 1, ts: 0, data }));
     h.files.set("notes.json", "not a backup");
@@ -136,7 +136,7 @@ describe("debounce", () => {
   ])("a start compares with the newest backup: %s", async (_caso, data, escritos) => {
     localStorage.setItem("kivoFin_a", "1");
     localStorage.setItem("kivoFin_b", "2");
-    const h = conCopia(data);
+    const h = conBackup(data);
     scheduleBackup();
     await vi.advanceTimersByTimeAsync(4000);
     await asentar();
@@ -145,7 +145,7 @@ describe("debounce", () => {
 
   it("an unreadable newest backup counts as different", async () => {
     localStorage.setItem("kivoFin_a", "1");
-    const h = conCopia({ kivoFin_a: "1" });
+    const h = conBackup({ kivoFin_a: "1" });
     h.files.set("kivo-finanzas-20250104-080000.json", "{cut sh");
     scheduleBackup();
     await vi.advanceTimersByTimeAsync(4000);
@@ -155,7 +155,7 @@ describe("debounce", () => {
 
   it("the window's close runs the pending backup at once, and only when something changed", async () => {
     localStorage.setItem("kivoFin_a", "1");
-    const h = conCopia({ kivoFin_a: "1" });
+    const h = conBackup({ kivoFin_a: "1" });
     const win = new EventTarget() as unknown as Window;
     instalarDisparadores(win, Object.assign(new EventTarget(), { visibilityState: "visible" }) as unknown as Document);
     const alCerrar = (win as unknown as Record<string, () => Promise<boolean>>)[CIERRE_GLOBAL];
@@ -173,7 +173,7 @@ describe("debounce", () => {
 
   it("before a restore or reset, writes the data as it is even when the newest holds the same", async () => {
     localStorage.setItem("kivoFin_a", "1");
-    const h = conCopia({ kivoFin_a: "1" });
+    const h = conBackup({ kivoFin_a: "1" });
     expect(await backupBefore("borrar")).toBe("kivo-finanzas-20250105-093007-antes-de-borrar.json");
     expect(h.writes()).toEqual(["kivo-finanzas-20250105-093007-antes-de-borrar.json"]);
     h.falla.backup_write = "No space left on device (os error 28)";
@@ -194,7 +194,7 @@ describe("after a write", () => {
   // Which backups stay is the host's (its table of cases is host/tests/backup/retention_test.cpp):
   // the page never deletes one, and a failing bridge still never rejects.
   it("the page deletes nothing, and never rejects when the bridge throws", async () => {
-    const h = conHost(new FakeHost({ soloCopias: true }));
+    const h = conHost(new FakeHost({ soloBackups: true }));
     for (let i = 1; i <= 20; i++) h.files.set(stamp(i), "{}");
     expect(await doBackup()).toBe(true);
     await asentar();
@@ -208,13 +208,13 @@ describe("after a write", () => {
 
 describe("listBackups", () => {
   it("keeps the backup names, newest first", async () => {
-    const h = conHost(new FakeHost({ soloCopias: true }));
+    const h = conHost(new FakeHost({ soloBackups: true }));
     for (const n of [stamp(3), "notes.json", stamp(10), "kivo-finanzas-manual.json", stamp(1)]) h.files.set(n, "");
     expect(await listBackups()).toEqual(["kivo-finanzas-manual.json", stamp(10), stamp(3), stamp(1)]);
   });
 
   it("rejects when the listing fails, and is empty without the host", async () => {
-    const h = conHost(new FakeHost({ soloCopias: true }));
+    const h = conHost(new FakeHost({ soloBackups: true }));
     h.falla.backup_list = "unknown path";
     await expect(listBackups()).rejects.toBe("unknown path");
     sinHost();
@@ -222,12 +222,12 @@ describe("listBackups", () => {
   });
 });
 
-describe("restaurarCopia", () => {
+describe("restaurarBackup", () => {
   let h: FakeHost;
   const restaurar = async (contenido: string) => {
-    h = conHost(new FakeHost({ soloCopias: true }));
+    h = conHost(new FakeHost({ soloBackups: true }));
     h.files.set("kivo-finanzas-x.json", contenido);
-    return restaurarCopia("kivo-finanzas-x.json");
+    return restaurarBackup("kivo-finanzas-x.json");
   };
   const copia = (data: unknown) => JSON.stringify({ app: "vorediva", ver: 1, ts: 0, data });
   const HECHA = { antes: "kivo-finanzas-20250105-093007-antes-de-restaurar.json" };
@@ -341,20 +341,20 @@ describe("restaurarCopia", () => {
     ],
     ["the text is not JSON", '{"app":"vorediva",', undefined, "No se pudo leer la copia"],
   ])("refuses and writes nothing when %s", async (_caso, contenido, falla, texto) => {
-    const h = conHost(new FakeHost({ soloCopias: true }));
+    const h = conHost(new FakeHost({ soloBackups: true }));
     if (contenido !== null) h.files.set("kivo-finanzas-x.json", contenido);
     if (falla) h.falla.backup_read = falla;
-    expect(await restaurarCopia("kivo-finanzas-x.json")).toEqual({ error: texto });
+    expect(await restaurarBackup("kivo-finanzas-x.json")).toEqual({ error: texto });
     expect(localStorage.getItem("kivoFin_tasa")).toBe("50");
     expect(h.writes()).toEqual([]);
   });
 
   it("the rotation after the copy of before never deletes the copy being restored, the oldest of 16", async () => {
     // Fifteen backups of today, the oldest holding rate 11: the copy of before is the sixteenth.
-    h = conHost(new FakeHost({ soloCopias: true }));
+    h = conHost(new FakeHost({ soloBackups: true }));
     const hoy = (i: number) => `kivo-finanzas-20250105-0800${String(i).padStart(2, "0")}.json`;
     for (let i = 0; i < 15; i++) h.files.set(hoy(i), copia({ kivoFin_tasa: String(11 + i) }));
-    expect(await restaurarCopia(hoy(0))).toEqual(HECHA);
+    expect(await restaurarBackup(hoy(0))).toEqual(HECHA);
     expect(localStorage.getItem("kivoFin_tasa")).toBe("11");
     await vi.advanceTimersByTimeAsync(0);
     expect(h.files.has(hoy(0))).toBe(true);

@@ -1,4 +1,4 @@
-import { _olvidarResumenes, resumenDeCopia, resumirCopia } from "../../src/app/platform/backupCopies";
+import { _olvidarResumenes, resumenDeBackup, resumirBackup } from "../../src/app/platform/backupCopies";
 import { conHost, FakeHost, sinHost } from "../fake/enJsdom";
 
 const copia = (data: Record<string, string>) => JSON.stringify({ app: "vorediva", ver: 1, ts: 0, data });
@@ -26,19 +26,19 @@ describe("what a backup holds", () => {
     ["texts that are not JSON count as nothing", { kivoFin_movs: "[1,", kivoFin_saldos: "{", kivoFin_tasa: "x" }, 0, 0],
     ["no entries", {}, 0, 0],
   ])("%s", async (_caso, data, movimientos, total) => {
-    const local = resumirCopia(JSON.parse(copia(data)));
+    const local = resumirBackup(JSON.parse(copia(data)));
     expect(local?.movimientos).toBe(movimientos);
     expect(local?.totalUSD).toBeCloseTo(total, 9);
     // The host's few figures give the same summary as the whole file.
     const h = conHost(new FakeHost());
     h.files.set("kivo-finanzas-20250105-093007.json", copia(data));
-    expect(await resumenDeCopia("kivo-finanzas-20250105-093007.json")).toEqual(local);
+    expect(await resumenDeBackup("kivo-finanzas-20250105-093007.json")).toEqual(local);
   });
 
   it("is no summary for a file without data, nor for one the host cannot read", async () => {
-    expect(resumirCopia({ app: "vorediva" })).toBeNull();
-    expect(resumirCopia("texto")).toBeNull();
+    expect(resumirBackup({ app: "vorediva" })).toBeNull();
+    expect(resumirBackup("texto")).toBeNull();
     conHost(new FakeHost());
-    expect(await resumenDeCopia("nada.json")).toBeNull();
+    expect(await resumenDeBackup("nada.json")).toBeNull();
   });
 });

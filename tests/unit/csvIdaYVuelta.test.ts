@@ -2,7 +2,7 @@
 import Papa from "papaparse";
 import type { Movimiento } from "../../src/app/core/catalog";
 import { csvMovimientos } from "../../src/app/core/csv";
-import { hoy } from "../../src/app/core/format";
+import { hoy } from "../../src/app/core/dias";
 import { adivinarCuenta, adivinarMapeo, clavesGuardadas, esEncabezado, leerFilas } from "../../src/app/core/importar";
 import { alDolar, tasaEn } from "../../src/app/core/tasas";
 import { partir } from "../../src/app/platform/importar";

@@ -18,7 +18,7 @@ afterEach(() => {
 it("finds the host once, installs the listeners and mounts App last", async () => {
   vi.resetModules();
   document.body.innerHTML = '<div id="root"></div>';
-  const h = new FakeHost({ soloCopias: true });
+  const h = new FakeHost({ soloBackups: true });
   (window as unknown as ConHost).__HOST__ = { core: h.core };
   const alerta = vi.fn();
   window.alert = alerta;

@@ -72,7 +72,7 @@ describe("the backup panel and the folder", () => {
   });
 
   it("'Respaldar ahora' says why it failed", async () => {
-    conHost(new FakeHost({ slices: DATOS, copiasFallan: "No space left on device (os error 28)" }));
+    conHost(new FakeHost({ slices: DATOS, backupsFallan: "No space left on device (os error 28)" }));
     render(<RespaldoDisco />);
     await act(async () => {
       fireEvent.click(screen.getByRole("button", { name: "Respaldar ahora" }));

@@ -70,7 +70,7 @@ describe("store.set", () => {
   });
 
   it("schedules one backup for a burst of writes", async () => {
-    const h = conHost(new FakeHost({ soloCopias: true }));
+    const h = conHost(new FakeHost({ soloBackups: true }));
     store.set("tasa", 1);
     store.set("tasa", 2);
     await vi.advanceTimersByTimeAsync(4000);
@@ -92,7 +92,7 @@ describe("store.set", () => {
 
 describe("a full storage", () => {
   it("keeps the old entries, backs up the whole change at once, raises two events and one alert", async () => {
-    const h = conHost(new FakeHost({ soloCopias: true }));
+    const h = conHost(new FakeHost({ soloBackups: true }));
     localStorage.setItem("kivoFin_theme", '"dark"');
     localStorage.setItem("kivoFin_saldos", '{"efectivo":10}');
     localStorage.setItem("kivoFin_movs", "[]");
@@ -119,7 +119,7 @@ describe("a full storage", () => {
   });
 
   it("ends a slice's override once a write of it succeeds", async () => {
-    const h = conHost(new FakeHost({ soloCopias: true }));
+    const h = conHost(new FakeHost({ soloBackups: true }));
     const lleno = llenar();
     store.set("saldos", { efectivo: 1 });
     lleno.mockRestore();
@@ -143,7 +143,7 @@ describe("a full storage", () => {
   });
 
   it("schedules the usual backup again after a failure", async () => {
-    const h = conHost(new FakeHost({ soloCopias: true }));
+    const h = conHost(new FakeHost({ soloBackups: true }));
     const lleno = llenar();
     store.set("tasa", 5);
     await asentar();

@@ -4,7 +4,7 @@ import {
   alCerrar,
   BACKUP_DELAY_MS,
   backupBefore,
-  restaurarCopia,
+  restaurarBackup,
   _cancelarProgramado,
 } from "../../src/app/platform/backup";
 import { backupText } from "../../src/app/core/backupFormat";
@@ -180,7 +180,7 @@ describe("with the host's database", () => {
   ])("a restore the host refuses says %s", async (_caso, razon, dicho) => {
     const h = conHost(new FakeHost({ slices: inicio(), archivos: { "kivo-finanzas-20250105-093007.json": "{}" } }));
     h.falla.store_restore = razon;
-    expect(await restaurarCopia("kivo-finanzas-20250105-093007.json")).toEqual({ error: dicho });
+    expect(await restaurarBackup("kivo-finanzas-20250105-093007.json")).toEqual({ error: dicho });
   });
 
   it("restores through the host all or nothing, and commits nothing after a restore", async () => {
@@ -190,11 +190,11 @@ describe("with the host's database", () => {
       JSON.stringify({ data: { kivoFin_saldos: '{"efectivo":7}', otra: "1" } }),
     );
     h.files.set("kivo-finanzas-20250106-093007.json", "{no es json");
-    expect(await restaurarCopia("kivo-finanzas-20250106-093007.json")).toEqual({
+    expect(await restaurarBackup("kivo-finanzas-20250106-093007.json")).toEqual({
       error: "No se pudo leer la copia: la copia no es JSON",
     });
     expect(h.texto("kivoFin_saldos")).toBe('{"efectivo":120}');
-    const hecha = await restaurarCopia("kivo-finanzas-20250105-093007.json");
+    const hecha = await restaurarBackup("kivo-finanzas-20250105-093007.json");
     // The copy of before is written by the host's restore itself, after reading the chosen copy.
     expect(hecha).toEqual({ antes: expect.stringMatching(/^kivo-finanzas-\d{8}-\d{6}-antes-de-restaurar\.json$/) });
     const antesDe = (hecha as { antes: string }).antes;
@@ -272,7 +272,7 @@ describe("backups with the host's database", () => {
 
 describe("with a host of backups only", () => {
   it("keeps the slices in localStorage as before", async () => {
-    const h = conHost(new FakeHost({ soloCopias: true }));
+    const h = conHost(new FakeHost({ soloBackups: true }));
     store.set("tasa", 36.5);
     await asentar();
     expect(localStorage.getItem("kivoFin_tasa")).toBe("36.5");

@@ -110,7 +110,8 @@ class Scanner {
           std::string text(s_.substr(start, i_ - start));
           EntryKind k = EntryKind::scalar;
           if (kind == 'n') {
-            // The stored text of a plain number is the library's own writing of it, as before.
+            // The stored text of a plain number is the library's own writing of it: the text earlier
+            // releases stored for it, so a backup restores to the same slices whichever release restores it.
             const json n = parse_json(text);
             if (n.is_number_float() && !std::isfinite(n.get<double>())) k = EntryKind::not_text;
             text = write_json(n);
@@ -338,7 +339,8 @@ Result<std::vector<store::Change>> restore_changes(std::string file) {
   auto read = read_backup(file, [&](std::string& key, std::string& text, EntryKind kind) {
     problem = entry_problem(key, text, kind);
     if (problem) return false;
-    // What no release would read as an entry is left out, as before: a list or an object in place
+    // What no earlier release restored as an entry is left out, so a backup restores the same data
+    // in every release: a list or an object in place
     // of an unknown entry's text, or an unknown entry that is not JSON.
     if (kind == EntryKind::not_text || text.empty()) return true;
     if (known_slice(key) == nullptr && !shape_of(text).json) return true;

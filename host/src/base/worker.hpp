@@ -1,5 +1,6 @@
 // One thread that runs jobs in the order they were posted, so the bridge's commands (file reads and
-// writes of many megabytes) never hold up the window, and still run one at a time as before.
+// writes of many megabytes) never hold up the window, and still run one at a time in the page's order,
+// so each command finds the data as the one before it left it.
 #pragma once
 
 #include <condition_variable>

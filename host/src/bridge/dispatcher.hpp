@@ -114,8 +114,9 @@ inline Reply dispatch(const AppHandle& app, std::string_view command, const nloh
 }
 
 // The row of the message's command, judged on the text as the bridge script writes it
-// ({"command":"…", first) without parsing it: a commit of many megabytes is never parsed on the
-// window's thread. Null for anything else, which the worker parses and refuses.
+// ({"command":"…", first) without parsing it. So a commit of many megabytes (a worker's command with
+// no dialog) is parsed on the worker alone, never on the window's thread. Null for anything else,
+// which the worker parses and refuses.
 const Command* command_of(std::string_view message);
 
 // What the shell shows before a dialog command runs.
@@ -140,7 +141,8 @@ class Dispatcher {
                      const std::optional<std::optional<std::filesystem::path>>& chosen = std::nullopt) const;
 
   // On the main thread, for a message whose row opens a dialog: the dialog to show, or the answer
-  // that refuses the call at once (another origin, bad arguments).
+  // that refuses the call at once (another origin, bad arguments). It parses the whole message there:
+  // whatever a dialog command carries is parsed on the window's thread, and again on the worker.
   std::variant<std::string, DialogRequest> before_dialog(std::string_view page_uri, std::string_view message) const;
 
   // The window that "window_theme" reaches, once it exists. Set and called on the main thread only.

@@ -1,6 +1,7 @@
 // Advice rules and the financial-health score: pure functions of the month's figures.
 import { CATS_GASTO, tiene, type Meta, type SobreCalc } from "./catalog";
-import { digitos, fmt, fmtDecimal1, fmtEntero, num } from "./format";
+import { digitos, fmt, fmtDecimal1, fmtEntero } from "./montos";
+import { num } from "./dinero";
 
 export type Nivel = "alto" | "medio" | "ok";
 

@@ -1,7 +1,10 @@
 // The backup file, once for the whole UI: its name "kivo-finanzas-YYYYMMDD-HHMMSS.json" (local time;
 // the host moves a name already taken on to the next free second, so every name it writes has this
 // form), the wrapper {app, ver, ts, data} and when two backups hold the same data. The host defines
-// the same in its backup folder; files written by any release must keep reading as before.
+// the same in its backup folder. A file any earlier release wrote must load and compute the same
+// figures, so the name's form and the wrapper's members never change.
+
+import { dos, momentoReal } from "./dias";
 
 /** The prefix of every stored slice's key; a backup's "data" holds these entries. */
 export const KIVO_PREFIX = "kivoFin_";
@@ -12,18 +15,16 @@ export const BACKUP_VER = 1;
 /** Every backup file name starts with this; the rotation counts only such names. */
 export const BACKUP_NAME_PREFIX = "kivo-finanzas-";
 
-const p2 = (n: number): string => (n < 10 ? "0" + n : String(n));
-
 /** Local time as YYYYMMDD-HHMMSS. */
 export function backupStamp(d: Date = new Date()): string {
   return (
     d.getFullYear() +
-    p2(d.getMonth() + 1) +
-    p2(d.getDate()) +
+    dos(d.getMonth() + 1) +
+    dos(d.getDate()) +
     "-" +
-    p2(d.getHours()) +
-    p2(d.getMinutes()) +
-    p2(d.getSeconds())
+    dos(d.getHours()) +
+    dos(d.getMinutes()) +
+    dos(d.getSeconds())
   );
 }
 
@@ -58,11 +59,8 @@ export function backupMoment(name: string): Date | null {
   const m = STAMPED.exec(name);
   if (!m) return null;
   const [y, mo, d, h, mi, s] = m.slice(1).map(Number) as [number, number, number, number, number, number];
-  const t = new Date(y, mo - 1, d, h, mi, s);
   // A stamp that names no real moment (month 13, 31 February) is not one the app wrote.
-  const back = [t.getFullYear(), t.getMonth() + 1, t.getDate(), t.getHours(), t.getMinutes(), t.getSeconds()];
-  if (back.some((v, i) => v !== [y, mo, d, h, mi, s][i])) return null;
-  return t;
+  return momentoReal(y, mo - 1, d, h, mi, s);
 }
 
 /** The day and minute a name carries anywhere in it, as texts [year, month, day, hour, minute], or null. */
@@ -78,7 +76,7 @@ const CON_SEGUNDOS = new RegExp(DIA_Y_HORA + String.raw`(\d{2})?`);
  * "kivo-finanzas-20250105-093007.json", "05/01/2025 09:30:07" with `segundos` (when the name has
  * them). A name without a stamp comes back as it is.
  */
-export function fechaDeCopia(name: string, segundos = false): string {
+export function fechaDeBackup(name: string, segundos = false): string {
   const m = CON_SEGUNDOS.exec(name);
   if (!m) return name;
   const [, y, mo, d, h, mi, s] = m;

@@ -1,5 +1,5 @@
 import type { Movimiento } from "./catalog";
-import { FECHA_ILEGIBLE } from "./fechas";
+import { FECHA_ILEGIBLE } from "./dias";
 import {
   RANGO_AL_REVES,
   SIN_FILTRO,
@@ -9,10 +9,10 @@ import {
   prepararBusqueda,
   refina,
   textoBusqueda,
-  textoMonto,
   textosBusqueda,
   type Filtro,
 } from "./busqueda";
+import { montoBuscado } from "./montos";
 
 const dia = (y: number, m: number, d: number, h = 12) => new Date(y, m - 1, d, h).getTime();
 const M = (p: Partial<Movimiento> & Record<string, unknown>): Movimiento =>
@@ -68,7 +68,7 @@ describe("normalising", () => {
     [0.05, "0,05"],
     [NaN, ""],
     ["12" as unknown as number, ""],
-  ])("an amount %s is searched as %j", (n, t) => expect(textoMonto(n)).toBe(t));
+  ])("an amount %s is searched as %j", (n, t) => expect(montoBuscado(n)).toBe(t));
 });
 
 describe("searching and filtering", () => {

@@ -1,10 +1,10 @@
 // Finding movements: one normalised search text per movement, built once per list, and the filters of
 // the Movements screen (kind, account, category, currency, a range of days) applied in one pass.
 import { CATS_GASTO, CATS_INGRESO, CUENTAS, tiene, type CuentaKey, type Movimiento } from "./catalog";
-import { FECHA_ILEGIBLE, leerFecha } from "./fechas";
+import { FECHA_ILEGIBLE } from "./dias";
+import { leerFecha } from "./fechas";
 import { AJUSTE, TRANSFERENCIA, type TipoMov } from "./movimientos";
-import { centimos as centimosDe } from "./dinero";
-import { leerNumero } from "./numero";
+import { montoBuscado, leerNumero } from "./montos";
 
 // The accented letters of Latin-1 (after lower-casing) and their plain letter.
 const SIN_ACENTO = new Map<number, string>();
@@ -60,15 +60,6 @@ export function categoriaMostrada(m: Movimiento): string | null {
   return tiene(tabla, m.cat) ? m.cat : "otros";
 }
 
-/** An amount as searched: no thousands marks, a comma and two decimals ("1234,56"); "" for no amount. */
-export function textoMonto(x: unknown): string {
-  if (typeof x !== "number" || !Number.isFinite(x)) return "";
-  const centimos = centimosDe(Math.abs(x));
-  if (!Number.isSafeInteger(centimos)) return String(Math.abs(x));
-  const s = String(centimos).padStart(3, "0");
-  return s.slice(0, -2) + "," + s.slice(-2);
-}
-
 const etiquetas = new Map<string, string>();
 /** A catalogue label or account name, normalised once for all the movements that share it. */
 function normalizado(s: string): string {
@@ -92,10 +83,10 @@ export function textoBusqueda(m: Movimiento): string {
   if (typeof m !== "object" || m === null) return "";
   const desc = typeof m.desc === "string" ? m.desc : typeof m.desc === "number" ? String(m.desc) : "";
   let t = normalizar(desc) + "\n" + normalizado(etiquetaDe(m)) + "\n" + normalizado(nombreCuenta(m.cuenta));
-  t += "\n" + textoMonto(m.monto);
+  t += "\n" + montoBuscado(m.monto);
   if (m.tipo === TRANSFERENCIA) {
     const d = m as Movimiento & { destino?: unknown; montoDestino?: unknown };
-    t += "\n" + normalizado(nombreCuenta(d.destino)) + "\n" + textoMonto(d.montoDestino);
+    t += "\n" + normalizado(nombreCuenta(d.destino)) + "\n" + montoBuscado(d.montoDestino);
   }
   return t;
 }

@@ -216,3 +216,8 @@ export const D_VALES: Vale[] = [
 ];
 
 export const TASA_INICIAL = 92.47;
+
+/** A stored name or note as text: a number shows as its digits, anything else as nothing. */
+export function txt(t: unknown): string {
+  return typeof t === "string" ? t : typeof t === "number" ? String(t) : "";
+}

@@ -1,5 +1,6 @@
 import type { Movimiento } from "./catalog";
-import { BOM, campoNumero, campoTexto, csvMovimientos } from "./csv";
+import { BOM, campoTexto, csvMovimientos } from "./csv";
+import { numeroConComa } from "./montos";
 import { alDolar, tasaEn } from "./tasas";
 
 describe("a text field", () => {
@@ -30,7 +31,7 @@ describe("a number field", () => {
     [1e22, 2, "10000000000000000000000"],
     [NaN, 2, ""],
   ])("%s", (v, d, out) => {
-    expect(campoNumero(v, d)).toBe(out);
+    expect(numeroConComa(v, d)).toBe(out);
   });
 });
 

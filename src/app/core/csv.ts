@@ -6,8 +6,9 @@
 // transfer's arriving side; "monto en $" is the figure the app counts, for the spreadsheet only.
 import { CATS_GASTO, categoriaDe, type Movimiento } from "./catalog";
 import { nombreCuenta } from "./busqueda";
-import { redondear } from "./dinero";
-import { num } from "./format";
+import { dos } from "./dias";
+import { numeroConComa } from "./montos";
+import { num } from "./dinero";
 import { AJUSTE, TRANSFERENCIA, esTransferencia } from "./movimientos";
 import type { AlDolar, TasaEn } from "./tasas";
 import { tasaDeMov, tasaUsable } from "./tasas";
@@ -45,17 +46,6 @@ export function campoTexto(v: unknown): string {
   return /[;"\r\n]/.test(s) ? `"${s.replace(/"/g, '""')}"` : s;
 }
 
-/** A number with a decimal comma and no thousands marks, at most `decimales` decimals: "-1234,5". */
-export function campoNumero(v: number, decimales = 2): string {
-  if (!Number.isFinite(v)) return "";
-  // The one rounding of every figure (core/dinero.ts), as on the screen and in print.
-  const r = redondear(v, decimales);
-  // From 1e21 on String() writes an exponent; every such double is a whole number.
-  if (Math.abs(r) >= 1e21) return (r < 0 ? "-" : "") + BigInt(Math.abs(r)).toString();
-  const t = String(r === 0 ? 0 : r);
-  return t.indexOf(".") < 0 ? t : t.replace(".", ",");
-}
-
 /** The kind of a movement as the user reads it. */
 export const TIPOS: Record<string, string> = {
   gasto: "Gasto",
@@ -63,8 +53,6 @@ export const TIPOS: Record<string, string> = {
   [TRANSFERENCIA]: "Transferencia",
   [AJUSTE]: "Ajuste",
 };
-
-const dos = (n: number) => (n < 10 ? "0" : "") + n;
 
 /** The heading line. */
 export const ENCABEZADO = COLUMNAS.join(";");
@@ -132,16 +120,16 @@ export function escritorCsv(valor: AlDolar, delDia: TasaEn, hoy: number): (m: Mo
       campoTexto(m.desc),
       una(cuentas, m.cuenta, () => campoTexto(nombreCuenta(m.cuenta))),
       bs ? "Bs" : "$",
-      campoNumero(num(m.monto)),
-      tasa === null ? "" : campoNumero(tasa, 4),
-      campoNumero(num(valor(m))),
+      numeroConComa(num(m.monto)),
+      tasa === null ? "" : numeroConComa(tasa, 4),
+      numeroConComa(num(valor(m))),
       propia ? SI : "",
     ];
     if (t) {
       linea.push(
         una(cuentas, m.destino, () => campoTexto(nombreCuenta(m.destino))),
         m.curDestino === "BS" ? "Bs" : "$",
-        campoNumero(num(m.montoDestino)),
+        numeroConComa(num(m.montoDestino)),
       );
     } else linea.push("", "", "");
     return linea.join(";");

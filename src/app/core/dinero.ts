@@ -65,3 +65,14 @@ export function sumar(a: number, b: number): number {
   if (!Number.isFinite(s) || Math.abs(s) >= SIN_DECIMALES) return s;
   return (centimos(a) + centimos(b)) / 100;
 }
+
+/** An amount as the figures use it: anything that is not a finite number counts as 0. */
+export function num(x: unknown): number {
+  return typeof x === "number" && Number.isFinite(x) ? x : 0;
+}
+
+/** a / b, or 0 when the quotient is not a finite number (a rate or budget of 0, overflow). */
+export function dividir(a: number, b: number): number {
+  const q = a / b;
+  return Number.isFinite(q) ? q : 0;
+}

@@ -1,4 +1,5 @@
-import { diasDesde, FECHA_FUTURA, FECHA_ILEGIBLE, leerFecha, momentoDe, textoFecha } from "./fechas";
+import { FECHA_FUTURA, FECHA_ILEGIBLE } from "./dias";
+import { diasDesde, leerFecha, momentoDe, textoFecha } from "./fechas";
 import { edadVale } from "./vales";
 
 const AHORA = new Date(2026, 11, 16, 9, 30);

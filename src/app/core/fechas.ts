@@ -1,21 +1,13 @@
 // Calendar days as a person types them (day/month/year, as es-VE writes dates) and as records keep
 // them (a time stamp in milliseconds). Everything is local time; the clock comes in as `now`.
 
-const DIA_MS = 86_400_000;
+import { type Dia, diaReal, dos, FECHA_FUTURA, FECHA_ILEGIBLE } from "./dias";
 
-function dos(n: number): string {
-  return n < 10 ? "0" + n : String(n);
-}
+const DIA_MS = 86_400_000;
 
 /** The day of `d` as the date field shows it: "16/12/2026". */
 export function textoFecha(d: Date): string {
   return `${dos(d.getDate())}/${dos(d.getMonth() + 1)}/${d.getFullYear()}`;
-}
-
-export interface Dia {
-  y: number;
-  m: number; // 0-11
-  d: number;
 }
 
 /** A typed day: "16/12/2026", "1/7/2026", "01-07-26" or "1.7.2026"; null when it is no real date. */
@@ -25,10 +17,8 @@ export function leerFecha(texto: string): Dia | null {
   const d = Number(p[1]);
   const m = Number(p[2]) - 1;
   const y = p[3].length === 2 ? 2000 + Number(p[3]) : Number(p[3]);
-  const f = new Date(y, m, d, 12);
   // Rolled-over days such as 31/02 are no date.
-  if (f.getFullYear() !== y || f.getMonth() !== m || f.getDate() !== d) return null;
-  return { y, m, d };
+  return diaReal(y, m, d);
 }
 
 function mismoDia(a: Dia, b: Date): boolean {
@@ -45,9 +35,6 @@ export function diasDesde(ts: number, now: Date = new Date()): number {
       DIA_MS,
   );
 }
-
-export const FECHA_ILEGIBLE = "Escribe la fecha como día/mes/año, por ejemplo 05/03/2026.";
-export const FECHA_FUTURA = "La fecha no puede ser futura.";
 
 export type Momento = { ts: number } | { error: string };
 

@@ -2,7 +2,8 @@
 // Every sum is one pass over the movements, and whatever a stored record holds, a figure is a finite
 // number: an amount that is not a finite number counts as 0.
 import { BS_KEYS, CATS_GASTO, USD_KEYS, type Movimiento, type Saldos, type Sobre, type SobreCalc } from "./catalog";
-import { enMesActual, num } from "./format";
+import { enMesActual } from "./dias";
+import { num } from "./dinero";
 import type { AlDolar } from "./tasas";
 
 /** A calendar month: `m` 0-11. */

@@ -1,11 +1,11 @@
 import { describe, expect, it } from "vitest";
 import type { Movimiento, Saldos } from "./catalog";
-import { FECHA_FUTURA } from "./fechas";
+import { FECHA_FUTURA } from "./dias";
 import {
   ELIGE_CUENTA,
   FALTA_DESC,
   MISMA_CUENTA,
-  FECHA_ILEGIBLE,
+  FECHA_NO_SE_ENTIENDE,
   MONTO_CERO,
   TIPO_INTERNO,
   adivinarMapeo,
@@ -182,7 +182,7 @@ describe("reading the rows", () => {
 
   it.each([
     [["", "Gasto", "", "Pan", "Efectivo $", "$", "2"], "Falta la fecha."],
-    [["1 jul", "Gasto", "", "Pan", "Efectivo $", "$", "2"], FECHA_ILEGIBLE],
+    [["1 jul", "Gasto", "", "Pan", "Efectivo $", "$", "2"], FECHA_NO_SE_ENTIENDE],
     [["17/12/2026", "Gasto", "", "Pan", "Efectivo $", "$", "2"], FECHA_FUTURA],
     [["15/12/2026", "Gasto", "", " ", "Efectivo $", "$", "2"], FALTA_DESC],
     [["15/12/2026", "Gasto", "", "Pan", "Efectivo $", "$", "abc"], montoIlegible("abc")],

@@ -5,10 +5,10 @@
 // Nothing here changes data: `agregarImportados` gives the new lists, or null to change nothing.
 import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS, tiene, type CuentaKey, type Movimiento } from "./catalog";
 import { normalizar } from "./busqueda";
-import { FECHA_FUTURA, leerFecha } from "./fechas";
-import { hoy } from "./format";
+import { type Dia, diaReal, FECHA_FUTURA, hoy } from "./dias";
+import { leerFecha } from "./fechas";
 import { AJUSTE, TRANSFERENCIA, efectos, mover, tasaDeOperacion, type Cuentas } from "./movimientos";
-import { leerNumero } from "./numero";
+import { leerNumero } from "./montos";
 import { tasaUsable } from "./tasas";
 
 export const CAMPOS = [
@@ -59,7 +59,7 @@ export interface MapeoGuardado {
 }
 
 export const FALTA_FECHA = "Falta la fecha.";
-export const FECHA_ILEGIBLE = "No se entiende la fecha: escribe día/mes/año, por ejemplo 05/03/2026.";
+export const FECHA_NO_SE_ENTIENDE = "No se entiende la fecha: escribe día/mes/año, por ejemplo 05/03/2026.";
 export const FALTA_DESC = "Falta la descripción.";
 export const FALTA_MONTO = "Falta el monto.";
 export const MONTO_CERO = "El monto es 0.";
@@ -200,15 +200,14 @@ export function leerMapeoGuardado(v: unknown): MapeoGuardado | null {
 // ---- The cells ----
 
 /** A day in any of the forms read here: "16/12/2026" (and what the date field takes) or "2026-12-16". */
-export function leerDia(texto: string): { y: number; m: number; d: number } | null {
+export function leerDia(texto: string): Dia | null {
   const t = texto.trim();
   const iso = /^(\d{4})-(\d{1,2})-(\d{1,2})(?:[T ][\d:.]+Z?)?$/.exec(t);
   if (iso) {
     const y = Number(iso[1]);
     const m = Number(iso[2]) - 1;
     const d = Number(iso[3]);
-    const f = new Date(y, m, d, 12);
-    return f.getFullYear() === y && f.getMonth() === m && f.getDate() === d ? { y, m, d } : null;
+    return diaReal(y, m, d);
   }
   // A time after the day ("16/12/2026 14:30") is left aside: a movement keeps its day only.
   return leerFecha(t.replace(/\s+\d{1,2}:\d{2}(:\d{2})?$/, ""));
@@ -405,7 +404,7 @@ export function leerFilas(
     }
     const dia = leerDia(tf);
     if (!dia) {
-      rechazar(FECHA_ILEGIBLE);
+      rechazar(FECHA_NO_SE_ENTIENDE);
       continue;
     }
     const mediodia = new Date(dia.y, dia.m, dia.d, 12).getTime();

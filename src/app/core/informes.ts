@@ -7,8 +7,9 @@
 // tasas.ts), or every one at today's rate when asked. Transfers and adjustments are neither income
 // nor spending, but they do move balances, so the rebuilt balances take them into account.
 import { CUENTAS, tiene, type Movimiento, type Saldos, type Sobre } from "./catalog";
+import { dos } from "./dias";
 import { compararCategorias, montoUSD, type Mes, type SinSobre } from "./figuras";
-import { num } from "./format";
+import { num } from "./dinero";
 import { efectos } from "./movimientos";
 import { alDolar, inicioDeHoy, inicioDia, tasaEn, type AlDolar, type TasaDia, type TasaEn } from "./tasas";
 
@@ -383,6 +384,6 @@ export function informe(e: Entradas): Informe {
 /** The first and last day of a month as the Movements filter takes them: "01/03/2026", "31/03/2026". */
 export function diasDelMes(mes: Mes): { desde: string; hasta: string } {
   const ultimo = new Date(mes.y, mes.m + 1, 0).getDate();
-  const mm = String(mes.m + 1).padStart(2, "0");
+  const mm = dos(mes.m + 1);
   return { desde: `01/${mm}/${mes.y}`, hasta: `${ultimo}/${mm}/${mes.y}` };
 }

@@ -1,6 +1,6 @@
 // The movements list by calendar month, newest first, each month with its income, spending and balance.
 import type { Movimiento } from "./catalog";
-import { num } from "./format";
+import { num } from "./dinero";
 
 /** A month as one number (year * 12 + month, local time); SIN_FECHA for a movement without a day. */
 export type ClaveMes = number;

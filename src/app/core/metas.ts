@@ -1,8 +1,7 @@
 // The user's own goals: add, change, take money out, delete. The emergency fund (the goal whose
 // `fija` is true) can be renamed, but not deleted, and its target is always the computed one.
 import type { Meta } from "./catalog";
-import { sumar } from "./dinero";
-import { num } from "./format";
+import { sumar, num } from "./dinero";
 
 export interface CamposMeta {
   name: string;

@@ -1,9 +1,8 @@
 // What a movement does to the balances, and the list operations that keep the balances in step:
 // add, edit and delete, transfers between accounts and balance adjustments.
 import { CUENTAS, tiene, type CuentaKey, type Movimiento, type Saldos } from "./catalog";
-import { aCentimo, centimos, sumar } from "./dinero";
-import { fmt, num } from "./format";
-import { leerNumero } from "./numero";
+import { aCentimo, centimos, sumar, num } from "./dinero";
+import { fmt, leerNumero } from "./montos";
 import { tasaUsable } from "./tasas";
 
 /** A movement between two of the user's accounts: neither income nor spending. */

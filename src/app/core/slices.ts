@@ -66,7 +66,8 @@ export const SLICES = {
   sobres: lista("los sobres", D_SOBRES),
   metas: lista("las metas", D_METAS),
   vales: lista("los vales", D_VALES),
-  // Earlier versions kept no history: none stored is an empty one, and every figure is as before.
+  // Earlier versions kept no history: none stored is an empty one, so their data keeps computing the
+  // same figures (every movement in Bs at the one hand-set rate).
   tasas: slice<TasaDia[]>({
     forma: "lista",
     sujeto: "el historial de tasas",

@@ -1,10 +1,9 @@
 import type { Movimiento } from "./catalog";
+import { FECHA_FUTURA, FECHA_ILEGIBLE } from "./dias";
 import { calcSobres, sumarMeses, totalesMes } from "./figuras";
 import {
   alDolar,
   aplicarImportacion,
-  DIA_FUTURO,
-  DIA_INVALIDO,
   DIA_REPETIDO,
   filasHistorial,
   leerDiaYTasa,
@@ -199,9 +198,9 @@ describe("a typed day and rate", () => {
   it.each([
     ["15/12/2026", "36,50", { ok: { fecha: "2026-12-15", tasa: 36.5 } }],
     ["16/12/2026", "1.234,5", { ok: { fecha: "2026-12-16", tasa: 1234.5 } }],
-    ["17/12/2026", "36", { error: DIA_FUTURO }],
-    ["31/02/2026", "36", { error: DIA_INVALIDO }],
-    ["ayer", "36", { error: DIA_INVALIDO }],
+    ["17/12/2026", "36", { error: FECHA_FUTURA }],
+    ["31/02/2026", "36", { error: FECHA_ILEGIBLE }],
+    ["ayer", "36", { error: FECHA_ILEGIBLE }],
     ["15/12/2026", "0", { error: TASA_INVALIDA }],
     ["15/12/2026", "-3", { error: TASA_INVALIDA }],
     ["15/12/2026", "abc", { error: TASA_INVALIDA }],
@@ -241,10 +240,10 @@ describe("importing a pasted list", () => {
     expect(imp.iguales).toEqual([{ fecha: "2026-12-01", tasa: 60 }]);
     expect(imp.rechazos.map((r) => [r.linea, r.motivo])).toEqual([
       [7, DIA_REPETIDO],
-      [8, DIA_FUTURO],
+      [8, FECHA_FUTURA],
       [9, TASA_INVALIDA],
       [10, TASA_INVALIDA],
-      [11, DIA_INVALIDO],
+      [11, FECHA_ILEGIBLE],
       [12, expect.stringContaining("No se entiende la línea")],
     ]);
     expect(aplicarImportacion(HISTORIAL, imp).map((e) => `${e.fecha}=${e.tasa}`)).toEqual([

@@ -8,9 +8,10 @@
 // previous version copied into the movement stands, and without one today's rate does: data of
 // earlier versions carries no rate and has no history, so it is valued at today's rate as it always was.
 import type { Movimiento } from "./catalog";
+import { diaReal, dos, FECHA_FUTURA, FECHA_ILEGIBLE } from "./dias";
 import { leerFecha } from "./fechas";
-import { fmtEntero, num } from "./format";
-import { escribirNumero, leerNumero } from "./numero";
+import { fmtEntero, escribirNumero, leerNumero } from "./montos";
+import { num } from "./dinero";
 
 export interface TasaDia {
   /** The calendar day, "2026-12-16". */
@@ -28,10 +29,6 @@ export function tasaUsable(x: unknown): x is number {
   return typeof x === "number" && x >= TASA_MIN && x <= TASA_MAX;
 }
 
-function dos(n: number): string {
-  return n < 10 ? "0" + n : String(n);
-}
-
 /** The day of `d` as the history keys it: "2026-12-16". */
 export function claveDia(d: Date): string {
   return `${d.getFullYear()}-${dos(d.getMonth() + 1)}-${dos(d.getDate())}`;
@@ -46,9 +43,7 @@ export function inicioDia(fecha: string): number | null {
   const y = Number(p[1]);
   const m = Number(p[2]) - 1;
   const d = Number(p[3]);
-  const f = new Date(y, m, d);
-  if (f.getFullYear() !== y || f.getMonth() !== m || f.getDate() !== d) return null;
-  return f.getTime();
+  return diaReal(y, m, d) ? new Date(y, m, d).getTime() : null;
 }
 
 /** The key as es-VE writes the day: "16/12/2026". */
@@ -255,8 +250,6 @@ export function filasHistorial(historial: TasaDia[]): FilaHistorial[] {
 
 // Rates beyond 0,0001 to 10¹² (a 1e308 typed by mistake) are refused with it too.
 export const TASA_INVALIDA = "Escribe una tasa mayor que 0, por ejemplo 36,50.";
-export const DIA_INVALIDO = "Escribe la fecha como día/mes/año, por ejemplo 05/03/2026.";
-export const DIA_FUTURO = "La fecha no puede ser futura.";
 export const DIA_REPETIDO = "Ese día ya aparece antes en la lista.";
 export const LINEA_INVALIDA = "No se entiende la línea: escribe la fecha y la tasa, por ejemplo 05/03/2026;36,50.";
 
@@ -265,9 +258,9 @@ export type Leido = { ok: TasaDia } | { error: string };
 /** A typed day and rate, checked against the clock: no later day, a rate above 0. */
 export function leerDiaYTasa(textoFecha: string, textoTasa: string, now: Date = new Date()): Leido {
   const f = leerFecha(textoFecha);
-  if (!f) return { error: DIA_INVALIDO };
+  if (!f) return { error: FECHA_ILEGIBLE };
   const fecha = claveDia(new Date(f.y, f.m, f.d));
-  if (fecha > claveDia(now)) return { error: DIA_FUTURO };
+  if (fecha > claveDia(now)) return { error: FECHA_FUTURA };
   const tasa = leerNumero(textoTasa);
   if (!tasaUsable(tasa)) return { error: TASA_INVALIDA };
   return { ok: { fecha, tasa } };

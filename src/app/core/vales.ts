@@ -1,9 +1,8 @@
 // The user's own IOUs: add, edit, partial payments. An IOU written here keeps its date (`ts`), from
 // which its age is counted on the calendar; IOUs stored without one keep their stored `dias`.
 import type { Vale } from "./catalog";
-import { centimos, sumar } from "./dinero";
+import { centimos, sumar, num } from "./dinero";
 import { diasDesde } from "./fechas";
-import { num } from "./format";
 import { siguienteId } from "./metas";
 
 export interface CamposVale {

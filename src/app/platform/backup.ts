@@ -13,14 +13,14 @@ import {
   markedBackupName,
   sameDataKey,
 } from "../core/backupFormat";
-import { problemaDeCopia } from "../core/copiaValida";
+import { problemaDeBackup } from "../core/backupValido";
 import { esEjemplo } from "../core/ejemplo";
-import { AVISO_COPIA, avisarCopias, decirAviso } from "./backupAvisos";
+import { AVISO_BACKUP, avisarBackups, decirAviso } from "./backupAvisos";
 import { host, invocar, type HostCore } from "./host";
 import { storeHost } from "./storeHost";
 
 export const BACKUP_DELAY_MS = 4000;
-export { AVISO_COPIA, avisoCopia, oirAvisoCopia, oirCopias } from "./backupAvisos";
+export { AVISO_BACKUP, avisoBackup, oirAvisoBackup, oirBackups } from "./backupAvisos";
 
 let _bkTimer: ReturnType<typeof setTimeout> | null = null;
 /**
@@ -139,7 +139,7 @@ async function hostBackup(h: HostCore, siCambio: boolean, porque?: Motivo): Prom
     const escrito = await invocar(h, "store_backup", porque ? { ...args, motivo: porque } : args);
     if (typeof escrito !== "string") return { omitida: true };
     _ultimaFirma = null;
-    avisarCopias();
+    avisarBackups();
     return { name: escrito };
   } catch (e) {
     return { error: motivo(e) };
@@ -149,15 +149,15 @@ async function hostBackup(h: HostCore, siCambio: boolean, porque?: Motivo): Prom
 async function escribir(h: HostCore, name: string, contents: string, f: string): Promise<Intento> {
   const escrito = await invocar(h, "backup_write", { name, contents });
   _ultimaFirma = f;
-  avisarCopias();
+  avisarBackups();
   return { name: typeof escrito === "string" ? escrito : name };
 }
 
 // ---- A backup that fails is told, and tried again until one works ----
 
-/** The first retry's wait; each failure doubles it, up to REINTENTO_COPIA_MAX_MS. */
-export const REINTENTO_COPIA_MS = 5000;
-export const REINTENTO_COPIA_MAX_MS = 60000;
+/** The first retry's wait; each failure doubles it, up to REINTENTO_BACKUP_MAX_MS. */
+export const REINTENTO_BACKUP_MS = 5000;
+export const REINTENTO_BACKUP_MAX_MS = 60000;
 
 let _fallos = 0;
 let _reintento: ReturnType<typeof setTimeout> | null = null;
@@ -177,9 +177,9 @@ function contar(r: Intento, fallo: "callar" | "avisar" = "callar"): Intento {
   // Whoever asked for this one tells of its failure itself ("Respaldar ahora", a restore).
   if (fallo === "callar") return r;
   _fallos++;
-  decirAviso(AVISO_COPIA + r.error);
+  decirAviso(AVISO_BACKUP + r.error);
   if (_reintento === null) {
-    const espera = Math.min(REINTENTO_COPIA_MAX_MS, REINTENTO_COPIA_MS * 2 ** Math.min(_fallos - 1, 10));
+    const espera = Math.min(REINTENTO_BACKUP_MAX_MS, REINTENTO_BACKUP_MS * 2 ** Math.min(_fallos - 1, 10));
     _reintento = setTimeout(() => {
       _reintento = null;
       void backupIfChanged();
@@ -215,9 +215,9 @@ export function datosDeEjemplo(): boolean {
  * With the example data on the page: true when the folder holds backups, so that a backup of it would
  * be no one's and would push a copy of the person's data out of the rotation.
  */
-async function ejemploSobreCopias(h: HostCore): Promise<boolean> {
+async function ejemploSobreBackups(h: HostCore): Promise<boolean> {
   try {
-    const lista = nombresDeCopias(await invocar(h, "backup_list"));
+    const lista = nombresDeBackups(await invocar(h, "backup_list"));
     return lista === null || lista.some(isStampedName);
   } catch {
     // Unknown: the example data is worth nothing, so it is not written.
@@ -240,7 +240,7 @@ async function intentoSiCambio(h: HostCore): Promise<Intento> {
   // A restore replaced the data and the page is going: what it still shows was backed up before.
   // Or the stored data could not be read, and the page shows the example data: nothing to keep.
   if (db?.congeladoAhora() || db?.sinDatos()) return { omitida: true };
-  if (datosDeEjemplo() && (await ejemploSobreCopias(h))) return { omitida: true };
+  if (datosDeEjemplo() && (await ejemploSobreBackups(h))) return { omitida: true };
   // With the database the host compares it with the newest backup, without the page reading either.
   if (db && (await db.alDia())) return hostBackup(h, true);
   // The database is behind the page (a commit failed): a backup the host made lacks the page's
@@ -258,7 +258,7 @@ async function intentoSiCambio(h: HostCore): Promise<Intento> {
 /** The data of the newest stamped backup on disk, or null when there is none or it cannot be read. */
 async function firmaDeLaUltima(h: HostCore): Promise<string | null> {
   try {
-    const lista = nombresDeCopias(await invocar(h, "backup_list"));
+    const lista = nombresDeBackups(await invocar(h, "backup_list"));
     const ultima = lista?.sort().reverse().find(isStampedName);
     if (!ultima) return null;
     const data = backupData(JSON.parse(String(await invocar(h, "backup_read", { name: ultima }))));
@@ -283,7 +283,7 @@ export async function backupBefore(porque: Motivo): Promise<string | null> {
 }
 
 /** The backup names of a listing; null when the listing is not a list of names. */
-function nombresDeCopias(res: unknown): string[] | null {
+function nombresDeBackups(res: unknown): string[] | null {
   if (res === null || res === undefined || res === "") return [];
   if (!Array.isArray(res) || !res.every((n) => typeof n === "string")) return null;
   return (res as string[]).filter((n) => n.startsWith(BACKUP_NAME_PREFIX));
@@ -303,13 +303,13 @@ export function scheduleBackup(): void {
 export async function listBackups(): Promise<string[]> {
   const h = host();
   if (!h) return [];
-  const lista = nombresDeCopias(await invocar(h, "backup_list"));
+  const lista = nombresDeBackups(await invocar(h, "backup_list"));
   if (lista === null) throw new Error("listado de copias ilegible");
   return lista.sort().reverse();
 }
 
-export const NO_SE_LEYO = "No se pudo leer la copia";
-export const SIN_COPIA_PREVIA = "No se pudo guardar una copia de tus datos actuales, así que no se restauró nada.";
+export const NO_SE_LEYO_BACKUP = "No se pudo leer la copia";
+export const SIN_BACKUP_PREVIO = "No se pudo guardar una copia de tus datos actuales, así que no se restauró nada.";
 export const RECHAZADA = "No se pudo restaurar la copia: el almacenamiento la rechazó";
 export const YA_NO_ESTA =
   "Esa copia ya no está en la carpeta de copias (se borró o se movió), así que no se restauró nada. Elige otra de la lista.";
@@ -335,12 +335,12 @@ const fraseOMotivo = (texto: string, motivo: unknown) =>
  * copy); then the copy's entries. With the host's database all of that is one command: the copy never
  * crosses the bridge. The caller reloads the page after `antes`.
  */
-export async function restaurarCopia(name: string): Promise<Restauracion> {
+export async function restaurarBackup(name: string): Promise<Restauracion> {
   const h = host();
-  if (!h) return { error: NO_SE_LEYO };
+  if (!h) return { error: NO_SE_LEYO_BACKUP };
   const r = await restaurarDeLaCarpeta(h, name);
   // Whatever happened, the folder may hold other files now: the list follows it.
-  avisarCopias();
+  avisarBackups();
   if ("error" in r && (await yaNoEsta(name))) return { error: YA_NO_ESTA };
   return r;
 }
@@ -365,7 +365,7 @@ async function restaurarDeLaCarpeta(h: HostCore, name: string): Promise<Restaura
       antes = await invocar(h, "store_restore", { name, ...antesDe });
     } catch (e) {
       db.soltar();
-      return { error: fraseOMotivo(NO_SE_LEYO, e) };
+      return { error: fraseOMotivo(NO_SE_LEYO_BACKUP, e) };
     }
     _ultimaFirma = null;
     return { antes: typeof antes === "string" ? antes : "" };
@@ -373,10 +373,10 @@ async function restaurarDeLaCarpeta(h: HostCore, name: string): Promise<Restaura
   let copia: unknown;
   try {
     const txt = await invocar(h, "backup_read", { name });
-    if (typeof txt !== "string") return { error: NO_SE_LEYO };
+    if (typeof txt !== "string") return { error: NO_SE_LEYO_BACKUP };
     copia = JSON.parse(txt);
   } catch (e) {
-    return { error: e instanceof SyntaxError ? NO_SE_LEYO : conMotivo(NO_SE_LEYO, e) };
+    return { error: e instanceof SyntaxError ? NO_SE_LEYO_BACKUP : conMotivo(NO_SE_LEYO_BACKUP, e) };
   }
   return restaurarElegida(copia);
 }
@@ -386,10 +386,10 @@ async function restaurarDeLaCarpeta(h: HostCore, name: string): Promise<Restaura
  * backup of the data of before, then its entries.
  */
 export async function restaurarElegida(copia: unknown): Promise<Restauracion> {
-  const problema = problemaDeCopia(copia);
+  const problema = problemaDeBackup(copia);
   if (problema !== null) return { error: conMotivo("No se pudo restaurar la copia", problema) };
   const antes = await backupBefore("restaurar");
-  if (antes === null) return { error: SIN_COPIA_PREVIA };
+  if (antes === null) return { error: SIN_BACKUP_PREVIO };
   const puesta = await restaurarDatos(copia).catch((e: unknown) => (typeof e === "string" ? e : false));
   if (puesta === true) return { antes };
   return { error: typeof puesta === "string" ? fraseOMotivo("No se pudo restaurar la copia", puesta) : RECHAZADA };

@@ -2,31 +2,31 @@
 // failed (shown on every screen until one works), and the news that the backups folder changed (the
 // panel lists it again). Kept by backup.ts; followed by App and the panel.
 
-export const AVISO_COPIA =
+export const AVISO_BACKUP =
   "⚠️ No se pudo hacer la copia de seguridad de tus datos. Se vuelve a intentar sola; mientras tanto, tus datos siguen en la app. Motivo: ";
 
 let _aviso = "";
 const _oyentesAviso = new Set<(aviso: string) => void>();
-const _oyentesCopias = new Set<() => void>();
+const _oyentesBackups = new Set<() => void>();
 
 /** The notice of a failed backup ("" while backups work). */
-export function avisoCopia(): string {
+export function avisoBackup(): string {
   return _aviso;
 }
 
-export function oirAvisoCopia(o: (aviso: string) => void): () => void {
+export function oirAvisoBackup(o: (aviso: string) => void): () => void {
   _oyentesAviso.add(o);
   return () => _oyentesAviso.delete(o);
 }
 
 /** Told whenever the backups folder may hold other files: a backup written, one deleted, a restore. */
-export function oirCopias(o: () => void): () => void {
-  _oyentesCopias.add(o);
-  return () => _oyentesCopias.delete(o);
+export function oirBackups(o: () => void): () => void {
+  _oyentesBackups.add(o);
+  return () => _oyentesBackups.delete(o);
 }
 
-export function avisarCopias(): void {
-  for (const o of _oyentesCopias) o();
+export function avisarBackups(): void {
+  for (const o of _oyentesBackups) o();
 }
 
 export function decirAviso(aviso: string): void {

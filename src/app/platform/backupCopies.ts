@@ -9,13 +9,13 @@ import { host, invocar } from "./host";
 import { storeHost } from "./storeHost";
 
 /** The figures that tell one backup from another. */
-export interface ResumenCopia {
+export interface ResumenBackup {
   movimientos: number;
   /** Every balance in dollars, bolívares at the backup's own rate. */
   totalUSD: number;
 }
 
-const resumenes = new Map<string, Promise<ResumenCopia | null>>();
+const resumenes = new Map<string, Promise<ResumenBackup | null>>();
 
 function leer(data: Record<string, unknown>, key: string): unknown {
   const v = data[key];
@@ -28,7 +28,7 @@ function leer(data: Record<string, unknown>, key: string): unknown {
 }
 
 /** The summary from the stored texts of the movements' count, the balances and the rate. */
-function resumen(movimientos: number, saldosTexto: unknown, tasaTexto: unknown): ResumenCopia {
+function resumen(movimientos: number, saldosTexto: unknown, tasaTexto: unknown): ResumenBackup {
   const d = { s: saldosTexto, t: tasaTexto };
   const saldos = leer(d, "s");
   const tasa = leer(d, "t");
@@ -39,7 +39,7 @@ function resumen(movimientos: number, saldosTexto: unknown, tasaTexto: unknown):
 }
 
 /** The summary of a parsed backup file; null when it is no backup of ours (no "data" object). */
-export function resumirCopia(copia: unknown): ResumenCopia | null {
+export function resumirBackup(copia: unknown): ResumenBackup | null {
   const d = backupData(copia);
   if (!d) return null;
   const movs = leer(d, "kivoFin_movs");
@@ -51,7 +51,7 @@ export function resumirCopia(copia: unknown): ResumenCopia | null {
  * but by a save within the same second). The host reads the file and answers only the few figures,
  * so a large backup does not cross the bridge. Null when it cannot be read.
  */
-export function resumenDeCopia(name: string): Promise<ResumenCopia | null> {
+export function resumenDeBackup(name: string): Promise<ResumenBackup | null> {
   const h = host();
   if (!h) return Promise.resolve(null);
   let r = resumenes.get(name);
@@ -85,9 +85,9 @@ export async function exportarCopia(): Promise<boolean> {
 }
 
 /** A backup file the person chose, parsed, with what it holds. */
-export interface CopiaElegida {
+export interface BackupElegido {
   copia: unknown;
-  resumen: ResumenCopia;
+  resumen: ResumenBackup;
   /** The moment it was made, from its "ts"; null when it has none. */
   ts: number | null;
 }
@@ -96,7 +96,7 @@ export interface CopiaElegida {
  * Asks for a backup file and reads it. Null when the person cancelled; rejects with a text to show
  * when the file cannot be read or is not a backup of this app.
  */
-export async function elegirCopia(): Promise<CopiaElegida | null> {
+export async function elegirCopia(): Promise<BackupElegido | null> {
   const h = host();
   if (!h) return null;
   const txt = await invocar(h, "backup_import");
@@ -107,7 +107,7 @@ export async function elegirCopia(): Promise<CopiaElegida | null> {
   } catch {
     throw "Ese archivo no es una copia de KIVO";
   }
-  const resumen = resumirCopia(copia);
+  const resumen = resumirBackup(copia);
   if (!resumen || (copia as { app?: unknown }).app !== BACKUP_APP) throw "Ese archivo no es una copia de KIVO";
   const ts = (copia as { ts?: unknown }).ts;
   return { copia, resumen, ts: typeof ts === "number" && Number.isFinite(ts) ? ts : null };
@@ -137,7 +137,7 @@ export async function ofertaDeInicio(): Promise<OfertaDeInicio | null> {
     name = "";
   }
   if (name === "" && apartado === "") return null;
-  const r = name === "" ? null : await resumenDeCopia(name);
+  const r = name === "" ? null : await resumenDeBackup(name);
   return { name, movimientos: r ? r.movimientos : null, apartado };
 }
 

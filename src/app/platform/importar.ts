@@ -3,6 +3,7 @@
 // its own (vendor/papaparse.js) added to the page on first use, so the start-up script stays as it was.
 import type PapaT from "papaparse";
 import { LARGO_MAXIMO } from "../core/importar";
+import { cargarVendor } from "../core/vendor";
 import { host, invocar } from "./host";
 
 type Papa = typeof PapaT;
@@ -11,29 +12,13 @@ type Papa = typeof PapaT;
 export const TEXTO_MAXIMO = 32 * 1024 * 1024;
 export const DEMASIADO_GRANDE = "El archivo es demasiado grande (más de 32 MiB): elige un archivo CSV.";
 export const NO_ES_TEXTO = "El archivo no es de texto: elige un archivo CSV.";
-export const NO_SE_LEYO = "No se pudo leer el archivo.";
+export const NO_SE_LEYO_ARCHIVO = "No se pudo leer el archivo.";
 
 export type Lectura = { filas: string[][] } | { error: string } | null;
 
-let carga: Promise<Papa> | null = null;
-
 /** papaparse, loaded once on first use. */
 export function cargarPapa(): Promise<Papa> {
-  const w = window as unknown as { Papa?: Papa };
-  if (w.Papa) return Promise.resolve(w.Papa);
-  if (!carga) {
-    carga = new Promise<Papa>((ok, mal) => {
-      const s = document.createElement("script");
-      s.src = "./vendor/papaparse.js";
-      s.onload = () => (w.Papa ? ok(w.Papa) : mal(new Error("papaparse")));
-      s.onerror = () => {
-        carga = null;
-        mal(new Error("papaparse"));
-      };
-      document.head.appendChild(s);
-    });
-  }
-  return carga;
+  return cargarVendor<Papa>("./vendor/papaparse.js", "Papa");
 }
 
 /**
@@ -179,7 +164,7 @@ function elegirEnNavegador(): Promise<string | null> {
       if (f.size > TEXTO_MAXIMO) return mal(DEMASIADO_GRANDE);
       f.arrayBuffer().then(
         (b) => ok(decodificar(b)),
-        () => mal(NO_SE_LEYO),
+        () => mal(NO_SE_LEYO_ARCHIVO),
       );
     });
     document.body.appendChild(input);
@@ -197,7 +182,7 @@ export async function abrirCsv(avance?: (hecho: number) => void): Promise<Lectur
   try {
     return { filas: await partirPorPartes(await cargarPapa(), t.texto, avance) };
   } catch {
-    return { error: NO_SE_LEYO };
+    return { error: NO_SE_LEYO_ARCHIVO };
   }
 }
 
@@ -212,10 +197,10 @@ export async function abrirTexto(): Promise<{ texto: string } | { error: string 
   try {
     texto = h ? await invocar(h, "text_import") : await elegirEnNavegador();
   } catch (e) {
-    return { error: typeof e === "string" && e !== "" ? e : NO_SE_LEYO };
+    return { error: typeof e === "string" && e !== "" ? e : NO_SE_LEYO_ARCHIVO };
   }
   if (texto === null || texto === undefined) return null;
-  if (typeof texto !== "string") return { error: NO_SE_LEYO };
+  if (typeof texto !== "string") return { error: NO_SE_LEYO_ARCHIVO };
   if (texto.includes("\0")) return { error: NO_ES_TEXTO };
   return { texto };
 }

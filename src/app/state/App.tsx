@@ -3,14 +3,14 @@
 import React, { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { asesorar } from "../core/advisor";
 import { TASA_INICIAL, type CuentaKey, type Movimiento } from "../core/catalog";
-import { hoy } from "../core/format";
+import { hoy } from "../core/dias";
 import type { CamposMeta } from "../core/metas";
 import type { CamposVale } from "../core/vales";
 import { gastoReferencia, mesDe, patrimonio, repartoSobres, totalesMes, type Mes } from "../core/figuras";
 import { alDolar, claveDia, inicioDia, tasaEn, tasaGuardada, type TasaDia } from "../core/tasas";
 import { CABECERA, escritorCsv } from "../core/csv";
 import { guardarTexto, lineasPorPartes } from "../platform/exportar";
-import { avisoCopia, hayHost, backupBefore, oirAvisoCopia, restaurarCopia } from "../platform/backup";
+import { avisoBackup, hayHost, backupBefore, oirAvisoBackup, restaurarBackup } from "../platform/backup";
 import { ofertaDeInicio } from "../platform/backupCopies";
 import { imprimirPagina } from "../platform/imprimir";
 import { abrirCsv, abrirTexto } from "../platform/importar";
@@ -29,7 +29,7 @@ import { Sobres } from "../screens/sobres/Sobres";
 import { Vales } from "../screens/vales/Vales";
 import { AvisoGuardado } from "../ui/AvisoGuardado";
 import { AvisoTasa } from "../ui/AvisoTasa";
-import { OfertaCopia, type Oferta } from "../ui/OfertaCopia";
+import { OfertaBackup, type Oferta } from "../ui/OfertaBackup";
 import { avisoRestaurada } from "../screens/ajustes/RespaldoDisco";
 import { Deshacer } from "../ui/Deshacer";
 import { Frame } from "../ui/Frame";
@@ -43,11 +43,11 @@ import type { Filtro } from "../core/busqueda";
 export type { Datos } from "./reducir";
 
 export const DESKTOP_MIN = 860;
-export const CONFIRMA_RESET = "¿Seguro? Se borran todos los datos de este teléfono.";
+export const CONFIRMA_RESET = "¿Seguro? Se borran todos los datos de este equipo.";
 export const CSV_GUARDADO = "Archivo CSV guardado \u2713";
 export const CSV_NO_GUARDADO = "No se pudo guardar el archivo CSV.";
 export const NO_IMPRESO = "No se pudo imprimir.";
-export const SIN_COPIA_RESET = "No se pudo guardar una copia de tus datos actuales, así que no se borró nada.";
+export const SIN_BACKUP_RESET = "No se pudo guardar una copia de tus datos actuales, así que no se borró nada.";
 
 /** The slice that remembers an import's columns for the next one: a preference, never undone. */
 export const SLICE_MAPEO = "columnasCsv" satisfies NombreSlice;
@@ -94,8 +94,8 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
     leerSlice(SLICE_MAPEO, store.get(SLICE_MAPEO, null)),
   );
   useEffect(() => oirAvisoGuardado(setAviso), []);
-  const [avisoDeCopia, setAvisoDeCopia] = useState(avisoCopia);
-  useEffect(() => oirAvisoCopia(setAvisoDeCopia), []);
+  const [avisoDeBackup, setAvisoDeBackup] = useState(avisoBackup);
+  useEffect(() => oirAvisoBackup(setAvisoDeBackup), []);
   const [oferta, setOferta] = useState<Oferta | null>(null);
   const datosIniciales = useRef(d);
 
@@ -160,7 +160,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
   });
   // The first screen is drawn still, before its first paint: its entry animations are finished at
   // once (the window is settled as soon as it is drawn) and the stored theme is on the document, so
-  // no colour transition runs either. Every later screen rises as before.
+  // no colour transition runs either. Every later screen still rises with its entry animation.
   useLayoutEffect(() => {
     document.documentElement.setAttribute("data-theme", actual.current.d.theme);
     for (const a of document.getAnimations?.() ?? []) {
@@ -278,7 +278,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
         if (!hayHost()) return dispatch({ t: "reset" });
         void backupBefore("borrar").then((antes) => {
           if (antes !== null) dispatch({ t: "reset" });
-          else window.alert(SIN_COPIA_RESET);
+          else window.alert(SIN_BACKUP_RESET);
         });
       },
       setTasa: (x: number, edicion?: number) => dispatch({ t: "setTasa", x, edicion, hoy: claveDia(new Date()) }),
@@ -435,7 +435,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
   const ofertaVisible = oferta !== null && (sinCambios || oferta.apartado !== "") ? oferta : null;
   const restaurarOferta = async (): Promise<string> => {
     if (!ofertaVisible) return "";
-    const r = await restaurarCopia(ofertaVisible.name);
+    const r = await restaurarBackup(ofertaVisible.name);
     if ("error" in r) return r.error;
     window.alert(avisoRestaurada(r.antes));
     recargar();
@@ -444,7 +444,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
 
   return (
     <>
-      <AvisoGuardado texto={aviso} copia={avisoDeCopia} />
+      <AvisoGuardado texto={aviso} copia={avisoDeBackup} />
       {impresion > 0 && (
         <Impreso
           movs={movs}
@@ -477,15 +477,10 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
       >
         {avisoTasa !== null && <AvisoTasa texto={avisoTasa} cerrar={() => setAvisoTasa(null)} />}
         {ofertaVisible && (
-          <OfertaCopia oferta={ofertaVisible} restaurar={restaurarOferta} descartar={() => setOferta(null)} />
+          <OfertaBackup oferta={ofertaVisible} restaurar={restaurarOferta} descartar={() => setOferta(null)} />
         )}
         {pantalla}
-        <Deshacer
-          cambio={estado.cambio}
-          deshacer={acciones.deshacer}
-          olvidar={acciones.olvidar}
-          isDesktop={isDesktop}
-        />
+        <Deshacer undo={estado.undo} deshacer={acciones.deshacer} olvidar={acciones.olvidar} isDesktop={isDesktop} />
       </Frame>
     </>
   );

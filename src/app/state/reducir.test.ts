@@ -510,16 +510,16 @@ describe("the dollars of a bolívar movement", () => {
     ]);
     const e0 = estadoInicial(d0);
     const e1 = reducirConDeshacer(e0, { t: "tasaDia", fecha: "2026-12-01", tasa: 40, hoy });
-    expect(e1.cambio?.texto).toBe("Tasa del día guardada · Cambia el valor en $ de 2 movimientos");
+    expect(e1.undo?.texto).toBe("Tasa del día guardada · Cambia el valor en $ de 2 movimientos");
     const e2 = reducirConDeshacer(e1, { t: "deshacer" });
     expect(e2.d.tasas).toBe(d0.tasas);
     expect(enDolares(e2.d, 1)).toBe(100);
     const e3 = reducirConDeshacer(e0, { t: "quitarTasaDia", fecha: "2026-12-01", hoy });
-    expect(e3.cambio?.texto).toBe("Tasa del día eliminada · Cambia el valor en $ de 2 movimientos");
+    expect(e3.undo?.texto).toBe("Tasa del día eliminada · Cambia el valor en $ de 2 movimientos");
     const e4 = reducirConDeshacer(e0, { t: "tasaDia", fecha: "2026-11-01", tasa: 30, hoy });
-    expect(e4.cambio?.texto).toBe("Tasa del día guardada · Cambia el valor en $ de 1 movimiento");
+    expect(e4.undo?.texto).toBe("Tasa del día guardada · Cambia el valor en $ de 1 movimiento");
     const e5 = reducirConDeshacer(e0, { t: "tasaDia", fecha: "2026-12-12", tasa: 70, hoy });
-    expect(e5.cambio?.texto).toBe("Tasa del día guardada · Ningún movimiento cambia de valor en $");
+    expect(e5.undo?.texto).toBe("Tasa del día guardada · Ningún movimiento cambia de valor en $");
   });
 });
 
@@ -548,7 +548,7 @@ describe("an import of movements", () => {
       ["Quincena", 200, undefined, undefined],
     ]);
     expect(e1.d.saldos).toEqual({ ...e0.d.saldos, pm: 199.99, efectivo: e0.d.saldos.efectivo + 200 });
-    expect(e1.cambio?.texto).toBe("Movimientos importados");
+    expect(e1.undo?.texto).toBe("Movimientos importados");
     const e2 = reducirConDeshacer(e1, { t: "deshacer" });
     expect(e2.d.movs).toBe(e0.d.movs);
     expect(e2.d.saldos).toBe(e0.d.saldos);
@@ -626,7 +626,7 @@ describe("the message of a movement that overdraws an account", () => {
       "Saldo ajustado",
     ],
   ] as [string, Accion, string][])("%s", (_, a, texto) => {
-    expect(reducirConDeshacer(estadoInicial(semilla()), a).cambio?.texto).toBe(texto);
+    expect(reducirConDeshacer(estadoInicial(semilla()), a).undo?.texto).toBe(texto);
   });
 });
 
@@ -689,23 +689,23 @@ describe("undo", () => {
     const e0 = estadoInicial(semilla());
     const e1 = hacer(e0, a);
     expect(e1.d).not.toEqual(e0.d);
-    expect(e1.cambio?.texto).toEqual(expect.any(String));
+    expect(e1.undo?.texto).toEqual(expect.any(String));
     const e2 = hacer(e1, { t: "toggleTheme" });
-    expect(e2.cambio).toBe(e1.cambio); // the theme is no change of data and keeps the message
+    expect(e2.undo).toBe(e1.undo); // the theme is no change of data and keeps the message
     const e3 = reducirConDeshacer(e2, { t: "deshacer" });
     // Each slice is the very value it was, so only the changed ones are written again.
     for (const k of ["tasa", "saldos", "movs", "sobres", "metas", "vales"] as const) expect(e3.d[k]).toBe(e0.d[k]);
     expect(e3.d.theme).toBe("light");
-    expect(e3.cambio).toBeNull();
+    expect(e3.undo).toBeNull();
     expect(reducirConDeshacer(e3, { t: "deshacer" })).toBe(e3);
   });
 
   it("undoes only the last change, and a timed-out message forgets only itself", () => {
     const e1 = hacer(estadoInicial(semilla()), { t: "abonar", id: 2, v: 5 });
     const e2 = hacer(e1, { t: "abonar", id: 2, v: 7 });
-    expect(reducirConDeshacer(e2, { t: "olvidar", n: e1.cambio!.n })).toBe(e2);
+    expect(reducirConDeshacer(e2, { t: "olvidar", n: e1.undo!.n })).toBe(e2);
     expect(reducirConDeshacer(e2, { t: "deshacer" }).d.metas[1].saved).toBe(85);
-    expect(reducirConDeshacer(e2, { t: "olvidar", n: e2.cambio!.n }).cambio).toBeNull();
+    expect(reducirConDeshacer(e2, { t: "olvidar", n: e2.undo!.n }).undo).toBeNull();
   });
 
   it.each<[string, (x: number, edicion?: number) => Accion, (d: Datos) => number, number]>([

@@ -1,7 +1,6 @@
 // The actions on the user's data, as one pure reducer, and the undo of the last change.
 import { CATS_GASTO, D_SOBRES, tiene, type CuentaKey, type Movimiento } from "../core/catalog";
-import { num } from "../core/format";
-import { aCentimo, sumar } from "../core/dinero";
+import { num, aCentimo, sumar } from "../core/dinero";
 import type { DatosDeSlices } from "../core/slices";
 import { borrarMeta, editarMeta, nuevaMeta, retirar, type CamposMeta } from "../core/metas";
 import {
@@ -221,7 +220,7 @@ export interface UndoEntry {
 
 export interface Estado {
   d: Datos;
-  cambio: UndoEntry | null;
+  undo: UndoEntry | null;
   n: number;
 }
 
@@ -279,14 +278,14 @@ export function textoDe(a: Accion): string | null {
   }
 }
 
-export const estadoInicial = (d: Datos): Estado => ({ d, cambio: null, n: 0 });
+export const estadoInicial = (d: Datos): Estado => ({ d, undo: null, n: 0 });
 
 export function reducirConDeshacer(e: Estado, a: AccionDeshacer): Estado {
   if (a.t === "deshacer") {
     // The slices come back as the very values they were, so only those that changed are written again.
-    return e.cambio ? { ...e, d: { ...e.cambio.antes, theme: e.d.theme }, cambio: null } : e;
+    return e.undo ? { ...e, d: { ...e.undo.antes, theme: e.d.theme }, undo: null } : e;
   }
-  if (a.t === "olvidar") return e.cambio && e.cambio.n === a.n ? { ...e, cambio: null } : e;
+  if (a.t === "olvidar") return e.undo && e.undo.n === a.n ? { ...e, undo: null } : e;
   const d = reducir(e.d, a);
   if (d === e.d) return e;
   const dicho = textoDe(a);
@@ -297,9 +296,9 @@ export function reducirConDeshacer(e: Estado, a: AccionDeshacer): Estado {
   const n = e.n + 1;
   // Several hand-overs of one edit of a field are one change, undone back to before the edit.
   const edicion = "edicion" in a ? a.edicion : undefined;
-  const sigue = edicion !== undefined && e.cambio !== null && e.cambio.edicion === edicion;
-  const antes = sigue ? e.cambio!.antes : e.d;
-  return { d, cambio: { antes, texto: conRevaluados(texto, a, antes, d), n, edicion }, n };
+  const sigue = edicion !== undefined && e.undo !== null && e.undo.edicion === edicion;
+  const antes = sigue ? e.undo!.antes : e.d;
+  return { d, undo: { antes, texto: conRevaluados(texto, a, antes, d), n, edicion }, n };
 }
 
 /** "Cambia el valor en $ de 3 movimientos": what a change of the rates did to the movements' dollars. */

@@ -1,6 +1,6 @@
 // A field for a stored number (a budget, the rate) as people here type it: "36,5", "1.234,56", "2.200".
 import React, { useRef, useState } from "react";
-import { escribirNumero, leerNumero } from "../core/numero";
+import { escribirNumero, leerNumero } from "../core/montos";
 import { useUnaEdicion } from "./useUnaEdicion";
 
 type Nativas = Omit<React.InputHTMLAttributes<HTMLInputElement>, "value" | "onChange" | "type" | "inputMode">;

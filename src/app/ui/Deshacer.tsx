@@ -9,7 +9,7 @@ export const DESHACER_MS = 8000;
 const ALTO_HUECO = 56;
 
 export interface DeshacerProps {
-  cambio: { texto: string; n: number } | null;
+  undo: { texto: string; n: number } | null;
   deshacer: () => void;
   olvidar: (n: number) => void;
   isDesktop: boolean;
@@ -19,8 +19,8 @@ function enCampoDeTexto(t: EventTarget | null): boolean {
   return t instanceof HTMLElement && (t.isContentEditable || t.tagName === "INPUT" || t.tagName === "TEXTAREA");
 }
 
-export function Deshacer({ cambio, deshacer, olvidar, isDesktop }: DeshacerProps) {
-  const n = cambio?.n;
+export function Deshacer({ undo, deshacer, olvidar, isDesktop }: DeshacerProps) {
+  const n = undo?.n;
   useEffect(() => {
     if (n === undefined) return;
     const t = setTimeout(() => olvidar(n), DESHACER_MS);
@@ -62,7 +62,7 @@ export function Deshacer({ cambio, deshacer, olvidar, isDesktop }: DeshacerProps
         zIndex: 20,
       }}
     >
-      {cambio && (
+      {undo && (
         // Not keyed by the change: a field left by a press on "Deshacer" hands its last typing on
         // between the press and the click, and the click must still find the same button.
         <div
@@ -83,7 +83,7 @@ export function Deshacer({ cambio, deshacer, olvidar, isDesktop }: DeshacerProps
             animation: `fadeUp ${ENTRADA_MS}ms ease both`,
           }}
         >
-          <span>{cambio.texto}</span>
+          <span>{undo.texto}</span>
           <Boton
             onClick={deshacer}
             style={{

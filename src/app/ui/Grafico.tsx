@@ -5,32 +5,13 @@
 // paired with a table of the same figures, so the canvas itself is hidden from screen readers.
 import React, { useEffect, useRef, useState } from "react";
 import type uPlotT from "uplot";
+import { cargarVendor } from "../core/vendor";
 
 type UPlot = typeof uPlotT;
 
-let carga: Promise<UPlot> | null = null;
-
 /** uPlot, loaded once on first use: its script and its style sheet, from the bundle. */
 export function cargarUplot(): Promise<UPlot> {
-  const w = window as unknown as { uPlot?: UPlot };
-  if (w.uPlot) return Promise.resolve(w.uPlot);
-  if (!carga) {
-    carga = new Promise<UPlot>((ok, mal) => {
-      const css = document.createElement("link");
-      css.rel = "stylesheet";
-      css.href = "./vendor/uplot.css";
-      document.head.appendChild(css);
-      const s = document.createElement("script");
-      s.src = "./vendor/uplot.js";
-      s.onload = () => (w.uPlot ? ok(w.uPlot) : mal(new Error("uPlot")));
-      s.onerror = () => {
-        carga = null;
-        mal(new Error("uPlot"));
-      };
-      document.head.appendChild(s);
-    });
-  }
-  return carga;
+  return cargarVendor<UPlot>("./vendor/uplot.js", "uPlot", "./vendor/uplot.css");
 }
 
 export interface Serie {

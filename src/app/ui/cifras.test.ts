@@ -1,5 +1,6 @@
 import type { Movimiento } from "../core/catalog";
-import { importe, importeDeMov } from "./cifras";
+import { importe } from "../core/montos";
+import { importeDeMov } from "./cifras";
 
 const m = (o: Partial<Movimiento> & Record<string, unknown>): Movimiento =>
   ({

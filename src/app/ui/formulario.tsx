@@ -1,9 +1,10 @@
 // Pieces of the entry forms: fields, buttons and the message of a refused entry.
 import React from "react";
-import { campo as campoBase } from "./estilos";
+import { campo } from "./estilos";
 import { Boton } from "./primitives";
 
-export const campo: React.CSSProperties = { ...campoBase, marginBottom: 10 };
+/** A field of an entry form: the shared field, spaced from the row below. */
+export const campoDeForm: React.CSSProperties = { ...campo, marginBottom: 10 };
 
 type Variante = "oro" | "menta" | "suave" | "peligro" | "enlace";
 
@@ -68,9 +69,67 @@ export function CampoEtiquetado({
         placeholder={placeholder}
         value={valor}
         onChange={(e) => cambiar(e.target.value)}
-        style={campo}
+        style={campoDeForm}
       />
     </Etiquetado>
+  );
+}
+
+const OPCION: React.CSSProperties = { background: "var(--surface2)", color: "var(--text)" };
+
+/**
+ * A drop-down list in the theme's colours, `estilo` its field's look (`chica` for the smaller field
+ * of the lists). The native look is dropped: WebKitGTK would paint the closed list with the light
+ * system theme, leaving the theme's light text unreadable. The arrow is drawn instead.
+ */
+export function ListaDesplegable({
+  etiqueta,
+  valor,
+  elegir,
+  opciones,
+  estilo,
+  chica = false,
+}: {
+  etiqueta: string;
+  valor: string;
+  elegir: (v: string) => void;
+  /** Value and text of each choice. */
+  opciones: readonly (readonly [string, string])[];
+  estilo: React.CSSProperties;
+  chica?: boolean;
+}) {
+  return (
+    <span style={{ display: "block", position: "relative" }}>
+      <select
+        aria-label={etiqueta}
+        value={valor}
+        onChange={(e) => elegir(e.target.value)}
+        style={{ ...estilo, appearance: "none", WebkitAppearance: "none", paddingRight: chica ? 30 : 36 }}
+      >
+        {opciones.map(([v, t]) => (
+          <option key={v} value={v} style={OPCION}>
+            {t}
+          </option>
+        ))}
+      </select>
+      <span
+        aria-hidden="true"
+        style={{
+          position: "absolute",
+          right: chica ? 11 : 14,
+          top: 0,
+          // Level with the field, above the space it leaves below itself.
+          bottom: estilo.marginBottom ?? 0,
+          display: "flex",
+          alignItems: "center",
+          fontSize: chica ? 11 : 12,
+          color: "var(--text3)",
+          pointerEvents: "none",
+        }}
+      >
+        ▼
+      </span>
+    </span>
   );
 }
 

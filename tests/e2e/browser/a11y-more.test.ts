@@ -35,7 +35,7 @@ describe("accessibility of goals, IOUs, advisor and settings", () => {
         width,
         height,
         store: { kivoFin_theme: JSON.stringify(tema) },
-        initScript: fakeHost({ soloCopias: true, archivos: copias }),
+        initScript: fakeHost({ soloBackups: true, archivos: copias }),
         // The page's clock says the newest file's moment, so the automatic backup can only rewrite
         // that file, and the list on the screenshot is the same whenever the backup lands.
         prepare: (p) => p.clock.setFixedTime(new Date(2025, 0, 5, 9, 30, 7)),

@@ -55,7 +55,7 @@ describe("settings screen in the browser", () => {
       void (acepta ? d.accept() : d.dismiss());
     });
     await page.getByRole("button", { name: "Borrar todo" }).click();
-    await expect.poll(() => textos).toEqual(["¿Seguro? Se borran todos los datos de este teléfono."]);
+    await expect.poll(() => textos).toEqual(["¿Seguro? Se borran todos los datos de este equipo."]);
     // The settings screen stays in both cases.
     await campo(page).waitFor();
     const despues = await tienda(page);

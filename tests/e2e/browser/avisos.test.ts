@@ -60,7 +60,7 @@ const VARIANTES = [
 
 const ponerFallo = (page: Page, motivo: string | null) =>
   page.evaluate(
-    (m) => ((window as unknown as { __FAKE_HOST__: { copiasFallan: string | null } }).__FAKE_HOST__.copiasFallan = m),
+    (m) => ((window as unknown as { __FAKE_HOST__: { backupsFallan: string | null } }).__FAKE_HOST__.backupsFallan = m),
     motivo,
   );
 
@@ -70,7 +70,7 @@ describe("a backup that fails", () => {
       const { page } = await openPage({
         width,
         height,
-        initScript: fakeHost({ slices: datos(tema), copiasFallan: SOLO_LECTURA }),
+        initScript: fakeHost({ slices: datos(tema), backupsFallan: SOLO_LECTURA }),
         prepare: (p) => p.clock.install({ time: AHORA }),
       });
       await page.getByText("¡Épale! 👋").waitFor();

@@ -25,7 +25,7 @@ async function abrir(
 ): Promise<{ ctx: BrowserContext; page: Page }> {
   const r = await openPage({
     ...extra,
-    initScript: host ? fakeHost({ soloCopias: true, ...host }) : undefined,
+    initScript: host ? fakeHost({ soloBackups: true, ...host }) : undefined,
     prepare: async (page) => {
       await page.clock.install({ time: AHORA.getTime() - 1000 });
       await page.clock.pauseAt(AHORA);

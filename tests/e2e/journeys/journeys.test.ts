@@ -30,7 +30,7 @@ const SHOTS = SHOTS_ROOT;
 const EVERY_ENTRY = ["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales", "tasas"].map((s) => "kivoFin_" + s);
 const CONFIRM_RESTORE =
   "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";
-const CONFIRM_RESET = "¿Seguro? Se borran todos los datos de este teléfono.";
+const CONFIRM_RESET = "¿Seguro? Se borran todos los datos de este equipo.";
 
 const p2 = (n: number) => String(n).padStart(2, "0");
 /** The backup name the UI gives a backup made at `ts`, in local time. */

@@ -27,7 +27,7 @@ import {
 const root = fileURLToPath(new URL("../../..", import.meta.url));
 const SHIPPED = process.env.KIVO_APP ?? join(root, "build/kivo-vorediva");
 const SHOTS = join(SHOTS_ROOT, "ventana");
-const CONFIRM_RESET = "¿Seguro? Se borran todos los datos de este teléfono.";
+const CONFIRM_RESET = "¿Seguro? Se borran todos los datos de este equipo.";
 
 /** Starts the shipped app once more on the same folders and gives how it ended. */
 function startAgain(env: NodeJS.ProcessEnv): Promise<{ code: number | null; stderr: string }> {

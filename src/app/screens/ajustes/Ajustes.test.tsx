@@ -6,15 +6,15 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 vi.mock("../../platform/backup", () => ({
   hayHost: vi.fn(() => false),
   respaldar: vi.fn(async () => ({ error: "x" })),
-  oirCopias: vi.fn(() => () => undefined),
+  oirBackups: vi.fn(() => () => undefined),
   scheduleBackup: vi.fn(),
   listBackups: vi.fn(async () => []),
-  restaurarCopia: vi.fn(async () => ({ error: "No se pudo leer la copia" })),
+  restaurarBackup: vi.fn(async () => ({ error: "No se pudo leer la copia" })),
   restaurarElegida: vi.fn(async () => ({ antes: "" })),
-  SIN_COPIA_PREVIA: "No se pudo guardar una copia de tus datos actuales, así que no se restauró nada.",
+  SIN_BACKUP_PREVIO: "No se pudo guardar una copia de tus datos actuales, así que no se restauró nada.",
 }));
 vi.mock("../../platform/backupCopies", () => ({
-  resumenDeCopia: vi.fn(async () => null),
+  resumenDeBackup: vi.fn(async () => null),
   exportarCopia: vi.fn(async () => false),
   elegirCopia: vi.fn(async () => null),
 }));
@@ -26,14 +26,14 @@ import { claveDia } from "../../core/tasas";
 import {
   CONFIRMA_RESTAURAR,
   RespaldoDisco,
-  SIN_COPIA_PREVIA,
+  SIN_BACKUP_PREVIO,
   avisoRestaurada,
   fechasDeLista,
   legible,
 } from "./RespaldoDisco";
 
 const api = vi.mocked(backup);
-const apiCopias = vi.mocked(copias);
+const apiBackups = vi.mocked(copias);
 const ANTES = "kivo-finanzas-20250120-101500.json";
 
 afterEach(() => {
@@ -44,15 +44,15 @@ beforeEach(() => {
   api.hayHost.mockReturnValue(false);
   api.respaldar.mockResolvedValue({ error: "x" });
   api.listBackups.mockResolvedValue([]);
-  api.restaurarCopia.mockResolvedValue({ error: "No se pudo leer la copia" });
+  api.restaurarBackup.mockResolvedValue({ error: "No se pudo leer la copia" });
   api.restaurarElegida.mockResolvedValue({ antes: ANTES });
-  apiCopias.resumenDeCopia.mockResolvedValue(null);
-  apiCopias.elegirCopia.mockResolvedValue(null);
-  apiCopias.exportarCopia.mockResolvedValue(false);
+  apiBackups.resumenDeBackup.mockResolvedValue(null);
+  apiBackups.elegirCopia.mockResolvedValue(null);
+  apiBackups.exportarCopia.mockResolvedValue(false);
   api.restaurarElegida.mockClear();
   api.listBackups.mockClear();
   api.respaldar.mockClear();
-  api.restaurarCopia.mockClear();
+  api.restaurarBackup.mockClear();
 });
 
 /** Settings screen under a parent that owns the rate, as the app does. */
@@ -280,11 +280,11 @@ describe("RespaldoDisco", () => {
     [false, { antes: ANTES }, false, false, null],
     [true, { antes: ANTES }, true, true, avisoRestaurada(ANTES)],
     [true, { error: "No se pudo leer la copia" }, true, false, "No se pudo leer la copia"],
-    [true, { error: SIN_COPIA_PREVIA }, true, false, SIN_COPIA_PREVIA],
+    [true, { error: SIN_BACKUP_PREVIO }, true, false, SIN_BACKUP_PREVIO],
   ])("restore with confirm %s ending in %j", async (acepta, fin, leido, recarga, texto) => {
     api.hayHost.mockReturnValue(true);
     api.listBackups.mockResolvedValue(NOMBRES.slice(0, 3));
-    api.restaurarCopia.mockResolvedValue(fin);
+    api.restaurarBackup.mockResolvedValue(fin);
     const confirmar = vi.spyOn(window, "confirm").mockReturnValue(acepta);
     const avisar = vi.spyOn(window, "alert").mockImplementation(() => {});
     const recargar = vi.fn();
@@ -295,7 +295,7 @@ describe("RespaldoDisco", () => {
     });
     expect(confirmar).toHaveBeenCalledWith(CONFIRMA_RESTAURAR);
     // Declined: nothing is asked of the host, not even the backup of before.
-    expect(api.restaurarCopia.mock.calls).toEqual(leido ? [[NOMBRES[1]]] : []);
+    expect(api.restaurarBackup.mock.calls).toEqual(leido ? [[NOMBRES[1]]] : []);
     expect(recargar).toHaveBeenCalledTimes(recarga ? 1 : 0);
     if (recarga) expect(avisar).toHaveBeenCalledWith(texto);
     else if (texto) screen.getByText(texto);
@@ -305,7 +305,7 @@ describe("RespaldoDisco", () => {
   it("shows what each copy holds and every kept copy on request", async () => {
     api.hayHost.mockReturnValue(true);
     api.listBackups.mockResolvedValue(NOMBRES);
-    apiCopias.resumenDeCopia.mockImplementation(async (n) =>
+    apiBackups.resumenDeBackup.mockImplementation(async (n) =>
       n === NOMBRES[0] ? { movimientos: 1, totalUSD: 1234.5 } : { movimientos: 20000, totalUSD: -3 },
     );
     render(<RespaldoDisco />);
@@ -326,9 +326,9 @@ describe("RespaldoDisco", () => {
   ])("opening a copy: %s, confirm %s", async (elegido, acepta, final) => {
     api.hayHost.mockReturnValue(true);
     const copia = { app: "vorediva", data: {} };
-    if (elegido === "no backup") apiCopias.elegirCopia.mockRejectedValue("Ese archivo no es una copia de KIVO");
+    if (elegido === "no backup") apiBackups.elegirCopia.mockRejectedValue("Ese archivo no es una copia de KIVO");
     if (elegido === "a backup") {
-      apiCopias.elegirCopia.mockResolvedValue({
+      apiBackups.elegirCopia.mockResolvedValue({
         copia,
         resumen: { movimientos: 3, totalUSD: 10 },
         ts: new Date(2025, 0, 20, 8).getTime(),
@@ -356,7 +356,7 @@ describe("RespaldoDisco", () => {
     [false, null],
   ])("saving a copy elsewhere that answers %s", async (ok, texto) => {
     api.hayHost.mockReturnValue(true);
-    apiCopias.exportarCopia.mockResolvedValue(ok);
+    apiBackups.exportarCopia.mockResolvedValue(ok);
     render(<RespaldoDisco />);
     await act(async () => {
       fireEvent.click(screen.getByRole("button", { name: "Guardar una copia en…" }));

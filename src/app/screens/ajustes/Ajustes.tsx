@@ -1,6 +1,6 @@
 import React, { useState } from "react";
 import { claveDia, tasaDudosa, tasaUsable } from "../../core/tasas";
-import { escribirNumero } from "../../core/numero";
+import { escribirNumero } from "../../core/montos";
 import { campo, notaCard, outfit, pantalla, tituloCard } from "../../ui/estilos";
 import { CampoNumero } from "../../ui/CampoNumero";
 import { Boton, Card, H } from "../../ui/primitives";

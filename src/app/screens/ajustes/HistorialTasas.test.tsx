@@ -1,7 +1,8 @@
 import React from "react";
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { DIA_FUTURO, DIA_INVALIDO, TASA_INVALIDA, type TasaDia } from "../../core/tasas";
+import { FECHA_FUTURA, FECHA_ILEGIBLE } from "../../core/dias";
+import { TASA_INVALIDA, type TasaDia } from "../../core/tasas";
 import { FILAS_VISIBLES, HistorialTasas } from "./HistorialTasas";
 
 const AHORA = new Date(2026, 11, 16, 9, 30);
@@ -29,8 +30,8 @@ describe("the rate history in Settings", () => {
   });
 
   it.each([
-    ["17/12/2026", "40", DIA_FUTURO],
-    ["ayer", "40", DIA_INVALIDO],
+    ["17/12/2026", "40", FECHA_FUTURA],
+    ["ayer", "40", FECHA_ILEGIBLE],
     ["10/12/2026", "0", TASA_INVALIDA],
     ["10/12/2026", "abc", TASA_INVALIDA],
   ])("%s at %s is refused with a message and changes nothing", (dia, tasa, mensaje) => {

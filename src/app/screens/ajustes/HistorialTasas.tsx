@@ -3,7 +3,7 @@
 // Every change goes through App as one action, so "Deshacer" takes back each one whole.
 import React, { useMemo, useState } from "react";
 import { textoFecha } from "../../core/fechas";
-import { escribirNumero } from "../../core/numero";
+import { escribirNumero, dinero } from "../../core/montos";
 import {
   fechaLegible,
   filasHistorial,
@@ -13,9 +13,8 @@ import {
   type Importacion,
   type TasaDia,
 } from "../../core/tasas";
-import { dinero } from "../../ui/cifras";
 import { notaCard, tituloCard } from "../../ui/estilos";
-import { Aviso, BotonForm, CampoEtiquetado, campo } from "../../ui/formulario";
+import { Aviso, BotonForm, CampoEtiquetado, campoDeForm } from "../../ui/formulario";
 import { Boton, Card } from "../../ui/primitives";
 import { useCerrarConEsc } from "../../ui/cerrarConEsc";
 
@@ -137,7 +136,7 @@ function Importar({
         onChange={(e) => setTexto(e.target.value)}
         placeholder={"01/12/2026;36,50\n02/12/2026;36,72"}
         rows={5}
-        style={{ ...campo, fontFamily: "monospace", fontSize: 14, resize: "vertical" }}
+        style={{ ...campoDeForm, fontFamily: "monospace", fontSize: 14, resize: "vertical" }}
       />
       {abrirTexto && (
         <BotonForm variante="suave" onClick={() => void leerArchivo()} style={{ marginBottom: 10 }}>

@@ -1,30 +1,30 @@
 import React, { useCallback, useEffect, useState } from "react";
-import { fmt } from "../../core/format";
-import { backupStamp, fechaDeCopia } from "../../core/backupFormat";
+import { fmt } from "../../core/montos";
+import { backupStamp, fechaDeBackup } from "../../core/backupFormat";
 import {
   hayHost,
   listBackups,
-  oirCopias,
+  oirBackups,
   respaldar,
-  restaurarCopia,
+  restaurarBackup,
   restaurarElegida,
-  SIN_COPIA_PREVIA,
+  SIN_BACKUP_PREVIO,
   type Restauracion,
 } from "../../platform/backup";
-import { elegirCopia, exportarCopia, resumenDeCopia, type ResumenCopia } from "../../platform/backupCopies";
+import { elegirCopia, exportarCopia, resumenDeBackup, type ResumenBackup } from "../../platform/backupCopies";
 import { notaCard, tituloCard } from "../../ui/estilos";
 import { Boton, Card } from "../../ui/primitives";
 
 export const CONFIRMA_RESTAURAR =
   "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";
-export { SIN_COPIA_PREVIA };
+export { SIN_BACKUP_PREVIO };
 export const NO_SE_GUARDO = "No se pudo guardar la copia";
 /** Rows shown before "Ver todas". */
 export const FILAS = 8;
 
 /** "kivo-finanzas-20250105-093007.json" → "05/01/2025 09:30"; a name without a stamp shows as it is. */
 export function legible(name: string): string {
-  return fechaDeCopia(name);
+  return fechaDeBackup(name);
 }
 
 /**
@@ -32,14 +32,14 @@ export function legible(name: string): string {
  * neighbouring row shares that minute, so no two rows read the same.
  */
 export function fechasDeLista(lista: readonly string[]): string[] {
-  const minutos = lista.map((n) => fechaDeCopia(n));
+  const minutos = lista.map((n) => fechaDeBackup(n));
   return lista.map((n, i) =>
-    minutos[i - 1] === minutos[i] || minutos[i + 1] === minutos[i] ? fechaDeCopia(n, true) : minutos[i],
+    minutos[i - 1] === minutos[i] || minutos[i + 1] === minutos[i] ? fechaDeBackup(n, true) : minutos[i],
   );
 }
 
 /** "12 movimientos · $1.234,56" */
-export function contenido(r: ResumenCopia): string {
+export function contenido(r: ResumenBackup): string {
   return `${r.movimientos} ${r.movimientos === 1 ? "movimiento" : "movimientos"} · $${fmt(r.totalUSD)}`;
 }
 
@@ -50,10 +50,10 @@ export function avisoRestaurada(antes: string): string {
 }
 
 function Fila({ name, fecha, restaurar }: { name: string; fecha: string; restaurar: (name: string) => void }) {
-  const [resumen, setResumen] = useState<ResumenCopia | null>(null);
+  const [resumen, setResumen] = useState<ResumenBackup | null>(null);
   useEffect(() => {
     let vivo = true;
-    resumenDeCopia(name).then(
+    resumenDeBackup(name).then(
       (r) => vivo && setResumen(r),
       () => {},
     );
@@ -104,7 +104,7 @@ export function RespaldoDisco({ recargar = () => window.location.reload() }: Res
   // file that is gone.
   useEffect(() => {
     refrescar();
-    return oirCopias(refrescar);
+    return oirBackups(refrescar);
   }, [refrescar]);
 
   async function respaldarYa() {
@@ -130,7 +130,7 @@ export function RespaldoDisco({ recargar = () => window.location.reload() }: Res
   async function restaurar(name: string) {
     if (!host) return;
     if (!window.confirm(CONFIRMA_RESTAURAR)) return;
-    terminar(await restaurarCopia(name).catch(() => ({ error: "No se pudo leer la copia" })));
+    terminar(await restaurarBackup(name).catch(() => ({ error: "No se pudo leer la copia" })));
   }
 
   async function guardarEn() {

@@ -12,7 +12,8 @@ import { esTransferencia } from "../../core/movimientos";
 import { numeroDePagina, paginar, type Hoja, type Pieza } from "../../core/impresion";
 import { informe } from "../../core/informes";
 import type { AlDolar, TasaDia } from "../../core/tasas";
-import { dinero, importeDeMov, signoDe, textoSinSobre } from "../../ui/cifras";
+import { dinero } from "../../core/montos";
+import { importeDeMov, signoDe, textoSinSobre } from "../../ui/cifras";
 import { Grafico, serie, type Serie } from "../../ui/Grafico";
 import { nombreMes } from "../../ui/SelectorMes";
 

@@ -3,10 +3,9 @@
 import React, { useState } from "react";
 import { CUENTAS, type CuentaKey } from "../../core/catalog";
 import { mismoMonto } from "../../core/dinero";
-import { leerNumero } from "../../core/numero";
+import { leerNumero, importe } from "../../core/montos";
 import { cifra } from "../../ui/estilos";
-import { importe } from "../../ui/cifras";
-import { Aviso, BotonForm, campo } from "../../ui/formulario";
+import { Aviso, BotonForm, campoDeForm } from "../../ui/formulario";
 import { useCerrarConEsc } from "../../ui/cerrarConEsc";
 
 export const SALDO_ILEGIBLE = "Escribe el saldo con números, por ejemplo 120,50.";
@@ -69,7 +68,7 @@ export function CuentaFila({
               setAviso(null);
               setTexto(e.target.value);
             }}
-            style={campo}
+            style={campoDeForm}
           />
           {aviso && <Aviso>{aviso}</Aviso>}
           <div style={{ display: "flex", gap: 8 }}>

@@ -9,12 +9,12 @@ import {
   type Saldos,
   type SobreCalc,
 } from "../../core/catalog";
-import { fmt, num } from "../../core/format";
+import { fmt, dinero, entero, importe } from "../../core/montos";
+import { num, dividir } from "../../core/dinero";
 import { mesDe, patrimonio, totalesMes, type Mes, type TotalesMes, type Valor } from "../../core/figuras";
 import { fondoDe, fondoObjetivo, saludScore } from "../../core/advisor";
 import { ENTRADA_MS, cifra, outfit, pantalla } from "../../ui/estilos";
 import { Card, Chip, H } from "../../ui/primitives";
-import { dinero, dividir, entero, importe } from "../../ui/cifras";
 import type { ScreenId } from "../../ui/nav";
 import { SelectorMes } from "../../ui/SelectorMes";
 import { CuentaFila } from "./CuentaFila";

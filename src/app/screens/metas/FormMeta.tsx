@@ -2,9 +2,8 @@
 // deletion). The emergency fund takes a new name and emoji only: its target is always computed.
 import React, { useState } from "react";
 import type { CamposMeta } from "../../core/metas";
-import { leerNumero } from "../../core/numero";
-import { fmt } from "../../core/format";
-import { Aviso, BotonForm, CampoEtiquetado, campo, Etiquetado } from "../../ui/formulario";
+import { leerNumero, fmt } from "../../core/montos";
+import { Aviso, BotonForm, CampoEtiquetado, campoDeForm, Etiquetado } from "../../ui/formulario";
 import { useCambios } from "../../ui/useCambios";
 import { useCerrarConEsc } from "../../ui/cerrarConEsc";
 import { ENTRADA_MS } from "../../ui/estilos";
@@ -78,7 +77,7 @@ export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, e
               placeholder="🎯"
               value={emoji}
               onChange={(e) => poner("emoji")(e.target.value)}
-              style={{ ...campo, textAlign: "center" }}
+              style={{ ...campoDeForm, textAlign: "center" }}
             />
           </Etiquetado>
         </div>

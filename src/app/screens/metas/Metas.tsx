@@ -6,7 +6,9 @@ import type { CamposMeta } from "../../core/metas";
 import { BotonForm } from "../../ui/formulario";
 import { FormMeta } from "./FormMeta";
 import { fondoObjetivo } from "../../core/advisor";
-import { fmt, num, txt } from "../../core/format";
+import { fmt } from "../../core/montos";
+import { num } from "../../core/dinero";
+import { txt } from "../../core/catalog";
 import { cifra, detalleFila, pantalla } from "../../ui/estilos";
 import { Bar, Boton, Card, H } from "../../ui/primitives";
 

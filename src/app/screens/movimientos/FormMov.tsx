@@ -11,19 +11,24 @@ import {
   type Saldos,
 } from "../../core/catalog";
 import { momentoDe } from "../../core/fechas";
-import { hoy } from "../../core/format";
+import { hoy } from "../../core/dias";
 import { AJUSTE, TRANSFERENCIA, lados, montoValido, transferencia as transferenciaDe } from "../../core/movimientos";
-import { escribirNumero, leerNumero } from "../../core/numero";
+import { escribirNumero, leerNumero, dinero } from "../../core/montos";
 import { TASA_INVALIDA, tasaUsable, valuacionDe, type Fuente, type TasaDia } from "../../core/tasas";
-import { dinero } from "../../ui/cifras";
-import { Aviso, BotonForm, campo, Etiquetado } from "../../ui/formulario";
+import { Aviso, BotonForm, campoDeForm, Etiquetado, ListaDesplegable } from "../../ui/formulario";
 import { Boton, Card } from "../../ui/primitives";
 import { ENTRADA_MS } from "../../ui/estilos";
+import { useCambios } from "../../ui/useCambios";
 import { DEFECTO, formDe, type Form } from "./campos";
 import { AvisoSaldo } from "./AvisoSaldo";
 
 export const DOS_CUENTAS = "Elige dos cuentas distintas.";
 export const FALTAN_MONTOS = "Escribe lo que sale y lo que entra, o uno de los dos y la tasa de la operación.";
+
+// Each account as the lists name it: "💵 Efectivo $ ($)".
+const OPCIONES_CUENTA = CUENTA_KEYS.map(
+  (k) => [k, `${CUENTAS[k].icon} ${CUENTAS[k].name} (${CUENTAS[k].cur === "USD" ? "$" : "Bs"})`] as const,
+);
 
 export interface FormMovProps {
   form: Form;
@@ -56,6 +61,15 @@ export function deQueTasa(f: Fuente, now: Date = new Date()): string {
   }
 }
 
+/**
+ * The form over a stored movement: the person's changes put over the movement as it is now (it may
+ * change while the form is open, an undo), so a save writes back only the fields the person changed.
+ */
+export function EditarMov(props: Omit<FormMovProps, "form" | "setForm"> & { original: Movimiento }) {
+  const { valores, poner } = useCambios(formDe(props.original));
+  return <FormMov {...props} form={valores} setForm={poner} />;
+}
+
 export function FormMov({ form, setForm, tasa, tasas, original, guardar, eliminar, saldos }: FormMovProps) {
   const [aviso, setAviso] = useState<string | null>(null);
   const cambiar = (p: Partial<Form>) => {
@@ -67,7 +81,7 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
   const cats = form.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO;
   const cuenta = CUENTAS[form.cuenta];
   const destino = CUENTAS[form.destino];
-  const cambio = transferencia && cuenta.cur !== destino.cur;
+  const entreMonedas = transferencia && cuenta.cur !== destino.cur;
   const leido = leerNumero(form.monto);
   const enBs = !transferencia && !ajuste && cuenta.cur === "BS";
   // A rate typed for this operation: empty follows the day's rate; anything else must be a usable rate.
@@ -164,9 +178,7 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
   };
 
   const selectCuenta = (etiqueta: string, valor: CuentaKey, elegir: (k: CuentaKey) => void) => (
-    // The native look is dropped: WebKitGTK would paint the closed list with the light system
-    // theme, leaving the theme's light text unreadable. The arrow is drawn instead.
-    <div style={{ position: "relative" }}>
+    <div>
       {transferencia && (
         <span
           aria-hidden="true"
@@ -175,34 +187,13 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
           {etiqueta}
         </span>
       )}
-      <select
-        aria-label={etiqueta}
-        value={valor}
-        onChange={(e) => elegir(e.target.value as CuentaKey)}
-        style={{ ...campo, appearance: "none", WebkitAppearance: "none", paddingRight: 36 }}
-      >
-        {CUENTA_KEYS.map((k) => (
-          <option key={k} value={k} style={{ background: "var(--surface2)", color: "var(--text)" }}>
-            {`${CUENTAS[k].icon} ${CUENTAS[k].name} (${signo(CUENTAS[k].cur)})`}
-          </option>
-        ))}
-      </select>
-      <span
-        aria-hidden="true"
-        style={{
-          position: "absolute",
-          right: 14,
-          top: transferencia ? 20 : 0,
-          bottom: 10,
-          display: "flex",
-          alignItems: "center",
-          fontSize: 12,
-          color: "var(--text3)",
-          pointerEvents: "none",
-        }}
-      >
-        ▼
-      </span>
+      <ListaDesplegable
+        etiqueta={etiqueta}
+        valor={valor}
+        elegir={(v) => elegir(v as CuentaKey)}
+        opciones={OPCIONES_CUENTA}
+        estilo={campoDeForm}
+      />
     </div>
   );
 
@@ -222,7 +213,7 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
         value={valor}
         onChange={(e) => poner(e.target.value)}
         onBlur={() => leidoAqui !== null && escribirNumero(leidoAqui) !== valor && poner(escribirNumero(leidoAqui))}
-        style={{ ...campo, ...(rechazado ? { borderColor: "var(--red)" } : null) }}
+        style={{ ...campoDeForm, ...(rechazado ? { borderColor: "var(--red)" } : null) }}
       />
     );
   };
@@ -268,24 +259,24 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
         placeholder={transferencia ? "Nota (opcional, ej: compra de dólares)" : "¿Qué fue? (ej: mercado, pasaje…)"}
         value={form.desc}
         onChange={(e) => cambiar({ desc: e.target.value })}
-        style={campo}
+        style={campoDeForm}
       />
       {!ajuste && selectCuenta(transferencia ? "Sale de" : "Cuenta", form.cuenta, (k) => cambiar({ cuenta: k }))}
       {transferencia && selectCuenta("Entra a", form.destino, (k) => cambiar({ destino: k }))}
       {!ajuste &&
         numero(
-          cambio ? "Sale" : "Monto",
-          cambio ? `Sale (monto en ${signo(cuenta.cur)})` : `Monto en ${signo(cuenta.cur)}`,
+          entreMonedas ? "Sale" : "Monto",
+          entreMonedas ? `Sale (monto en ${signo(cuenta.cur)})` : `Monto en ${signo(cuenta.cur)}`,
           form.monto,
           (v) => cambiar({ monto: v }),
         )}
-      {cambio &&
+      {entreMonedas &&
         numero("Entra", `Entra (monto en ${signo(destino.cur)})`, form.montoDestino, (v) =>
           cambiar({ montoDestino: v }),
         )}
-      {cambio &&
+      {entreMonedas &&
         numero("Tasa de la operación", "Tasa de la operación (Bs por $)", form.tasaOp, (v) => cambiar({ tasaOp: v }))}
-      {cambio && l && l.tasa !== null && l.entra !== null && (
+      {entreMonedas && l && l.tasa !== null && l.entra !== null && (
         <div style={{ fontSize: 12, color: "var(--text3)", margin: "-2px 0 10px" }}>
           Tasa de la operación: Bs {dinero(l.tasa)} por $1 · entran {destino.cur === "USD" ? "$" : "Bs "}
           {dinero(l.entra)}
@@ -321,7 +312,7 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
           placeholder={original ? "Sin fecha (cuenta en todos los meses)" : "dd/mm/aaaa"}
           value={form.fecha}
           onChange={(e) => cambiar({ fecha: e.target.value })}
-          style={campo}
+          style={campoDeForm}
         />
       </Etiquetado>
       {aviso && <Aviso>{aviso}</Aviso>}

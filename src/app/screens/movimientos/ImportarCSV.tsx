@@ -26,10 +26,11 @@ import {
 } from "../../core/importar";
 import { TIPOS } from "../../core/csv";
 import { esTransferencia } from "../../core/movimientos";
-import { entero, importeDeMov } from "../../ui/cifras";
+import { entero } from "../../core/montos";
+import { importeDeMov } from "../../ui/cifras";
 import { useCerrarConEsc } from "../../ui/cerrarConEsc";
 import { campo, notaCard, tituloCard } from "../../ui/estilos";
-import { Aviso, BotonForm, Etiquetado } from "../../ui/formulario";
+import { Aviso, BotonForm, Etiquetado, ListaDesplegable } from "../../ui/formulario";
 import { Card } from "../../ui/primitives";
 import { useLectura } from "./useLectura";
 
@@ -78,10 +79,7 @@ const filaLista: React.CSSProperties = {
   fontSize: 14,
 };
 
-/**
- * A labelled drop-down list. The native look is dropped, as in the movement form: WebKitGTK would
- * paint the closed list with the light system theme, leaving the theme's light text unreadable.
- */
+/** A labelled drop-down list. */
 function Lista({
   texto,
   valor,
@@ -95,36 +93,7 @@ function Lista({
 }) {
   return (
     <Etiquetado texto={texto}>
-      <span style={{ display: "block", position: "relative" }}>
-        <select
-          aria-label={texto}
-          value={valor}
-          onChange={(e) => elegir(e.target.value)}
-          style={{ ...campoChico, appearance: "none", WebkitAppearance: "none", paddingRight: 30 }}
-        >
-          {opciones.map(([v, t]) => (
-            <option key={v} value={v} style={{ background: "var(--surface2)", color: "var(--text)" }}>
-              {t}
-            </option>
-          ))}
-        </select>
-        <span
-          aria-hidden="true"
-          style={{
-            position: "absolute",
-            right: 11,
-            top: 0,
-            bottom: 10,
-            display: "flex",
-            alignItems: "center",
-            fontSize: 11,
-            color: "var(--text3)",
-            pointerEvents: "none",
-          }}
-        >
-          ▼
-        </span>
-      </span>
+      <ListaDesplegable etiqueta={texto} valor={valor} elegir={elegir} opciones={opciones} estilo={campoChico} chica />
     </Etiquetado>
   );
 }

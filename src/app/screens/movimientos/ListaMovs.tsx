@@ -5,7 +5,7 @@ import { categoriaDe, type Categoria, type Movimiento } from "../../core/catalog
 import { nombreCuenta } from "../../core/busqueda";
 import { balanceBs, balanceUSD, nombreMes, type Agrupado, type Grupo, type Totales } from "../../core/meses";
 import { AJUSTE, esTransferencia } from "../../core/movimientos";
-import { dinero } from "../../ui/cifras";
+import { dinero } from "../../core/montos";
 import { cifra as estiloCifra, detalleFila } from "../../ui/estilos";
 import { Boton } from "../../ui/primitives";
 

@@ -1,7 +1,7 @@
 import React from "react";
 import { fireEvent, render, screen, within } from "@testing-library/react";
 import { D_MOVS, type Movimiento } from "../../core/catalog";
-import { hoy } from "../../core/format";
+import { hoy } from "../../core/dias";
 import { TASA_INVALIDA } from "../../core/tasas";
 import { Movs } from "./Movs";
 

@@ -11,8 +11,8 @@ import { pantalla } from "../../ui/estilos";
 import { ExportarCSV, type Exportar } from "../../ui/ExportarCSV";
 import { Boton, H } from "../../ui/primitives";
 import { FiltrosMovs } from "./FiltrosMovs";
-import { formDe, formInicial, type Form } from "./campos";
-import { FormMov } from "./FormMov";
+import { formInicial, type Form } from "./campos";
+import { EditarMov, FormMov } from "./FormMov";
 import { ImportarCSV } from "./ImportarCSV";
 import type { MapeoGuardado } from "../../core/importar";
 import { ListaMovs } from "./ListaMovs";
@@ -45,11 +45,10 @@ export interface MovsProps {
   saldos?: Saldos;
 }
 
-/** A movement open in the form: where it was, and only the fields the person changed. */
+/** A movement open in the form: where it was (its form keeps only the fields the person changed). */
 interface Edicion {
   id: Movimiento["id"];
   pos: number;
-  cambios: Partial<Form>;
 }
 
 /** The list without movements: one array, so that what is keyed on the list is not made anew. */
@@ -139,7 +138,7 @@ export function Movs({
   }, [pedido]);
 
   const abrirMov = useCallback((m: Movimiento, pos: number) => {
-    setEdicion({ id: m.id, pos, cambios: {} });
+    setEdicion({ id: m.id, pos });
     setOpen(true);
     // The form is above the list: bring it into view for a row clicked far down.
     arriba.current?.scrollIntoView?.({ block: "start" });
@@ -178,10 +177,8 @@ export function Movs({
       </Boton>
 
       {open && edicion && actual && (
-        <FormMov
+        <EditarMov
           key={`e${edicion.pos}:${String(edicion.id)}`}
-          form={{ ...formDe(actual), ...edicion.cambios }}
-          setForm={(p) => setEdicion({ ...edicion, cambios: { ...edicion.cambios, ...p } })}
           tasa={tasa}
           tasas={tasas}
           original={actual}

@@ -1,6 +1,7 @@
 // The movement form's fields as typed, shared by the screen (which holds them) and the form.
 import { CUENTAS, tiene, type CuentaKey, type Movimiento } from "../../core/catalog";
 import { textoFecha } from "../../core/fechas";
+import { numeroEditable } from "../../core/montos";
 import { AJUSTE, TRANSFERENCIA, esTransferencia, type TipoMov } from "../../core/movimientos";
 
 export type Tipo = TipoMov;
@@ -35,8 +36,6 @@ export const formInicial = (now: Date = new Date()): Form => ({
 });
 
 const cuentaKey = (k: unknown, otra: CuentaKey): CuentaKey => (tiene(CUENTAS, k) ? (k as CuentaKey) : otra);
-const textoMonto = (n: unknown): string =>
-  typeof n === "number" && Number.isFinite(n) ? String(n).replace(".", ",") : "";
 
 /** The form filled in with a movement of the list. An undated one (the example data) shows no date. */
 export function formDe(m: Movimiento): Form {
@@ -46,13 +45,13 @@ export function formDe(m: Movimiento): Form {
     tipo,
     cat: String(m.cat ?? ""),
     desc: String(m.desc ?? ""),
-    monto: textoMonto(m.monto),
+    monto: numeroEditable(m.monto),
     cuenta: cuentaKey(m.cuenta, "efectivo"),
     fecha: typeof m.ts === "number" ? textoFecha(new Date(m.ts)) : "",
     destino: cuentaKey(t?.destino, "pm"),
-    montoDestino: textoMonto(t?.montoDestino),
+    montoDestino: numeroEditable(t?.montoDestino),
     tasaOp: "",
     // Only a rate the person set shows: a copy of the day's rate is no rate of the movement's own.
-    tasaMov: !t && m.tasaPropia === true ? textoMonto(m.tasa) : "",
+    tasaMov: !t && m.tasaPropia === true ? numeroEditable(m.tasa) : "",
   };
 }

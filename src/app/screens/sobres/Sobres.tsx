@@ -1,11 +1,12 @@
 // Envelopes: the month's spending per category against its budget, the budget edited in place.
 import React from "react";
 import { CATS_GASTO, tiene, type Categoria, type SobreCalc } from "../../core/catalog";
-import { num } from "../../core/format";
+import { num } from "../../core/dinero";
 import { campo, cifra, consejo, pantalla } from "../../ui/estilos";
 import { CampoNumero } from "../../ui/CampoNumero";
 import { Bar, Boton, Card, Chip, H } from "../../ui/primitives";
-import { dinero, textoSinSobre } from "../../ui/cifras";
+import { dinero } from "../../core/montos";
+import { textoSinSobre } from "../../ui/cifras";
 import { SelectorMes } from "../../ui/SelectorMes";
 import type { Mes, SinSobre } from "../../core/figuras";
 

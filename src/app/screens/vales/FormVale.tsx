@@ -3,9 +3,8 @@
 import React, { useState } from "react";
 import type { Vale } from "../../core/catalog";
 import { momentoDe, textoFecha } from "../../core/fechas";
-import { centimos } from "../../core/dinero";
-import { fmt, num } from "../../core/format";
-import { leerNumero } from "../../core/numero";
+import { centimos, num } from "../../core/dinero";
+import { fmt, leerNumero } from "../../core/montos";
 import type { CamposVale } from "../../core/vales";
 import { Aviso, BotonForm, CampoEtiquetado, Opciones } from "../../ui/formulario";
 import { useCambios } from "../../ui/useCambios";

@@ -2,7 +2,9 @@
 // deleted through the IOU form; new ones added with their date.
 import React, { useState } from "react";
 import type { Vale } from "../../core/catalog";
-import { fmt, num, txt } from "../../core/format";
+import { fmt } from "../../core/montos";
+import { num } from "../../core/dinero";
+import { txt } from "../../core/catalog";
 import { edadVale, type CamposVale } from "../../core/vales";
 import { cifra, consejo, detalleFila, pantalla, tituloCard } from "../../ui/estilos";
 import { Boton, Card, H } from "../../ui/primitives";

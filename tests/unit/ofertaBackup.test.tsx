@@ -8,7 +8,7 @@ import { _olvidarResumenes } from "../../src/app/platform/backupCopies";
 import { backupText } from "../../src/app/core/backupFormat";
 import { _reiniciarStore } from "../../src/app/platform/store";
 import { App } from "../../src/app/state/App";
-import { textoOferta } from "../../src/app/ui/OfertaCopia";
+import { textoOferta } from "../../src/app/ui/OfertaBackup";
 import { asentar, conHost, FakeHost, sinHost } from "../fake/enJsdom";
 
 const mov = (i: number) =>
@@ -23,7 +23,7 @@ const mov = (i: number) =>
     fecha: "1 ene",
     ts: i,
   });
-const copiaDe = (n: number) =>
+const backupDe = (n: number) =>
   backupText(
     { kivoFin_movs: "[" + Array.from({ length: n }, (_, i) => mov(i + 1)).join(",") + "]", kivoFin_tasa: "40" },
     new Date(0),
@@ -60,7 +60,7 @@ async function arrancar(h: FakeHost, recargar = vi.fn()) {
 
 describe("a first start beside backups", () => {
   it("offers the newest, and restores it without backing up the example data", async () => {
-    const h = new FakeHost({ archivos: { [VIEJA]: copiaDe(3), [NUEVA]: copiaDe(1204) } });
+    const h = new FakeHost({ archivos: { [VIEJA]: backupDe(3), [NUEVA]: backupDe(1204) } });
     vi.spyOn(window, "alert").mockImplementation(() => {});
     const recargar = await arrancar(h);
     await screen.findByText(OFERTA);
@@ -77,7 +77,7 @@ describe("a first start beside backups", () => {
   });
 
   it("'Ahora no' puts the offer away", async () => {
-    const h = new FakeHost({ archivos: { [NUEVA]: copiaDe(1) } });
+    const h = new FakeHost({ archivos: { [NUEVA]: backupDe(1) } });
     await arrancar(h);
     await screen.findByText(/con 1 movimiento\. ¿Restaurarla\?$/);
     fireEvent.click(screen.getByRole("button", { name: "Ahora no" }));
@@ -85,7 +85,7 @@ describe("a first start beside backups", () => {
   });
 
   it("says why a restore of the offer failed, and keeps the offer", async () => {
-    const h = new FakeHost({ archivos: { [NUEVA]: copiaDe(2) } });
+    const h = new FakeHost({ archivos: { [NUEVA]: backupDe(2) } });
     await arrancar(h);
     await screen.findByRole("region", { name: "Copias de tus datos" });
     h.falla.store_restore = "disk I/O error";
@@ -101,7 +101,7 @@ describe("a first start beside backups", () => {
     ["no backup in the folder", {}, {}],
     [
       "the person's data in the database",
-      { [NUEVA]: copiaDe(2) },
+      { [NUEVA]: backupDe(2) },
       { kivoFin_tasa: "40", kivoFin_movs: "[" + mov(1) + "]" },
     ],
   ])("offers nothing with %s", async (_c, archivos, slices) => {
@@ -116,7 +116,7 @@ describe("a damaged database set aside at start", () => {
   it.each([
     [
       "with a backup",
-      { [NUEVA]: copiaDe(1204) },
+      { [NUEVA]: backupDe(1204) },
       `Tus datos guardados estaban dañados: se apartaron sin tocarlos (${apartado}). Encontramos copias de tus datos: la más reciente es del 02/01/2027 09:30, con 1.204 movimientos. ¿Restaurarla?`,
     ],
     [

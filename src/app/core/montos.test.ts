@@ -1,4 +1,80 @@
-import { escribirNumero, leerNumero } from "./numero";
+import { digitos, escribirNumero, fmt, fmtDecimal1, fmtEntero, leerNumero } from "./montos";
+import { txt } from "./catalog";
+
+describe("fmt", () => {
+  it.each([
+    [0, "0,00"],
+    [92.47, "92,47"],
+    [1000, "1.000,00"],
+    [1234.5, "1.234,50"],
+    [-1234.5, "-1.234,50"],
+    [1000000, "1.000.000,00"],
+    [-1234567.891, "-1.234.567,89"],
+    // Halves away from zero on the decimal value, whatever the binary float below it.
+    [0.125, "0,13"],
+    [-0.125, "-0,13"],
+    [2.675, "2,68"],
+    [1.005, "1,01"],
+    [999.995, "1.000,00"],
+    [0.005, "0,01"],
+    [-0.005, "-0,01"],
+    [45.35000000000001, "45,35"],
+    [120 - 42.35 - 14.1 - 18.2, "45,35"],
+    [1324.5 * 92.85 + 29623.75, "152.603,58"],
+    [-0.004, "0,00"],
+    [-0.006, "-0,01"],
+    [-0, "0,00"],
+    [123.456, "123,46"],
+    [999, "999,00"],
+    [-999, "-999,00"],
+    [1234567.1, "1.234.567,10"],
+    // Absurd but finite amounts stay digits: no exponent notation, no "Infinity".
+    [2 ** 70, "1.180.591.620.717.411.303.424,00"],
+    [-(2 ** 70), "-1.180.591.620.717.411.303.424,00"],
+    [
+      2 ** 1020,
+      BigInt(2 ** 1020)
+        .toString()
+        .replace(/\B(?=(\d{3})+$)/g, ".") + ",00",
+    ],
+  ])("fmt(%s) = %s", (n, txt) => {
+    expect(fmt(n)).toBe(txt);
+  });
+});
+
+describe("whole-number and one-decimal formats", () => {
+  it.each([
+    [12.5, "13"],
+    [0.5, "1"],
+    [-0.3, "-0"],
+    [-12.5, "-13"],
+    [11.8, "12"],
+    [35, "35"],
+    [9.6, "10"],
+  ])("fmtEntero(%s) = %s", (n, txt) => expect(fmtEntero(n)).toBe(txt));
+
+  it.each([
+    [1.25, "1.3"],
+    [0, "0.0"],
+    [145, "145.0"],
+    [145 / 115.71, "1.3"],
+    [1234.56, "1234.6"],
+  ])("fmtDecimal1(%s) = %s", (n, txt) => expect(fmtDecimal1(n)).toBe(txt));
+
+  it("writes whole numbers as plain digits", () => {
+    expect(digitos(1500)).toBe("1500");
+    expect(digitos(2e21)).toBe("2000000000000000000000");
+  });
+});
+
+// A stored name or note may be anything a restored file carried.
+it.each([
+  ["Ana", "Ana"],
+  [12, "12"],
+  [null, ""],
+  [{ a: 1 }, ""],
+  [undefined, ""],
+])("txt(%o) is %j", (x, t) => expect(txt(x)).toBe(t));
 
 describe("leerNumero", () => {
   it.each<[string, number | null]>([

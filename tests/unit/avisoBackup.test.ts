@@ -4,15 +4,15 @@
 // the example data of a first start, which is never backed up over the person's backups.
 import {
   alCerrar,
-  AVISO_COPIA,
-  avisoCopia,
+  AVISO_BACKUP,
+  avisoBackup,
   BACKUP_DELAY_MS,
   backupBefore,
-  oirAvisoCopia,
-  REINTENTO_COPIA_MAX_MS,
-  REINTENTO_COPIA_MS,
+  oirAvisoBackup,
+  REINTENTO_BACKUP_MAX_MS,
+  REINTENTO_BACKUP_MS,
   respaldar,
-  restaurarCopia,
+  restaurarBackup,
   scheduleBackup,
   _cancelarProgramado,
 } from "../../src/app/platform/backup";
@@ -44,7 +44,7 @@ describe("a backup that fails", () => {
   const casos: [string, () => FakeHost, () => Promise<unknown>][] = [
     [
       "the backup after a change, with the database",
-      () => conHost(new FakeHost({ slices: DATOS, copiasFallan: SOLO_LECTURA })),
+      () => conHost(new FakeHost({ slices: DATOS, backupsFallan: SOLO_LECTURA })),
       async () => {
         store.set("tasa", 40);
         await vi.advanceTimersByTimeAsync(BACKUP_DELAY_MS);
@@ -52,7 +52,7 @@ describe("a backup that fails", () => {
     ],
     [
       "the backup after a change, with a host of backups only",
-      () => conHost(new FakeHost({ soloCopias: true, copiasFallan: SOLO_LECTURA })),
+      () => conHost(new FakeHost({ soloBackups: true, backupsFallan: SOLO_LECTURA })),
       async () => {
         store.set("tasa", 40);
         await vi.advanceTimersByTimeAsync(BACKUP_DELAY_MS);
@@ -60,7 +60,7 @@ describe("a backup that fails", () => {
     ],
     [
       "the backup when the window closes",
-      () => conHost(new FakeHost({ slices: DATOS, copiasFallan: SOLO_LECTURA })),
+      () => conHost(new FakeHost({ slices: DATOS, backupsFallan: SOLO_LECTURA })),
       async () => {
         store.set("tasa", 40);
         await asentar();
@@ -71,7 +71,7 @@ describe("a backup that fails", () => {
       "the first start's backup of the data moved from the old storage",
       () => {
         localStorage.setItem("kivoFin_tasa", "36.5");
-        return conHost(new FakeHost({ copiasFallan: SOLO_LECTURA }));
+        return conHost(new FakeHost({ backupsFallan: SOLO_LECTURA }));
       },
       async () => {
         await asentar();
@@ -85,25 +85,25 @@ describe("a backup that fails", () => {
     async (_c, hacer, disparar) => {
       const h = hacer();
       const oidos: string[] = [];
-      oirAvisoCopia((a) => oidos.push(a));
+      oirAvisoBackup((a) => oidos.push(a));
       await disparar();
-      expect(avisoCopia()).toBe(AVISO_COPIA + SOLO_LECTURA);
+      expect(avisoBackup()).toBe(AVISO_BACKUP + SOLO_LECTURA);
       expect(h.writes()).toEqual([]);
 
-      h.copiasFallan = null;
-      await vi.advanceTimersByTimeAsync(REINTENTO_COPIA_MS);
+      h.backupsFallan = null;
+      await vi.advanceTimersByTimeAsync(REINTENTO_BACKUP_MS);
       expect(h.writes()).toHaveLength(1);
       expect(h.file(h.writes()[0]).data.kivoFin_tasa).toBe(_c.includes("old storage") ? "36.5" : "40");
-      expect(avisoCopia()).toBe("");
-      expect(oidos).toEqual([AVISO_COPIA + SOLO_LECTURA, ""]);
+      expect(avisoBackup()).toBe("");
+      expect(oidos).toEqual([AVISO_BACKUP + SOLO_LECTURA, ""]);
       // Nothing more is pending once it worked.
-      await vi.advanceTimersByTimeAsync(10 * REINTENTO_COPIA_MAX_MS);
+      await vi.advanceTimersByTimeAsync(10 * REINTENTO_BACKUP_MAX_MS);
       expect(h.writes()).toHaveLength(1);
     },
   );
 
   it("a folder that never works is tried again for good, less and less often, the notice standing", async () => {
-    const h = conHost(new FakeHost({ slices: DATOS, copiasFallan: SOLO_LECTURA }));
+    const h = conHost(new FakeHost({ slices: DATOS, backupsFallan: SOLO_LECTURA }));
     store.set("tasa", 40);
     await vi.advanceTimersByTimeAsync(BACKUP_DELAY_MS);
     const intentos = [escrituras(h)];
@@ -115,25 +115,25 @@ describe("a backup that fails", () => {
       intentos.push(escrituras(h));
     }
     expect(intentos).toEqual([1, 2, 3, 4, 5, 6, 7, 8]);
-    expect(avisoCopia()).toBe(AVISO_COPIA + SOLO_LECTURA);
+    expect(avisoBackup()).toBe(AVISO_BACKUP + SOLO_LECTURA);
   });
 
   it("'Respaldar ahora' answers the reason without a notice of its own, and a backup that works ends the notice", async () => {
-    const h = conHost(new FakeHost({ slices: DATOS, copiasFallan: SOLO_LECTURA }));
+    const h = conHost(new FakeHost({ slices: DATOS, backupsFallan: SOLO_LECTURA }));
     expect(await respaldar()).toEqual({ error: SOLO_LECTURA });
-    expect(avisoCopia()).toBe("");
+    expect(avisoBackup()).toBe("");
     store.set("tasa", 40);
     await vi.advanceTimersByTimeAsync(BACKUP_DELAY_MS);
-    expect(avisoCopia()).not.toBe("");
-    h.copiasFallan = null;
+    expect(avisoBackup()).not.toBe("");
+    h.backupsFallan = null;
     expect(await respaldar()).toEqual({ name: "kivo-finanzas-20250105-093011.json" });
-    expect(avisoCopia()).toBe("");
+    expect(avisoBackup()).toBe("");
   });
 
   it("a restore's backup of before that fails says so and restores nothing", async () => {
     const h = conHost(new FakeHost({ slices: DATOS, archivos: { [VIEJA]: copia({ kivoFin_tasa: "7" }) } }));
-    h.copiasFallan = SOLO_LECTURA;
-    expect(await restaurarCopia(VIEJA)).toEqual({ error: "No se pudo leer la copia: " + SOLO_LECTURA });
+    h.backupsFallan = SOLO_LECTURA;
+    expect(await restaurarBackup(VIEJA)).toEqual({ error: "No se pudo leer la copia: " + SOLO_LECTURA });
     expect(h.texto("kivoFin_tasa")).toBeUndefined();
   });
 });
@@ -144,9 +144,9 @@ describe("the example data of a first start", () => {
   it.each([
     ["with the database", false],
     ["with a host of backups only", true],
-  ])("%s, beside backups of the person's, is never backed up", async (_c, soloCopias) => {
-    const h = new FakeHost({ soloCopias, archivos: { [VIEJA]: copia(DATOS) } });
-    if (soloCopias) for (const [k, v] of Object.entries(ejemplo)) localStorage.setItem(k, v);
+  ])("%s, beside backups of the person's, is never backed up", async (_c, soloBackups) => {
+    const h = new FakeHost({ soloBackups, archivos: { [VIEJA]: copia(DATOS) } });
+    if (soloBackups) for (const [k, v] of Object.entries(ejemplo)) localStorage.setItem(k, v);
     else for (const [k, v] of Object.entries(ejemplo)) h.db.set(k, { texto: v });
     conHost(h);
     scheduleBackup();
@@ -154,7 +154,7 @@ describe("the example data of a first start", () => {
     expect(await alCerrar()).toBe(true);
     expect(await backupBefore("restaurar")).toBe("");
     expect(h.writes()).toEqual([]);
-    expect(avisoCopia()).toBe("");
+    expect(avisoBackup()).toBe("");
     // Asked for by the person, it is written.
     expect(await respaldar()).toHaveProperty("name");
     expect(h.writes()).toHaveLength(1);
@@ -178,7 +178,7 @@ describe("the example data of a first start", () => {
     const h = new FakeHost({ archivos: { [VIEJA]: copia(DATOS) } });
     for (const [k, v] of Object.entries(ejemplo)) h.db.set(k, { texto: v });
     conHost(h);
-    expect(await restaurarCopia(VIEJA)).toEqual({ antes: "" });
+    expect(await restaurarBackup(VIEJA)).toEqual({ antes: "" });
     expect(h.calls.find((c) => c[0] === "store_restore")?.[1]).toEqual({ name: VIEJA });
     expect(h.writes()).toEqual([]);
     expect(h.texto("kivoFin_movs")).toBe(DATOS.kivoFin_movs);

@@ -1,8 +1,8 @@
 // What a start that shows the example data says when the backups folder holds copies of the person's
 // data (a new profile, a database set aside as damaged): the newest copy, and the offer to restore it.
 import React, { useState } from "react";
-import { fechaDeCopia } from "../core/backupFormat";
-import { fmt } from "../core/format";
+import { fechaDeBackup } from "../core/backupFormat";
+import { fmt } from "../core/montos";
 import { Boton } from "./primitives";
 
 export interface Oferta {
@@ -22,17 +22,17 @@ export function textoOferta(o: Oferta): string {
   // A count with the thousands marked, as every amount: "1.204".
   const con =
     n === null ? "" : `, con ${fmt(Math.round(n)).replace(/,00$/, "")} ${n === 1 ? "movimiento" : "movimientos"}`;
-  return `${danado}Encontramos copias de tus datos: la más reciente es del ${fechaDeCopia(o.name)}${con}. ¿Restaurarla?`;
+  return `${danado}Encontramos copias de tus datos: la más reciente es del ${fechaDeBackup(o.name)}${con}. ¿Restaurarla?`;
 }
 
-export interface OfertaCopiaProps {
+export interface OfertaBackupProps {
   oferta: Oferta;
   /** Restores the offered backup; resolves with the reason when it could not ("" when done). */
   restaurar: () => Promise<string>;
   descartar: () => void;
 }
 
-export function OfertaCopia({ oferta, restaurar, descartar }: OfertaCopiaProps) {
+export function OfertaBackup({ oferta, restaurar, descartar }: OfertaBackupProps) {
   const [ocupado, setOcupado] = useState(false);
   const [error, setError] = useState("");
   const alRestaurar = async () => {

@@ -1,68 +1,35 @@
-import { digitos, enMesActual, fmt, fmtDecimal1, fmtEntero, hoy, txt } from "./format";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { diaReal, dos, enMesActual, hoy, momentoReal } from "./dias";
 
-describe("fmt", () => {
+describe("dos", () => {
   it.each([
-    [0, "0,00"],
-    [92.47, "92,47"],
-    [1000, "1.000,00"],
-    [1234.5, "1.234,50"],
-    [-1234.5, "-1.234,50"],
-    [1000000, "1.000.000,00"],
-    [-1234567.891, "-1.234.567,89"],
-    // Halves away from zero on the decimal value, whatever the binary float below it.
-    [0.125, "0,13"],
-    [-0.125, "-0,13"],
-    [2.675, "2,68"],
-    [1.005, "1,01"],
-    [999.995, "1.000,00"],
-    [0.005, "0,01"],
-    [-0.005, "-0,01"],
-    [45.35000000000001, "45,35"],
-    [120 - 42.35 - 14.1 - 18.2, "45,35"],
-    [1324.5 * 92.85 + 29623.75, "152.603,58"],
-    [-0.004, "0,00"],
-    [-0.006, "-0,01"],
-    [-0, "0,00"],
-    [123.456, "123,46"],
-    [999, "999,00"],
-    [-999, "-999,00"],
-    [1234567.1, "1.234.567,10"],
-    // Absurd but finite amounts stay digits: no exponent notation, no "Infinity".
-    [2 ** 70, "1.180.591.620.717.411.303.424,00"],
-    [-(2 ** 70), "-1.180.591.620.717.411.303.424,00"],
-    [
-      2 ** 1020,
-      BigInt(2 ** 1020)
-        .toString()
-        .replace(/\B(?=(\d{3})+$)/g, ".") + ",00",
-    ],
-  ])("fmt(%s) = %s", (n, txt) => {
-    expect(fmt(n)).toBe(txt);
-  });
+    [0, "00"],
+    [5, "05"],
+    [12, "12"],
+    [2026, "2026"],
+  ])("%d → %s", (n, t) => expect(dos(n)).toBe(t));
 });
 
-describe("whole-number and one-decimal formats", () => {
+describe("real days and moments", () => {
   it.each([
-    [12.5, "13"],
-    [0.5, "1"],
-    [-0.3, "-0"],
-    [-12.5, "-13"],
-    [11.8, "12"],
-    [35, "35"],
-    [9.6, "10"],
-  ])("fmtEntero(%s) = %s", (n, txt) => expect(fmtEntero(n)).toBe(txt));
+    ["a plain day", [2026, 11, 16], true],
+    ["29 February of a leap year", [2024, 1, 29], true],
+    ["29 February of another year", [2026, 1, 29], false],
+    ["31 April", [2026, 3, 31], false],
+    ["month 13", [2026, 12, 1], false],
+    ["day 0", [2026, 0, 0], false],
+  ] as const)("%s", (_c, [y, m, d], real) => {
+    expect(diaReal(y, m, d)).toEqual(real ? { y, m, d } : null);
+  });
 
   it.each([
-    [1.25, "1.3"],
-    [0, "0.0"],
-    [145, "145.0"],
-    [145 / 115.71, "1.3"],
-    [1234.56, "1234.6"],
-  ])("fmtDecimal1(%s) = %s", (n, txt) => expect(fmtDecimal1(n)).toBe(txt));
-
-  it("writes whole numbers as plain digits", () => {
-    expect(digitos(1500)).toBe("1500");
-    expect(digitos(2e21)).toBe("2000000000000000000000");
+    ["a full stamp", [2025, 0, 5, 9, 30, 7], true],
+    ["hour 24", [2025, 0, 5, 24, 0, 0], false],
+    ["minute 60", [2025, 0, 5, 9, 60, 0], false],
+    ["second 60", [2025, 0, 5, 9, 59, 60], false],
+  ] as const)("%s", (_c, [y, m, d, h, mi, s], real) => {
+    const t = momentoReal(y, m, d, h, mi, s);
+    expect(t?.getTime() ?? null).toBe(real ? new Date(y, m, d, h, mi, s).getTime() : null);
   });
 });
 
@@ -135,12 +102,3 @@ describe("enMesActual", () => {
     expect(enMesActual({ ts: ultimaHoraJunio })).toBe(false);
   });
 });
-
-// A stored name or note may be anything a restored file carried.
-it.each([
-  ["Ana", "Ana"],
-  [12, "12"],
-  [null, ""],
-  [{ a: 1 }, ""],
-  [undefined, ""],
-])("txt(%o) is %j", (x, t) => expect(txt(x)).toBe(t));

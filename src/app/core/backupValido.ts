@@ -43,7 +43,7 @@ export function muyProfundo(v: unknown, limite = PROFUNDIDAD_MAXIMA): boolean {
  * it can. A file without a "data" object restores nothing, as it always did; entries that are not
  * ours, or unknown entries that no release would read, are left out and are no reason.
  */
-export function problemaDeCopia(copia: unknown): string | null {
+export function problemaDeBackup(copia: unknown): string | null {
   if (muyProfundo(copia)) return MUY_PROFUNDA;
   const data = backupData(copia);
   if (data === null) return null;
