@@ -1,23 +1,17 @@
-// The application component: owns every slice of user data, keeps the store in step with it,
-// derives the figures the screens show and offers the actions through which they change the data.
-import React, { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
-import { asesorar } from "../core/advisor";
-import { TASA_INICIAL, type CuentaKey, type Movimiento } from "../core/catalog";
-import { hoy } from "../core/dias";
-import type { CamposMeta } from "../core/metas";
-import type { CamposVale } from "../core/vales";
-import { gastoReferencia, mesDe, patrimonio, repartoSobres, totalesMes, type Mes } from "../core/figuras";
-import { alDolar, claveDia, inicioDia, tasaEn, tasaGuardada, type TasaDia } from "../core/tasas";
+// The application component: owns every slice of user data (kept in step with the store by
+// usePersistencia), takes the figures the screens show from useCifras and the actions through which
+// they change the data from acciones.ts, and routes between the screens, printing and export.
+import React, { useEffect, useMemo, useRef, useState } from "react";
+import { TASA_INICIAL } from "../core/catalog";
+import { tasaEn, tasaGuardada } from "../core/tasas";
 import { CABECERA, escritorCsv } from "../core/csv";
 import { guardarTexto, lineasPorPartes } from "../platform/exportar";
-import { avisoBackup, hayHost, backupBefore, oirAvisoBackup, restaurarBackup } from "../platform/backup";
+import { restaurarBackup } from "../platform/backup";
 import { ofertaDeInicio } from "../platform/backupCopies";
 import { imprimirPagina } from "../platform/imprimir";
 import { abrirCsv, abrirTexto } from "../platform/importar";
-import type { MapeoGuardado } from "../core/importar";
-import { ORDEN_ESCRITURA, leerSlice, type NombreSlice } from "../core/slices";
-import { avisarTemaVentana } from "../platform/host";
-import { avisoGuardado, oirAvisoGuardado, store } from "../platform/store";
+import { ORDEN_ESCRITURA, leerSlice } from "../core/slices";
+import { store } from "../platform/store";
 import { Ajustes } from "../screens/ajustes/Ajustes";
 import { Asesor } from "../screens/asesor/Asesor";
 import { Home } from "../screens/inicio/Home";
@@ -36,21 +30,21 @@ import { Frame } from "../ui/Frame";
 import { Atajos } from "../ui/Atajos";
 import type { Exportar } from "../ui/ExportarCSV";
 import { NAV } from "../ui/nav";
-import { estadoInicial, reducirConDeshacer, type AccionDeshacer, type Datos } from "./reducir";
+import { hacerAcciones } from "./acciones";
+import type { Datos } from "./reducir";
+import { useCifras } from "./useCifras";
+import { usePersistencia } from "./usePersistencia";
 import type { ScreenId } from "../ui/nav";
 import type { Filtro } from "../core/busqueda";
 
 export type { Datos } from "./reducir";
 
 export const DESKTOP_MIN = 860;
-export const CONFIRMA_RESET = "¿Seguro? Se borran todos los datos de este equipo.";
 export const CSV_GUARDADO = "Archivo CSV guardado \u2713";
 export const CSV_NO_GUARDADO = "No se pudo guardar el archivo CSV.";
 export const NO_IMPRESO = "No se pudo imprimir.";
-export const SIN_BACKUP_RESET = "No se pudo guardar una copia de tus datos actuales, así que no se borró nada.";
-
-/** The slice that remembers an import's columns for the next one: a preference, never undone. */
-export const SLICE_MAPEO = "columnasCsv" satisfies NombreSlice;
+export { CONFIRMA_RESET, SIN_BACKUP_RESET } from "./acciones";
+export { SLICE_MAPEO } from "./usePersistencia";
 
 /** The data as stored, and what the page must say about a stored rate it could not use. */
 export function leerDatosConAviso(): { d: Datos; avisoTasa: string | null } {
@@ -72,10 +66,8 @@ export interface AppProps {
 
 export function App({ recargar = () => window.location.reload() }: AppProps = {}) {
   const [inicio] = useState(leerDatosConAviso);
-  const [estado, setEstado] = useState(() => estadoInicial(inicio.d));
+  const { estado, dispatch, aviso, avisoDeBackup, mapeoCsv, setMapeoCsv, escribirMapeo } = usePersistencia(inicio.d);
   const d = estado.d;
-  // The state as the last action left it, ahead of the drawing (see dispatch).
-  const actual = useRef(estado);
   // Said until the person sets a rate or closes the notice.
   const [avisoTasa, setAvisoTasa] = useState(inicio.avisoTasa);
   const tasaInicial = useRef(inicio.d.tasa);
@@ -89,13 +81,6 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
   // new request from the last one.
   const [pedidoMovs, setPedidoMovs] = useState<{ modo: "nuevo" | "buscar" | "cerrar"; n: number } | undefined>();
   const [isDesktop, setIsDesktop] = useState(() => window.innerWidth >= DESKTOP_MIN);
-  const [aviso, setAviso] = useState(avisoGuardado);
-  const [mapeoCsv, setMapeoCsv] = useState<MapeoGuardado | null>(() =>
-    leerSlice(SLICE_MAPEO, store.get(SLICE_MAPEO, null)),
-  );
-  useEffect(() => oirAvisoGuardado(setAviso), []);
-  const [avisoDeBackup, setAvisoDeBackup] = useState(avisoBackup);
-  useEffect(() => oirAvisoBackup(setAvisoDeBackup), []);
   const [oferta, setOferta] = useState<Oferta | null>(null);
   const datosIniciales = useRef(d);
 
@@ -105,72 +90,9 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
     return () => window.removeEventListener("resize", onResize);
   }, []);
 
-  // Persistence: each slice that was replaced since the last write (all of them at the first
-  // drawing) is written whole, in the fixed order. Identity tells replaced. The writes of one action
-  // reach the host's database as one transaction (the store batches them).
-  const escritos = useRef<Datos | null>(null);
-  const mapeoEscrito = useRef(mapeoCsv);
-  const escribir = useMemo(
-    () => (datos: Datos) => {
-      const antes = escritos.current;
-      for (const k of ORDEN_ESCRITURA) {
-        if (antes && antes[k] === datos[k]) continue;
-        if (k === "theme") {
-          document.documentElement.setAttribute("data-theme", datos.theme);
-          avisarTemaVentana(datos.theme);
-        }
-        store.set(k, datos[k]);
-      }
-      escritos.current = datos;
-    },
-    [],
-  );
-  // The slices of an event's actions are written before its drawing, once for all of them: the
-  // commit reaches the host while the page draws (at 200,000 movements the drawing after a save is
-  // most of the time to the store written). The task is queued ahead of React's own, which draws.
-  // Until the first drawing has written everything, its effect does.
-  const escrituraPendiente = useRef(false);
-  const dispatch = useMemo(
-    () => (a: AccionDeshacer) => {
-      const siguiente = reducirConDeshacer(actual.current, a);
-      if (siguiente === actual.current) return;
-      actual.current = siguiente;
-      if (escritos.current && !escrituraPendiente.current) {
-        escrituraPendiente.current = true;
-        queueMicrotask(() => {
-          escrituraPendiente.current = false;
-          escribir(actual.current.d);
-          store.enviarYa();
-        });
-      }
-      setEstado(siguiente);
-    },
-    [escribir],
-  );
-  const escribirMapeo = useMemo(
-    () => (mapeo: MapeoGuardado | null) => {
-      if (mapeo !== mapeoEscrito.current && mapeo) store.set(SLICE_MAPEO, mapeo);
-      mapeoEscrito.current = mapeo;
-    },
-    [],
-  );
-  useEffect(() => {
-    escribir(d);
-    escribirMapeo(mapeoCsv);
-  });
-  // The first screen is drawn still, before its first paint: its entry animations are finished at
-  // once (the window is settled as soon as it is drawn) and the stored theme is on the document, so
-  // no colour transition runs either. Every later screen still rises with its entry animation.
-  useLayoutEffect(() => {
-    document.documentElement.setAttribute("data-theme", actual.current.d.theme);
-    for (const a of document.getAnimations?.() ?? []) {
-      // A repeating one (a pulse) has no end to be finished at (finish() throws): it keeps running.
-      if (a.effect?.getComputedTiming().endTime !== Infinity) a.finish();
-    }
-  }, []);
-
   // A start on the example data beside backups of the person's data offers the newest of them. Its
-  // effect comes after the writes' one, so the store already holds what the first drawing shows.
+  // effect comes after the writes' one (usePersistencia's, called first), so the store already holds
+  // what the first drawing shows.
   useEffect(() => {
     let vivo = true;
     void ofertaDeInicio().then((o) => vivo && setOferta(o));
@@ -180,45 +102,19 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
   }, []);
 
   const { theme, tasa, saldos, movs, sobres, metas, vales, tasas } = d;
-  // Every dollar figure of spending and income values a movement through this one valuation.
-  // Keyed on the day too: at midnight yesterday's movements go from today's rate to their day's (the
-  // valuation reads only which day "now" is, so the day's start stands for the clock).
-  const diaHoy = claveDia(new Date());
-  const aDolar = useMemo(() => alDolar(tasas, tasa, new Date(inicioDia(diaHoy) ?? Date.now())), [tasas, tasa, diaHoy]);
-  const reparto = useMemo(() => repartoSobres(sobres, movs, aDolar), [sobres, movs, aDolar]);
-  const sobresCalc = reparto.sobres;
-  // The month the dashboard and the envelopes show: null follows the clock (the current month).
-  const [mesVisto, setMesVisto] = useState<Mes | null>(null);
-  // The clock's month, the same object for as long as it is the same month, so that what is keyed on
-  // it follows the clock into a new month and is not made again at every drawing.
-  const ahora = mesDe(new Date());
-  const claveHoy = ahora.y * 12 + ahora.m;
-  const esteMes = useMemo((): Mes => ({ y: Math.floor(claveHoy / 12), m: claveHoy % 12 }), [claveHoy]);
-  const mes = mesVisto ?? esteMes;
-  const pasado = mes.y !== esteMes.y || mes.m !== esteMes.m;
-  const repartoDelMes = useMemo(
-    () => (pasado ? repartoSobres(sobres, movs, aDolar, new Date(), mes) : null),
-    [pasado, mes, sobres, movs, aDolar],
-  );
-  // The current month's totals and those of the month shown: a pass over every movement each, made
-  // once per list, valuation and month rather than at every drawing and again by the dashboard.
-  const totalesHoy = useMemo(() => totalesMes(movs, aDolar, new Date(), esteMes), [movs, aDolar, esteMes]);
-  const totalesVisto = useMemo(
-    () => (pasado ? totalesMes(movs, aDolar, new Date(), mes) : totalesHoy),
-    [pasado, mes, movs, aDolar, totalesHoy],
-  );
-  const { gastoMesUSD, ingresoMesUSD } = totalesHoy;
-  // The emergency fund is measured against the last full months, not the days of this one so far.
-  // Only the month of "now" counts, so the month's first day stands for the clock.
-  const gastoFondo = useMemo(
-    () => gastoReferencia(movs, aDolar, new Date(esteMes.y, esteMes.m, 1)).gasto,
-    [movs, aDolar, esteMes],
-  );
-  const { pctBs } = patrimonio(saldos, tasa);
-  const consejos = useMemo(
-    () => asesorar(pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD, gastoFondo),
-    [pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD, gastoFondo],
-  );
+  const {
+    aDolar,
+    reparto,
+    sobresCalc,
+    esteMes,
+    mes,
+    setMesVisto,
+    repartoDelMes,
+    totalesHoy,
+    totalesVisto,
+    gastoFondo,
+    consejos,
+  } = useCifras(d);
 
   // What Informes last showed (not stored): what a print from any screen prints. A print is a request
   // number, so that a second one while the first is being laid out is ignored.
@@ -249,66 +145,17 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
   );
 
   const acciones = useMemo(
-    () => ({
-      addMov: (m: Movimiento) => dispatch({ t: "addMov", m, hoy: claveDia(new Date()) }),
-      editMov: (id: number, m: Movimiento, pos?: number) =>
-        dispatch({ t: "editMov", id, m, pos, hoy: claveDia(new Date()) }),
-      delMov: (id: number, pos?: number) => dispatch({ t: "delMov", id, pos }),
-      ajustar: (cuenta: CuentaKey, real: number) => {
-        const ahora = Date.now();
-        dispatch({ t: "ajustar", cuenta, real, ts: ahora, fecha: hoy(new Date(ahora)) });
-      },
-      setSobre: (id: string, b: number, edicion?: number) => dispatch({ t: "setSobre", id, b, edicion }),
-      crearSobre: (id: string) => dispatch({ t: "crearSobre", id }),
-      abonar: (id: number, v: number) => dispatch({ t: "abonar", id, v }),
-      retirar: (id: number, v: number) => dispatch({ t: "retirar", id, v }),
-      addMeta: (c: CamposMeta) => dispatch({ t: "addMeta", c }),
-      editMeta: (id: number, c: CamposMeta) => dispatch({ t: "editMeta", id, c }),
-      delMeta: (id: number) => dispatch({ t: "delMeta", id }),
-      saldar: (id: number) => dispatch({ t: "saldar", id }),
-      delVale: (id: number) => dispatch({ t: "delVale", id }),
-      addVale: (c: CamposVale) => dispatch({ t: "addVale", c, now: Date.now() }),
-      editVale: (id: number, c: CamposVale) => dispatch({ t: "editVale", id, c, now: Date.now() }),
-      abonarVale: (id: number, v: number) => dispatch({ t: "abonarVale", id, v }),
-      deshacer: () => dispatch({ t: "deshacer" }),
-      olvidar: (n: number) => dispatch({ t: "olvidar", n }),
-      reset: () => {
-        if (!window.confirm(CONFIRMA_RESET)) return;
-        // The data as it was goes into a backup first, so the reset can be undone from the list.
-        if (!hayHost()) return dispatch({ t: "reset" });
-        void backupBefore("borrar").then((antes) => {
-          if (antes !== null) dispatch({ t: "reset" });
-          else window.alert(SIN_BACKUP_RESET);
-        });
-      },
-      setTasa: (x: number, edicion?: number) => dispatch({ t: "setTasa", x, edicion, hoy: claveDia(new Date()) }),
-      tasaDia: (fecha: string, t: number) => dispatch({ t: "tasaDia", fecha, tasa: t, hoy: claveDia(new Date()) }),
-      quitarTasaDia: (fecha: string) => dispatch({ t: "quitarTasaDia", fecha, hoy: claveDia(new Date()) }),
-      importarTasas: (nuevas: TasaDia[], reemplazos: TasaDia[]) =>
-        dispatch({ t: "importarTasas", nuevas, reemplazos, hoy: claveDia(new Date()) }),
-      setMes: (m: Mes) => {
-        const ahora = mesDe(new Date());
-        setMesVisto(m.y === ahora.y && m.m === ahora.m ? null : m);
-      },
-      setScreen: (id: ScreenId) => {
-        setFiltroMovs(undefined);
-        setPedidoMovs(undefined);
-        setScreenState(id);
-      },
-      verMovs: (f: Partial<Filtro>) => {
-        setFiltroMovs(f);
-        setScreenState("movs");
-      },
-      importarMovs: (movs: Omit<Movimiento, "id">[], mapeo: MapeoGuardado) => {
-        setMapeoCsv(mapeo);
-        dispatch({ t: "importarMovs", movs, now: Date.now() });
-        // Written with the import it came with, so both reach the database in the same transaction.
-        escribirMapeo(mapeo);
-      },
-      toggleTheme: () => dispatch({ t: "toggleTheme" }),
-    }),
-    // Both are made once (their memos have no inputs): the actions stay the same for the page's life.
-    [dispatch, escribirMapeo],
+    () =>
+      hacerAcciones(dispatch, {
+        setMesVisto,
+        setFiltroMovs,
+        setPedidoMovs,
+        setScreenState,
+        setMapeoCsv,
+        escribirMapeo,
+      }),
+    // All are made once (setters, and memos without inputs): the actions stay the same for the page's life.
+    [dispatch, setMesVisto, setMapeoCsv, escribirMapeo],
   );
 
   let pantalla: React.ReactElement;
