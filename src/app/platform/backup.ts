@@ -64,10 +64,13 @@ export function entradasDelAlmacen(): Record<string, string> {
 export type Intento = { name: string } | { omitida: true } | { error: string };
 
 /** The reason a host call failed, as text the person can read. */
+function textoDe(e: unknown): string {
+  return typeof e === "string" ? e : e instanceof Error ? e.message : "";
+}
+
+/** The reason as text, never empty. */
 function motivo(e: unknown): string {
-  if (typeof e === "string" && e !== "") return e;
-  if (e instanceof Error && e.message !== "") return e.message;
-  return "error desconocido";
+  return textoDe(e) || "error desconocido";
 }
 
 /**
@@ -318,7 +321,7 @@ export const YA_NO_ESTA =
 export type Restauracion = { antes: string } | { error: string };
 
 const conMotivo = (texto: string, motivo: unknown) => {
-  const m = typeof motivo === "string" ? motivo : motivo instanceof Error ? motivo.message : "";
+  const m = textoDe(motivo);
   return m ? `${texto}: ${m}` : texto;
 };
 
