@@ -6,10 +6,12 @@ import { buscarHost } from "./platform/host";
 import { iniciarStore, instalarAvisoLleno } from "./platform/store";
 import { recibirEntrega } from "./platform/storeHost";
 import { App } from "./state/App";
+import { instalarDeshacerEnCampo } from "./ui/deshacerEnCampo";
 
 buscarHost();
 instalarDisparadores();
 instalarAvisoLleno();
+instalarDeshacerEnCampo(window);
 // The host's data (asked for by datos.js while the other scripts loaded) before App reads any slice.
 void (hayHost() ? recibirEntrega(window) : Promise.resolve(null)).then((entrega) => {
   iniciarStore(entrega);

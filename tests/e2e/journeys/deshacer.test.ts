@@ -47,6 +47,21 @@ describe.sequential("undo and edits in the real window", () => {
     expect(await valueOf(RATE)).toBe("92,47");
   });
 
+  it("Ctrl+Z in a text field undoes its typing, Ctrl+Shift+Z brings it back, and nothing is recorded", async () => {
+    const movs = (await stored("movs")).length;
+    await win.clickText("Movimientos");
+    await win.clickText("\uFF0B Anotar movimiento");
+    const DESC = '//input[starts-with(@placeholder, "¿Qué fue?")]';
+    await win.click(await win.waitFor(DESC));
+    await win.type("Harina PAN");
+    await win.key("ctrl+z");
+    await until("the typing to be undone", async () => (await valueOf(DESC)) === "");
+    await win.key("ctrl+shift+z");
+    await until("the typing to be back", async () => (await valueOf(DESC)) === "Harina PAN");
+    expect((await stored("movs")).length).toBe(movs);
+    await win.clickText("\u2715 Cancelar");
+  });
+
   it("a part payment of an IOU stays when the note is changed and the form saved afterwards", async () => {
     await win.clickText("Vales");
     await win.click(await win.waitFor('//button[@aria-label="editar o abonar: Luis (kivo del trabajo)"]'));
