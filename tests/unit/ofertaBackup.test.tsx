@@ -3,7 +3,7 @@
 // or there is no backup; and a damaged database set aside at start, told with or without a backup.
 import React from "react";
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { _cancelarProgramado, BACKUP_DELAY_MS } from "../../src/app/platform/backup";
+import { _cancelarProgramado, BACKUP_DELAY_MS, snapshotData } from "../../src/app/platform/backup";
 import { _olvidarResumenes } from "../../src/app/platform/backupCopies";
 import { backupText } from "../../src/app/core/backupFormat";
 import { _reiniciarStore } from "../../src/app/platform/store";
@@ -108,6 +108,33 @@ describe("a first start beside backups", () => {
     await arrancar(new FakeHost({ archivos, slices }));
     await act(() => vi.advanceTimersByTimeAsync(10));
     expect(screen.queryByRole("region", { name: "Copias de tus datos" })).toBeNull();
+  });
+});
+
+describe("a second start of the untouched example data", () => {
+  // What a first start left: a backup of the example data itself (nothing else was ever there).
+  async function copiaDelEjemplo(cambiar: (data: Record<string, string>) => void = () => {}) {
+    await arrancar(new FakeHost({}));
+    const data = snapshotData();
+    cambiar(data);
+    cleanup();
+    _reiniciarStore();
+    _olvidarResumenes();
+    return backupText(data, new Date(0));
+  }
+
+  it.each([
+    ["offers nothing for a backup of the very example data", () => {}, false],
+    [
+      "offers a backup with as many movements but other data",
+      (d: Record<string, string>) => (d.kivoFin_tasa = "41"),
+      true,
+    ],
+  ])("%s", async (_c, cambiar, ofrece) => {
+    const copia = await copiaDelEjemplo(cambiar);
+    await arrancar(new FakeHost({ archivos: { [NUEVA]: copia } }));
+    await act(() => vi.advanceTimersByTimeAsync(10));
+    expect(screen.queryByRole("region", { name: "Copias de tus datos" }) !== null).toBe(ofrece);
   });
 });
 

@@ -3,7 +3,7 @@
 // files: the page never names or sees a path.
 import { TASA_INICIAL, type Saldos } from "../core/catalog";
 import { patrimonio } from "../core/figuras";
-import { BACKUP_APP, backupData, backupName, backupText, isStampedName } from "../core/backupFormat";
+import { BACKUP_APP, backupData, backupName, backupText, isStampedName, sameDataKey } from "../core/backupFormat";
 import { datosDeEjemplo, listBackups, snapshotData } from "./backup";
 import { host, invocar } from "./host";
 import { storeHost } from "./storeHost";
@@ -138,7 +138,29 @@ export async function ofertaDeInicio(): Promise<OfertaDeInicio | null> {
   }
   if (name === "" && apartado === "") return null;
   const r = name === "" ? null : await resumenDeBackup(name);
+  // The newest backup may be of the very example data shown (a first start that closed untouched):
+  // offering it back would be offering nothing.
+  if (apartado === "" && r && (await mismosDatosQueLaPagina(name, r.movimientos))) return null;
   return { name, movimientos: r ? r.movimientos : null, apartado };
+}
+
+/** True when backup `name` holds exactly the data on the page; read only when its count already agrees. */
+async function mismosDatosQueLaPagina(name: string, movimientos: number): Promise<boolean> {
+  const h = host();
+  const ahora = snapshotData();
+  let movsAhora: unknown;
+  try {
+    movsAhora = JSON.parse(ahora.kivoFin_movs ?? "[]");
+  } catch {
+    return false;
+  }
+  if (!h || !Array.isArray(movsAhora) || movsAhora.length !== movimientos) return false;
+  try {
+    const data = backupData(JSON.parse(String(await invocar(h, "backup_read", { name }))));
+    return data !== null && sameDataKey(data) === sameDataKey(ahora);
+  } catch {
+    return false;
+  }
 }
 
 /** For tests: a fresh page life. */
