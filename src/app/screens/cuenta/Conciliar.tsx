@@ -94,7 +94,11 @@ export function Conciliar({
         </BotonForm>
       </div>
       {comparado && (
-        <div role="status" style={{ marginTop: 14, display: "grid", gap: 6, fontSize: 13 }}>
+        <div
+          role="status"
+          aria-label="Comparación con el banco"
+          style={{ marginTop: 14, display: "grid", gap: 6, fontSize: 13 }}
+        >
           <div style={{ display: "flex", justifyContent: "space-between", gap: 8 }}>
             <span>En la app al {comparado.dia}</span>
             <span style={cifra(14, "var(--text2)", 700)}>{importe(enApp, moneda)}</span>
