@@ -55,7 +55,7 @@ describe("an account's register", () => {
     async (theme, { openPage }) => {
       for (const [layout, width, height] of LAYOUTS) {
         const { page } = await openPage({ width, height, store: store(theme) });
-        await page.getByRole("button", { name: /^Zelle: \$540,00, ver sus movimientos/ }).click();
+        await page.getByRole("button", { name: /^Zelle \$540,00/ }).click();
         await page.getByRole("heading", { name: "🏦 Zelle" }).waitFor();
         const antes = (await filas(page)).map((t) => t.replace(/\s+/g, " "));
         expect(antes).toHaveLength(4);
@@ -145,7 +145,7 @@ describe("an account's register", () => {
     await expect.poll(() => raiz(page)).toContain("$540,00");
     const g = await guardados(page);
     expect(g[g.length - 1]).toMatchObject({ tipo: "ajuste", monto: 500, cuenta: "zelle", ts: dia(1, 0) });
-    await page.getByRole("button", { name: /^Zelle: \$540,00/ }).click();
+    await page.getByRole("button", { name: /^Zelle \$540,00/ }).click();
     expect((await filas(page)).map((t) => t.split("\n")[1])).toEqual([
       "Quincena",
       "Para la calle",
@@ -171,7 +171,7 @@ describe("an account's register", () => {
     const { page } = await openPage({
       store: { kivoFin_movs: JSON.stringify(movs), kivoFin_saldos: JSON.stringify({ ...SALDOS, zelle: 10 }) },
     });
-    await page.getByRole("button", { name: /^Zelle: / }).click();
+    await page.getByRole("button", { name: /^Zelle / }).click();
     const li = page.locator("[data-registro] li");
     await expect.poll(() => li.first().innerText()).toContain("Mov 0");
     expect(await li.count()).toBeLessThan(100);

@@ -45,7 +45,7 @@ export function CuentaFila({
       <div style={{ display: "flex", alignItems: "center", gap: 12, padding: "10px 4px" }}>
         {abrir ? (
           <Boton
-            aria-label={`${c.name}: ${importe(saldo, moneda)}, ver sus movimientos`}
+            title="Ver sus movimientos"
             onClick={() => abrir(k)}
             style={{ ...junto, padding: 0, color: "inherit", font: "inherit", textAlign: "left" }}
           >
