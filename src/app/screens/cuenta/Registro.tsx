@@ -3,7 +3,7 @@
 import React, { useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { Movimiento } from "../../core/catalog";
 import { categoriaEn, cuentaDe, type Catalogo, type CuentaDef } from "../../core/catalogo";
-import { dinero, importe } from "../../core/montos";
+import { dinero, entero, importe } from "../../core/montos";
 import { AJUSTE, esTransferencia } from "../../core/movimientos";
 import { despuesDe, registroDe, type Registro as DatosRegistro } from "../../core/registro";
 import { cifra, detalleFila, pantalla } from "../../ui/estilos";
@@ -121,7 +121,8 @@ function Lista({
   titulo: string;
 }) {
   const caja = useRef<HTMLDivElement>(null);
-  const [rango, setRango] = useState<[number, number]>([0, 2 * MARGEN + 800]);
+  // In rows: the first drawing holds what a tall window shows, before the list is measured.
+  const [rango, setRango] = useState<[number, number]>([0, Math.ceil((MARGEN + 1200) / ALTO_FILA)]);
   const moneda = cuenta.cur === "USD" ? "$" : "Bs ";
 
   useLayoutEffect(() => {
@@ -198,7 +199,7 @@ export function Registro({ cuenta: key, movs, saldo, ajustar, conciliar, volver 
   const n = r.indices.length;
   const hasta = comparado ? despuesDe(r, comparado.ts) : n;
   const titulo = comparado
-    ? `${hasta === 1 ? "1 movimiento" : `${hasta} movimientos`} después del ${comparado.dia}`
+    ? `${hasta === 1 ? "1 movimiento" : `${entero(hasta)} movimientos`} después del ${comparado.dia}`
     : "Movimientos, el más reciente primero";
   const cerrar = () => {
     setForma(null);
@@ -213,7 +214,7 @@ export function Registro({ cuenta: key, movs, saldo, ajustar, conciliar, volver 
       >
         ← Mi dinero
       </Boton>
-      <H sub={`${n === 1 ? "1 movimiento" : `${n} movimientos`} \u2022 saldo de hoy ${importe(saldo, moneda)}`}>
+      <H sub={`${n === 1 ? "1 movimiento" : `${entero(n)} movimientos`} \u2022 saldo de hoy ${importe(saldo, moneda)}`}>
         {cuenta.icon} {cuenta.name}
       </H>
       {forma === null && (
