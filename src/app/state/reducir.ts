@@ -136,6 +136,8 @@ export function reducir(d: Datos, a: Accion): Datos {
     case "ajustar":
     case "conciliar": {
       const ahora = a.ahora ?? a.ts;
+      // A balance is never set on a moment still to come.
+      if (a.ts > ahora) return d;
       const datos = { cuenta: a.cuenta, real: a.real, ts: a.ts, fecha: a.fecha, id: ahora, ahora };
       return conCuentas(d, ajustarEl(d, CATALOGO_BASE, datos));
     }

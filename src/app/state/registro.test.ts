@@ -50,6 +50,11 @@ describe("reconciling with the bank", () => {
     expect(e3.d.saldos).toBe(e0.d.saldos);
   });
 
+  it("changes nothing for a statement of a day still to come", () => {
+    const e0 = estadoInicial(datos());
+    expect(reducirConDeshacer(e0, { ...conciliar(95.5), ts: AHORA + 86_400_000 })).toBe(e0);
+  });
+
   it("leaves every balance before the statement's day as it was", () => {
     const e1 = reducirConDeshacer(estadoInicial(datos()), conciliar(120));
     const r = registroDe(e1.d.movs, "zelle", e1.d.saldos.zelle, AHORA);

@@ -71,6 +71,11 @@ describe("an account's register", () => {
         expect(await axe(page)).toEqual([]);
         await page.screenshot({ path: `${SHOTS}registro-${theme}-${layout}.png`, fullPage: true });
 
+        await page.getByRole("button", { name: "Ajustar saldo" }).click();
+        await page.getByLabel("Fecha del saldo").waitFor();
+        expect(await axe(page)).toEqual([]);
+        await page.screenshot({ path: `${SHOTS}registro-ajustar-${theme}-${layout}.png`, fullPage: true });
+        await page.getByRole("button", { name: "Cancelar" }).click();
         await page.getByRole("button", { name: "Conciliar con el banco" }).click();
         const dia = page.getByLabel("Día del estado de cuenta");
         const saldo = page.getByLabel("Saldo del banco ($)");

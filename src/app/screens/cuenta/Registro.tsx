@@ -212,7 +212,7 @@ export function Registro({ cuenta: key, movs, saldo, ajustar, conciliar, volver 
         onClick={volver}
         style={{ color: "var(--text3)", fontSize: 13, fontWeight: 600, padding: 0, marginBottom: 10 }}
       >
-        ← Mi dinero
+        ‹ Mi dinero
       </Boton>
       <H sub={`${n === 1 ? "1 movimiento" : `${entero(n)} movimientos`} \u2022 saldo de hoy ${importe(saldo, moneda)}`}>
         {cuenta.icon} {cuenta.name}
