@@ -11,6 +11,8 @@
 //   backup— "Respaldar ahora" until "Copia guardada en disco ✓" is drawn,
 //   informes — opening Informes (from the goals screen) until every chart is drawn,
 //   informesMes — a month switch on Informes until the month's figures are drawn,
+//   registro — opening Zelle's register from the dashboard until its rows are drawn; with this step the
+//           seed puts every other movement in Zelle (half of them), the rest in the other four accounts,
 //   csv   — "Exportar CSV" of every movement (Movements, no filter) until the file is written and
 //           "Archivo CSV guardado ✓" is drawn; the host's save dialog is answered by bench/hooks.so,
 // each several times, and reports one JSON line "scale {...}".
@@ -65,6 +67,7 @@
   var STEPS = String(
     window.__kivoScaleSteps || "home,movs,search,mes,tasas,informes,informesMes,csv,save,backup",
   ).split(",");
+  var MITAD_ZELLE = STEPS.indexOf("registro") >= 0;
 
   // The storage-full warning is a blocking alert; nobody is there to close it.
   var alerts = [];
@@ -181,6 +184,7 @@
       ["pm", "BS"],
       ["bsBanco", "BS"],
     ];
+    var otras = [cuentas[0], cuentas[2], cuentas[3], cuentas[4]];
     var meses = ["ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sept", "oct", "nov", "dic"];
     var seed = 12345;
     function rnd() {
@@ -194,6 +198,7 @@
       var ts = Math.round(nowMs - (span * i) / n);
       var ing = rnd() < 0.12;
       var c = cuentas[Math.floor(rnd() * cuentas.length)];
+      if (MITAD_ZELLE) c = i % 2 === 0 ? cuentas[1] : otras[Math.floor(rnd() * otras.length)];
       var d = new Date(ts);
       out.push({
         id: ts,
@@ -344,6 +349,37 @@
     // Every movement is in the list (no paging): scrolled to the end, the oldest one's row is drawn.
     // A long list holds only the rows near the viewport, so the row is looked for where it sits.
     if (r.movs.length) r.movsComplete = await oldestListed();
+
+    // Zelle's register, opened from the dashboard: from the click until its newest rows are drawn.
+    r.registro = [];
+    r.registroN = null;
+    if (STEPS.indexOf("registro") >= 0) {
+      var onRegistro = function () {
+        return !!document.querySelector("[data-registro] li");
+      };
+      var filaZelle = function () {
+        var all = document.querySelectorAll('#root button[title="Ver sus movimientos"]');
+        for (var z = 0; z < all.length; z++) if ((all[z].textContent || "").indexOf("Zelle") >= 0) return all[z];
+        throw new Error("no Zelle row on the dashboard");
+      };
+      for (var ri = 0; ri < REPEAT; ri++) {
+        if (!onHome()) await goTo("Mi dinero", onHome);
+        await sleep(150);
+        r.registro.push(
+          await measure(
+            function () {
+              filaZelle().click();
+            },
+            onRegistro,
+            "registro",
+          ),
+        );
+        var sub = document.querySelector("#root h1 + p");
+        r.registroN = sub ? Number((sub.textContent || "").split(" movimiento")[0].replace(/\D/g, "")) : null;
+        await sleep(150);
+        await goTo("Mi dinero", onHome);
+      }
+    }
 
     // A search typed key by key on the Movements screen: from each keystroke until the list and the
     // summary of what matches show that text (the summary carries the text it reflects) and are painted.

@@ -145,6 +145,7 @@ function table(results) {
   const rows = [
     ["drawing the dashboard", "≤ 50 ms", (r) => r.home],
     ["opening the Movements screen", "≤ 300 ms", (r) => r.movs],
+    ["opening an account's register", "≤ 150 ms", (r) => r.registro],
     ["search: keystroke → results", "≤ 50 ms", (r) => r.search],
     ["  first keystroke, 0.5 s after focus", "", (r) => r.searchFirst],
     ["a month switch (dashboard)", "≤ 50 ms", (r) => r.mes],
@@ -177,6 +178,7 @@ function table(results) {
       `${engineName[e]}: store ${(r.storeChars / 1e6).toFixed(2)} M chars of movements, first paint after load ${ms(r.startPaintedMs)}, ` +
         (r.movsComplete === undefined ? "" : `every movement listed: ${r.movsComplete ? "yes" : "NO"}`) +
         (r.searchFound ? `, "panaderia" finds ${r.searchFound}` : "") +
+        (r.registroN ? `, Zelle's register holds ${r.registroN} movements` : "") +
         (r.backupBytes ? `, backup file ${(r.backupBytes / 1e6).toFixed(2)} M chars` : "") +
         (r.csvChars ? `, CSV handed to the host ${(r.csvChars / 1e6).toFixed(2)} M chars` : "") +
         (r.csvProgress == null ? "" : `, progress shown during the export: ${r.csvProgress ? "yes" : "NO"}`) +

@@ -11,6 +11,7 @@ import { HistorialTasas } from "./ajustes/HistorialTasas";
 import { Metas } from "./metas/Metas";
 import { Vales } from "./vales/Vales";
 import { ImportarCSV } from "./movimientos/ImportarCSV";
+import { Registro } from "./cuenta/Registro";
 
 afterEach(cleanup);
 
@@ -71,6 +72,18 @@ const CASOS: [string, () => React.ReactElement, () => void, string][] = [
     () => <CuentaFila k="efectivo" saldo={10} ajustar={nada} />,
     () => pulsar("Ajustar saldo de Efectivo $"),
     "Saldo real de Efectivo $",
+  ],
+  [
+    "an adjustment in the register",
+    () => <Registro cuenta="zelle" movs={[]} saldo={0} ajustar={nada} conciliar={nada} volver={nada} />,
+    () => pulsar("Ajustar saldo"),
+    "Fecha del saldo",
+  ],
+  [
+    "the reconciliation with the bank",
+    () => <Registro cuenta="zelle" movs={[]} saldo={0} ajustar={nada} conciliar={nada} volver={nada} />,
+    () => pulsar("Conciliar con el banco"),
+    "Saldo del banco ($)",
   ],
   [
     "the rates to import",

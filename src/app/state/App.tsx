@@ -3,6 +3,7 @@
 // they change the data from acciones.ts, and routes between the screens, printing and export.
 import React, { useEffect, useMemo, useRef, useState } from "react";
 import { TASA_INICIAL } from "../core/catalog";
+import { num } from "../core/dinero";
 import { tasaEn, tasaGuardada } from "../core/tasas";
 import { CABECERA, escritorCsv } from "../core/csv";
 import { guardarTexto, lineasPorPartes } from "../platform/exportar";
@@ -15,6 +16,7 @@ import { store } from "../platform/store";
 import { Ajustes } from "../screens/ajustes/Ajustes";
 import { Asesor } from "../screens/asesor/Asesor";
 import { Home } from "../screens/inicio/Home";
+import { Registro } from "../screens/cuenta/Registro";
 import { Informes } from "../screens/informes/Informes";
 import { Impreso, type VistaInforme } from "../screens/informes/Impreso";
 import { Metas } from "../screens/metas/Metas";
@@ -75,6 +77,8 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
     if (avisoTasa !== null && d.tasa !== tasaInicial.current) setAvisoTasa(null);
   }, [d.tasa, avisoTasa]);
   const [screen, setScreenState] = useState<ScreenId>("home");
+  // The account whose register is open (the "cuenta" screen).
+  const [cuentaAbierta, setCuentaAbierta] = useState<string>("efectivo");
   // The filters Movements opens with when another screen sends the user there (a report's month).
   const [filtroMovs, setFiltroMovs] = useState<Partial<Filtro> | undefined>(undefined);
   // A shortcut's request to Movements (open the form, go to the search, close the form); `n` tells a
@@ -242,6 +246,19 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
     case "asesor":
       pantalla = <Asesor key={screen} consejos={consejos} />;
       break;
+    case "cuenta":
+      pantalla = (
+        <Registro
+          key={cuentaAbierta}
+          cuenta={cuentaAbierta}
+          movs={movs}
+          saldo={num((saldos as Record<string, unknown>)[cuentaAbierta])}
+          ajustar={acciones.ajustar}
+          conciliar={acciones.conciliar}
+          volver={() => acciones.setScreen("home")}
+        />
+      );
+      break;
     case "ajustes":
       pantalla = (
         <Ajustes
@@ -273,6 +290,10 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
           setMes={acciones.setMes}
           go={acciones.setScreen}
           ajustar={acciones.ajustar}
+          abrirCuenta={(k) => {
+            setCuentaAbierta(k);
+            acciones.setScreen("cuenta");
+          }}
         />
       );
   }

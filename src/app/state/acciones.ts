@@ -31,9 +31,15 @@ export function hacerAcciones(dispatch: (a: AccionDeshacer) => void, v: Vistas) 
     editMov: (id: number, m: Movimiento, pos?: number) =>
       dispatch({ t: "editMov", id, m, pos, hoy: claveDia(new Date()) }),
     delMov: (id: number, pos?: number) => dispatch({ t: "delMov", id, pos }),
-    ajustar: (cuenta: CuentaKey, real: number) => {
+    // `ts`: the moment the typed balance stands at (a past day's); the present moment when missing.
+    ajustar: (cuenta: CuentaKey | string, real: number, ts?: number) => {
       const ahora = Date.now();
-      dispatch({ t: "ajustar", cuenta, real, ts: ahora, fecha: hoy(new Date(ahora)) });
+      const t = ts ?? ahora;
+      dispatch({ t: "ajustar", cuenta, real, ts: t, fecha: hoy(new Date(t)), ahora });
+    },
+    conciliar: (cuenta: string, real: number, ts: number) => {
+      const ahora = Date.now();
+      dispatch({ t: "conciliar", cuenta, real, ts, fecha: hoy(new Date(ts)), ahora });
     },
     setSobre: (id: string, b: number, edicion?: number) => dispatch({ t: "setSobre", id, b, edicion }),
     crearSobre: (id: string) => dispatch({ t: "crearSobre", id }),

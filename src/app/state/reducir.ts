@@ -3,9 +3,10 @@ import { CATS_GASTO, D_SOBRES, tiene, type CuentaKey, type Movimiento } from "..
 import { num, aCentimo, sumar } from "../core/dinero";
 import type { DatosDeSlices } from "../core/slices";
 import { borrarMeta, editarMeta, nuevaMeta, retirar, type CamposMeta } from "../core/metas";
+import { CATALOGO_BASE } from "../core/catalogo";
+import { ajustarEl } from "../core/registro";
 import {
   agregar,
-  ajustar,
   borrar,
   cuentasEnRojo,
   editar,
@@ -36,7 +37,10 @@ export type Accion =
   | { t: "addMov"; m: Movimiento; hoy?: string }
   | { t: "editMov"; id: number; pos?: number; m: Movimiento; hoy?: string }
   | { t: "delMov"; id: number; pos?: number }
-  | { t: "ajustar"; cuenta: CuentaKey; real: number; ts: number; fecha: string }
+  // `ts` is the moment the balance stands at (a past day's, or now); `ahora` when the change is made
+  // (its id), the same as `ts` when missing.
+  | { t: "ajustar"; cuenta: CuentaKey | string; real: number; ts: number; fecha: string; ahora?: number }
+  | { t: "conciliar"; cuenta: CuentaKey | string; real: number; ts: number; fecha: string; ahora: number }
   | { t: "setSobre"; id: string; b: number; edicion?: number }
   | { t: "crearSobre"; id: string }
   | { t: "abonar"; id: number; v: number }
@@ -130,7 +134,13 @@ export function reducir(d: Datos, a: Accion): Datos {
       return i < 0 ? d : conCuentas(d, borrar(d, i));
     }
     case "ajustar":
-      return conCuentas(d, ajustar(d, a.cuenta, a.real, a.ts, a.fecha));
+    case "conciliar": {
+      const ahora = a.ahora ?? a.ts;
+      // A balance is never set on a moment still to come.
+      if (a.ts > ahora) return d;
+      const datos = { cuenta: a.cuenta, real: a.real, ts: a.ts, fecha: a.fecha, id: ahora, ahora };
+      return conCuentas(d, ajustarEl(d, CATALOGO_BASE, datos));
+    }
     case "setSobre":
       if (!Number.isFinite(a.b)) return d;
       return { ...d, sobres: d.sobres.map((s) => (s.id === a.id ? { ...s, budget: aCentimo(a.b) } : s)) };
@@ -237,6 +247,8 @@ export function textoDe(a: Accion): string | null {
       return "Movimiento eliminado";
     case "ajustar":
       return "Saldo ajustado";
+    case "conciliar":
+      return "Diferencia con el banco anotada";
     case "setSobre":
       return "Presupuesto cambiado";
     case "crearSobre":

@@ -3,7 +3,7 @@
 import React, { useLayoutEffect } from "react";
 import { outfit } from "./estilos";
 import { Boton, KMark } from "./primitives";
-import { AJUSTES, BtnTema, NAV, type NavEntry, type ScreenId } from "./nav";
+import { AJUSTES, BtnTema, NAV, entradaDe, type NavEntry, type ScreenId } from "./nav";
 
 export interface FrameProps {
   screen: ScreenId;
@@ -76,7 +76,7 @@ function BarraLateral({ screen, theme, setScreen, toggleTheme }: FrameProps) {
       </div>
       <nav aria-label="Navegación" style={{ display: "flex", flexDirection: "column", gap: 4 }}>
         {entradas.map((e) => {
-          const actual = e.id === screen;
+          const actual = e.id === entradaDe(screen);
           return (
             <Boton
               key={e.id}
@@ -153,7 +153,7 @@ function BarraInferior({ screen, setScreen }: FrameProps) {
       }}
     >
       {NAV.map((e) => {
-        const actual = e.id === screen;
+        const actual = e.id === entradaDe(screen);
         return (
           <Boton
             key={e.id}

@@ -2,7 +2,20 @@
 import React from "react";
 import { Boton } from "./primitives";
 
-export type ScreenId = "home" | "movs" | "informes" | "sobres" | "metas" | "vales" | "asesor" | "ajustes";
+export type ScreenId =
+  | "home"
+  | "movs"
+  | "informes"
+  | "sobres"
+  | "metas"
+  | "vales"
+  | "asesor"
+  | "ajustes"
+  // One account's register, opened from the dashboard (the account is App's to keep).
+  | "cuenta";
+
+/** The main screen a screen is reached from: an account's register belongs to the dashboard. */
+export const entradaDe = (id: ScreenId): ScreenId => (id === "cuenta" ? "home" : id);
 
 export interface NavEntry {
   id: ScreenId;

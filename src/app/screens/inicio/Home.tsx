@@ -36,7 +36,9 @@ export interface HomeProps {
   /** The totals of the current month and of `mes`, when App has them already; worked out here otherwise. */
   totales?: { actual: TotalesMes; visto: TotalesMes };
   /** Records an adjustment that brings an account to the typed balance. */
-  ajustar?: (cuenta: CuentaKey, real: number) => void;
+  ajustar?: (cuenta: CuentaKey, real: number, ts?: number) => void;
+  /** Opens an account's register. */
+  abrirCuenta?: (cuenta: CuentaKey) => void;
 }
 
 const etiqueta: React.CSSProperties = {
@@ -63,6 +65,7 @@ export function Home({
   totales,
   go,
   ajustar,
+  abrirCuenta,
 }: HomeProps) {
   // The same figures App derives, from the same functions, so the two always agree.
   const s = saldos ?? ({} as Saldos);
@@ -216,7 +219,7 @@ export function Home({
 
       <div style={{ ...etiqueta, margin: "6px 0 8px" }}>Tus cuentas</div>
       {CUENTA_KEYS.map((k) => (
-        <CuentaFila key={k} k={k} saldo={num(s[k])} ajustar={ajustar} />
+        <CuentaFila key={k} k={k} saldo={num(s[k])} ajustar={ajustar} abrir={abrirCuenta} />
       ))}
     </div>
   );
