@@ -110,27 +110,56 @@ export interface SobresDelMes {
 /** Spending in dollars by month and category; undated movements count in the current month only. */
 type GastoPorMes = Map<number, Map<unknown, number>>;
 
-const hechos = new WeakMap<Movimiento[], { valor: AlDolar; kAhora: number; porMes: GastoPorMes }>();
+interface Hecho {
+  valor: AlDolar;
+  kAhora: number;
+  /** The first month counted: earlier ones were not needed and are left out. */
+  desde: number;
+  porMes: GastoPorMes;
+}
+const hechos = new WeakMap<Movimiento[], Hecho>();
 
-function gastoPorMes(movs: Movimiento[], valor: AlDolar, now: Date): GastoPorMes {
+const inicioDe = (k: number) => new Date(Math.floor(k / 12), ((k % 12) + 12) % 12, 1).getTime();
+
+/**
+ * Spending by month from month `desde` on: one pass, kept until the list, the valuation or the
+ * current month changes, or an earlier month is asked for. Only the movements of those months are
+ * valued, and the month of a movement is found by comparing it with the bounds of the last one's
+ * (the list is nearly always in time order), so the pass makes no date for most movements.
+ */
+function gastoPorMes(movs: Movimiento[], valor: AlDolar, now: Date, desde: number): GastoPorMes {
   const kAhora = clave(mesDe(now));
   const h = hechos.get(movs);
-  if (h && h.valor === valor && h.kAhora === kAhora) return h.porMes;
+  if (h && h.valor === valor && h.kAhora === kAhora && h.desde <= desde) return h.porMes;
   const porMes: GastoPorMes = new Map();
+  const inicio = inicioDe(desde);
+  let lo = 0;
+  let hi = 0;
+  let cats: Map<unknown, number> | undefined;
   for (const m of movs) {
     if (typeof m !== "object" || m === null || m.tipo !== "gasto") continue;
-    let k: number;
-    if (typeof m.ts === "number") {
-      if (!Number.isFinite(m.ts)) continue;
-      const d = new Date(m.ts);
-      k = d.getFullYear() * 12 + d.getMonth();
-    } else if (enMesActual(m, now)) k = kAhora;
-    else continue;
-    let cats = porMes.get(k);
-    if (!cats) porMes.set(k, (cats = new Map()));
-    cats.set(m.cat, (cats.get(m.cat) ?? 0) + valor(m));
+    const ts = m.ts;
+    let enMes: Map<unknown, number>;
+    if (typeof ts === "number") {
+      // Not a finite number, or before the first month asked for: not counted.
+      if (!(ts >= inicio) || ts === Infinity) continue;
+      if (!(ts >= lo && ts < hi) || !cats) {
+        const d = new Date(ts);
+        const k = d.getFullYear() * 12 + d.getMonth();
+        lo = inicioDe(k);
+        hi = inicioDe(k + 1);
+        cats = porMes.get(k);
+        if (!cats) porMes.set(k, (cats = new Map()));
+      }
+      enMes = cats;
+    } else if (kAhora >= desde && enMesActual(m, now)) {
+      const actual = porMes.get(kAhora);
+      enMes = actual ?? new Map<unknown, number>();
+      if (!actual) porMes.set(kAhora, enMes);
+    } else continue;
+    enMes.set(m.cat, (enMes.get(m.cat) ?? 0) + valor(m));
   }
-  hechos.set(movs, { valor, kAhora, porMes });
+  hechos.set(movs, { valor, kAhora, desde, porMes });
   return porMes;
 }
 
@@ -166,10 +195,16 @@ export function sobresDelMes(
   now: Date = new Date(),
   mes: Mes = mesDe(now),
 ): SobresDelMes {
-  const porMes = gastoPorMes(movs, valor, now);
   const k = clave(mes);
-  const delMesK = porMes.get(k) ?? new Map<unknown, number>();
   const lista = sobres.filter((s): s is SobreMensual => typeof s === "object" && s !== null);
+  // Spending is needed from the first month any envelope carries from, or this month alone.
+  let desde = k;
+  for (const s of lista) {
+    const p = planes(s);
+    if (p.length > 0 && p[0][0] < desde) desde = p[0][0];
+  }
+  const porMes = gastoPorMes(movs, valor, now, desde);
+  const delMesK = porMes.get(k) ?? new Map<unknown, number>();
   const out: SobreDelMes[] = lista.map((s) => {
     const { plan, arrastre } = delMes(s, porMes, k);
     return {
