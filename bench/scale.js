@@ -13,6 +13,8 @@
 //   informesMes — a month switch on Informes until the month's figures are drawn,
 //   registro — opening Zelle's register from the dashboard until its rows are drawn; with this step the
 //           seed puts every other movement in Zelle (half of them), the rest in the other four accounts,
+//   sobres — opening Sobres, then a month switch on it, until every envelope of the month is drawn with
+//           what it carried (plans set every six months over four years, two envelopes carrying debts),
 //   csv   — "Exportar CSV" of every movement (Movements, no filter) until the file is written and
 //           "Archivo CSV guardado ✓" is drawn; the host's save dialog is answered by bench/hooks.so,
 // each several times, and reports one JSON line "scale {...}".
@@ -65,7 +67,7 @@
     // no bridge to watch
   }
   var STEPS = String(
-    window.__kivoScaleSteps || "home,movs,search,mes,tasas,informes,informesMes,csv,save,backup",
+    window.__kivoScaleSteps || "home,movs,search,mes,tasas,informes,informesMes,sobres,csv,save,backup",
   ).split(",");
   var MITAD_ZELLE = STEPS.indexOf("registro") >= 0;
 
@@ -240,6 +242,20 @@
     return out;
   }
 
+  // The example's envelopes, planned anew every six months from four years back; two carry their debts.
+  function seedSobres() {
+    var ids = ["comida", "transporte", "servicios", "antojos", "familia"];
+    var now = new Date();
+    return ids.map(function (id, i) {
+      var desde = {};
+      for (var k = 48; k >= 0; k -= 6) {
+        var d = new Date(now.getFullYear(), now.getMonth() - k, 1);
+        desde[d.getFullYear() + "-" + (d.getMonth() < 9 ? "0" : "") + (d.getMonth() + 1)] = 150 + 40 * i + k;
+      }
+      return { id: id, budget: 100, desde: desde, arrastraDeuda: i % 3 === 0 };
+    });
+  }
+
   async function measure(action, pred, step) {
     var t0 = performance.now();
     action();
@@ -290,6 +306,7 @@
       var movs = seedMovs(N);
       var text = JSON.stringify(movs);
       var tasas = JSON.stringify(seedTasas());
+      var sobres = JSON.stringify(seedSobres());
       if (window.__KIVO_DB__ && window.__HOST__) {
         // The host's database: the movements go in as a restore does.
         await window.__HOST__.core.invoke("store_restore", {
@@ -297,12 +314,13 @@
             app: "vorediva",
             ver: 1,
             ts: Date.now(),
-            data: { kivoFin_movs: text, kivoFin_tasas: tasas },
+            data: { kivoFin_movs: text, kivoFin_tasas: tasas, kivoFin_sobres: sobres },
           }),
         });
       } else {
         localStorage.setItem("kivoFin_movs", text);
         localStorage.setItem("kivoFin_tasas", tasas);
+        localStorage.setItem("kivoFin_sobres", sobres);
       }
       sessionStorage.setItem(SEEDED, String(text.length));
       report("seeded " + N + " " + text.length);
@@ -545,6 +563,52 @@
         );
         await sleep(150);
       }
+    }
+
+    // The envelopes: opening Sobres from the goals screen, then a month switch on it, each until every
+    // envelope of the month is drawn (a card per expense category, with the line saying what it carried).
+    r.sobres = [];
+    r.sobresMes = [];
+    r.sobresOrigen = null;
+    if (STEPS.indexOf("sobres") >= 0) {
+      var onSobres = function () {
+        return document.querySelectorAll('#root input[aria-label^="Presupuesto de "]').length >= 7;
+      };
+      var rotuloS = function () {
+        var g = document.querySelector('[role="group"][aria-label="Mes"] span');
+        return g ? g.textContent : "";
+      };
+      for (var is = 0; is < REPEAT; is++) {
+        await goTo("Metas", onMetas);
+        r.sobres.push(
+          await measure(
+            function () {
+              button("Sobres").click();
+            },
+            onSobres,
+            "sobres",
+          ),
+        );
+        await sleep(150);
+      }
+      for (var ism = 0; ism < REPEAT; ism++) {
+        var dirS = ism % 2 === 0 ? "Mes anterior" : "Mes siguiente";
+        var antesS = rotuloS();
+        r.sobresMes.push(
+          await measure(
+            function () {
+              document.querySelector('[aria-label="' + dirS + '"]').click();
+            },
+            function () {
+              return rotuloS() !== antesS && onSobres();
+            },
+            "sobresMes",
+          ),
+        );
+        await sleep(150);
+      }
+      var txt = document.getElementById("root").textContent || "";
+      r.sobresOrigen = /que sobraron de|que faltaron en/.test(txt);
     }
 
     // "Exportar CSV" of every movement: from the click until the host has written the file and the

@@ -18,7 +18,7 @@ const painted = join(ROOT, "bench", "painted.js");
 const scale = join(ROOT, "bench", "scale.js");
 // EXTRA_JS: more scripts for the page (colon-separated), e.g. a style to try before changing the UI.
 const extra = (process.env.EXTRA_JS ?? "").split(":").filter(Boolean);
-const STEPS = process.env.STEPS ?? "home,movs,search,mes,tasas,informes,informesMes,csv,save,backup";
+const STEPS = process.env.STEPS ?? "home,movs,search,mes,tasas,informes,informesMes,sobres,csv,save,backup";
 const params = `window.__kivoScaleN = ${N}; window.__kivoScaleRepeat = ${REPEAT}; window.__kivoScaleSteps = ${JSON.stringify(STEPS)};`;
 
 // The tests' stand-in host with only the backup commands, its files in memory; every backup_write
@@ -156,6 +156,8 @@ function table(results) {
     ["  of which: commit sent to the host", "", (r) => r.saveSent],
     ["opening Informes, charts drawn", "≤ 200 ms", (r) => r.informes],
     ["a month switch (Informes)", "≤ 100 ms", (r) => r.informesMes],
+    ["opening Sobres, with rollover", "≤ 50 ms", (r) => r.sobres],
+    ["a month switch (Sobres)", "≤ 50 ms", (r) => r.sobresMes],
     ["CSV export of every movement", "≤ 2 s", (r) => r.csv],
     ["  of which: file handed to host", "", (r) => r.csvSent],
     ["  host's answer to text_export", "", (r) => r.csvHost],
@@ -179,6 +181,7 @@ function table(results) {
         (r.movsComplete === undefined ? "" : `every movement listed: ${r.movsComplete ? "yes" : "NO"}`) +
         (r.searchFound ? `, "panaderia" finds ${r.searchFound}` : "") +
         (r.registroN ? `, Zelle's register holds ${r.registroN} movements` : "") +
+        (r.sobresOrigen == null ? "" : `, envelopes say what they carried: ${r.sobresOrigen ? "yes" : "NO"}`) +
         (r.backupBytes ? `, backup file ${(r.backupBytes / 1e6).toFixed(2)} M chars` : "") +
         (r.csvChars ? `, CSV handed to the host ${(r.csvChars / 1e6).toFixed(2)} M chars` : "") +
         (r.csvProgress == null ? "" : `, progress shown during the export: ${r.csvProgress ? "yes" : "NO"}`) +

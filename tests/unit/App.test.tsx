@@ -164,7 +164,7 @@ describe("start", () => {
     arrancar();
     ir("metas");
     expect(p("Metas").gastoMesUSD).toBe(0);
-    expect(p("Home").sobresCalc).toEqual([{ id: "comida", budget: 0, spent: 0 }]);
+    expect(p("Home").sobresCalc).toEqual([expect.objectContaining({ id: "comida", budget: 0, plan: 0, spent: 0 })]);
     ir("asesor");
     expect(JSON.stringify(p("Asesor").consejos)).not.toMatch(/NaN|Infinity/);
     expect(JSON.stringify(p("Asesor").consejos)).toContain("Mucho bolívar"); // 100 Bs against 0 $
@@ -359,7 +359,7 @@ describe("screens and layout", () => {
       "Informes",
       ["movs", "saldos", "sobres", "tasas", "tasa", "theme", "verMovs", "exportar", "vista", "setVista", "imprimir"],
     ],
-    ["sobres", "Sobres", ["sobresCalc", "sinSobre", "setSobre", "crearSobre", "mes", "setMes"]],
+    ["sobres", "Sobres", ["sobresCalc", "sinSobre", "setSobre", "arrastrarDeuda", "crearSobre", "mes", "setMes"]],
     ["metas", "Metas", ["metas", "abonar", "gastoMesUSD", "retirar", "addMeta", "editMeta", "delMeta"]],
     ["vales", "Vales", ["vales", "saldar", "addVale", "editVale", "abonarVale", "delVale"]],
     ["asesor", "Asesor", ["consejos"]],

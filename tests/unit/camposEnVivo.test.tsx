@@ -6,10 +6,14 @@ import { _cancelarProgramado } from "../../src/app/platform/backup";
 import { App } from "../../src/app/state/App";
 import { PAUSA_MS } from "../../src/app/ui/useUnaEdicion";
 import { sinHost } from "../fake/enJsdom";
+import { mesDe } from "../../src/app/core/figuras";
+import { presupuestoEn } from "../../src/app/core/sobresMes";
 
 let escritos: string[];
 const realSet = Storage.prototype.setItem;
 const guardado = (k: string) => JSON.parse(localStorage.getItem("kivoFin_" + k)!);
+// The budget the stored comida envelope plans for the current month.
+const presupuesto = () => presupuestoEn(guardado("sobres")[0], mesDe(new Date()));
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
@@ -50,7 +54,7 @@ const CAMPOS: [string, Campo][] = [
       pantalla: "Sobres",
       campo: () => screen.getByLabelText("Presupuesto de Comida y mercado"),
       slices: ["sobres"],
-      valor: () => guardado("sobres")[0].budget,
+      valor: presupuesto,
       antes: "120,00",
       texto: "50",
       nuevo: 50,
@@ -159,7 +163,7 @@ describe("the budget field", () => {
     fireEvent.focus(f);
     fireEvent.change(f, { target: { value: texto } });
     fireEvent.blur(f);
-    expect(guardado("sobres")[0].budget).toBe(budget);
+    expect(presupuesto()).toBe(budget);
     expect(f.value).toBe(despues);
     expect(document.body.textContent).toContain(budget === 0 ? "\u2212$42,00 de más" : "quedan $78,00");
   });

@@ -197,6 +197,24 @@ describe("envelopes and the rate over the period", () => {
     const x = mesDe(informe(base({ movs, sobres })), 2027, 2);
     expect([x.plan, x.gastoSobres, x.gastoSinSobre]).toEqual([120, 30, 9]);
   });
+  it("plans each month as that month planned it, not as today's budgets", () => {
+    const sobres = [
+      { id: "comida", budget: 100, desde: { "2026-11": 150, "2027-01": 90.1 } },
+      { id: "transporte", budget: 20.2 },
+      { id: "salud", budget: 0, desde: { "2026-12": 10 } },
+    ];
+    const r = informe(base({ sobres }));
+    const plan = ([y, m]: number[]) => mesDe(r, y, m).plan;
+    expect(
+      [
+        [2026, 10],
+        [2026, 11],
+        [2026, 12],
+        [2027, 1],
+        [2027, 2],
+      ].map(plan),
+    ).toEqual([120.2, 170.2, 180.2, 120.3, 120.3]);
+  });
   it.each([
     [
       "no envelopes at all: every category is listed",

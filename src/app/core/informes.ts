@@ -9,7 +9,8 @@
 import { CUENTAS, tiene, type Movimiento, type Saldos, type Sobre } from "./catalog";
 import { dos } from "./dias";
 import { compararCategorias, montoUSD, type Mes, type SinSobre } from "./figuras";
-import { num } from "./dinero";
+import { centimos, num } from "./dinero";
+import { presupuestoEn } from "./sobresMes";
 import { efectos } from "./movimientos";
 import { alDolar, inicioDeHoy, inicioDia, tasaEn, type AlDolar, type TasaDia, type TasaEn } from "./tasas";
 
@@ -79,6 +80,13 @@ export interface Entradas {
 const clave = (m: Mes) => m.y * 12 + m.m;
 const deClave = (k: number): Mes => ({ y: Math.floor(k / 12), m: ((k % 12) + 12) % 12 });
 const inicioMes = (k: number) => new Date(Math.floor(k / 12), ((k % 12) + 12) % 12, 1).getTime();
+
+/** The envelopes' budgets planned for a month, in céntimos. */
+function centimosEn(sobres: Sobre[], mes: Mes): number {
+  let c = 0;
+  for (const s of sobres) c += centimos(presupuestoEn(s, mes));
+  return c;
+}
 
 const esRegistro = (m: unknown): m is Movimiento => typeof m === "object" && m !== null;
 
@@ -299,7 +307,8 @@ export function informe(e: Entradas): Informe {
   }
   const { hist, inicios, delDia } = deHistorial(e.historial);
   const sobres = (Array.isArray(e.sobres) ? e.sobres : []).filter(esRegistro) as unknown as Sobre[];
-  const plan = num(sobres.reduce((s, x) => s + num(x.budget), 0));
+  // Each month's planned budgets, as that month planned them (a record without plans: its budget).
+  const planDe = (k: number) => centimosEn(sobres, deClave(k)) / 100;
   const enSobres = new Set(sobres.map((s) => s.id));
 
   // The rate's changes: each day of the history after the first, with the rate before it.
@@ -340,7 +349,7 @@ export function informe(e: Entradas): Informe {
       tasaHistorial,
       patrimonioUSD: num(usd + bs / tasaFin),
       patrimonioBs: num(usd * tasaFin + bs),
-      plan,
+      plan: planDe(k),
       gastoSobres: num(gastoSobres),
       gastoSinSobre: num(gastoSinSobre),
       costoTasa: num(costo[i]),

@@ -6,7 +6,7 @@ import { num } from "./dinero";
 export type ClaveMes = number;
 export const SIN_FECHA: ClaveMes = -1;
 
-const MESES = [
+export const MESES = [
   "enero",
   "febrero",
   "marzo",

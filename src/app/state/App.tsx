@@ -210,6 +210,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
           sobresCalc={(repartoDelMes ?? reparto).sobres}
           sinSobre={(repartoDelMes ?? reparto).sinSobre}
           setSobre={acciones.setSobre}
+          arrastrarDeuda={acciones.arrastrarDeuda}
           crearSobre={acciones.crearSobre}
           mes={mes}
           setMes={acciones.setMes}

@@ -41,7 +41,8 @@ export function hacerAcciones(dispatch: (a: AccionDeshacer) => void, v: Vistas) 
       const ahora = Date.now();
       dispatch({ t: "conciliar", cuenta, real, ts, fecha: hoy(new Date(ts)), ahora });
     },
-    setSobre: (id: string, b: number, edicion?: number) => dispatch({ t: "setSobre", id, b, edicion }),
+    setSobre: (id: string, b: number, edicion?: number, mes?: Mes) => dispatch({ t: "setSobre", id, b, edicion, mes }),
+    arrastrarDeuda: (id: string, si: boolean, mes: Mes) => dispatch({ t: "arrastrarDeuda", id, si, mes }),
     crearSobre: (id: string) => dispatch({ t: "crearSobre", id }),
     abonar: (id: number, v: number) => dispatch({ t: "abonar", id, v }),
     retirar: (id: number, v: number) => dispatch({ t: "retirar", id, v }),

@@ -1,6 +1,7 @@
 import { asesorar, saludScore } from "../core/advisor";
 import { D_METAS, D_MOVS, D_SALDOS, D_SOBRES, D_VALES, type Movimiento, type Vale } from "../core/catalog";
 import { calcSobres, patrimonio, totalesMes } from "../core/figuras";
+import { presupuestoEn } from "../core/sobresMes";
 import { alDolar } from "../core/tasas";
 import { reducir, reducirConDeshacer, estadoInicial, type Accion, type Datos, type Estado } from "./reducir";
 
@@ -644,6 +645,40 @@ describe("an envelope for a category that has none", () => {
   });
 });
 
+const DIC = { y: 2026, m: 11 };
+
+describe("an envelope's budget and carry, set in a month", () => {
+  const d0 = semilla();
+  it.each<[string, Accion, Record<string, unknown> | null]>([
+    [
+      "a budget applies from the month on, the stored one stays for the months before",
+      { t: "setSobre", id: "comida", b: 150.004, mes: DIC },
+      { id: "comida", budget: 120, desde: { "2026-12": 150 } },
+    ],
+    [
+      "a category without an envelope gets one, empty before the month",
+      { t: "setSobre", id: "salud", b: 30, mes: DIC },
+      { id: "salud", budget: 0, desde: { "2026-12": 30 } },
+    ],
+    [
+      "marking the debt starts carrying from the month, at the budget in force",
+      { t: "arrastrarDeuda", id: "comida", si: true, mes: DIC },
+      { id: "comida", budget: 120, arrastraDeuda: true, desde: { "2026-12": 120 } },
+    ],
+    ["the budget already in force changes nothing", { t: "setSobre", id: "comida", b: 120, mes: DIC }, null],
+    ["a budget of 0 for a category without one changes nothing", { t: "setSobre", id: "salud", b: 0, mes: DIC }, null],
+    ["a budget that is no number changes nothing", { t: "setSobre", id: "comida", b: NaN, mes: DIC }, null],
+    ["a month that is no month changes nothing", { t: "setSobre", id: "comida", b: 9, mes: { y: 2026, m: 12 } }, null],
+    ["an empty id changes nothing", { t: "arrastrarDeuda", id: "", si: true, mes: DIC }, null],
+  ])("%s", (_, a, esperado) => {
+    const d = reducir(d0, a);
+    if (esperado === null) return expect(d).toBe(d0);
+    expect(d.sobres.find((s) => s.id === esperado.id)).toEqual(esperado);
+    // The other envelopes are the very records they were.
+    for (const s of d0.sobres) if (s.id !== esperado.id) expect(d.sobres).toContain(s);
+  });
+});
+
 describe("undo", () => {
   const hacer = (e: Estado, ...as: Accion[]) => as.reduce(reducirConDeshacer, e);
   const ACCIONES: [string, Accion][] = [
@@ -654,6 +689,9 @@ describe("undo", () => {
     ["an adjustment", { t: "ajustar", cuenta: "efectivo", real: 1, ts: HOY, fecha: "x" }],
     ["a budget", { t: "setSobre", id: "comida", b: 10 }],
     ["a new envelope", { t: "crearSobre", id: "salud" }],
+    ["a month's budget", { t: "setSobre", id: "comida", b: 10, mes: { y: 2026, m: 11 } }],
+    ["a budget for a category without an envelope", { t: "setSobre", id: "salud", b: 10, mes: { y: 2026, m: 11 } }],
+    ["carrying an envelope's debt", { t: "arrastrarDeuda", id: "comida", si: true, mes: { y: 2026, m: 11 } }],
     ["a top-up", { t: "abonar", id: 2, v: 5 }],
     ["a withdrawal", { t: "retirar", id: 2, v: 5 }],
     ["a new goal", { t: "addMeta", c: { name: "x", emoji: "x", target: 1 } }],
@@ -710,6 +748,12 @@ describe("undo", () => {
 
   it.each<[string, (x: number, edicion?: number) => Accion, (d: Datos) => number, number]>([
     ["a budget", (b, edicion) => ({ t: "setSobre", id: "comida", b, edicion }), (d) => d.sobres[0].budget, 120],
+    [
+      "a month's budget",
+      (b, edicion) => ({ t: "setSobre", id: "comida", b, edicion, mes: DIC }),
+      (d) => presupuestoEn(d.sobres[0], DIC),
+      120,
+    ],
     ["the rate", (x, edicion) => ({ t: "setTasa", x, edicion }), (d) => d.tasa, 92.47],
   ])(
     "of %s typed in one edit with pauses goes back to before the edit; the next edit is its own step",

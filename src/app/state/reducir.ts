@@ -16,6 +16,8 @@ import {
   type Cuentas,
 } from "../core/movimientos";
 import { agregarImportados } from "../core/importar";
+import type { Mes } from "../core/figuras";
+import { conArrastre, conPresupuesto, type SobreMensual } from "../core/sobresMes";
 import { abonarVale, editarVale, nuevoVale, type CamposVale } from "../core/vales";
 import {
   alDolar,
@@ -41,7 +43,8 @@ export type Accion =
   // (its id), the same as `ts` when missing.
   | { t: "ajustar"; cuenta: CuentaKey | string; real: number; ts: number; fecha: string; ahora?: number }
   | { t: "conciliar"; cuenta: CuentaKey | string; real: number; ts: number; fecha: string; ahora: number }
-  | { t: "setSobre"; id: string; b: number; edicion?: number }
+  | { t: "setSobre"; id: string; b: number; edicion?: number; mes?: Mes }
+  | { t: "arrastrarDeuda"; id: string; si: boolean; mes: Mes }
   | { t: "crearSobre"; id: string }
   | { t: "abonar"; id: number; v: number }
   | { t: "retirar"; id: number; v: number }
@@ -116,6 +119,22 @@ function conHistorial(d: Datos, tasas: TasaDia[], hoy: string): Datos {
   return { ...d, tasas, tasa: deHoy ? deHoy.tasa : d.tasa };
 }
 
+const mesValido = (m: Mes) => Number.isInteger(m?.y) && Number.isInteger(m?.m) && m.m >= 0 && m.m <= 11;
+
+/**
+ * The envelope `id` changed by `f` in month `mes`; a category of the catalogue without a record yet
+ * gets one (empty before that month). The same data when nothing changes.
+ */
+function conSobre(d: Datos, id: string, mes: Mes, f: (s: SobreMensual) => SobreMensual): Datos {
+  if (typeof id !== "string" || id === "" || !mesValido(mes)) return d;
+  const i = d.sobres.findIndex((s) => s?.id === id);
+  const antes: SobreMensual = i >= 0 ? d.sobres[i] : { id, budget: 0 };
+  const despues = f(antes);
+  if (despues === antes) return d;
+  const sobres = i >= 0 ? d.sobres.map((s, j) => (j === i ? despues : s)) : [...d.sobres, despues];
+  return { ...d, sobres };
+}
+
 export function reducir(d: Datos, a: Accion): Datos {
   switch (a.t) {
     case "addMov": {
@@ -141,9 +160,15 @@ export function reducir(d: Datos, a: Accion): Datos {
       const datos = { cuenta: a.cuenta, real: a.real, ts: a.ts, fecha: a.fecha, id: ahora, ahora };
       return conCuentas(d, ajustarEl(d, CATALOGO_BASE, datos));
     }
-    case "setSobre":
+    case "setSobre": {
       if (!Number.isFinite(a.b)) return d;
-      return { ...d, sobres: d.sobres.map((s) => (s.id === a.id ? { ...s, budget: aCentimo(a.b) } : s)) };
+      const b = aCentimo(a.b);
+      if (a.mes === undefined) return { ...d, sobres: d.sobres.map((s) => (s.id === a.id ? { ...s, budget: b } : s)) };
+      const mes = a.mes;
+      return conSobre(d, a.id, mes, (s) => conPresupuesto(s, mes, b));
+    }
+    case "arrastrarDeuda":
+      return conSobre(d, a.id, a.mes, (s) => conArrastre(s, a.mes, a.si === true));
     case "crearSobre":
       // An envelope for a category that has none, empty until its budget is typed.
       if (!tiene(CATS_GASTO, a.id) || d.sobres.some((s) => s?.id === a.id)) return d;
@@ -251,6 +276,8 @@ export function textoDe(a: Accion): string | null {
       return "Diferencia con el banco anotada";
     case "setSobre":
       return "Presupuesto cambiado";
+    case "arrastrarDeuda":
+      return a.si ? "El sobre arrastrará lo que falte" : "El sobre empezará limpio cada mes";
     case "crearSobre":
       return "Sobre creado";
     case "abonar":

@@ -1,5 +1,5 @@
-// Figures that leave nothing out, as a person meets them: spending with no envelope in Sobres and
-// Informes (and "Crear sobre"), an empty envelope that was spent in, an overdrawn account on the
+// Figures that leave nothing out, as a person meets them: spending in categories without a budget in
+// Sobres (an empty envelope for each, overspent) and Informes, an overdrawn account on the
 // dashboard and in the movement form. Both themes and both layouts, axe-clean, with screenshots
 // into build/test-shots/ for a look by eye.
 import { mkdirSync } from "node:fs";
@@ -73,15 +73,29 @@ describe("figures that leave nothing out", () => {
       expect(t).toContain("Salud financiera de hoy");
       await foto("saldo-en-rojo");
 
-      // Sobres: the empty envelope that was spent in is overspent; the rest of the spending is listed.
+      // Sobres: every category has its envelope; the empty ones that were spent in are overspent.
       await ir(page, /^(✉️ )?Sobres$/);
-      await expect.poll(() => texto(page)).toContain("Sin sobre: Salud $12,50 · Otros $21,28");
-      const antojos = page.locator("div", { has: page.getByText("Antojos y salidas", { exact: true }) }).last();
-      expect(await antojos.innerText()).toContain("Excedido");
+      const tarjeta = (n: string) =>
+        page
+          .locator("div", { has: page.getByText(n, { exact: true }) })
+          .filter({ hasText: "Gastado" })
+          .last();
+      await expect.poll(() => tarjeta("Salud").innerText()).toContain("\u2212$12,50 de más");
+      for (const [n, resto] of [
+        ["Antojos y salidas", "\u2212$6,00 de más"],
+        ["Otros", "\u2212$21,28 de más"],
+      ]) {
+        expect(await tarjeta(n).innerText()).toContain("Excedido");
+        expect((await tarjeta(n).innerText()).replace(/\s+/g, " ")).toContain(resto);
+      }
+      expect(await texto(page)).not.toContain("Sin sobre");
       await foto("sobres-sin-sobre");
-      await page.getByRole("button", { name: "Crear sobre para Salud" }).click();
-      await expect.poll(() => texto(page)).toContain("Sin sobre: Otros $21,28");
-      expect(await page.getByLabel("Presupuesto de Salud").count()).toBe(1);
+      // A budget typed into an empty envelope makes it one of the person's.
+      await page.getByLabel("Presupuesto de Salud").fill("20");
+      await page.getByLabel("Presupuesto de Salud").press("Enter");
+      await expect
+        .poll(async () => (await tarjeta("Salud").innerText()).replace(/\s+/g, " "))
+        .toContain("quedan $7,50");
 
       // Informes: the chosen month's spending without an envelope beside the envelopes.
       await ir(page, /^(📊 )?Informes$/);

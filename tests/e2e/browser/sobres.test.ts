@@ -2,11 +2,15 @@ import { describe, expect } from "vitest";
 import type { Page } from "playwright-core";
 import { test } from "./harness";
 import { tienda } from "./paginaConFake";
+import { mesDe } from "../../../src/app/core/figuras";
+import { presupuestoEn } from "../../../src/app/core/sobresMes";
 
 const comida = (page: Page) => page.getByLabel("Presupuesto de Comida y mercado");
 // The card holding the field: the nearest ancestor with the envelope's chip in it.
 const tarjeta = (page: Page) => comida(page).locator("xpath=ancestor::div[.//span[text()='Comida y mercado']][1]");
-const presupuesto = async (page: Page) => JSON.parse((await tienda(page)).kivoFin_sobres)[0].budget;
+// The budget the stored envelope plans for the current month.
+const presupuesto = async (page: Page) =>
+  presupuestoEn(JSON.parse((await tienda(page)).kivoFin_sobres)[0], mesDe(new Date()));
 
 async function teclear(page: Page, texto: string) {
   await comida(page).click();

@@ -3,6 +3,8 @@
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { AppWindow, byText, storedText, until, type Installation, journey, SHOTS_ROOT } from "./harness";
+import { mesDe } from "../../../src/app/core/figuras";
+import { presupuestoEn } from "../../../src/app/core/sobresMes";
 
 const SHOTS = SHOTS_ROOT;
 
@@ -70,7 +72,7 @@ describe.sequential("numbers typed on the keyboard in the real window", () => {
       if (n !== null) budget = n;
       await until(
         `the budget ${budget} to be stored after typing ${text}`,
-        async () => (await stored("sobres"))[0].budget === budget,
+        async () => presupuestoEn((await stored("sobres"))[0], mesDe(new Date())) === budget,
       );
     }
     await win.click(await win.waitFor("//h1"));

@@ -137,3 +137,43 @@ describe("spending in categories without an envelope", () => {
     expect(screen.queryByText(/Sin sobre/)).toBeNull();
   });
 });
+
+describe("what a month carried", () => {
+  const DIC = { y: 2026, m: 11 };
+  it.each([
+    // plan, carried, spent, the line under the card (null: none), what is left
+    [120, 18, 100, "Este mes tienes $138,00: $120,00 + $18,00 que sobraron de noviembre", "quedan $38,00"],
+    [120, -10, 100, "Este mes tienes $110,00: $120,00 \u2212 $10,00 que faltaron en noviembre", "quedan $10,00"],
+    [120, 0, 100, null, "quedan $20,00"],
+  ])("plan %s, carried %s, spent %s", (plan, arrastre, spent, linea, resto) => {
+    const s = { id: "comida", budget: plan + arrastre, plan, arrastre, spent, arrastraDeuda: false, guardado: true };
+    render(<Sobres sobresCalc={[s]} setSobre={() => {}} mes={DIC} setMes={() => {}} />);
+    const c = card("Comida y mercado");
+    // The field edits the month's plan, never what the envelope holds with the carry.
+    expect(campo("Comida y mercado").value).toBe("120,00");
+    if (linea === null) expect(c.parentElement!.textContent).not.toMatch(/sobraron|faltaron/);
+    else expect(screen.getByText(linea)).toBeTruthy();
+    expect(c.textContent).toContain(resto);
+  });
+
+  it("sets the budget and the carried debt for the month shown", () => {
+    const setSobre = vi.fn();
+    const arrastrar = vi.fn();
+    render(
+      <Sobres
+        sobresCalc={[{ id: "comida", budget: 0, spent: 0 }]}
+        setSobre={setSobre}
+        arrastrarDeuda={arrastrar}
+        mes={DIC}
+        setMes={() => {}}
+      />,
+    );
+    const f = campo("Comida y mercado");
+    fireEvent.focus(f);
+    fireEvent.change(f, { target: { value: "40" } });
+    fireEvent.blur(f);
+    expect(setSobre).toHaveBeenCalledWith("comida", 40, expect.any(Number), DIC);
+    fireEvent.click(screen.getByRole("checkbox", { name: "Lo que falte pasa al mes siguiente: Comida y mercado" }));
+    expect(arrastrar).toHaveBeenCalledWith("comida", true, DIC);
+  });
+});

@@ -1,7 +1,12 @@
-// Envelopes: the month's spending per category against its budget, the budget edited in place.
+// Envelopes: the month's spending per category against what its envelope holds (the month's budget
+// plus what the month before carried), the month's budget edited in place.
 import React from "react";
-import { CATS_GASTO, tiene, type Categoria, type SobreCalc } from "../../core/catalog";
+import { tiene, type Categoria, type SobreCalc } from "../../core/catalog";
+import { CATALOGO_BASE, type Catalogo } from "../../core/catalogo";
 import { num } from "../../core/dinero";
+import { mesDe } from "../../core/figuras";
+import { origenDelSobre, type SobreDelMes } from "../../core/sobresMes";
+import { useCatalogo } from "../../ui/catalogo";
 import { campo, cifra, consejo, pantalla } from "../../ui/estilos";
 import { CampoNumero } from "../../ui/CampoNumero";
 import { Bar, Boton, Card, Chip, H } from "../../ui/primitives";
@@ -11,9 +16,15 @@ import { SelectorMes } from "../../ui/SelectorMes";
 import type { Mes, SinSobre } from "../../core/figuras";
 
 export interface SobresProps {
-  sobresCalc: SobreCalc[];
-  /** `edicion` names the edit of the field the budget was typed in (one undo step for all of it). */
-  setSobre: (id: string, b: number, edicion?: number) => void;
+  /** The month's envelopes; one without `plan` plans its `budget` and carries nothing. */
+  sobresCalc: (SobreCalc & Partial<SobreDelMes>)[];
+  /**
+   * Plans `b` for the month `mes` on. `edicion` names the edit of the field the budget was typed in
+   * (one undo step for all of it).
+   */
+  setSobre: (id: string, b: number, edicion?: number, mes?: Mes) => void;
+  /** Marks the envelope to carry what it overspends into the next month, or to start clean. */
+  arrastrarDeuda?: (id: string, si: boolean, mes: Mes) => void;
   /** The month's spending in categories that have no envelope (they count in the month's spending too). */
   sinSobre?: SinSobre[];
   /** Makes an envelope for a category that has none. */
@@ -24,10 +35,10 @@ export interface SobresProps {
 }
 
 /** Category look of an envelope; an id that is no expense category gets the "Otros" look and its own id as name. */
-export function categoriaSobre(id: unknown): Categoria {
-  if (tiene(CATS_GASTO, id)) return CATS_GASTO[id];
+export function categoriaSobre(id: unknown, cat: Catalogo = CATALOGO_BASE): Categoria {
+  if (tiene(cat.gasto, id)) return cat.gasto[id];
   const label = typeof id === "string" && id.trim() !== "" ? id : String(id ?? "?");
-  return { ...CATS_GASTO.otros, label };
+  return { ...(cat.gasto.otros ?? CATALOGO_BASE.gasto.otros), label };
 }
 
 /**
@@ -50,7 +61,7 @@ function CampoPresupuesto({
   id: string;
   budget: number;
   nombre: string;
-  setSobre: SobresProps["setSobre"];
+  setSobre: (id: string, b: number, edicion?: number) => void;
 }) {
   return (
     <CampoNumero
@@ -74,17 +85,18 @@ function CampoPresupuesto({
 
 /** The spending no envelope holds, each category with a way to give it one. */
 function SinSobres({ sin, crearSobre }: { sin: SinSobre[]; crearSobre?: (id: string) => void }) {
+  const catalogo = useCatalogo();
   return (
     <Card style={{ marginBottom: 10 }}>
       <section aria-label="Gastos sin sobre">
         <div style={{ fontWeight: 700, fontSize: 14, marginBottom: 4 }}>
-          {textoSinSobre(sin, (c) => categoriaSobre(c).label)}
+          {textoSinSobre(sin, (c) => categoriaSobre(c, catalogo).label)}
         </div>
         <div style={{ fontSize: 12, color: "var(--text3)", marginBottom: 6 }}>
           Cuentan en tus gastos del mes, pero ningún sobre los limita.
         </div>
         {sin.map((x) => {
-          const cat = categoriaSobre(x.cat);
+          const cat = categoriaSobre(x.cat, catalogo);
           return (
             <div
               key={x.cat}
@@ -101,7 +113,7 @@ function SinSobres({ sin, crearSobre }: { sin: SinSobre[]; crearSobre?: (id: str
               </span>
               <span style={{ flex: 1, minWidth: 0, fontSize: 13.5, fontWeight: 600 }}>{cat.label}</span>
               <span style={cifra(14, "var(--text)")}>${dinero(x.spent)}</span>
-              {crearSobre && tiene(CATS_GASTO, x.cat) && (
+              {crearSobre && tiene(catalogo.gasto, x.cat) && (
                 <Boton
                   variante="contorno"
                   aria-label={`Crear sobre para ${cat.label}`}
@@ -119,7 +131,37 @@ function SinSobres({ sin, crearSobre }: { sin: SinSobre[]; crearSobre?: (id: str
   );
 }
 
-export function Sobres({ sobresCalc, setSobre, mes, setMes, sinSobre, crearSobre }: SobresProps) {
+/** Whether what the envelope overspends is carried: a switch under the card. */
+function Arrastre({
+  id,
+  nombre,
+  si,
+  alCambiar,
+}: {
+  id: string;
+  nombre: string;
+  si: boolean;
+  alCambiar: (si: boolean) => void;
+}) {
+  return (
+    <label style={{ display: "flex", alignItems: "center", gap: 8, marginTop: 8, fontSize: 12, color: "var(--text3)" }}>
+      <input
+        type="checkbox"
+        checked={si}
+        aria-label={`Lo que falte pasa al mes siguiente: ${nombre}`}
+        data-sobre={id}
+        onChange={(e) => alCambiar(e.currentTarget.checked)}
+        style={{ width: 18, height: 18, accentColor: "var(--gold)" }}
+      />
+      Lo que falte pasa al mes siguiente
+    </label>
+  );
+}
+
+export function Sobres({ sobresCalc, setSobre, arrastrarDeuda, mes, setMes, sinSobre, crearSobre }: SobresProps) {
+  const catalogo = useCatalogo();
+  const delMes = mes ?? mesDe(new Date());
+  const planear = (id: string, b: number, edicion?: number) => setSobre(id, b, edicion, delMes);
   return (
     <div style={pantalla}>
       <H sub="Reparte la quincena en sobres. Cuando un sobre se vacía, se acabó — así de simple.">✉️ Sobres del mes</H>
@@ -130,9 +172,11 @@ export function Sobres({ sobresCalc, setSobre, mes, setMes, sinSobre, crearSobre
       )}
 
       {(sobresCalc ?? []).map((s, i) => {
-        const e = (s ?? {}) as SobreCalc;
-        const cat = categoriaSobre(e.id);
+        const e = (s ?? {}) as SobreCalc & Partial<SobreDelMes>;
+        const cat = categoriaSobre(e.id, catalogo);
         const budget = num(e.budget);
+        const plan = e.plan === undefined ? budget : num(e.plan);
+        const origen = origenDelSobre(plan, num(e.arrastre), delMes);
         const spent = num(e.spent);
         const pct = porcentaje(spent, budget);
         const resta = budget - spent;
@@ -157,12 +201,25 @@ export function Sobres({ sobresCalc, setSobre, mes, setMes, sinSobre, crearSobre
             >
               <span style={{ fontSize: 12, color: "var(--text3)" }}>
                 Gastado ${dinero(spent)} de{"\u00A0"}
-                <CampoPresupuesto id={e.id} budget={budget} nombre={cat.label} setSobre={setSobre} /> $
+                <CampoPresupuesto id={e.id} budget={plan} nombre={cat.label} setSobre={planear} /> $
               </span>
               <span style={cifra(15, resta >= 0 ? "var(--green)" : "var(--red)")}>
                 {resta >= 0 ? `quedan $${dinero(resta)}` : `\u2212$${dinero(-resta)} de más`}
               </span>
             </div>
+            {origen !== null && (
+              <div style={{ marginTop: 6, fontSize: 12.5, color: "var(--text2)" }}>
+                Este mes tienes ${dinero(budget)}: {origen}
+              </div>
+            )}
+            {arrastrarDeuda && typeof e.id === "string" && (
+              <Arrastre
+                id={e.id}
+                nombre={cat.label}
+                si={e.arrastraDeuda === true}
+                alCambiar={(si) => arrastrarDeuda(e.id, si, delMes)}
+              />
+            )}
           </Card>
         );
       })}
