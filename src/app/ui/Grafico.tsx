@@ -48,6 +48,14 @@ export interface GraficoProps {
   alto?: number;
   /** On paper: no readout line and no keyboard stop, only the chart and its legend. */
   impreso?: boolean;
+  /** Points marked by a dashed upright line in a colour (a day an account goes below zero). */
+  marcas?: Marca[];
+}
+
+export interface Marca {
+  i: number;
+  /** A theme variable ("--red") or a colour. */
+  color: string;
 }
 
 // Read where the chart sits, so a printed report's light colours apply whatever the window's theme.
@@ -64,6 +72,7 @@ export function Grafico({
   tema,
   alto = 200,
   impreso = false,
+  marcas,
 }: GraficoProps) {
   const caja = useRef<HTMLDivElement>(null);
   const grafico = useRef<uPlotT | null>(null);
@@ -77,9 +86,9 @@ export function Grafico({
   // What the drawn chart reads when it draws again with new figures (another month): the chart is
   // made anew only when its shape changes (the series, their kinds and colours, the theme).
   // Its series and height are read when it is made (`forma` says when they changed shape).
-  const actual = useRef({ etiquetas, formato, n, series, alto });
-  actual.current = { etiquetas, formato, n, series, alto };
-  const forma = `${tema}|${alto}|${series.map((s) => `${s.tipo} ${s.color}`).join(",")}`;
+  const actual = useRef({ etiquetas, formato, n, series, alto, marcas });
+  actual.current = { etiquetas, formato, n, series, alto, marcas };
+  const forma = `${tema}|${alto}|${n <= 40}|${series.map((s) => `${s.tipo} ${s.color}`).join(",")}`;
   const datosDe = (): uPlotT.AlignedData =>
     // A missing value (a month before any rate) is a gap, never a point at 0.
     [
@@ -150,8 +159,14 @@ export function Grafico({
           {},
           ...series.map((s): uPlotT.Series => {
             const c = color(s.color, el);
+            // Many points (the days of a forecast) read as a line: dots would only blur it.
             if (s.tipo === "linea")
-              return { label: s.nombre, stroke: c, width: 2, points: { show: true, size: 5, fill: c } };
+              return {
+                label: s.nombre,
+                stroke: c,
+                width: 2,
+                points: { show: actual.current.n <= 40, size: 5, fill: c },
+              };
             const desde = -0.4 + j++ * ancho;
             return {
               label: s.nombre,
@@ -170,6 +185,25 @@ export function Grafico({
         ],
         hooks: {
           setCursor: [(uu) => setPunto(uu.cursor.idx ?? null)],
+          draw: [
+            (uu) => {
+              const lista = actual.current.marcas;
+              if (!lista || lista.length === 0) return;
+              const ctx = uu.ctx;
+              ctx.save();
+              ctx.lineWidth = 2 * devicePixelRatio;
+              ctx.setLineDash([5 * devicePixelRatio, 4 * devicePixelRatio]);
+              for (const m of lista) {
+                const x = uu.valToPos(m.i, "x", true);
+                ctx.strokeStyle = color(m.color, el);
+                ctx.beginPath();
+                ctx.moveTo(x, uu.bbox.top);
+                ctx.lineTo(x, uu.bbox.top + uu.bbox.height);
+                ctx.stroke();
+              }
+              ctx.restore();
+            },
+          ],
         },
       };
       u = new UP(opts, datosRef.current(), el);
@@ -195,7 +229,7 @@ export function Grafico({
 
   useEffect(() => {
     grafico.current?.setData(datosRef.current());
-  }, [etiquetas, series]);
+  }, [etiquetas, series, marcas]);
 
   // The keyboard moves the chart's own cursor, so the focus shows what the pointer shows.
   const ir = (i: number) => {

@@ -2,7 +2,17 @@
 import React from "react";
 import { Boton } from "./primitives";
 
-export type ScreenId = "home" | "movs" | "informes" | "sobres" | "metas" | "vales" | "asesor" | "ajustes";
+export type ScreenId =
+  | "home"
+  | "movs"
+  | "informes"
+  | "sobres"
+  | "metas"
+  | "vales"
+  | "asesor"
+  | "ajustes"
+  // "¿Me alcanza?", opened from the dashboard's card.
+  | "pronostico";
 
 export interface NavEntry {
   id: ScreenId;
