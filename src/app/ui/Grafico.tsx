@@ -50,6 +50,8 @@ export interface GraficoProps {
   impreso?: boolean;
   /** Points marked by a dashed upright line in a colour (a day an account goes below zero). */
   marcas?: Marca[];
+  /** The width an axis label takes, in px: on a narrower chart only every so many points get one. */
+  anchoEtiqueta?: number;
 }
 
 export interface Marca {
@@ -73,6 +75,7 @@ export function Grafico({
   alto = 200,
   impreso = false,
   marcas,
+  anchoEtiqueta = 30,
 }: GraficoProps) {
   const caja = useRef<HTMLDivElement>(null);
   const grafico = useRef<uPlotT | null>(null);
@@ -86,8 +89,8 @@ export function Grafico({
   // What the drawn chart reads when it draws again with new figures (another month): the chart is
   // made anew only when its shape changes (the series, their kinds and colours, the theme).
   // Its series and height are read when it is made (`forma` says when they changed shape).
-  const actual = useRef({ etiquetas, formato, n, series, alto, marcas });
-  actual.current = { etiquetas, formato, n, series, alto, marcas };
+  const actual = useRef({ etiquetas, formato, n, series, alto, marcas, anchoEtiqueta });
+  actual.current = { etiquetas, formato, n, series, alto, marcas, anchoEtiqueta };
   const forma = `${tema}|${alto}|${n <= 40}|${series.map((s) => `${s.tipo} ${s.color}`).join(",")}`;
   const datosDe = (): uPlotT.AlignedData =>
     // A missing value (a month before any rate) is a gap, never a point at 0.
@@ -138,8 +141,8 @@ export function Grafico({
             splits: () => actual.current.etiquetas.map((_, i) => i),
             // On a narrow chart every other label (the last one always shown).
             values: (uu, xs) => {
-              const { etiquetas: et, n: nn } = actual.current;
-              const paso = Math.max(1, Math.ceil((nn * 30) / Math.max(1, uu.bbox.width / devicePixelRatio)));
+              const { etiquetas: et, n: nn, anchoEtiqueta: w } = actual.current;
+              const paso = Math.max(1, Math.ceil((nn * w) / Math.max(1, uu.bbox.width / devicePixelRatio)));
               return xs.map((i) => ((nn - 1 - i) % paso === 0 ? (et[i] ?? "") : ""));
             },
             font: "11px 'DM Sans', sans-serif",

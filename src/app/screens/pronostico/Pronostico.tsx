@@ -77,7 +77,7 @@ export function Pronostico({ saldos, tasa, futuros, sobresRestantes, theme, go, 
   const aUSD = (v: number, cur: string) => (cur === "USD" ? v : dividir(v, tasa));
 
   const series: Serie[] = [
-    { nombre: "Total", color: "--green", tipo: "linea", valores: p.totalUSD },
+    { nombre: "Total", color: "--text", tipo: "linea", valores: p.totalUSD },
     ...cuentas.map((x): Serie => ({
       nombre: nombre(x.key),
       color: cuentaDe(catalogo, x.key)?.color ?? "--text3",
@@ -176,6 +176,7 @@ export function Pronostico({ saldos, tasa, futuros, sobresRestantes, theme, go, 
             formato={usd}
             tema={theme}
             marcas={marcas}
+            anchoEtiqueta={52}
           />
           <table style={soloLectores}>
             <caption>Total por día</caption>
@@ -232,8 +233,15 @@ export function Pronostico({ saldos, tasa, futuros, sobresRestantes, theme, go, 
                         </span>
                       )}
                     </th>
-                    <td style={{ textAlign: "right" }}>{importe(num(saldos[x.key]), signo)}</td>
-                    <td style={{ textAlign: "right", fontWeight: 700, color: fin < 0 ? "var(--red)" : "var(--text)" }}>
+                    <td style={{ textAlign: "right", whiteSpace: "nowrap" }}>{importe(num(saldos[x.key]), signo)}</td>
+                    <td
+                      style={{
+                        textAlign: "right",
+                        whiteSpace: "nowrap",
+                        fontWeight: 700,
+                        color: fin < 0 ? "var(--red)" : "var(--text)",
+                      }}
+                    >
                       {importe(fin, signo)}
                       {x.cur !== "USD" && (
                         <span style={{ display: "block", fontSize: 11, fontWeight: 400, color: "var(--text3)" }}>

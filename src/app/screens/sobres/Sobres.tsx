@@ -21,6 +21,8 @@ export interface SobresProps {
   /** The month whose spending is shown (the current one when missing), and how to switch it. */
   mes?: Mes;
   setMes?: (m: Mes) => void;
+  /** What scheduled movements will still take from each envelope this month, in $ (by category); none when missing. */
+  programado?: Readonly<Record<string, number>>;
 }
 
 /** Category look of an envelope; an id that is no expense category gets the "Otros" look and its own id as name. */
@@ -119,7 +121,7 @@ function SinSobres({ sin, crearSobre }: { sin: SinSobre[]; crearSobre?: (id: str
   );
 }
 
-export function Sobres({ sobresCalc, setSobre, mes, setMes, sinSobre, crearSobre }: SobresProps) {
+export function Sobres({ sobresCalc, setSobre, mes, setMes, sinSobre, crearSobre, programado }: SobresProps) {
   return (
     <div style={pantalla}>
       <H sub="Reparte la quincena en sobres. Cuando un sobre se vacía, se acabó — así de simple.">✉️ Sobres del mes</H>
@@ -136,6 +138,7 @@ export function Sobres({ sobresCalc, setSobre, mes, setMes, sinSobre, crearSobre
         const spent = num(e.spent);
         const pct = porcentaje(spent, budget);
         const resta = budget - spent;
+        const viene = num(programado?.[e.id]);
         return (
           <Card key={`${String(e.id)}#${i}`} style={{ marginBottom: 10 }}>
             <div style={{ display: "flex", alignItems: "center", gap: 10, marginBottom: 10 }}>
@@ -163,6 +166,14 @@ export function Sobres({ sobresCalc, setSobre, mes, setMes, sinSobre, crearSobre
                 {resta >= 0 ? `quedan $${dinero(resta)}` : `\u2212$${dinero(-resta)} de más`}
               </span>
             </div>
+            {viene > 0 && (
+              <div style={{ fontSize: 12, color: "var(--blue)", marginTop: 6 }}>
+                Programado este mes: ${dinero(viene)}
+                {resta - viene >= 0
+                  ? ` · quedarían $${dinero(resta - viene)}`
+                  : ` · te pasarías por $${dinero(viene - resta)}`}
+              </div>
+            )}
           </Card>
         );
       })}
