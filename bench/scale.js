@@ -11,6 +11,8 @@
 //   backup— "Respaldar ahora" until "Copia guardada en disco ✓" is drawn,
 //   informes — opening Informes (from the goals screen) until every chart is drawn,
 //   informesMes — a month switch on Informes until the month's figures are drawn,
+//   pronostico — the dashboard's "¿Me alcanza?" card until the forecast and its chart are drawn, and
+//           a switch to "90 días" until its summary is drawn again,
 //   csv   — "Exportar CSV" of every movement (Movements, no filter) until the file is written and
 //           "Archivo CSV guardado ✓" is drawn; the host's save dialog is answered by bench/hooks.so,
 // each several times, and reports one JSON line "scale {...}".
@@ -63,7 +65,7 @@
     // no bridge to watch
   }
   var STEPS = String(
-    window.__kivoScaleSteps || "home,movs,search,mes,tasas,informes,informesMes,csv,save,backup",
+    window.__kivoScaleSteps || "home,movs,search,mes,tasas,informes,informesMes,pronostico,csv,save,backup",
   ).split(",");
 
   // The storage-full warning is a blocking alert; nobody is there to close it.
@@ -511,6 +513,48 @@
       }
     }
 
+    // "¿Me alcanza?": from a click on the dashboard's card until the forecast and its chart are drawn,
+    // then how far it looks switched to 90 days until the summary names the new last day. The screen
+    // opens at "until the next income" each time.
+    r.pronostico = [];
+    r.pronosticoDias = [];
+    if (STEPS.indexOf("pronostico") >= 0) {
+      var onPronostico = function () {
+        var g = document.querySelector("[data-grafico]");
+        return !!findText("Día a día, en $") && !!g && g.getAttribute("data-grafico") === "listo";
+      };
+      var resumen = function () {
+        var s = document.querySelector('[aria-label="Resumen del pronóstico"]');
+        return s ? s.textContent : "";
+      };
+      for (var ip = 0; ip < REPEAT; ip++) {
+        if (!onHome()) await goTo("Mi dinero", onHome);
+        r.pronostico.push(
+          await measure(
+            function () {
+              document.querySelector('[aria-label^="¿Me alcanza?"]').click();
+            },
+            onPronostico,
+            "pronostico",
+          ),
+        );
+        await sleep(150);
+        var antesP = resumen();
+        r.pronosticoDias.push(
+          await measure(
+            function () {
+              button("90 días").click();
+            },
+            function () {
+              return resumen() !== antesP;
+            },
+            "pronosticoDias",
+          ),
+        );
+        await sleep(150);
+      }
+    }
+
     // "Exportar CSV" of every movement: from the click until the host has written the file and the
     // page says so. Whether a progress indicator showed meanwhile is reported beside the figure.
     r.csv = [];
@@ -662,6 +706,8 @@
       backup: r.backup.length ? median(r.backup) : null,
       informes: r.informes.length ? median(r.informes) : null,
       informesMes: r.informesMes.length ? median(r.informesMes) : null,
+      pronostico: r.pronostico.length ? median(r.pronostico) : null,
+      pronosticoDias: r.pronosticoDias.length ? median(r.pronosticoDias) : null,
       csv: r.csv.length ? median(r.csv) : null,
     };
     report("scale " + JSON.stringify(r));

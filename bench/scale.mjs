@@ -18,7 +18,7 @@ const painted = join(ROOT, "bench", "painted.js");
 const scale = join(ROOT, "bench", "scale.js");
 // EXTRA_JS: more scripts for the page (colon-separated), e.g. a style to try before changing the UI.
 const extra = (process.env.EXTRA_JS ?? "").split(":").filter(Boolean);
-const STEPS = process.env.STEPS ?? "home,movs,search,mes,tasas,informes,informesMes,csv,save,backup";
+const STEPS = process.env.STEPS ?? "home,movs,search,mes,tasas,informes,informesMes,pronostico,csv,save,backup";
 const params = `window.__kivoScaleN = ${N}; window.__kivoScaleRepeat = ${REPEAT}; window.__kivoScaleSteps = ${JSON.stringify(STEPS)};`;
 
 // The tests' stand-in host with only the backup commands, its files in memory; every backup_write
@@ -155,6 +155,8 @@ function table(results) {
     ["  of which: commit sent to the host", "", (r) => r.saveSent],
     ["opening Informes, charts drawn", "≤ 200 ms", (r) => r.informes],
     ["a month switch (Informes)", "≤ 100 ms", (r) => r.informesMes],
+    ["opening ¿Me alcanza?, chart drawn", "≤ 100 ms", (r) => r.pronostico],
+    ["  its horizon switched to 90 days", "≤ 100 ms", (r) => r.pronosticoDias],
     ["CSV export of every movement", "≤ 2 s", (r) => r.csv],
     ["  of which: file handed to host", "", (r) => r.csvSent],
     ["  host's answer to text_export", "", (r) => r.csvHost],
