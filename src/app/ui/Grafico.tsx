@@ -130,7 +130,8 @@ export function Grafico({
         width: Math.max(200, el.clientWidth),
         height: alto,
         legend: { show: false },
-        padding: [8, 8, 0, 0],
+        // Room on the right for the last label when labels are wide (days), so it is not cut.
+        padding: [8, actual.current.anchoEtiqueta > 30 ? 20 : 8, 0, 0],
         cursor: { drag: { x: false, y: false }, points: { size: 7 } },
         scales: { x: { time: false, range: () => [-0.5, actual.current.n - 0.5] } },
         axes: [

@@ -55,6 +55,8 @@ describe("priced in dollars, paid in bolívares", () => {
         precioUSD: 45,
       });
       expect(await ancho(page)).toBe(width);
+      await fila.scrollIntoViewIfNeeded();
+      await page.screenshot({ path: `${SHOTS}precio-lista-${layout}.png` });
     },
   );
 });
