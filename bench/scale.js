@@ -532,7 +532,7 @@
         r.pronostico.push(
           await measure(
             function () {
-              document.querySelector('[aria-label^="¿Me alcanza?"]').click();
+              document.querySelector("[data-pronostico]").closest('[role="button"]').click();
             },
             onPronostico,
             "pronostico",

@@ -69,6 +69,7 @@ describe("¿Me alcanza?", () => {
         const { page } = await openPage({ width, height, store: store(theme) });
         const card = page.getByRole("button", { name: /¿Me alcanza\?/ });
         expect(await card.innerText()).toContain("Pago Móvil se queda corto el");
+        expect(await axe(page)).toEqual([]);
         await card.click();
         await expect.poll(() => page.locator("[data-grafico]").getAttribute("data-grafico")).toBe("listo");
         const resumen = (await page.getByRole("region", { name: "Resumen del pronóstico" }).innerText()).replace(
@@ -83,7 +84,7 @@ describe("¿Me alcanza?", () => {
         expect(await ancho(page)).toBe(width);
         expect(await axe(page)).toEqual([]);
         await page.screenshot({ path: `${SHOTS}pronostico-${theme}-${layout}.png`, fullPage: true });
-        await page.getByRole("button", { name: "← Mi dinero" }).click();
+        await page.getByRole("button", { name: "‹ Mi dinero" }).click();
         await page.screenshot({ path: `${SHOTS}home-pronostico-${theme}-${layout}.png` });
       }
     },

@@ -28,7 +28,6 @@ export function TarjetaPronostico({ saldos, tasa, futuros, sobresRestantes, abri
     <Card
       role="button"
       tabIndex={0}
-      aria-label={`¿Me alcanza? ${frase}`}
       onClick={abrir}
       onKeyDown={(e) => {
         if (e.key === "Enter" || e.key === " ") {

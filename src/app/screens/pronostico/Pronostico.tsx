@@ -114,7 +114,7 @@ export function Pronostico({ saldos, tasa, futuros, sobresRestantes, theme, go, 
       <H sub="Tus saldos de hoy, lo que viene y lo que queda en tus sobres este mes.">¿Me alcanza?</H>
       {go && (
         <Boton variante="contorno" onClick={() => go("home")} style={{ marginBottom: 12, padding: "6px 12px" }}>
-          ← Mi dinero
+          ‹ Mi dinero
         </Boton>
       )}
 
