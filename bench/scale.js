@@ -15,6 +15,8 @@
 //           seed puts every other movement in Zelle (half of them), the rest in the other four accounts,
 //   sobres — opening Sobres, then a month switch on it, until every envelope of the month is drawn with
 //           what it carried (plans set every six months over four years, two envelopes carrying debts),
+//   pronostico — the dashboard's "¿Me alcanza?" card until the forecast and its chart are drawn, and
+//           a switch to "90 días" until its summary is drawn again,
 //   csv   — "Exportar CSV" of every movement (Movements, no filter) until the file is written and
 //           "Archivo CSV guardado ✓" is drawn; the host's save dialog is answered by bench/hooks.so,
 // each several times, and reports one JSON line "scale {...}".
@@ -67,7 +69,7 @@
     // no bridge to watch
   }
   var STEPS = String(
-    window.__kivoScaleSteps || "home,movs,search,mes,tasas,informes,informesMes,sobres,csv,save,backup",
+    window.__kivoScaleSteps || "home,movs,search,mes,tasas,informes,informesMes,sobres,pronostico,csv,save,backup",
   ).split(",");
   var MITAD_ZELLE = STEPS.indexOf("registro") >= 0;
 
@@ -611,6 +613,48 @@
       r.sobresOrigen = /que sobraron de|que faltaron en/.test(txt);
     }
 
+    // "¿Me alcanza?": from a click on the dashboard's card until the forecast and its chart are drawn,
+    // then how far it looks switched to 90 days until the summary names the new last day. The screen
+    // opens at "until the next income" each time.
+    r.pronostico = [];
+    r.pronosticoDias = [];
+    if (STEPS.indexOf("pronostico") >= 0) {
+      var onPronostico = function () {
+        var g = document.querySelector("[data-grafico]");
+        return !!findText("Día a día, en $") && !!g && g.getAttribute("data-grafico") === "listo";
+      };
+      var resumen = function () {
+        var s = document.querySelector('[aria-label="Resumen del pronóstico"]');
+        return s ? s.textContent : "";
+      };
+      for (var ip = 0; ip < REPEAT; ip++) {
+        if (!onHome()) await goTo("Mi dinero", onHome);
+        r.pronostico.push(
+          await measure(
+            function () {
+              document.querySelector("[data-pronostico]").closest('[role="button"]').click();
+            },
+            onPronostico,
+            "pronostico",
+          ),
+        );
+        await sleep(150);
+        var antesP = resumen();
+        r.pronosticoDias.push(
+          await measure(
+            function () {
+              button("90 días").click();
+            },
+            function () {
+              return resumen() !== antesP;
+            },
+            "pronosticoDias",
+          ),
+        );
+        await sleep(150);
+      }
+    }
+
     // "Exportar CSV" of every movement: from the click until the host has written the file and the
     // page says so. Whether a progress indicator showed meanwhile is reported beside the figure.
     r.csv = [];
@@ -762,6 +806,8 @@
       backup: r.backup.length ? median(r.backup) : null,
       informes: r.informes.length ? median(r.informes) : null,
       informesMes: r.informesMes.length ? median(r.informesMes) : null,
+      pronostico: r.pronostico.length ? median(r.pronostico) : null,
+      pronosticoDias: r.pronosticoDias.length ? median(r.pronosticoDias) : null,
       csv: r.csv.length ? median(r.csv) : null,
     };
     report("scale " + JSON.stringify(r));

@@ -18,7 +18,7 @@ const painted = join(ROOT, "bench", "painted.js");
 const scale = join(ROOT, "bench", "scale.js");
 // EXTRA_JS: more scripts for the page (colon-separated), e.g. a style to try before changing the UI.
 const extra = (process.env.EXTRA_JS ?? "").split(":").filter(Boolean);
-const STEPS = process.env.STEPS ?? "home,movs,search,mes,tasas,informes,informesMes,sobres,csv,save,backup";
+const STEPS = process.env.STEPS ?? "home,movs,search,mes,tasas,informes,informesMes,sobres,pronostico,csv,save,backup";
 const params = `window.__kivoScaleN = ${N}; window.__kivoScaleRepeat = ${REPEAT}; window.__kivoScaleSteps = ${JSON.stringify(STEPS)};`;
 
 // The tests' stand-in host with only the backup commands, its files in memory; every backup_write
@@ -158,6 +158,8 @@ function table(results) {
     ["a month switch (Informes)", "≤ 100 ms", (r) => r.informesMes],
     ["opening Sobres, with rollover", "≤ 50 ms", (r) => r.sobres],
     ["a month switch (Sobres)", "≤ 50 ms", (r) => r.sobresMes],
+    ["opening ¿Me alcanza?, chart drawn", "≤ 100 ms", (r) => r.pronostico],
+    ["  its horizon switched to 90 days", "≤ 100 ms", (r) => r.pronosticoDias],
     ["CSV export of every movement", "≤ 2 s", (r) => r.csv],
     ["  of which: file handed to host", "", (r) => r.csvSent],
     ["  host's answer to text_export", "", (r) => r.csvHost],

@@ -34,6 +34,11 @@ export interface Movimiento {
   tasa?: number | null;
   /** The `tasa` is the person's own for this operation, not the day's. */
   tasaPropia?: boolean | null;
+  /**
+   * A bolívar expense or income priced in dollars: the price, in $. The Bs paid (`monto`) is this
+   * times the movement's own `tasa` (`tasaPropia`), worked out once when it was recorded.
+   */
+  precioUSD?: number | null;
 }
 
 export interface Sobre {

@@ -36,7 +36,7 @@ describe("a number field", () => {
 });
 
 const ENCABEZADO_ESPERADO =
-  "fecha;tipo;categoría;descripción;cuenta;moneda;monto;tasa;monto en $;tasa propia;cuenta destino;moneda destino;monto destino";
+  "fecha;tipo;categoría;descripción;cuenta;moneda;monto;tasa;monto en $;tasa propia;cuenta destino;moneda destino;monto destino;precio en $";
 
 describe("the file", () => {
   const historial = [{ fecha: "2026-12-01", tasa: 40 }];
@@ -72,9 +72,9 @@ describe("the file", () => {
     expect(texto.startsWith(BOM + ENCABEZADO_ESPERADO + "\r\n")).toBe(true);
     expect(texto.slice(1).split("\r\n")).toEqual([
       ENCABEZADO_ESPERADO,
-      "05/12/2026;Gasto;Comida y mercado;'=1+1;Pago Móvil;Bs;800;40;20;;;;",
-      '05/12/2026;Ingreso;Sueldo / quincena;"Quincena; diciembre";Zelle;$;150,5;;150,5;;;;',
-      "1 jul;Ajuste;;Ajuste;Efectivo $;$;-5;;-5;;;;",
+      "05/12/2026;Gasto;Comida y mercado;'=1+1;Pago Móvil;Bs;800;40;20;;;;;",
+      '05/12/2026;Ingreso;Sueldo / quincena;"Quincena; diciembre";Zelle;$;150,5;;150,5;;;;;',
+      "1 jul;Ajuste;;Ajuste;Efectivo $;$;-5;;-5;;;;;",
       "",
     ]);
   });
@@ -96,11 +96,16 @@ describe("the file", () => {
         tasa: 89.5,
       },
       { ...movs[0], id: 5, desc: "Pagado a otra tasa", tasa: 36.5, tasaPropia: true },
+      { ...movs[0], id: 6, desc: "Condominio", monto: 3903.75, tasa: 86.75, tasaPropia: true, precioUSD: 45 },
+      // A price without the own rate it was paid at is no price.
+      { ...movs[0], id: 7, desc: "Sin tasa", precioUSD: 45 },
     ] as unknown as Movimiento[];
     const lineas = csvMovimientos(transferencias, alDolar(historial, 50), tasaEn(historial), 50).split("\r\n");
-    expect(lineas.slice(1, 3)).toEqual([
-      "05/12/2026;Transferencia;;Cambio Zelle a Bs;Zelle;$;100;89,5;100;sí;Pago Móvil;Bs;8950",
-      "05/12/2026;Gasto;Comida y mercado;Pagado a otra tasa;Pago Móvil;Bs;800;36,5;21,92;sí;;;",
+    expect(lineas.slice(1, 5)).toEqual([
+      "05/12/2026;Transferencia;;Cambio Zelle a Bs;Zelle;$;100;89,5;100;sí;Pago Móvil;Bs;8950;",
+      "05/12/2026;Gasto;Comida y mercado;Pagado a otra tasa;Pago Móvil;Bs;800;36,5;21,92;sí;;;;",
+      "05/12/2026;Gasto;Comida y mercado;Condominio;Pago Móvil;Bs;3903,75;86,75;45;sí;;;;45",
+      "05/12/2026;Gasto;Comida y mercado;Sin tasa;Pago Móvil;Bs;800;40;20;;;;;",
     ]);
   });
 });

@@ -3,7 +3,7 @@
 // would take for a formula (a leading =, +, -, @, tab or carriage return) gets a leading apostrophe,
 // and a text with ";", quotes or a line break is quoted. Each line carries every field a movement is
 // rebuilt from ("Importar CSV" reads them back): the rate and whether it is the movement's own, and a
-// transfer's arriving side; "monto en $" is the figure the app counts, for the spreadsheet only.
+// transfer's arriving side, and the price in $ of a bolívar movement priced in dollars; "monto en $" is the figure the app counts, for the spreadsheet only.
 import { CATS_GASTO, categoriaDe, type Movimiento } from "./catalog";
 import { nombreCuenta } from "./busqueda";
 import { dos } from "./dias";
@@ -12,6 +12,7 @@ import { num } from "./dinero";
 import { AJUSTE, TRANSFERENCIA, esTransferencia } from "./movimientos";
 import type { AlDolar, TasaEn } from "./tasas";
 import { tasaDeMov, tasaUsable } from "./tasas";
+import { precioDe } from "./precio";
 
 export const BOM = "\uFEFF";
 export const COLUMNAS = [
@@ -29,6 +30,8 @@ export const COLUMNAS = [
   "cuenta destino",
   "moneda destino",
   "monto destino",
+  // A bolívar expense or income priced in dollars: the price (the rate it was paid at is "tasa").
+  "precio en $",
 ] as const;
 
 /** The "tasa propia" of a movement whose rate is its own (a transfer's, or one typed on it). */
@@ -132,6 +135,8 @@ export function escritorCsv(valor: AlDolar, delDia: TasaEn, hoy: number): (m: Mo
         numeroConComa(num(m.montoDestino)),
       );
     } else linea.push("", "", "");
+    const precio = precioDe(m);
+    linea.push(precio === null ? "" : numeroConComa(precio));
     return linea.join(";");
   };
 }

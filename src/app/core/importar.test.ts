@@ -22,6 +22,7 @@ import {
   montoAbsurdo,
   montoIlegible,
   tasaPropiaIlegible,
+  precioIlegible,
   tipoIlegible,
   type Campo,
   type Mapeo,
@@ -222,6 +223,31 @@ describe("reading the rows", () => {
     expect(f.mov).toBeNull();
     expect(f.motivo).toBe(motivo);
     expect(f.linea).toBe(2);
+  });
+
+  describe("a price in $", () => {
+    const CON_PRECIO = [...EXPORT_NUEVO, "precio en $"];
+    const fila = (cuenta: string, moneda: string, monto: string, tasa: string, precio: string, tipo = "Gasto") => [
+      ...nueva(["15/12/2026", tipo, "", "Condominio", cuenta, moneda, monto, tasa], ["sí", "", "", ""]),
+      precio,
+    ];
+    it.each([
+      ["kept with the file's rate", fila("Pago Móvil", "Bs", "3903,75", "86,75", "45"), 86.75, 45],
+      ["without a rate, the one of its two amounts", fila("Pago Móvil", "Bs", "3903,75", "", "45,00"), 86.75, 45],
+      ["a dollar account's row has no price", fila("Zelle", "$", "45", "", "45"), undefined, undefined],
+      ["an empty cell is no price", fila("Pago Móvil", "Bs", "640", "", ""), undefined, undefined],
+    ])("%s", (_c, f, tasa, precioUSD) => {
+      const [l] = leer([CON_PRECIO, f]);
+      expect(l.motivo).toBeNull();
+      expect(l.mov?.precioUSD).toBe(precioUSD);
+      expect(l.mov?.tasa).toBe(tasa);
+      if (precioUSD !== undefined) expect(l.mov?.tasaPropia).toBe(true);
+    });
+    it.each([["cuarenta"], ["0"], ["2.000.000.000.000"]])("refuses a price of %j", (precio) => {
+      const [l] = leer([CON_PRECIO, fila("Pago Móvil", "Bs", "3903,75", "", precio)]);
+      expect(l.mov).toBeNull();
+      expect(l.motivo).toBe(precioIlegible(precio));
+    });
   });
 
   it("takes today's row at the present moment, not at a noon still to come", () => {

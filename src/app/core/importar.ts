@@ -24,6 +24,7 @@ export const CAMPOS = [
   "destino",
   "monedaDestino",
   "montoDestino",
+  "precioUSD",
 ] as const;
 export type Campo = (typeof CAMPOS)[number];
 
@@ -41,6 +42,7 @@ export const NOMBRE_CAMPO: Record<Campo, string> = {
   destino: "Cuenta destino",
   monedaDestino: "Moneda destino",
   montoDestino: "Monto destino",
+  precioUSD: "Precio en $",
 };
 
 /**
@@ -81,6 +83,7 @@ export const monedaIlegible = (t: string) => `No se entiende la moneda «${t}»:
 export const cuentaDesconocida = (t: string) => `No hay una cuenta «${t}».`;
 export const tipoIlegible = (t: string) => `No se entiende el tipo «${t}»: escribe Gasto o Ingreso.`;
 export const tasaIlegible = (t: string) => `No se entiende la tasa «${t}».`;
+export const precioIlegible = (t: string) => `No se entiende el precio en $ «${t}».`;
 export const tasaPropiaIlegible = (t: string) => `No se entiende «${t}» en la tasa propia: escribe sí o déjala vacía.`;
 export const monedaDeOtraCuenta = (cur: string, cuenta: string) =>
   `La moneda (${cur === "BS" ? "Bs" : "$"}) no es la de la cuenta ${cuenta}.`;
@@ -102,6 +105,7 @@ const NOMBRES: Record<Campo, string[]> = {
   destino: ["cuenta destino", "destino", "hacia"],
   monedaDestino: ["moneda destino"],
   montoDestino: ["monto destino", "monto recibido"],
+  precioUSD: ["precio en $", "precio en usd", "precio en dolares"],
 };
 
 const limpio = (s: string) => {
@@ -528,6 +532,23 @@ export function leerFilas(
         ...(tasaOp !== null ? { tasa: tasaOp } : {}),
       } as Omit<Movimiento, "id">;
     } else {
+      // A bolívar expense or income priced in dollars keeps its price and the rate it was paid at,
+      // its own: the file's, or the one of its two amounts when the file gives none.
+      let precio: Partial<Movimiento> = {};
+      const tp = celda(f, "precioUSD");
+      if (tp !== "" && !interno && cur === "BS") {
+        const p = leerMonto(tp);
+        if (p === null || !(Math.abs(p) > 0) || Math.abs(p) > MONTO_MAXIMO) {
+          rechazar(precioIlegible(tp));
+          continue;
+        }
+        const t = tasa ?? Math.abs(leido) / Math.abs(p);
+        if (!tasaUsable(t)) {
+          rechazar(precioIlegible(tp));
+          continue;
+        }
+        precio = { tasa: t, tasaPropia: true, precioUSD: Math.abs(p) };
+      }
       mov = {
         tipo,
         // An adjustment keeps its sign: it is the difference it made to the balance.
@@ -539,6 +560,7 @@ export function leerFilas(
         fecha,
         ts,
         ...(tasa !== undefined && cur === "BS" ? { tasa, ...(propia ? { tasaPropia: true } : {}) } : {}),
+        ...precio,
       };
     }
     fila.mov = mov;

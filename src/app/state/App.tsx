@@ -22,6 +22,8 @@ import { Impreso, type VistaInforme } from "../screens/informes/Impreso";
 import { Metas } from "../screens/metas/Metas";
 import { Movs } from "../screens/movimientos/Movs";
 import { Sobres } from "../screens/sobres/Sobres";
+import { Pronostico } from "../screens/pronostico/Pronostico";
+import { restoDeSobres, type MovFuturo } from "../core/pronostico";
 import { Vales } from "../screens/vales/Vales";
 import { AvisoGuardado } from "../ui/AvisoGuardado";
 import { AvisoTasa } from "../ui/AvisoTasa";
@@ -42,6 +44,8 @@ import type { Filtro } from "../core/busqueda";
 export type { Datos } from "./reducir";
 
 export const DESKTOP_MIN = 860;
+/** The movements still to come that the forecast counts: none until the schedules give theirs. */
+const SIN_FUTUROS: readonly MovFuturo[] = [];
 export const CSV_GUARDADO = "Archivo CSV guardado \u2713";
 export const CSV_NO_GUARDADO = "No se pudo guardar el archivo CSV.";
 export const NO_IMPRESO = "No se pudo imprimir.";
@@ -119,6 +123,10 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
     gastoFondo,
     consejos,
   } = useCifras(d);
+
+  // The forecast spends what is left in this month's envelopes as spending still to come.
+  const sobresRestantes = useMemo(() => restoDeSobres(reparto.sobres), [reparto]);
+  const pronostico = useMemo(() => ({ futuros: SIN_FUTUROS, sobresRestantes }), [sobresRestantes]);
 
   // What Informes last showed (not stored): what a print from any screen prints. A print is a request
   // number, so that a second one while the first is being laid out is ignored.
@@ -244,6 +252,19 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
         />
       );
       break;
+    case "pronostico":
+      pantalla = (
+        <Pronostico
+          key={screen}
+          saldos={saldos}
+          tasa={tasa}
+          futuros={pronostico.futuros}
+          sobresRestantes={pronostico.sobresRestantes}
+          theme={theme}
+          go={acciones.setScreen}
+        />
+      );
+      break;
     case "asesor":
       pantalla = <Asesor key={screen} consejos={consejos} />;
       break;
@@ -295,6 +316,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
             setCuentaAbierta(k);
             acciones.setScreen("cuenta");
           }}
+          pronostico={pronostico}
         />
       );
   }

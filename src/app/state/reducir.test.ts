@@ -841,3 +841,40 @@ describe("money kept in whole céntimos by every action", () => {
     expect(e1).toBe(e0);
   });
 });
+
+describe("a movement priced in dollars", () => {
+  const hoy = "2026-12-16";
+  const condominio = mov({
+    desc: "Condominio",
+    cat: "servicios",
+    monto: 3903.75,
+    cur: "BS",
+    cuenta: "pm",
+    ts: new Date(2026, 11, 10, 12).getTime(),
+    tasa: 86.75,
+    tasaPropia: true,
+    precioUSD: 45,
+  });
+  const conHistorial = (): Datos => ({ ...semilla(), tasas: [{ fecha: "2026-12-10", tasa: 86.75 }] });
+
+  it("a later correction of its day's rate changes neither the Bs paid nor the price", () => {
+    let d = reducir(conHistorial(), { t: "addMov", m: condominio, hoy });
+    const saldo = d.saldos.pm;
+    d = reducir(d, { t: "tasaDia", fecha: "2026-12-10", tasa: 95, hoy });
+    const guardado = d.movs.find((m) => m.id === condominio.id)!;
+    expect(guardado).toMatchObject({ monto: 3903.75, tasa: 86.75, tasaPropia: true, precioUSD: 45 });
+    expect(d.saldos.pm).toBe(saldo);
+    expect(alDolar(d.tasas, d.tasa)(guardado)).toBe(45);
+  });
+
+  it.each([
+    ["kept to the céntimo", {}, 45],
+    ["rounded once to the céntimo", { precioUSD: 45.004 }, 45],
+    ["without its own rate it is no price", { tasaPropia: false }, undefined],
+    ["a dollar movement has none", { cur: "USD", cuenta: "efectivo", monto: 45 }, undefined],
+    ["nor does a price of 0", { precioUSD: 0 }, undefined],
+  ] as [string, Partial<Movimiento>, number | undefined][])("%s", (_c, cambio, precio) => {
+    const d = reducir(conHistorial(), { t: "addMov", m: { ...condominio, ...cambio }, hoy });
+    expect(d.movs.find((m) => m.id === condominio.id)!.precioUSD).toBe(precio);
+  });
+});

@@ -18,6 +18,7 @@ import {
 import { agregarImportados } from "../core/importar";
 import type { Mes } from "../core/figuras";
 import { conArrastre, conPresupuesto, type SobreMensual } from "../core/sobresMes";
+import { precioDe } from "../core/precio";
 import { abonarVale, editarVale, nuevoVale, type CamposVale } from "../core/vales";
 import {
   alDolar,
@@ -83,6 +84,10 @@ function comoSeGuarda(m: Movimiento, antes?: Movimiento): Movimiento {
   if (typeof m !== "object" || m === null) return m;
   const out: Movimiento = { ...m, monto: monto(m.monto) as number };
   if (esTransferencia(m)) (out as Movimiento & { montoDestino: unknown }).montoDestino = monto(m.montoDestino);
+  // A price in $ stands only beside the own rate it was paid at, on a bolívar expense or income.
+  const precio = precioDe(m);
+  if (precio === null) delete out.precioUSD;
+  else out.precioUSD = aCentimo(precio);
   if (m.cur === "USD" || esTransferencia(m)) {
     delete out.tasaPropia;
     return out;

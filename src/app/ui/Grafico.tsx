@@ -48,6 +48,16 @@ export interface GraficoProps {
   alto?: number;
   /** On paper: no readout line and no keyboard stop, only the chart and its legend. */
   impreso?: boolean;
+  /** Points marked by a dashed upright line in a colour (a day an account goes below zero). */
+  marcas?: Marca[];
+  /** The width an axis label takes, in px: on a narrower chart only every so many points get one. */
+  anchoEtiqueta?: number;
+}
+
+export interface Marca {
+  i: number;
+  /** A theme variable ("--red") or a colour. */
+  color: string;
 }
 
 // Read where the chart sits, so a printed report's light colours apply whatever the window's theme.
@@ -64,6 +74,8 @@ export function Grafico({
   tema,
   alto = 200,
   impreso = false,
+  marcas,
+  anchoEtiqueta = 30,
 }: GraficoProps) {
   const caja = useRef<HTMLDivElement>(null);
   const grafico = useRef<uPlotT | null>(null);
@@ -77,9 +89,9 @@ export function Grafico({
   // What the drawn chart reads when it draws again with new figures (another month): the chart is
   // made anew only when its shape changes (the series, their kinds and colours, the theme).
   // Its series and height are read when it is made (`forma` says when they changed shape).
-  const actual = useRef({ etiquetas, formato, n, series, alto });
-  actual.current = { etiquetas, formato, n, series, alto };
-  const forma = `${tema}|${alto}|${series.map((s) => `${s.tipo} ${s.color}`).join(",")}`;
+  const actual = useRef({ etiquetas, formato, n, series, alto, marcas, anchoEtiqueta });
+  actual.current = { etiquetas, formato, n, series, alto, marcas, anchoEtiqueta };
+  const forma = `${tema}|${alto}|${n <= 40}|${series.map((s) => `${s.tipo} ${s.color}`).join(",")}`;
   const datosDe = (): uPlotT.AlignedData =>
     // A missing value (a month before any rate) is a gap, never a point at 0.
     [
@@ -118,7 +130,8 @@ export function Grafico({
         width: Math.max(200, el.clientWidth),
         height: alto,
         legend: { show: false },
-        padding: [8, 8, 0, 0],
+        // Room on the right for the last label when labels are wide (days), so it is not cut.
+        padding: [8, actual.current.anchoEtiqueta > 30 ? 20 : 8, 0, 0],
         cursor: { drag: { x: false, y: false }, points: { size: 7 } },
         scales: { x: { time: false, range: () => [-0.5, actual.current.n - 0.5] } },
         axes: [
@@ -129,8 +142,8 @@ export function Grafico({
             splits: () => actual.current.etiquetas.map((_, i) => i),
             // On a narrow chart every other label (the last one always shown).
             values: (uu, xs) => {
-              const { etiquetas: et, n: nn } = actual.current;
-              const paso = Math.max(1, Math.ceil((nn * 30) / Math.max(1, uu.bbox.width / devicePixelRatio)));
+              const { etiquetas: et, n: nn, anchoEtiqueta: w } = actual.current;
+              const paso = Math.max(1, Math.ceil((nn * w) / Math.max(1, uu.bbox.width / devicePixelRatio)));
               return xs.map((i) => ((nn - 1 - i) % paso === 0 ? (et[i] ?? "") : ""));
             },
             font: "11px 'DM Sans', sans-serif",
@@ -150,8 +163,14 @@ export function Grafico({
           {},
           ...series.map((s): uPlotT.Series => {
             const c = color(s.color, el);
+            // Many points (the days of a forecast) read as a line: dots would only blur it.
             if (s.tipo === "linea")
-              return { label: s.nombre, stroke: c, width: 2, points: { show: true, size: 5, fill: c } };
+              return {
+                label: s.nombre,
+                stroke: c,
+                width: 2,
+                points: { show: actual.current.n <= 40, size: 5, fill: c },
+              };
             const desde = -0.4 + j++ * ancho;
             return {
               label: s.nombre,
@@ -170,6 +189,25 @@ export function Grafico({
         ],
         hooks: {
           setCursor: [(uu) => setPunto(uu.cursor.idx ?? null)],
+          draw: [
+            (uu) => {
+              const lista = actual.current.marcas;
+              if (!lista || lista.length === 0) return;
+              const ctx = uu.ctx;
+              ctx.save();
+              ctx.lineWidth = 2 * devicePixelRatio;
+              ctx.setLineDash([5 * devicePixelRatio, 4 * devicePixelRatio]);
+              for (const m of lista) {
+                const x = uu.valToPos(m.i, "x", true);
+                ctx.strokeStyle = color(m.color, el);
+                ctx.beginPath();
+                ctx.moveTo(x, uu.bbox.top);
+                ctx.lineTo(x, uu.bbox.top + uu.bbox.height);
+                ctx.stroke();
+              }
+              ctx.restore();
+            },
+          ],
         },
       };
       u = new UP(opts, datosRef.current(), el);
@@ -195,7 +233,7 @@ export function Grafico({
 
   useEffect(() => {
     grafico.current?.setData(datosRef.current());
-  }, [etiquetas, series]);
+  }, [etiquetas, series, marcas]);
 
   // The keyboard moves the chart's own cursor, so the focus shows what the pointer shows.
   const ir = (i: number) => {

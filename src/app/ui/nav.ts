@@ -12,10 +12,12 @@ export type ScreenId =
   | "asesor"
   | "ajustes"
   // One account's register, opened from the dashboard (the account is App's to keep).
-  | "cuenta";
+  | "cuenta"
+  // "¿Me alcanza?", opened from the dashboard's card.
+  | "pronostico";
 
-/** The main screen a screen is reached from: an account's register belongs to the dashboard. */
-export const entradaDe = (id: ScreenId): ScreenId => (id === "cuenta" ? "home" : id);
+/** The main screen a screen is reached from: a register and the forecast belong to the dashboard. */
+export const entradaDe = (id: ScreenId): ScreenId => (id === "cuenta" || id === "pronostico" ? "home" : id);
 
 export interface NavEntry {
   id: ScreenId;

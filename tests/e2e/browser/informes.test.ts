@@ -149,10 +149,10 @@ describe("reports", () => {
     const bytes = readFileSync((await d.path())!);
     expect([...bytes.subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
     expect(bytes.toString("utf8").slice(1).split("\r\n")).toEqual([
-      "fecha;tipo;categoría;descripción;cuenta;moneda;monto;tasa;monto en $;tasa propia;cuenta destino;moneda destino;monto destino",
-      "12/11/2026;Gasto;Transporte;Pasajes 11;Efectivo $;$;10;;10;;;;",
-      "10/11/2026;Gasto;Comida y mercado;Mercado 11;Pago Móvil;Bs;5795;95;61;;;;",
-      "02/11/2026;Ingreso;Sueldo / quincena;Sueldo 11;Zelle;$;300;;300;;;;",
+      "fecha;tipo;categoría;descripción;cuenta;moneda;monto;tasa;monto en $;tasa propia;cuenta destino;moneda destino;monto destino;precio en $",
+      "12/11/2026;Gasto;Transporte;Pasajes 11;Efectivo $;$;10;;10;;;;;",
+      "10/11/2026;Gasto;Comida y mercado;Mercado 11;Pago Móvil;Bs;5795;95;61;;;;;",
+      "02/11/2026;Ingreso;Sueldo / quincena;Sueldo 11;Zelle;$;300;;300;;;;;",
       "",
     ]);
     await expect.poll(() => texto(page)).toContain("Archivo CSV guardado ✓");
@@ -165,7 +165,7 @@ describe("reports", () => {
     const f = await otra;
     expect(f.suggestedFilename()).toBe("movimientos-filtrados.csv");
     const lineas = readFileSync((await f.path())!, "utf8").split("\r\n");
-    expect(lineas.slice(1, -1)).toEqual(["12/11/2026;Gasto;Transporte;Pasajes 11;Efectivo $;$;10;;10;;;;"]);
+    expect(lineas.slice(1, -1)).toEqual(["12/11/2026;Gasto;Transporte;Pasajes 11;Efectivo $;$;10;;10;;;;;"]);
   });
 
   test("a month opens Movements with that month", async ({ openPage }) => {

@@ -53,11 +53,11 @@ describe.sequential("reports in the real window", () => {
     expect([...bytes.subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
     const lineas = bytes.toString("utf8").slice(1).split("\r\n");
     expect(lineas[0]).toBe(
-      "fecha;tipo;categoría;descripción;cuenta;moneda;monto;tasa;monto en $;tasa propia;cuenta destino;moneda destino;monto destino",
+      "fecha;tipo;categoría;descripción;cuenta;moneda;monto;tasa;monto en $;tasa propia;cuenta destino;moneda destino;monto destino;precio en $",
     );
     // The example data of a first start: eight movements of the current month.
     expect(lineas).toHaveLength(10);
-    expect(lineas).toContain("1 jul;Ingreso;Sueldo / quincena;Quincena;Zelle;$;180;;180;;;;");
-    expect(lineas).toContain("30 jun;Gasto;Transporte;Pasajes de la semana;Pago Móvil;Bs;640;92,47;6,92;;;;");
+    expect(lineas).toContain("1 jul;Ingreso;Sueldo / quincena;Quincena;Zelle;$;180;;180;;;;;");
+    expect(lineas).toContain("30 jun;Gasto;Transporte;Pasajes de la semana;Pago Móvil;Bs;640;92,47;6,92;;;;;");
   });
 });

@@ -7,6 +7,7 @@ import { filtroMes, mesDe, type Mes } from "../../core/figuras";
 import { diasDelMes, informe } from "../../core/informes";
 import type { TasaDia } from "../../core/tasas";
 import { dinero } from "../../core/montos";
+import { num } from "../../core/dinero";
 import { textoSinSobre } from "../../ui/cifras";
 import { notaCard, pantalla, tituloCard } from "../../ui/estilos";
 import { ExportarCSV, type Exportar } from "../../ui/ExportarCSV";
@@ -33,6 +34,11 @@ export interface InformesProps {
   /** Prints the month shown. */
   imprimir?: () => void;
   now?: Date;
+  /**
+   * A month's spending still planned per category, in $ (scheduled movements not recorded yet): the
+   * month's table then tells what was recorded from what is planned. None when missing.
+   */
+  programadoDelMes?: (mes: Mes) => Readonly<Record<string, number>>;
 }
 
 const MES_CORTO = ["ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"];
@@ -107,6 +113,7 @@ export function Informes({
   setVista,
   imprimir,
   now = new Date(),
+  programadoDelMes,
 }: InformesProps) {
   const [mes, setMesState] = useState<Mes>(() => vista?.mes ?? mesDe(now));
   const [aTasaDeHoy, setATasaDeHoyState] = useState(vista?.aTasaDeHoy ?? false);
@@ -127,6 +134,9 @@ export function Informes({
     [movs, saldos, sobres, tasas, tasa, mes, aTasaDeHoy, reloj],
   );
   const meses = r.meses;
+  // What is planned for the month shown, when some is: the table marks it beside what was recorded.
+  const planeado = programadoDelMes?.(mes);
+  const programado = planeado && Object.values(planeado).some((v) => num(v) > 0) ? planeado : null;
   const elegido = meses[meses.length - 1];
   const etiquetas = useMemo(() => meses.map((x) => corto(x.mes)), [meses]);
   const largas = useMemo(() => meses.map((x) => nombreMes(x.mes)), [meses]);
@@ -234,8 +244,13 @@ export function Informes({
                     Categoría
                   </th>
                   <th scope="col" style={{ fontWeight: 600 }}>
-                    Este mes
+                    {programado ? "Anotado" : "Este mes"}
                   </th>
+                  {programado && (
+                    <th scope="col" style={{ fontWeight: 600 }}>
+                      Programado
+                    </th>
+                  )}
                   <th scope="col" style={{ fontWeight: 600 }}>
                     Anterior
                   </th>
@@ -258,6 +273,11 @@ export function Informes({
                         </Boton>
                       </th>
                       <td style={{ fontWeight: 700 }}>{usd(c.mes)}</td>
+                      {programado && (
+                        <td style={{ color: "var(--blue)" }}>
+                          {num(programado[c.cat]) > 0 ? usd(num(programado[c.cat])) : "\u2014"}
+                        </td>
+                      )}
                       <td style={{ color: "var(--text2)" }}>{usd(c.anterior)}</td>
                       <td style={{ color: "var(--text2)" }}>{usd(c.promedio3)}</td>
                     </tr>

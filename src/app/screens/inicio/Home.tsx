@@ -18,6 +18,8 @@ import { Card, Chip, H } from "../../ui/primitives";
 import type { ScreenId } from "../../ui/nav";
 import { SelectorMes } from "../../ui/SelectorMes";
 import { CuentaFila } from "./CuentaFila";
+import { TarjetaPronostico } from "./TarjetaPronostico";
+import type { MovFuturo } from "../../core/pronostico";
 
 export interface HomeProps {
   saldos: Saldos;
@@ -39,6 +41,8 @@ export interface HomeProps {
   ajustar?: (cuenta: CuentaKey, real: number, ts?: number) => void;
   /** Opens an account's register. */
   abrirCuenta?: (cuenta: CuentaKey) => void;
+  /** What the "¿Me alcanza?" card forecasts from besides the balances; no card without it. */
+  pronostico?: { futuros: readonly MovFuturo[]; sobresRestantes: number };
 }
 
 const etiqueta: React.CSSProperties = {
@@ -66,6 +70,7 @@ export function Home({
   go,
   ajustar,
   abrirCuenta,
+  pronostico,
 }: HomeProps) {
   // The same figures App derives, from the same functions, so the two always agree.
   const s = saldos ?? ({} as Saldos);
@@ -170,6 +175,16 @@ export function Home({
           <span style={{ textAlign: "right" }}>{entero(pctBs)}% en Bs (pierde con la tasa)</span>
         </div>
       </Card>
+
+      {pronostico && (
+        <TarjetaPronostico
+          saldos={s}
+          tasa={tasa}
+          futuros={pronostico.futuros}
+          sobresRestantes={pronostico.sobresRestantes}
+          abrir={() => go("pronostico")}
+        />
+      )}
 
       {/* Today's health, whatever month is shown below: it stands outside the month's block. */}
       <Card

@@ -14,6 +14,7 @@ import { momentoDe } from "../../core/fechas";
 import { hoy } from "../../core/dias";
 import { AJUSTE, TRANSFERENCIA, lados, montoValido, transferencia as transferenciaDe } from "../../core/movimientos";
 import { escribirNumero, leerNumero, dinero } from "../../core/montos";
+import { bsDePrecio } from "../../core/precio";
 import { TASA_INVALIDA, tasaUsable, valuacionDe, type Fuente, type TasaDia } from "../../core/tasas";
 import { Aviso, BotonForm, campoDeForm, Etiquetado, ListaDesplegable } from "../../ui/formulario";
 import { Boton, Card } from "../../ui/primitives";
@@ -94,23 +95,28 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
   const sinTocarFecha = original !== null && form.fecha === formDe(original).fecha;
   const momento = momentoDe(form.fecha, ahoraForm);
   const tsHint = sinTocarFecha ? original.ts : "ts" in momento ? momento.ts : ahoraForm.getTime();
-  const valuacion = enBs
-    ? valuacionDe(
-        {
-          ...(original ?? {}),
-          cur: "BS",
-          tipo: form.tipo,
-          ts: tsHint,
-          ...(tasaPropia !== null ? { tasa: tasaPropia, tasaPropia: true } : { tasaPropia: false }),
-          // A copy an earlier version stored counts only while the movement keeps its day.
-          ...(tasaPropia === null && (!sinTocarFecha || original?.cur !== "BS") ? { tasa: null } : {}),
-        } as Movimiento,
-        tasas ?? [],
-        tasa,
-        ahoraForm,
-      )
-    : null;
-  const conversion = valuacion && leido !== null && leido > 0 ? leido / valuacion.tasa : null;
+  /** How a bolívar movement of this form will be valued if it falls at `ts`. */
+  const valuarEn = (ts: number | null | undefined, ahora: Date, sinTocar: boolean) =>
+    valuacionDe(
+      {
+        ...(original ?? {}),
+        cur: "BS",
+        tipo: form.tipo,
+        ts,
+        ...(tasaPropia !== null ? { tasa: tasaPropia, tasaPropia: true } : { tasaPropia: false }),
+        // A copy an earlier version stored counts only while the movement keeps its day.
+        ...(tasaPropia === null && (!sinTocar || original?.cur !== "BS") ? { tasa: null } : {}),
+      } as Movimiento,
+      tasas ?? [],
+      tasa,
+      ahora,
+    );
+  const valuacion = enBs ? valuarEn(tsHint, ahoraForm, sinTocarFecha) : null;
+  // "Precio en $": the amount is the price, and the Bs paid are the price at the valuation's rate.
+  const conPrecio = enBs && form.enPrecio;
+  const precio = conPrecio ? montoValido(form.precioUSD) : null;
+  const bsPagados = precio !== null && valuacion ? bsDePrecio(precio, valuacion.tasa) : null;
+  const conversion = !conPrecio && valuacion && leido !== null && leido > 0 ? leido / valuacion.tasa : null;
   const l = transferencia ? lados(cuenta.cur, destino.cur, form) : null;
   const signo = (c: "USD" | "BS" | string) => (c === "USD" ? "$" : "Bs");
 
@@ -143,18 +149,26 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
       });
       return guardar(t);
     }
-    const monto = montoValido(form.monto);
+    const precioUSD = conPrecio ? montoValido(form.precioUSD) : null;
+    let monto = conPrecio ? null : montoValido(form.monto);
     const desc = form.desc.trim();
     // An unusable amount or an empty description saves nothing, as the form always did.
-    if (monto === null || desc === "") return;
+    if ((monto === null && precioUSD === null) || desc === "") return;
     if (tasaRechazada) return setAviso(TASA_INVALIDA);
-    const propia = enBs && tasaPropia !== null ? { tasa: tasaPropia, tasaPropia: true } : {};
+    let propia: Partial<Movimiento> = enBs && tasaPropia !== null ? { tasa: tasaPropia, tasaPropia: true } : {};
+    if (precioUSD !== null) {
+      // The rate of the day it is saved on (read again: the day may have changed since it was shown),
+      // kept as the movement's own with the price.
+      const t = valuarEn(ts, ahora, sinTocar).tasa;
+      monto = bsDePrecio(precioUSD, t);
+      propia = { tasa: t, tasaPropia: true, precioUSD };
+    }
     guardar({
       id,
       tipo: form.tipo,
       cat: form.cat,
       desc,
-      monto,
+      monto: monto as number,
       cur: cuenta.cur,
       cuenta: form.cuenta,
       ...cuandoCampos,
@@ -263,7 +277,35 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
       />
       {!ajuste && selectCuenta(transferencia ? "Sale de" : "Cuenta", form.cuenta, (k) => cambiar({ cuenta: k }))}
       {transferencia && selectCuenta("Entra a", form.destino, (k) => cambiar({ destino: k }))}
+      {enBs && (
+        <div style={{ display: "flex", gap: 6, marginBottom: 10 }}>
+          <Boton
+            variante="chip"
+            elegido={!form.enPrecio}
+            color="var(--blue)"
+            onClick={() => cambiar({ enPrecio: false })}
+          >
+            Monto en Bs
+          </Boton>
+          <Boton
+            variante="chip"
+            elegido={form.enPrecio}
+            color="var(--blue)"
+            onClick={() => cambiar({ enPrecio: true })}
+          >
+            Precio en $
+          </Boton>
+        </div>
+      )}
+      {conPrecio &&
+        numero("Precio en $", "Precio en $ (se paga en Bs)", form.precioUSD, (v) => cambiar({ precioUSD: v }))}
+      {conPrecio && bsPagados !== null && valuacion && (
+        <div style={{ fontSize: 12, color: "var(--text3)", margin: "-2px 0 10px" }}>
+          = Bs {dinero(bsPagados)} a la tasa {deQueTasa(valuacion.fuente, ahoraForm)} (Bs {dinero(valuacion.tasa)})
+        </div>
+      )}
       {!ajuste &&
+        !conPrecio &&
         numero(
           entreMonedas ? "Sale" : "Monto",
           entreMonedas ? `Sale (monto en ${signo(cuenta.cur)})` : `Monto en ${signo(cuenta.cur)}`,
@@ -293,7 +335,7 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
           mov={{
             tipo: form.tipo,
             cuenta: form.cuenta,
-            monto: transferencia ? l?.sale : montoValido(form.monto),
+            monto: transferencia ? l?.sale : conPrecio ? bsPagados : montoValido(form.monto),
             destino: form.destino,
             montoDestino: l?.entra,
           }}

@@ -6,6 +6,7 @@ import { nombreCuenta } from "../../core/busqueda";
 import { balanceBs, balanceUSD, nombreMes, type Agrupado, type Grupo, type Totales } from "../../core/meses";
 import { AJUSTE, esTransferencia } from "../../core/movimientos";
 import { dinero } from "../../core/montos";
+import { textoPrecio } from "../../core/precio";
 import { cifra as estiloCifra, detalleFila } from "../../ui/estilos";
 import { Boton } from "../../ui/primitives";
 
@@ -55,13 +56,24 @@ function Importe({ m }: { m: Movimiento }) {
     );
   }
   const gasto = m.tipo === "gasto";
-  return (
-    <span style={{ ...base, color: gasto ? "var(--red)" : "var(--green)" }}>
+  const precio = textoPrecio(m);
+  const importe = (
+    <>
       {gasto ? "\u2212" : "\uFF0B"}
       {simbolo(m.cur)}
       {cifra(m.monto)}
-    </span>
+    </>
   );
+  if (precio !== null) {
+    // Priced in dollars: the Bs paid, then the price and the rate it was paid at.
+    return (
+      <span style={{ ...base, color: gasto ? "var(--red)" : "var(--green)" }}>
+        <span style={{ display: "block" }}>{importe}</span>
+        <span style={{ display: "block", fontSize: 11, fontWeight: 700, color: "var(--text3)" }}>· {precio}</span>
+      </span>
+    );
+  }
+  return <span style={{ ...base, color: gasto ? "var(--red)" : "var(--green)" }}>{importe}</span>;
 }
 
 const bloque: React.CSSProperties = {

@@ -3,6 +3,7 @@ import { fireEvent, render, screen, within } from "@testing-library/react";
 import { D_MOVS, type Movimiento } from "../../core/catalog";
 import { hoy } from "../../core/dias";
 import { TASA_INVALIDA } from "../../core/tasas";
+import { dinero } from "../../core/montos";
 import { Movs } from "./Movs";
 
 function movs(lista: Movimiento[] = [], tasa = 92.47) {
@@ -357,5 +358,135 @@ describe("the dollar hint of a bolívar movement", () => {
     guardar();
     expect(addMov).not.toHaveBeenCalled();
     expect(screen.getByRole("alert").textContent).toBe(TASA_INVALIDA);
+  });
+});
+
+describe("a price in dollars paid in bolívares", () => {
+  const historial = [
+    { fecha: "2025-06-01", tasa: 30 },
+    { fecha: "2026-12-15", tasa: 86.75 },
+  ];
+  beforeEach(() => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(new Date(2027, 0, 2, 10));
+  });
+  afterEach(() => vi.useRealTimers());
+
+  const anotar = (pasos: [string, string][]) => {
+    const addMov = vi.fn();
+    render(<Movs movs={[]} addMov={addMov} tasa={92.85} tasas={historial} />);
+    abrir();
+    fireEvent.change(screen.getByLabelText("Cuenta"), { target: { value: "pm" } });
+    escribir("Descripción", "Condominio");
+    fireEvent.click(screen.getByRole("button", { name: "Precio en $" }));
+    for (const [campo, v] of pasos) escribir(campo, v);
+    return addMov;
+  };
+
+  it.each([
+    // fields typed in order, the line under the price, what is saved: Bs paid and the rate kept
+    [
+      [
+        ["Fecha (día/mes/año)", "20/12/2026"],
+        ["Precio en $", "45"],
+      ],
+      "del 15/12/2026 (Bs 86,75)",
+      3903.75,
+      86.75,
+    ],
+    [[["Precio en $", "45"]], "de hoy (Bs 92,85)", 4178.25, 92.85],
+    [
+      [
+        ["Precio en $", "45"],
+        ["Fecha (día/mes/año)", "10/06/2025"],
+      ],
+      "del 01/06/2025 (Bs 30,00)",
+      1350,
+      30,
+    ],
+    [
+      [
+        ["Precio en $", "45"],
+        ["Fecha (día/mes/año)", "20/12/2026"],
+        ["Tasa de esta operación", "90"],
+      ],
+      "de esta operación (Bs 90,00)",
+      4050,
+      90,
+    ],
+    // The day changed before saving: the Bs follow the new day's rate.
+    [
+      [
+        ["Fecha (día/mes/año)", "20/12/2026"],
+        ["Precio en $", "45,99"],
+        ["Fecha (día/mes/año)", "02/01/2027"],
+      ],
+      "de hoy (Bs 92,85)",
+      4270.17,
+      92.85,
+    ],
+  ] as [[string, string][], string, number, number][])("%j shows the Bs %s", (pasos, deTasa, bs, tasa) => {
+    const addMov = anotar(pasos);
+    expect(screen.getByText(`= Bs ${dinero(bs)} a la tasa ${deTasa}`)).toBeTruthy();
+    expect(screen.queryByLabelText("Monto")).toBeNull();
+    guardar();
+    const m = addMov.mock.calls[0][0] as Movimiento;
+    expect(m).toMatchObject({ monto: bs, cur: "BS", cuenta: "pm", tasa, tasaPropia: true });
+    expect(m.precioUSD).toBe(
+      Number(
+        pasos
+          .filter((p) => p[0] === "Precio en $")
+          .pop()![1]
+          .replace(",", "."),
+      ),
+    );
+  });
+
+  it("saves nothing without a price, and back on Bs the amount is what was typed in Bs", () => {
+    const addMov = anotar([["Precio en $", "abc"]]);
+    guardar();
+    expect(addMov).not.toHaveBeenCalled();
+    fireEvent.click(screen.getByRole("button", { name: "Monto en Bs" }));
+    escribir("Monto", "640");
+    guardar();
+    const m = addMov.mock.calls[0][0] as Movimiento;
+    expect(m.monto).toBe(640);
+    expect(m).not.toHaveProperty("precioUSD");
+    expect(m).not.toHaveProperty("tasaPropia");
+  });
+
+  it("a dollar account offers no price: its amount is in $ already", () => {
+    render(<Movs movs={[]} addMov={() => {}} tasa={92.85} />);
+    abrir();
+    expect(screen.queryByRole("button", { name: "Precio en $" })).toBeNull();
+  });
+
+  it("the list shows the Bs paid, the price and its rate; corrected, it keeps them", () => {
+    const m: Movimiento = {
+      id: 9,
+      tipo: "gasto",
+      cat: "servicios",
+      desc: "Condominio",
+      monto: 3903.75,
+      cur: "BS",
+      cuenta: "pm",
+      fecha: "20 dic",
+      ts: new Date(2026, 11, 20, 12).getTime(),
+      tasa: 86.75,
+      tasaPropia: true,
+      precioUSD: 45,
+    };
+    const editMov = vi.fn();
+    // A later correction of that day's rate is in the history: the movement keeps its own.
+    render(
+      <Movs movs={[m]} addMov={() => {}} editMov={editMov} tasa={92.85} tasas={[{ fecha: "2026-12-15", tasa: 99 }]} />,
+    );
+    const fila = screen.getByRole("button", { name: /Condominio/ });
+    expect(fila.textContent).toContain("−Bs 3.903,75· $45,00 a 86,75");
+    fireEvent.click(fila);
+    expect((screen.getByLabelText("Precio en $") as HTMLInputElement).value).toBe("45");
+    escribir("Descripción", "Condominio de enero");
+    fireEvent.click(screen.getByRole("button", { name: "Guardar cambios" }));
+    expect(editMov.mock.calls[0][1]).toMatchObject({ monto: 3903.75, tasa: 86.75, tasaPropia: true, precioUSD: 45 });
   });
 });

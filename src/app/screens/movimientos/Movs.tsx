@@ -159,7 +159,16 @@ export function Movs({
 
   const guardarNuevo = (m: Movimiento) => {
     addMov(m);
-    setForm({ ...form, desc: "", monto: "", montoDestino: "", tasaOp: "", tasaMov: "", fecha: formInicial().fecha });
+    setForm({
+      ...form,
+      desc: "",
+      monto: "",
+      montoDestino: "",
+      tasaOp: "",
+      tasaMov: "",
+      precioUSD: "",
+      fecha: formInicial().fecha,
+    });
     setOpen(false);
   };
 

@@ -2,6 +2,7 @@
 import { CUENTAS, tiene, type CuentaKey, type Movimiento } from "../../core/catalog";
 import { textoFecha } from "../../core/fechas";
 import { numeroEditable } from "../../core/montos";
+import { precioDe } from "../../core/precio";
 import { AJUSTE, TRANSFERENCIA, esTransferencia, type TipoMov } from "../../core/movimientos";
 
 export type Tipo = TipoMov;
@@ -18,6 +19,9 @@ export interface Form {
   tasaOp: string;
   /** "Tasa de esta operación" of a bolívar expense or income: empty follows the day's rate. */
   tasaMov: string;
+  /** "Precio en $" of a bolívar expense or income: the amount is typed in $ and paid in Bs. */
+  enPrecio: boolean;
+  precioUSD: string;
 }
 
 export const DEFECTO: Record<"gasto" | "ingreso", string> = { gasto: "comida", ingreso: "sueldo" };
@@ -33,6 +37,8 @@ export const formInicial = (now: Date = new Date()): Form => ({
   montoDestino: "",
   tasaOp: "",
   tasaMov: "",
+  enPrecio: false,
+  precioUSD: "",
 });
 
 const cuentaKey = (k: unknown, otra: CuentaKey): CuentaKey => (tiene(CUENTAS, k) ? (k as CuentaKey) : otra);
@@ -41,6 +47,7 @@ const cuentaKey = (k: unknown, otra: CuentaKey): CuentaKey => (tiene(CUENTAS, k)
 export function formDe(m: Movimiento): Form {
   const tipo: Tipo = m.tipo === "ingreso" || m.tipo === TRANSFERENCIA || m.tipo === AJUSTE ? m.tipo : "gasto";
   const t = esTransferencia(m) ? m : null;
+  const precio = precioDe(m);
   return {
     tipo,
     cat: String(m.cat ?? ""),
@@ -53,5 +60,7 @@ export function formDe(m: Movimiento): Form {
     tasaOp: "",
     // Only a rate the person set shows: a copy of the day's rate is no rate of the movement's own.
     tasaMov: !t && m.tasaPropia === true ? numeroEditable(m.tasa) : "",
+    enPrecio: precio !== null,
+    precioUSD: numeroEditable(precio),
   };
 }

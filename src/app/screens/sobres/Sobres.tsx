@@ -32,6 +32,8 @@ export interface SobresProps {
   /** The month whose spending is shown (the current one when missing), and how to switch it. */
   mes?: Mes;
   setMes?: (m: Mes) => void;
+  /** What scheduled movements will still take from each envelope this month, in $ (by category); none when missing. */
+  programado?: Readonly<Record<string, number>>;
 }
 
 /** Category look of an envelope; an id that is no expense category gets the "Otros" look and its own id as name. */
@@ -158,7 +160,16 @@ function Arrastre({
   );
 }
 
-export function Sobres({ sobresCalc, setSobre, arrastrarDeuda, mes, setMes, sinSobre, crearSobre }: SobresProps) {
+export function Sobres({
+  sobresCalc,
+  setSobre,
+  arrastrarDeuda,
+  mes,
+  setMes,
+  sinSobre,
+  crearSobre,
+  programado,
+}: SobresProps) {
   const catalogo = useCatalogo();
   const delMes = mes ?? mesDe(new Date());
   const planear = (id: string, b: number, edicion?: number) => setSobre(id, b, edicion, delMes);
@@ -180,6 +191,7 @@ export function Sobres({ sobresCalc, setSobre, arrastrarDeuda, mes, setMes, sinS
         const spent = num(e.spent);
         const pct = porcentaje(spent, budget);
         const resta = budget - spent;
+        const viene = num(programado?.[e.id]);
         return (
           <Card key={`${String(e.id)}#${i}`} style={{ marginBottom: 10 }}>
             <div style={{ display: "flex", alignItems: "center", gap: 10, marginBottom: 10 }}>
@@ -210,6 +222,14 @@ export function Sobres({ sobresCalc, setSobre, arrastrarDeuda, mes, setMes, sinS
             {origen !== null && (
               <div style={{ marginTop: 6, fontSize: 12.5, color: "var(--text2)" }}>
                 Este mes tienes ${dinero(budget)}: {origen}
+              </div>
+            )}
+            {viene > 0 && (
+              <div style={{ fontSize: 12, color: "var(--blue)", marginTop: 6 }}>
+                Programado este mes: ${dinero(viene)}
+                {resta - viene >= 0
+                  ? ` · quedarían $${dinero(resta - viene)}`
+                  : ` · te pasarías por $${dinero(viene - resta)}`}
               </div>
             )}
             {arrastrarDeuda && typeof e.id === "string" && (
