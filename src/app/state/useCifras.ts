@@ -2,11 +2,12 @@
 // not at every drawing.
 import { useMemo, useState } from "react";
 import { asesorar } from "../core/advisor";
+import type { Catalogo } from "../core/catalogo";
 import { gastoReferencia, mesDe, patrimonio, repartoSobres, totalesMes, type Mes } from "../core/figuras";
 import { alDolar, claveDia, inicioDia } from "../core/tasas";
 import type { Datos } from "./reducir";
 
-export function useCifras(d: Datos) {
+export function useCifras(d: Datos, catalogo: Catalogo) {
   const { tasa, saldos, movs, sobres, metas, tasas } = d;
   // Every dollar figure of spending and income values a movement through this one valuation.
   // Keyed on the day too: at midnight yesterday's movements go from today's rate to their day's (the
@@ -42,10 +43,10 @@ export function useCifras(d: Datos) {
     () => gastoReferencia(movs, aDolar, new Date(esteMes.y, esteMes.m, 1)).gasto,
     [movs, aDolar, esteMes],
   );
-  const { pctBs } = patrimonio(saldos, tasa);
+  const { pctBs } = patrimonio(saldos, tasa, catalogo);
   const consejos = useMemo(
-    () => asesorar(pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD, gastoFondo),
-    [pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD, gastoFondo],
+    () => asesorar(pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD, gastoFondo, catalogo),
+    [pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD, gastoFondo, catalogo],
   );
   return {
     aDolar,

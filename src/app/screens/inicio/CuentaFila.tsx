@@ -1,7 +1,8 @@
 // One account on the dashboard with its balance, and "Ajustar saldo": the person types what is
 // really in the account and the difference is recorded as an adjustment.
 import React, { useState } from "react";
-import { CUENTAS, type CuentaKey } from "../../core/catalog";
+import { CATALOGO_BASE, cuentaDe } from "../../core/catalogo";
+import { useCatalogo } from "../../ui/catalogo";
 import { mismoMonto } from "../../core/dinero";
 import { leerNumero, importe } from "../../core/montos";
 import { cifra } from "../../ui/estilos";
@@ -15,11 +16,11 @@ export function CuentaFila({
   saldo,
   ajustar,
 }: {
-  k: CuentaKey;
+  k: string;
   saldo: number;
-  ajustar?: (k: CuentaKey, real: number) => void;
+  ajustar?: (k: string, real: number) => void;
 }) {
-  const c = CUENTAS[k];
+  const c = cuentaDe(useCatalogo(), k) ?? CATALOGO_BASE.cuentas.efectivo;
   const [texto, setTexto] = useState<string | null>(null);
   const [aviso, setAviso] = useState<string | null>(null);
   const moneda = c.cur === "USD" ? "$" : "Bs ";

@@ -1,6 +1,8 @@
 // Envelopes: the month's spending per category against its budget, the budget edited in place.
 import React from "react";
-import { CATS_GASTO, tiene, type Categoria, type SobreCalc } from "../../core/catalog";
+import { tiene, type Categoria, type SobreCalc } from "../../core/catalog";
+import { CATALOGO_BASE, categoriaEn, type Catalogo } from "../../core/catalogo";
+import { useCatalogo } from "../../ui/catalogo";
 import { num } from "../../core/dinero";
 import { campo, cifra, consejo, pantalla } from "../../ui/estilos";
 import { CampoNumero } from "../../ui/CampoNumero";
@@ -24,10 +26,10 @@ export interface SobresProps {
 }
 
 /** Category look of an envelope; an id that is no expense category gets the "Otros" look and its own id as name. */
-export function categoriaSobre(id: unknown): Categoria {
-  if (tiene(CATS_GASTO, id)) return CATS_GASTO[id];
+export function categoriaSobre(id: unknown, cat: Catalogo = CATALOGO_BASE): Categoria {
+  if (tiene(cat.gasto, id)) return cat.gasto[id];
   const label = typeof id === "string" && id.trim() !== "" ? id : String(id ?? "?");
-  return { ...CATS_GASTO.otros, label };
+  return { ...categoriaEn(cat, "gasto", "otros"), label };
 }
 
 /**
@@ -74,17 +76,18 @@ function CampoPresupuesto({
 
 /** The spending no envelope holds, each category with a way to give it one. */
 function SinSobres({ sin, crearSobre }: { sin: SinSobre[]; crearSobre?: (id: string) => void }) {
+  const catalogo = useCatalogo();
   return (
     <Card style={{ marginBottom: 10 }}>
       <section aria-label="Gastos sin sobre">
         <div style={{ fontWeight: 700, fontSize: 14, marginBottom: 4 }}>
-          {textoSinSobre(sin, (c) => categoriaSobre(c).label)}
+          {textoSinSobre(sin, (c) => categoriaSobre(c, catalogo).label)}
         </div>
         <div style={{ fontSize: 12, color: "var(--text3)", marginBottom: 6 }}>
           Cuentan en tus gastos del mes, pero ningún sobre los limita.
         </div>
         {sin.map((x) => {
-          const cat = categoriaSobre(x.cat);
+          const cat = categoriaSobre(x.cat, catalogo);
           return (
             <div
               key={x.cat}
@@ -101,7 +104,7 @@ function SinSobres({ sin, crearSobre }: { sin: SinSobre[]; crearSobre?: (id: str
               </span>
               <span style={{ flex: 1, minWidth: 0, fontSize: 13.5, fontWeight: 600 }}>{cat.label}</span>
               <span style={cifra(14, "var(--text)")}>${dinero(x.spent)}</span>
-              {crearSobre && tiene(CATS_GASTO, x.cat) && (
+              {crearSobre && tiene(catalogo.gasto, x.cat) && (
                 <Boton
                   variante="contorno"
                   aria-label={`Crear sobre para ${cat.label}`}
@@ -120,6 +123,7 @@ function SinSobres({ sin, crearSobre }: { sin: SinSobre[]; crearSobre?: (id: str
 }
 
 export function Sobres({ sobresCalc, setSobre, mes, setMes, sinSobre, crearSobre }: SobresProps) {
+  const catalogo = useCatalogo();
   return (
     <div style={pantalla}>
       <H sub="Reparte la quincena en sobres. Cuando un sobre se vacía, se acabó — así de simple.">✉️ Sobres del mes</H>
@@ -131,7 +135,7 @@ export function Sobres({ sobresCalc, setSobre, mes, setMes, sinSobre, crearSobre
 
       {(sobresCalc ?? []).map((s, i) => {
         const e = (s ?? {}) as SobreCalc;
-        const cat = categoriaSobre(e.id);
+        const cat = categoriaSobre(e.id, catalogo);
         const budget = num(e.budget);
         const spent = num(e.spent);
         const pct = porcentaje(spent, budget);
