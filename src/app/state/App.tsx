@@ -265,6 +265,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
           quitarTasaDia={acciones.quitarTasaDia}
           importarTasas={acciones.importarTasas}
           abrirTexto={abrirTexto}
+          catalogo={acciones}
         />
       );
       break;
