@@ -30,6 +30,11 @@ inline constexpr std::array<KnownSlice, 11> kKnownSlices{{
     {"kivoFin_columnasCsv", 'o', "las columnas del CSV", "no son un objeto"},
 }};
 
+// Slices whose absence is the built-in value (the household's own accounts and categories): a backup
+// of a release that did not write them restores them empty, so the data restored is the backup's
+// whole and not mixed with what was there before.
+inline constexpr std::array<std::string_view, 2> kEmptyWhenMissing{{"kivoFin_cuentas", "kivoFin_categorias"}};
+
 // The row of `key`, or null for a key no release stores.
 inline const KnownSlice* known_slice(std::string_view key) {
   for (const auto& k : kKnownSlices) {
