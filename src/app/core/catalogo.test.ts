@@ -9,6 +9,7 @@ import {
   leerCuentasGuardadas,
   todasLasCuentas,
 } from "./catalogo";
+import { asesorar } from "./advisor";
 import { buscar, SIN_FILTRO, textosBusqueda } from "./busqueda";
 import { csvMovimientos } from "./csv";
 import { patrimonio } from "./figuras";
@@ -117,6 +118,11 @@ describe("the catalogue laid over the built-in one", () => {
     expect(p.usd).toBe(465);
     expect(p.bsUSD).toBeCloseTo((3900 + 1850 + 4625) / 92.5, 10);
     expect(p.totalBs).toBeCloseTo(465 * 92.5 + 10375, 6);
+  });
+
+  it("names an overspent envelope of an added category as the person does", () => {
+    const [c1] = asesorar(0, [{ id: "k1", budget: 10, spent: 12 }], [], 12, 100, 12, c);
+    expect(c1).toMatchObject({ icon: "🎒", titulo: "Te pasaste en colegio" });
   });
 
   it("is the same object while neither list changes", () => {
