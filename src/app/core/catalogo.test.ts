@@ -27,6 +27,11 @@ describe("the stored accounts as read", () => {
     ["an added account without a currency is left out", [{ key: "c1", name: "Zinli" }], []],
     ["an added account without a name is left out", [{ key: "c1", name: "  ", cur: "BS" }], []],
     [
+      "a name longer than the form allows is kept",
+      [{ key: "c1", name: "Banco ".repeat(10), icon: "🏦", cur: "BS", tipo: "banco" }],
+      [{ key: "c1", name: "Banco ".repeat(10).trim(), icon: "🏦", cur: "BS", tipo: "banco" }],
+    ],
+    [
       "a repeated key keeps its first record",
       [
         { key: "c1", name: "Zinli", icon: "💳", cur: "USD", tipo: "otra" },

@@ -145,7 +145,9 @@ const COLOR = /^#[0-9A-Fa-f]{6}$/;
 // A key is a plain word; "__proto__" would reach the tables' prototype instead of a slot of its own.
 const CLAVE = /^[A-Za-z0-9_-]{1,60}$/;
 const esClave = (k: unknown): k is string => typeof k === "string" && CLAVE.test(k) && k !== "__proto__";
-const texto = (v: unknown, max = 80): string | null =>
+// A stored name longer than the form allows (written by hand) is still the account's: an account left
+// out for its name would take its balance out of the wealth.
+const texto = (v: unknown, max = 1000): string | null =>
   typeof v === "string" && v.trim() !== "" && v.length <= max ? v.trim() : null;
 const esRegistro = (v: unknown): v is Record<string, unknown> => typeof v === "object" && v !== null;
 
