@@ -13,6 +13,7 @@ import {
 } from "../../src/app/platform/comandos";
 import {
   KIVO_PREFIX,
+  VACIAS_SI_FALTAN,
   backupData,
   backupMoment,
   backupName,
@@ -236,6 +237,8 @@ export class FakeHost {
         if (typeof v === "string" && esJson(v)) this.escribir(k, v);
         else if (v === null || typeof v === "boolean" || typeof v === "number") this.escribir(k, JSON.stringify(v));
       }
+      if (Object.keys(data).some((k) => k.startsWith(KIVO_PREFIX) && k !== KIVO_PREFIX))
+        for (const k of VACIAS_SI_FALTAN) if (!(k in data)) this.escribir(k, "[]");
       this.ejemplo = false;
       // As the host: the copy restored is marked, kept 30 days, and stands for the data now.
       const marcada = name !== undefined ? restoredName(name, new Date()) : null;

@@ -86,7 +86,18 @@ afterEach(() => {
 describe("start", () => {
   it("starts on the seed data and writes every slice once, in the fixed order", () => {
     arrancar();
-    expect(escritos).toEqual(["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales", "tasas"]);
+    expect(escritos).toEqual([
+      "theme",
+      "tasa",
+      "saldos",
+      "movs",
+      "sobres",
+      "metas",
+      "vales",
+      "tasas",
+      "cuentas",
+      "categorias",
+    ]);
     expect(guardado("tasas")).toEqual([]);
     expect(document.documentElement.getAttribute("data-theme")).toBe("dark");
     expect(localStorage.getItem("kivoFin_theme")).toBe('"dark"');
@@ -366,7 +377,7 @@ describe("screens and layout", () => {
     [
       "ajustes",
       "Ajustes",
-      ["tasa", "setTasa", "reset", "tasas", "tasaDia", "quitarTasaDia", "importarTasas", "abrirTexto"],
+      ["tasa", "setTasa", "reset", "tasas", "tasaDia", "quitarTasaDia", "importarTasas", "abrirTexto", "catalogo"],
     ],
   ])("screen %s gets %s with its properties", (id, nombre, claves) => {
     arrancar();

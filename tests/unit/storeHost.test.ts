@@ -5,6 +5,7 @@ import {
   BACKUP_DELAY_MS,
   backupBefore,
   restaurarBackup,
+  restaurarDatos,
   _cancelarProgramado,
 } from "../../src/app/platform/backup";
 import { backupText } from "../../src/app/core/backupFormat";
@@ -208,6 +209,41 @@ describe("with the host's database", () => {
     const antes = h.writes().length;
     expect(await alCerrar()).toBe(true);
     expect(h.writes().length).toBe(antes);
+  });
+});
+
+describe("a backup of a release without the own accounts and categories", () => {
+  const PROPIAS = { kivoFin_cuentas: '[{"key":"c1","name":"Zinli"}]', kivoFin_categorias: '[{"key":"k1"}]' };
+  const ANTIGUA = { data: { kivoFin_saldos: '{"efectivo":7}' } };
+  const NUEVA = { data: { kivoFin_saldos: '{"efectivo":7}', kivoFin_cuentas: '[{"key":"c2"}]' } };
+  const leer = async (conBase: boolean, k: string) => (conBase ? h!.texto(k) : localStorage.getItem(k));
+  let h: FakeHost | null = null;
+
+  it.each<[string, boolean, unknown, Record<string, string>]>([
+    [
+      "through the host: an earlier one restores them empty",
+      true,
+      ANTIGUA,
+      { kivoFin_cuentas: "[]", kivoFin_categorias: "[]" },
+    ],
+    [
+      "through the host: one that holds them keeps them",
+      true,
+      NUEVA,
+      { kivoFin_cuentas: '[{"key":"c2"}]', kivoFin_categorias: "[]" },
+    ],
+    [
+      "into the storage: an earlier one restores them empty",
+      false,
+      ANTIGUA,
+      { kivoFin_cuentas: "[]", kivoFin_categorias: "[]" },
+    ],
+    ["into the storage: one without data restores nothing", false, { data: {} }, PROPIAS],
+  ])("%s", async (_c, conBase, copia, esperado) => {
+    if (conBase) h = conHost(new FakeHost({ slices: { ...inicio(), ...PROPIAS } }));
+    else for (const [k, v] of Object.entries(PROPIAS)) localStorage.setItem(k, v);
+    expect(await restaurarDatos(copia)).toBe(true);
+    for (const [k, v] of Object.entries(esperado)) expect(await leer(conBase, k)).toBe(v);
   });
 });
 

@@ -1,5 +1,6 @@
 #include "backup/parse.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include "base/json.hpp"
@@ -350,6 +351,14 @@ Result<std::vector<store::Change>> restore_changes(std::string file) {
   std::string().swap(file);
   if (!read.ok()) return R::failure(read.error());
   if (problem) return R::failure(*problem);
+  // A backup that restores anything restores the whole of its release's data.
+  if (!changes.empty()) {
+    for (const std::string_view key : kEmptyWhenMissing) {
+      const bool held =
+          std::any_of(changes.begin(), changes.end(), [&](const store::Change& c) { return c.key == key; });
+      if (!held) changes.push_back({std::string(key), std::string("[]"), std::nullopt});
+    }
+  }
   return R::success(std::move(changes));
 }
 

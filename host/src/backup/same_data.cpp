@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "backup/parse.hpp"
+#include "backup/slices.hpp"
 
 namespace kivo {
 namespace {
@@ -24,14 +26,21 @@ class Fingerprint {
 
 bool ours(std::string_view key) { return key.starts_with(store::kPrefix) && key.size() > store::kPrefix.size(); }
 
+// A slice held empty whose absence means the same (backup/slices.hpp): the same data as a backup without it.
+bool empty_as_missing(std::string_view key, std::string_view text) {
+  return text == "[]" && std::find(kEmptyWhenMissing.begin(), kEmptyWhenMissing.end(), key) != kEmptyWhenMissing.end();
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> file_fingerprint(std::string_view file) {
   // Each entry's text is hashed as it is read and dropped: the file is never held twice.
-  std::vector<std::pair<std::string, std::size_t>> hashed;
+  // Each entry's hash, or none for one that counts as missing.
+  std::vector<std::pair<std::string, std::optional<std::size_t>>> hashed;
   auto read = read_backup(file, [&](std::string& key, std::string& text, EntryKind kind) {
     // A list or an object where a text belongs never equals a database's text.
-    const std::size_t h = kind == EntryKind::not_text ? ~std::size_t{0} : std::hash<std::string_view>{}(text);
+    std::optional<std::size_t> h = kind == EntryKind::not_text ? ~std::size_t{0} : std::hash<std::string_view>{}(text);
+    if (kind != EntryKind::not_text && empty_as_missing(key, text)) h.reset();
     hashed.emplace_back(key, h);
     return true;
   });
@@ -41,8 +50,9 @@ std::optional<std::uint64_t> file_fingerprint(std::string_view file) {
   for (std::size_t i = 0; i < hashed.size(); ++i) {
     // A key given twice counts once, with its last text, as a JSON reader takes it.
     if (i + 1 < hashed.size() && hashed[i + 1].first == hashed[i].first) continue;
+    if (!hashed[i].second) continue;
     f.add(hashed[i].first);
-    f.add_hash(hashed[i].second);
+    f.add_hash(*hashed[i].second);
   }
   return f.value();
 }
@@ -50,7 +60,7 @@ std::optional<std::uint64_t> file_fingerprint(std::string_view file) {
 std::uint64_t data_fingerprint(const store::Slices& slices) {
   std::vector<const std::pair<std::string, std::string>*> order;
   for (const auto& e : slices) {
-    if (ours(e.first)) order.push_back(&e);
+    if (ours(e.first) && !empty_as_missing(e.first, e.second)) order.push_back(&e);
   }
   std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
   Fingerprint f;

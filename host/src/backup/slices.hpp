@@ -16,7 +16,7 @@ struct KnownSlice {
   std::string_view predicate;  // what it is not, when it has another shape
 };
 
-inline constexpr std::array<KnownSlice, 9> kKnownSlices{{
+inline constexpr std::array<KnownSlice, 11> kKnownSlices{{
     {"kivoFin_theme", 's', "el tema", "no es un texto"},
     {"kivoFin_tasa", 'n', "la tasa", "no es un número"},
     {"kivoFin_saldos", 'o', "los saldos", "no son un objeto con las cuentas"},
@@ -25,8 +25,15 @@ inline constexpr std::array<KnownSlice, 9> kKnownSlices{{
     {"kivoFin_metas", 'a', "las metas", "no son una lista"},
     {"kivoFin_vales", 'a', "los vales", "no son una lista"},
     {"kivoFin_tasas", 'a', "el historial de tasas", "no es una lista"},
+    {"kivoFin_cuentas", 'a', "las cuentas", "no son una lista"},
+    {"kivoFin_categorias", 'a', "las categorías", "no son una lista"},
     {"kivoFin_columnasCsv", 'o', "las columnas del CSV", "no son un objeto"},
 }};
+
+// Slices whose absence is the built-in value (the household's own accounts and categories): a backup
+// of a release that did not write them restores them empty, so the data restored is the backup's
+// whole and not mixed with what was there before.
+inline constexpr std::array<std::string_view, 2> kEmptyWhenMissing{{"kivoFin_cuentas", "kivoFin_categorias"}};
 
 // The row of `key`, or null for a key no release stores.
 inline const KnownSlice* known_slice(std::string_view key) {

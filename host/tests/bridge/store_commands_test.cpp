@@ -86,10 +86,23 @@ TEST_F(StoreCommands, RestoreFromAFileOrATextAndNothingOnAFailure) {
   ASSERT_TRUE(call("store_restore", {{"contents", R"({"data":{"kivoFin_theme":"\"light\""}})"}}).ok);
   EXPECT_EQ(stored("kivoFin_theme"), "\"light\"");
 
+  // The household's own accounts and categories, absent from a backup of an earlier release, come
+  // back as that release had them: none; a backup that holds them restores them as they are.
+  ASSERT_TRUE(db.commit({{"kivoFin_cuentas", R"([{"key":"c1"}])", std::nullopt},
+                         {"kivoFin_categorias", R"([{"key":"k1"}])", std::nullopt}})
+                  .ok());
+  ASSERT_TRUE(call("store_restore", {{"contents", R"({"data":{"kivoFin_tasa":"41"}})"}}).ok);
+  EXPECT_EQ(stored("kivoFin_cuentas"), "[]");
+  EXPECT_EQ(stored("kivoFin_categorias"), "[]");
+  ASSERT_TRUE(call("store_restore", {{"contents", R"({"data":{"kivoFin_cuentas":"[{\"key\":\"c2\"}]"}})"}}).ok);
+  EXPECT_EQ(stored("kivoFin_cuentas"), R"([{"key":"c2"}])");
+  EXPECT_EQ(stored("kivoFin_categorias"), "[]");
+  EXPECT_EQ(stored("kivoFin_tasa"), "41");
+
   EXPECT_FALSE(call("store_restore", {{"name", "kivo-finanzas-missing.json"}}).ok);
   EXPECT_FALSE(call("store_restore", {{"contents", "{\"data\":{\"kivoFin_tasa\":\"1\""}}).ok);
   EXPECT_FALSE(call("store_restore", json::object()).ok);
-  EXPECT_EQ(stored("kivoFin_tasa"), "40");
+  EXPECT_EQ(stored("kivoFin_tasa"), "41");
 }
 
 TEST_F(StoreCommands, BackupAndPageDataComeFromTheDatabase) {
@@ -113,6 +126,8 @@ TEST_F(StoreCommands, BackupIfChangedComparesWithTheNewestBackup) {
   // Two commits: the first one alone into an empty database is the example data.
   ASSERT_TRUE(db.commit({{"kivoFin_tasa", "36.5", std::nullopt}}).ok());
   ASSERT_TRUE(db.commit({{"kivoFin_movs", "[{\"id\":1}]", std::nullopt}}).ok());
+  // No own accounts, as an earlier release's backups hold none: the same data as theirs.
+  ASSERT_TRUE(db.commit({{"kivoFin_cuentas", "[]", std::nullopt}}).ok());
   const fs::path dir = t.path() / "ve.kivo.Vorediva" / "copias";
   struct Case {
     const char* what;
@@ -136,6 +151,14 @@ TEST_F(StoreCommands, BackupIfChangedComparesWithTheNewestBackup) {
        true},
       {"the newest is damaged", {{"kivo-finanzas-20250101-000000.json", same.substr(0, 20)}}, true},
       {"only a foreign name holds it", {{"kivo-finanzas-20990101-000000 (1).json", same}}, true},
+      {"the newest holds it with no own categories either",
+       {{"kivo-finanzas-20250101-000000.json",
+         R"({"data":{"kivoFin_tasa":"36.5","kivoFin_movs":"[{\"id\":1}]","kivoFin_categorias":"[]"}})"}},
+       false},
+      {"the newest holds an own account",
+       {{"kivo-finanzas-20250101-000000.json",
+         R"({"data":{"kivoFin_tasa":"36.5","kivoFin_movs":"[{\"id\":1}]","kivoFin_cuentas":"[{}]"}})"}},
+       true},
   };
   for (const auto& c : cases) {
     fs::remove_all(dir);

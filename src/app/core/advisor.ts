@@ -1,5 +1,6 @@
 // Advice rules and the financial-health score: pure functions of the month's figures.
-import { CATS_GASTO, tiene, type Meta, type SobreCalc } from "./catalog";
+import type { Meta, SobreCalc } from "./catalog";
+import { CATALOGO_BASE, categoriaEn, type Catalogo } from "./catalogo";
 import { digitos, fmt, fmtDecimal1, fmtEntero } from "./montos";
 import { num } from "./dinero";
 
@@ -39,6 +40,7 @@ export function asesorar(
   ingresoMesUSD: number,
   /** The month's spending the fund is measured against; this month's when missing. */
   gastoFondo: number = gastoMesUSD,
+  catalogo: Catalogo = CATALOGO_BASE,
 ): Consejo[] {
   const out: Consejo[] = [];
   const pct = num(pctBs);
@@ -92,7 +94,7 @@ export function asesorar(
     const spent = num(s.spent);
     const budget = num(s.budget);
     if (spent > budget) {
-      const cat = tiene(CATS_GASTO, s.id) ? CATS_GASTO[s.id] : CATS_GASTO.otros;
+      const cat = categoriaEn(catalogo, "gasto", s.id);
       out.push({
         nivel: "alto",
         icon: cat.icon,

@@ -37,6 +37,8 @@ describe("the backup file's form", () => {
     ["a number or its text", { kivoFin_tasa: 40 }, { kivoFin_tasa: "40" }, true],
     ["one slice different", { kivoFin_a: "1" }, { kivoFin_a: "2" }, false],
     ["one slice more", { kivoFin_a: "1" }, { kivoFin_a: "1", kivoFin_b: "[]" }, false],
+    ["with no own accounts, or without the slice", { kivoFin_a: "1", kivoFin_cuentas: "[]" }, { kivoFin_a: "1" }, true],
+    ["with own categories, or without the slice", { kivoFin_categorias: '[{"key":"k1"}]' }, {}, false],
   ])("two backups' data %s: same is %s", (_c, a, b, igual) => {
     expect(sameDataKey(a) === sameDataKey(b)).toBe(igual);
   });

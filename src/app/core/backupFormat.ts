@@ -98,10 +98,17 @@ export function backupData(copia: unknown): Record<string, unknown> | null {
  * The slices of a backup's data as one text that ignores their order: two backups hold the same data
  * when these are equal. Only "kivoFin_" entries count; a value that is no text counts as its JSON text.
  */
+/**
+ * Slices whose absence is their empty value (the household's own accounts and categories): a backup
+ * of a release that did not write them restores them empty, so what is restored is its whole, and
+ * data that holds them empty is the same data as that backup's (the host's twin: backup/slices.hpp).
+ */
+export const VACIAS_SI_FALTAN: readonly string[] = ["kivoFin_cuentas", "kivoFin_categorias"];
+
 export function sameDataKey(data: Record<string, unknown>): string {
   return JSON.stringify(
     Object.keys(data)
-      .filter((k) => k.startsWith(KIVO_PREFIX))
+      .filter((k) => k.startsWith(KIVO_PREFIX) && !(VACIAS_SI_FALTAN.includes(k) && data[k] === "[]"))
       .sort()
       .map((k) => [k, typeof data[k] === "string" ? data[k] : JSON.stringify(data[k])]),
   );

@@ -153,7 +153,7 @@ describe("searching and filtering", () => {
     ["reversed", [...base].reverse()],
   ])("a new list with %s has its own movements' texts", (_c, lista) => {
     textosBusqueda(base);
-    expect(textosBusqueda(lista)).toEqual(lista.map(textoBusqueda));
+    expect(textosBusqueda(lista)).toEqual(lista.map((m) => textoBusqueda(m)));
   });
 
   it("survives records of any shape", () => {
@@ -175,7 +175,7 @@ describe("getting a search ready a slice at a time", () => {
     const lista = copia();
     let pasos = 0;
     while (!prepararBusqueda(lista, n) && pasos < 100) pasos++;
-    expect(textosBusqueda(lista)).toEqual(lista.map(textoBusqueda));
+    expect(textosBusqueda(lista)).toEqual(lista.map((m) => textoBusqueda(m)));
     expect(buscar(lista, pagoMovil).indices).toEqual([1, 3]);
   });
 
@@ -183,7 +183,7 @@ describe("getting a search ready a slice at a time", () => {
     const lista = copia();
     for (let i = 0; i < pasos; i++) prepararBusqueda(lista, 2);
     expect(buscar(lista, pagoMovil).indices).toEqual([1, 3]);
-    expect(textosBusqueda(lista)).toEqual(lista.map(textoBusqueda));
+    expect(textosBusqueda(lista)).toEqual(lista.map((m) => textoBusqueda(m)));
   });
 
   it("a new list halfway through (a save) gets its own texts, and so does the one before when asked", () => {
@@ -192,7 +192,7 @@ describe("getting a search ready a slice at a time", () => {
     const despues = [M({ desc: "Pago del cafe" }), ...antes.slice(1)];
     for (let pasos = 0; pasos < 100 && !prepararBusqueda(despues, 2); pasos++);
     expect(buscar(despues, { ...SIN_FILTRO, texto: "cafe" }).indices).toEqual([0]);
-    expect(textosBusqueda(antes)).toEqual(antes.map(textoBusqueda));
+    expect(textosBusqueda(antes)).toEqual(antes.map((m) => textoBusqueda(m)));
     expect(buscar(antes, { ...SIN_FILTRO, texto: "cafe" }).indices).toEqual([0]);
   });
 

@@ -1,6 +1,7 @@
 // Finding movements: one normalised search text per movement, built once per list, and the filters of
 // the Movements screen (kind, account, category, currency, a range of days) applied in one pass.
-import { CATS_GASTO, CATS_INGRESO, CUENTAS, tiene, type CuentaKey, type Movimiento } from "./catalog";
+import { tiene, type Movimiento } from "./catalog";
+import { CATALOGO_BASE, cuentaDe, tablaDe, type Catalogo } from "./catalogo";
 import { FECHA_ILEGIBLE } from "./dias";
 import { leerFecha } from "./fechas";
 import { AJUSTE, TRANSFERENCIA, type TipoMov } from "./movimientos";
@@ -45,8 +46,9 @@ export function normalizar(s: string): string {
 }
 
 /** Name of the account of a row; data restored from elsewhere may carry a key we do not know. */
-export function nombreCuenta(key: unknown): string {
-  if (tiene(CUENTAS, key)) return CUENTAS[key as CuentaKey].name;
+export function nombreCuenta(key: unknown, cat: Catalogo = CATALOGO_BASE): string {
+  const c = cuentaDe(cat, key);
+  if (c) return c.name;
   return typeof key === "string" && key.trim() !== "" ? key : "Cuenta desconocida";
 }
 
@@ -54,10 +56,9 @@ export function nombreCuenta(key: unknown): string {
  * The category key a movement is shown under: its own when its kind's catalogue has it, else
  * "otros" (as the row draws it); null for transfers and adjustments, which have none.
  */
-export function categoriaMostrada(m: Movimiento): string | null {
+export function categoriaMostrada(m: Movimiento, cat: Catalogo = CATALOGO_BASE): string | null {
   if (m.tipo === TRANSFERENCIA || m.tipo === AJUSTE) return null;
-  const tabla = m.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO;
-  return tiene(tabla, m.cat) ? m.cat : "otros";
+  return tiene(tablaDe(cat, m.tipo), m.cat) ? m.cat : "otros";
 }
 
 const etiquetas = new Map<string, string>();
@@ -71,22 +72,23 @@ function normalizado(s: string): string {
   return n;
 }
 
-function etiquetaDe(m: Movimiento): string {
+function etiquetaDe(m: Movimiento, cat: Catalogo): string {
   if (m.tipo === TRANSFERENCIA) return "Transferencia";
   if (m.tipo === AJUSTE) return "Ajuste de saldo";
-  const k = categoriaMostrada(m) ?? "otros";
-  return (m.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO)[k]?.label ?? "Otros";
+  const k = categoriaMostrada(m, cat) ?? "otros";
+  const tabla = tablaDe(cat, m.tipo);
+  return tiene(tabla, k) ? tabla[k].label : "Otros";
 }
 
 /** What a search looks in: description, category, account(s) and amount(s), normalised. */
-export function textoBusqueda(m: Movimiento): string {
+export function textoBusqueda(m: Movimiento, cat: Catalogo = CATALOGO_BASE): string {
   if (typeof m !== "object" || m === null) return "";
   const desc = typeof m.desc === "string" ? m.desc : typeof m.desc === "number" ? String(m.desc) : "";
-  let t = normalizar(desc) + "\n" + normalizado(etiquetaDe(m)) + "\n" + normalizado(nombreCuenta(m.cuenta));
+  let t = normalizar(desc) + "\n" + normalizado(etiquetaDe(m, cat)) + "\n" + normalizado(nombreCuenta(m.cuenta, cat));
   t += "\n" + montoBuscado(m.monto);
   if (m.tipo === TRANSFERENCIA) {
     const d = m as Movimiento & { destino?: unknown; montoDestino?: unknown };
-    t += "\n" + normalizado(nombreCuenta(d.destino)) + "\n" + montoBuscado(d.montoDestino);
+    t += "\n" + normalizado(nombreCuenta(d.destino, cat)) + "\n" + montoBuscado(d.montoDestino);
   }
   return t;
 }
@@ -94,8 +96,17 @@ export function textoBusqueda(m: Movimiento): string {
 // The search texts of each list, and the last list's, so that the next one (a save replaces the
 // list but keeps every other movement's object, in order) costs a comparison per movement, not a
 // new text: a movement where the old list had it, or one further on (one removed), keeps its text.
-const porLista = new WeakMap<Movimiento[], string[]>();
+let porLista = new WeakMap<Movimiento[], string[]>();
 let ultima: { movs: Movimiento[]; textos: string[] } | null = null;
+// The catalogue the texts were made with: a renamed account or category makes them all again.
+let catalogoDeTextos: Catalogo = CATALOGO_BASE;
+function conCatalogo(cat: Catalogo): void {
+  if (cat === catalogoDeTextos) return;
+  catalogoDeTextos = cat;
+  porLista = new WeakMap();
+  ultima = null;
+  obra = null;
+}
 
 /** The texts of one list being built, a part at a time. */
 interface Obra {
@@ -137,7 +148,7 @@ function avanzar(o: Obra, hasta: number): void {
       out[i] = textos[j + 1];
       j += 2;
     } else {
-      out[i] = textoBusqueda(m);
+      out[i] = textoBusqueda(m, catalogoDeTextos);
     }
   }
   o.i = Math.max(o.i, fin);
@@ -149,7 +160,8 @@ function avanzar(o: Obra, hasta: number): void {
 }
 
 /** The search text of every movement of `movs`, in order; built once per list. */
-export function textosBusqueda(movs: Movimiento[]): string[] {
+export function textosBusqueda(movs: Movimiento[], cat: Catalogo = CATALOGO_BASE): string[] {
+  conCatalogo(cat);
   const hechos = porLista.get(movs);
   if (hechos) return hechos;
   const o = obraDe(movs);
@@ -190,7 +202,8 @@ export function indiceBusqueda(textos: string[]): Indice {
  * index once they are all there), so that a long list can get ready a slice at a time while nothing
  * else happens; true when the search is ready. A search asked for before finishes the rest at once.
  */
-export function prepararBusqueda(movs: Movimiento[], cuantos: number): boolean {
+export function prepararBusqueda(movs: Movimiento[], cuantos: number, cat: Catalogo = CATALOGO_BASE): boolean {
+  conCatalogo(cat);
   const hechos = porLista.get(movs);
   if (hechos) {
     indiceBusqueda(hechos);
@@ -326,8 +339,9 @@ function conTexto(ix: Indice, entre: readonly number[] | null, n: number, formas
 export function buscar(
   movs: Movimiento[],
   f: Filtro,
-  textos: () => string[] = () => textosBusqueda(movs),
+  textos: () => string[] = () => textosBusqueda(movs, cat),
   dentro: readonly number[] | null = null,
+  cat: Catalogo = CATALOGO_BASE,
 ): Resultado {
   const avisos: Avisos = {};
   const d0 = dia(f.desde, false);
@@ -355,9 +369,10 @@ export function buscar(
       if (lista.length === 0) break;
     }
   }
-  const { tipo, cuenta, cat, moneda } = f;
+  const { tipo, cuenta, cat: filtroCat, moneda } = f;
   // While only the text narrows (as when typing a search), what it found is the answer.
-  const soloTexto = tipo === "" && cuenta === "" && cat === "" && moneda === "" && desde === null && hasta === null;
+  const soloTexto =
+    tipo === "" && cuenta === "" && filtroCat === "" && moneda === "" && desde === null && hasta === null;
   if (ts.length > 0 && soloTexto) return { indices: lista as number[], avisos };
   const indices: number[] = [];
   const n = lista ? lista.length : movs.length;
@@ -369,7 +384,7 @@ export function buscar(
     const t = m.tipo === TRANSFERENCIA ? (m as Movimiento & { destino?: unknown; curDestino?: unknown }) : null;
     if (cuenta !== "" && m.cuenta !== cuenta && (t === null || t.destino !== cuenta)) continue;
     if (moneda !== "" && m.cur !== moneda && (t === null || t.curDestino !== moneda)) continue;
-    if (cat !== "" && categoriaMostrada(m) !== cat) continue;
+    if (filtroCat !== "" && categoriaMostrada(m, cat) !== filtroCat) continue;
     if (desde !== null || hasta !== null) {
       const x = m.ts;
       if (typeof x !== "number" || !Number.isFinite(x)) continue;

@@ -4,7 +4,8 @@
 // and a text with ";", quotes or a line break is quoted. Each line carries every field a movement is
 // rebuilt from ("Importar CSV" reads them back): the rate and whether it is the movement's own, and a
 // transfer's arriving side, and the price in $ of a bolívar movement priced in dollars; "monto en $" is the figure the app counts, for the spreadsheet only.
-import { CATS_GASTO, categoriaDe, type Movimiento } from "./catalog";
+import type { Movimiento } from "./catalog";
+import { CATALOGO_BASE, categoriaEn, type Catalogo } from "./catalogo";
 import { nombreCuenta } from "./busqueda";
 import { dos } from "./dias";
 import { numeroConComa } from "./montos";
@@ -65,7 +66,12 @@ export const ENCABEZADO = COLUMNAS.join(";");
  * in a moment: the texts of the few kinds, categories and accounts are made once, and so is each
  * day's date (a list in date order has runs of the same day).
  */
-export function escritorCsv(valor: AlDolar, delDia: TasaEn, hoy: number): (m: Movimiento) => string | null {
+export function escritorCsv(
+  valor: AlDolar,
+  delDia: TasaEn,
+  hoy: number,
+  catalogo: Catalogo = CATALOGO_BASE,
+): (m: Movimiento) => string | null {
   // Keyed by the stored value itself; only the few repeated ones are kept, a stray one is written each time.
   const una = <K>(vistos: Map<K, string>, clave: K, hacer: () => string): string => {
     let t = vistos.get(clave);
@@ -79,7 +85,7 @@ export function escritorCsv(valor: AlDolar, delDia: TasaEn, hoy: number): (m: Mo
   const gastos = new Map<unknown, string>();
   const ingresos = new Map<unknown, string>();
   const cuentas = new Map<unknown, string>();
-  const otros = campoTexto(CATS_GASTO.otros.label);
+  const otros = campoTexto(categoriaEn(catalogo, "gasto", "otros").label);
   let desde = Infinity;
   let hasta = -Infinity;
   let dia = "";
@@ -104,9 +110,9 @@ export function escritorCsv(valor: AlDolar, delDia: TasaEn, hoy: number): (m: Mo
       m.tipo === TRANSFERENCIA || m.tipo === AJUSTE
         ? ""
         : m.tipo === "gasto"
-          ? una(gastos, m.cat, () => campoTexto(categoriaDe(m).label))
+          ? una(gastos, m.cat, () => campoTexto(categoriaEn(catalogo, "gasto", m.cat).label))
           : m.tipo === "ingreso"
-            ? una(ingresos, m.cat, () => campoTexto(categoriaDe(m).label))
+            ? una(ingresos, m.cat, () => campoTexto(categoriaEn(catalogo, "ingreso", m.cat).label))
             : otros;
     const t = esTransferencia(m);
     // A transfer between currencies carries its operation's rate, its own whatever the currency it
@@ -121,7 +127,7 @@ export function escritorCsv(valor: AlDolar, delDia: TasaEn, hoy: number): (m: Mo
       una(tipos, m.tipo, () => campoTexto(TIPOS[String(m.tipo)] ?? String(m.tipo ?? ""))),
       cat,
       campoTexto(m.desc),
-      una(cuentas, m.cuenta, () => campoTexto(nombreCuenta(m.cuenta))),
+      una(cuentas, m.cuenta, () => campoTexto(nombreCuenta(m.cuenta, catalogo))),
       bs ? "Bs" : "$",
       numeroConComa(num(m.monto)),
       tasa === null ? "" : numeroConComa(tasa, 4),
@@ -130,7 +136,7 @@ export function escritorCsv(valor: AlDolar, delDia: TasaEn, hoy: number): (m: Mo
     ];
     if (t) {
       linea.push(
-        una(cuentas, m.destino, () => campoTexto(nombreCuenta(m.destino))),
+        una(cuentas, m.destino, () => campoTexto(nombreCuenta(m.destino, catalogo))),
         m.curDestino === "BS" ? "Bs" : "$",
         numeroConComa(num(m.montoDestino)),
       );
@@ -154,14 +160,21 @@ export function fecha(m: Movimiento): string {
 }
 
 /** The category's name; none for a transfer or an adjustment, which are neither income nor spending. */
-export function etiquetaCategoria(m: Movimiento): string {
+export function etiquetaCategoria(m: Movimiento, cat: Catalogo = CATALOGO_BASE): string {
   if (m.tipo === TRANSFERENCIA || m.tipo === AJUSTE) return "";
-  return m.tipo === "gasto" || m.tipo === "ingreso" ? categoriaDe(m).label : CATS_GASTO.otros.label;
+  const tipo = m.tipo === "ingreso" ? "ingreso" : "gasto";
+  return categoriaEn(cat, tipo, m.tipo === "gasto" || m.tipo === "ingreso" ? m.cat : "otros").label;
 }
 
 /** The whole file: heading, then one line per movement (records that are no movement are left out). */
-export function csvMovimientos(movs: readonly Movimiento[], valor: AlDolar, delDia: TasaEn, hoy: number): string {
-  const linea = escritorCsv(valor, delDia, hoy);
+export function csvMovimientos(
+  movs: readonly Movimiento[],
+  valor: AlDolar,
+  delDia: TasaEn,
+  hoy: number,
+  cat: Catalogo = CATALOGO_BASE,
+): string {
+  const linea = escritorCsv(valor, delDia, hoy, cat);
   const lineas: string[] = [];
   for (const m of movs) {
     const l = linea(m);

@@ -1,7 +1,8 @@
 // The figures derived from the slices: month totals, envelope spending and the Bs share.
 // Every sum is one pass over the movements, and whatever a stored record holds, a figure is a finite
 // number: an amount that is not a finite number counts as 0.
-import { BS_KEYS, CATS_GASTO, USD_KEYS, type Movimiento, type Saldos, type Sobre, type SobreCalc } from "./catalog";
+import { CATS_GASTO, type Movimiento, type Saldos, type Sobre, type SobreCalc } from "./catalog";
+import { CATALOGO_BASE, todasLasCuentas, type Catalogo } from "./catalogo";
 import { enMesActual } from "./dias";
 import { num } from "./dinero";
 import type { AlDolar } from "./tasas";
@@ -150,11 +151,15 @@ export interface Patrimonio {
 }
 
 /** Dollars held, bolívares in dollars, and the share in bolívares (0 unless the total is positive). */
-export function patrimonio(saldos: Saldos, tasa: number): Patrimonio {
+export function patrimonio(saldos: Saldos, tasa: number, cat: Catalogo = CATALOGO_BASE): Patrimonio {
+  // Every account counts, hidden ones too: hiding one takes it off the lists, not out of the money.
+  const s = saldos as Record<string, unknown>;
   let usd = 0;
-  for (const k of USD_KEYS) usd += num(saldos[k]);
   let bs = 0;
-  for (const k of BS_KEYS) bs += num(saldos[k]);
+  for (const c of todasLasCuentas(cat)) {
+    if (c.cur === "USD") usd += num(s[c.key]);
+    else bs += num(s[c.key]);
+  }
   usd = num(usd);
   const bsUSD = num(bs / tasa);
   const total = usd + bsUSD;

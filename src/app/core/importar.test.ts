@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Movimiento, Saldos } from "./catalog";
 import { FECHA_FUTURA } from "./dias";
+import { catalogoDe } from "./catalogo";
 import {
   ELIGE_CUENTA,
   FALTA_DESC,
@@ -377,5 +378,65 @@ describe("rows that name no account", () => {
     const [a, b] = leerFilas(filas, true, adivinarMapeo(filas[0], null), new Set(), AHORA);
     expect(a.mov?.cuenta).toBe("zelle");
     expect(b.motivo).toBe(ELIGE_CUENTA);
+  });
+});
+
+describe("a file read with the household's own accounts and categories", () => {
+  const cat = catalogoDe({
+    cuentas: [
+      { key: "pm", name: "Pago Móvil Banesco", icon: "📱", cur: "BS", tipo: "pagoMovil" },
+      { key: "c1", name: "Zinli", icon: "💳", cur: "USD", tipo: "otra" },
+    ],
+    categorias: [
+      { key: "k1", tipo: "gasto", label: "Colegio", icon: "🎒", color: "#0984E3" },
+      { key: "antojos", tipo: "gasto", label: "Salidas", icon: "🍕", color: "#E17055", oculta: true },
+    ],
+  });
+  const fila = (cuenta: string, categoria: string, moneda = "$") => [
+    "15/12/2026",
+    "gasto",
+    categoria,
+    "Algo",
+    cuenta,
+    moneda,
+    "10",
+    "",
+    "",
+  ];
+  it.each<[string, string[], Partial<Movimiento> | string]>([
+    ["an added account and category by their names", fila("zinli", "colegio"), { cuenta: "c1", cat: "k1" }],
+    [
+      "a renamed account by its name",
+      fila("Pago Movil Banesco", "Comida y mercado", "Bs"),
+      { cuenta: "pm", cur: "BS" },
+    ],
+    ["a renamed account by its built-in name still", fila("Pago Móvil", "", "Bs"), { cuenta: "pm", cat: "otros" }],
+    ["a hidden category by its new label", fila("Efectivo $", "salidas"), { cat: "antojos" }],
+    ["an added account's currency checked", fila("Zinli", "Colegio", "Bs"), monedaDeOtraCuenta("BS", "Zinli")],
+  ])("%s", (_c, f, esperado) => {
+    const filas = [EXPORT, f];
+    const [r] = leerFilas(
+      filas,
+      true,
+      { ...adivinarMapeo(EXPORT, null), cuenta: null },
+      new Set(),
+      AHORA,
+      undefined,
+      cat,
+    );
+    if (typeof esperado === "string") expect(r.motivo).toBe(esperado);
+    else expect(r.mov).toMatchObject(esperado);
+  });
+
+  it("guesses the account of a file in one currency among those in view", () => {
+    const oculta = catalogoDe({
+      cuentas: [{ key: "efectivo", name: "Efectivo $", icon: "💵", cur: "USD", tipo: "efectivo", oculta: true }],
+    });
+    const filas = [
+      ["fecha", "descripción", "monto", "moneda"],
+      ["15/12/2026", "Pan", "2", "$"],
+    ];
+    const m = adivinarMapeo(filas[0], null);
+    expect(adivinarCuenta(filas, true, m, null, oculta)).toBe("zelle");
   });
 });

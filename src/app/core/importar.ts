@@ -3,7 +3,8 @@
 // is read with the app's own number and date readers and checked by the rules the form applies, and
 // rows that look like a movement already stored (or an earlier row) are marked as likely duplicates.
 // Nothing here changes data: `agregarImportados` gives the new lists, or null to change nothing.
-import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS, tiene, type CuentaKey, type Movimiento } from "./catalog";
+import { tiene, type CuentaKey, type Movimiento } from "./catalog";
+import { CATALOGO_BASE, cuentaDe as cuentaEn, todasLasCuentas, type Catalogo } from "./catalogo";
 import { normalizar } from "./busqueda";
 import { type Dia, diaReal, FECHA_FUTURA, hoy } from "./dias";
 import { leerFecha } from "./fechas";
@@ -51,7 +52,7 @@ export const NOMBRE_CAMPO: Record<Campo, string> = {
  */
 export interface Mapeo {
   columnas: Record<Campo, number>;
-  cuenta: CuentaKey | null;
+  cuenta: CuentaKey | string | null;
 }
 
 /** What is remembered for the next import: the heading of each field's column, and the account. */
@@ -170,7 +171,8 @@ export function adivinarCuenta(
   conEncabezado: boolean,
   m: Mapeo,
   guardado?: MapeoGuardado | null,
-): CuentaKey | null {
+  cat: Catalogo = CATALOGO_BASE,
+): string | null {
   const col = m.columnas.moneda;
   if (col < 0) return null;
   let cur: "USD" | "BS" | null = null;
@@ -182,9 +184,10 @@ export function adivinarCuenta(
     cur = c;
   }
   if (cur === null) return null;
-  if (guardado && tiene(CUENTAS, guardado.cuenta) && CUENTAS[guardado.cuenta as CuentaKey].cur === cur)
-    return guardado.cuenta as CuentaKey;
-  return CUENTA_KEYS.find((k) => CUENTAS[k].cur === cur) ?? null;
+  if (guardado && cuentaEn(cat, guardado.cuenta)?.cur === cur) return guardado.cuenta as string;
+  // The first account in view in that currency (a hidden one only when every one is hidden).
+  const en = todasLasCuentas(cat).filter((c) => c.cur === cur);
+  return (en.find((c) => !c.oculta) ?? en[0])?.key ?? null;
 }
 
 /** A remembered mapping as stored, whatever was stored. */
@@ -233,20 +236,28 @@ function leerMoneda(texto: string): "USD" | "BS" | null {
   return null;
 }
 
-const CUENTA_POR_NOMBRE = new Map<string, CuentaKey>();
-for (const k of Object.keys(CUENTAS) as CuentaKey[]) {
-  CUENTA_POR_NOMBRE.set(limpio(k), k);
-  CUENTA_POR_NOMBRE.set(limpio(CUENTAS[k].name), k);
+// Each catalogue's accounts by name: the built-in names and the usual short ones first, then every
+// account's key and its name as the person calls it, which win over them.
+const cuentasPorNombre = new WeakMap<Catalogo, Map<string, string>>();
+function cuentaPorNombre(cat: Catalogo): Map<string, string> {
+  let mapa = cuentasPorNombre.get(cat);
+  if (mapa) return mapa;
+  mapa = new Map<string, string>();
+  for (const c of todasLasCuentas(CATALOGO_BASE)) mapa.set(limpio(c.name), c.key);
+  for (const [n, k] of [
+    ["efectivo", "efectivo"],
+    ["binance", "binance"],
+    ["usdt", "binance"],
+    ["pago movil", "pm"],
+    ["pagomovil", "pm"],
+    ["banco", "bsBanco"],
+  ] as const)
+    mapa.set(n, k);
+  for (const c of todasLasCuentas(cat)) mapa.set(limpio(c.key), c.key);
+  for (const c of todasLasCuentas(cat)) mapa.set(limpio(c.name), c.key);
+  cuentasPorNombre.set(cat, mapa);
+  return mapa;
 }
-for (const [n, k] of [
-  ["efectivo", "efectivo"],
-  ["binance", "binance"],
-  ["usdt", "binance"],
-  ["pago movil", "pm"],
-  ["pagomovil", "pm"],
-  ["banco", "bsBanco"],
-] as const)
-  CUENTA_POR_NOMBRE.set(n, k);
 
 type Tipo = "gasto" | "ingreso" | typeof TRANSFERENCIA | typeof AJUSTE;
 
@@ -275,23 +286,24 @@ export function sinEscape(texto: string): string {
   return /^'[=+\-@\t\r]/.test(texto) ? texto.slice(1) : texto;
 }
 
-// Each kind's categories by key and by label, as the file may write either.
-const CATEGORIA_POR_NOMBRE = {
-  gasto: new Map<string, string>(),
-  ingreso: new Map<string, string>(),
-};
-for (const [tipo, tabla] of [
-  ["gasto", CATS_GASTO],
-  ["ingreso", CATS_INGRESO],
-] as const) {
-  for (const [k, c] of Object.entries(tabla)) {
-    CATEGORIA_POR_NOMBRE[tipo].set(limpio(k), k);
-    CATEGORIA_POR_NOMBRE[tipo].set(limpio(c.label), k);
+// Each catalogue's categories of each kind by key and by label, as the file may write either (the
+// labels after the keys, so a category named as another's key is found by its name).
+const categoriasPorNombre = new WeakMap<Catalogo, { gasto: Map<string, string>; ingreso: Map<string, string> }>();
+function categoriaPorNombre(cat: Catalogo) {
+  let mapas = categoriasPorNombre.get(cat);
+  if (mapas) return mapas;
+  mapas = { gasto: new Map<string, string>(), ingreso: new Map<string, string>() };
+  for (const tipo of ["gasto", "ingreso"] as const) {
+    const tabla = cat[tipo];
+    for (const k of Object.keys(tabla)) mapas[tipo].set(limpio(k), k);
+    for (const [k, c] of Object.entries(tabla)) mapas[tipo].set(limpio(c.label), k);
   }
+  categoriasPorNombre.set(cat, mapas);
+  return mapas;
 }
 
-function leerCategoria(texto: string, tipo: "gasto" | "ingreso"): string {
-  return texto === "" ? "otros" : (CATEGORIA_POR_NOMBRE[tipo].get(limpio(texto)) ?? "otros");
+function leerCategoria(texto: string, tipo: "gasto" | "ingreso", cat: Catalogo): string {
+  return texto === "" ? "otros" : (categoriaPorNombre(cat)[tipo].get(limpio(texto)) ?? "otros");
 }
 
 // ---- The rows ----
@@ -359,7 +371,12 @@ export function leerFilas(
   guardadas: Set<string>,
   now: Date = new Date(),
   tramo?: Tramo,
+  cat: Catalogo = CATALOGO_BASE,
 ): FilaLeida[] {
+  const porNombre = cuentaPorNombre(cat);
+  const esCuenta = (k: string) => tiene(cat.cuentas, k);
+  /** Two accounts of one currency: a transfer between them moves the same amount out and in. */
+  const sinCambio = (a: string, b: string) => esCuenta(b) && cat.cuentas[a].cur === cat.cuentas[b].cur;
   const col = m.columnas;
   const celda = (f: readonly string[], c: Campo) => (col[c] >= 0 ? sinEscape(String(f[col[c]] ?? "").trim()) : "");
   const desde = Math.max(conEncabezado ? 1 : 0, tramo?.inicio ?? 0);
@@ -378,16 +395,17 @@ export function leerFilas(
     return Math.abs(n) > MONTO_MAXIMO ? montoAbsurdo(t) : n;
   };
   /** An account cell read (the chosen one for an empty cell), or the reason it cannot be one. */
-  const cuentaDe = (t: string, porDefecto: CuentaKey | null): CuentaKey | string => {
-    if (t === "") return porDefecto ?? ELIGE_CUENTA;
-    return CUENTA_POR_NOMBRE.get(limpio(t)) ?? cuentaDesconocida(t);
+  const cuentaDe = (t: string, porDefecto: string | null): string => {
+    if (t === "") return porDefecto !== null && esCuenta(porDefecto) ? porDefecto : ELIGE_CUENTA;
+    return porNombre.get(limpio(t)) ?? cuentaDesconocida(t);
   };
   /** A currency cell checked against the account's: null when it agrees (or says nothing). */
-  const otraMoneda = (t: string, cuenta: CuentaKey): string | null => {
+  const otraMoneda = (t: string, cuenta: string): string | null => {
     if (t === "") return null;
     const moneda = leerMoneda(t);
     if (!moneda) return monedaIlegible(t);
-    return moneda !== CUENTAS[cuenta].cur ? monedaDeOtraCuenta(moneda, CUENTAS[cuenta].name) : null;
+    const c = cat.cuentas[cuenta];
+    return moneda !== c.cur ? monedaDeOtraCuenta(moneda, c.name) : null;
   };
   for (let i = desde; i < hasta; i++) {
     const f = filas[i];
@@ -458,7 +476,7 @@ export function leerFilas(
       rechazar(cuenta);
       continue;
     }
-    const cur = CUENTAS[cuenta].cur;
+    const cur = cat.cuentas[cuenta].cur;
     const mal = otraMoneda(celda(f, "moneda"), cuenta);
     if (mal) {
       rechazar(mal);
@@ -504,7 +522,7 @@ export function leerFilas(
         continue;
       }
       const sale = Math.abs(leido);
-      const curDestino = CUENTAS[destino].cur;
+      const curDestino = cat.cuentas[destino].cur;
       let entra: number;
       if (tmd !== "") {
         const e = monto(tmd);
@@ -552,7 +570,7 @@ export function leerFilas(
       mov = {
         tipo,
         // An adjustment keeps its sign: it is the difference it made to the balance.
-        cat: interno ? AJUSTE : leerCategoria(celda(f, "cat"), tipo as "gasto" | "ingreso"),
+        cat: interno ? AJUSTE : leerCategoria(celda(f, "cat"), tipo as "gasto" | "ingreso", cat),
         desc,
         monto: interno ? leido : Math.abs(leido),
         cur,
@@ -569,13 +587,6 @@ export function leerFilas(
     vistas.add(clave);
   }
   return out;
-}
-
-const esCuenta = (k: string): k is CuentaKey => tiene(CUENTAS, k);
-
-/** Two accounts of one currency: a transfer between them moves the same amount out and in. */
-function sinCambio(a: CuentaKey, b: string): boolean {
-  return esCuenta(b) && CUENTAS[a].cur === CUENTAS[b].cur;
 }
 
 /** Whether the mapping names the three columns a movement cannot do without. */

@@ -6,7 +6,8 @@
 // Spending and income value each bolívar movement at its own day's rate (the one valuation of
 // tasas.ts), or every one at today's rate when asked. Transfers and adjustments are neither income
 // nor spending, but they do move balances, so the rebuilt balances take them into account.
-import { CUENTAS, tiene, type Movimiento, type Saldos, type Sobre } from "./catalog";
+import type { Movimiento, Saldos, Sobre } from "./catalog";
+import { CATALOGO_BASE, todasLasCuentas, type Catalogo } from "./catalogo";
 import { dos } from "./dias";
 import { compararCategorias, montoUSD, type Mes, type SinSobre } from "./figuras";
 import { centimos, num } from "./dinero";
@@ -75,6 +76,8 @@ export interface Entradas {
   /** Values every bolívar movement and balance at today's rate instead. */
   aTasaDeHoy?: boolean;
   now?: Date;
+  /** The household's accounts (the built-in ones when not given). */
+  catalogo?: Catalogo;
 }
 
 const clave = (m: Mes) => m.y * 12 + m.m;
@@ -103,7 +106,7 @@ interface Cambios {
 // screen again or switching its month costs a few months' worth of work, not a pass over every movement.
 interface DeMovs {
   /** The balances' changes, and the moment undated movements were placed at (null when there are none). */
-  cambios?: { c: Cambios; ahora: number | null };
+  cambios?: { c: Cambios; ahora: number | null; cat: Catalogo };
   /** Income, spending and spending by category of every month, for one valuation. */
   meses?: { clave: unknown[]; porMes: Map<number, TotalesMes> };
 }
@@ -119,13 +122,12 @@ function memo(movs: Movimiento[]): DeMovs {
   return d;
 }
 
-// In which currency each account is held: looked up once per movement, so kept at hand.
-const ES_BS = new Map(Object.entries(CUENTAS).map(([k, c]) => [k, c.cur === "BS"]));
-
 // Undated movements (the example data) count in the current month, and so they happened "now".
-function cambios(movs: Movimiento[], ahora: number): Cambios {
+function cambios(movs: Movimiento[], ahora: number, cat: Catalogo): Cambios {
   const d = memo(movs);
-  if (d.cambios && (d.cambios.ahora === null || d.cambios.ahora === ahora)) return d.cambios.c;
+  if (d.cambios && d.cambios.cat === cat && (d.cambios.ahora === null || d.cambios.ahora === ahora)) return d.cambios.c;
+  // In which currency each account is held: looked up once per movement, so kept at hand.
+  const ES_BS = new Map(todasLasCuentas(cat).map((c) => [c.key, c.cur === "BS"]));
   // Flat arrays rather than a record per change: a list of 200,000 movements is read in a moment.
   const total = movs.length;
   const ts = new Float64Array(total);
@@ -140,7 +142,7 @@ function cambios(movs: Movimiento[], ahora: number): Cambios {
     let bs = 0;
     for (const [cuenta, delta] of efectos(m)) {
       const esBs = ES_BS.get(cuenta);
-      if (esBs === undefined || !tiene(CUENTAS, cuenta) || !Number.isFinite(delta)) continue;
+      if (esBs === undefined || !Number.isFinite(delta)) continue;
       if (esBs) bs += delta;
       else usd += delta;
     }
@@ -176,7 +178,7 @@ function cambios(movs: Movimiento[], ahora: number): Cambios {
     out.usdDesde[i] = out.usdDesde[i + 1] + usdDe[j];
     out.bsDesde[i] = out.bsDesde[i + 1] + bsDe[j];
   }
-  d.cambios = { c: out, ahora: sinFecha ? ahora : null };
+  d.cambios = { c: out, ahora: sinFecha ? ahora : null, cat };
   return out;
 }
 
@@ -299,11 +301,13 @@ export function informe(e: Entradas): Informe {
   const porCat = delMes.map((t) => t.porCat);
 
   // Balances at each month's end, rebuilt backwards from today's.
-  const c = cambios(e.movs, ahora);
+  const cat = e.catalogo ?? CATALOGO_BASE;
+  const c = cambios(e.movs, ahora, cat);
   const actual = { usd: 0, bs: 0 };
-  for (const k of Object.keys(CUENTAS) as (keyof typeof CUENTAS)[]) {
-    if (CUENTAS[k].cur === "BS") actual.bs += num(e.saldos?.[k]);
-    else actual.usd += num(e.saldos?.[k]);
+  const saldos = e.saldos as Record<string, unknown> | undefined;
+  for (const k of todasLasCuentas(cat)) {
+    if (k.cur === "BS") actual.bs += num(saldos?.[k.key]);
+    else actual.usd += num(saldos?.[k.key]);
   }
   const { hist, inicios, delDia } = deHistorial(e.historial);
   const sobres = (Array.isArray(e.sobres) ? e.sobres : []).filter(esRegistro) as unknown as Sobre[];

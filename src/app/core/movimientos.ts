@@ -1,6 +1,7 @@
 // What a movement does to the balances, and the list operations that keep the balances in step:
 // add, edit and delete, transfers between accounts and balance adjustments.
-import { CUENTAS, tiene, type CuentaKey, type Movimiento, type Saldos } from "./catalog";
+import { type CuentaKey, type Movimiento, type Saldos } from "./catalog";
+import { CATALOGO_BASE, cuentaDe, todasLasCuentas, type Catalogo } from "./catalogo";
 import { aCentimo, centimos, sumar, num } from "./dinero";
 import { fmt, leerNumero } from "./montos";
 import { tasaUsable } from "./tasas";
@@ -136,8 +137,16 @@ export function borrar(c: Cuentas, i: number): Cuentas | null {
  * typed figure. Both are compared in céntimos, so the balance as shown records nothing. null when
  * there is no difference or the figure is not a finite number.
  */
-export function ajustar(c: Cuentas, cuenta: CuentaKey, real: number, ts: number, fecha: string): Cuentas | null {
-  if (!Number.isFinite(real) || !tiene(CUENTAS, cuenta)) return null;
+export function ajustar(
+  c: Cuentas,
+  cuenta: string,
+  real: number,
+  ts: number,
+  fecha: string,
+  cat: Catalogo = CATALOGO_BASE,
+): Cuentas | null {
+  const def = cuentaDe(cat, cuenta);
+  if (!Number.isFinite(real) || !def) return null;
   const saldo = num((c.saldos as Record<string, unknown>)[cuenta]);
   const cReal = centimos(real);
   const diferencia = (cReal - centimos(saldo)) / 100;
@@ -149,7 +158,7 @@ export function ajustar(c: Cuentas, cuenta: CuentaKey, real: number, ts: number,
     cat: AJUSTE,
     desc: "Ajuste de saldo",
     monto: diferencia,
-    cur: CUENTAS[cuenta].cur,
+    cur: def.cur,
     cuenta,
     fecha,
     ts,
@@ -215,12 +224,13 @@ export function lados(de: string, a: string, t: MontosTipeados): Lados {
  * its operation's rate, at which it is valued instead of the day's.
  */
 export function transferencia(
-  m: { id: Movimiento["id"]; desc: string; cuenta: CuentaKey; destino: CuentaKey },
+  m: { id: Movimiento["id"]; desc: string; cuenta: string; destino: string },
   cuando: { fecha: string; ts?: number },
   l: { sale: number; entra: number; tasa: number | null },
+  cat: Catalogo = CATALOGO_BASE,
 ): Transferencia {
-  const de = CUENTAS[m.cuenta].cur;
-  const a = CUENTAS[m.destino].cur;
+  const de = cuentaDe(cat, m.cuenta)?.cur ?? "USD";
+  const a = cuentaDe(cat, m.destino)?.cur ?? "USD";
   return {
     id: m.id,
     tipo: TRANSFERENCIA,
@@ -239,29 +249,37 @@ export function transferencia(
 
 /** An account a change left below zero, with its new balance. */
 export interface EnRojo {
-  cuenta: CuentaKey;
+  cuenta: CuentaKey | string;
   saldo: number;
 }
 
 /** The accounts a change took below zero or further below it (an overdraft is allowed, but said). */
-export function cuentasEnRojo(antes: Saldos, despues: Saldos): EnRojo[] {
+export function cuentasEnRojo(antes: Saldos, despues: Saldos, cat: Catalogo = CATALOGO_BASE): EnRojo[] {
   const out: EnRojo[] = [];
-  for (const k of Object.keys(CUENTAS) as CuentaKey[]) {
-    const s = num(despues[k]);
-    if (s < 0 && s < num(antes[k])) out.push({ cuenta: k, saldo: s });
+  const a = antes as Record<string, unknown>;
+  const b = despues as Record<string, unknown>;
+  for (const { key } of todasLasCuentas(cat)) {
+    const s = num(b[key]);
+    if (s < 0 && s < num(a[key])) out.push({ cuenta: key, saldo: s });
   }
   return out;
 }
 
 /** "Efectivo $ queda en −$375,50". */
-export function textoEnRojo(r: EnRojo): string {
-  const moneda = CUENTAS[r.cuenta].cur === "USD" ? "$" : "Bs ";
-  return `${CUENTAS[r.cuenta].name} queda en \u2212${moneda}${fmt(Math.abs(r.saldo))}`;
+export function textoEnRojo(r: EnRojo, cat: Catalogo = CATALOGO_BASE): string {
+  const c = cuentaDe(cat, r.cuenta);
+  const moneda = c?.cur === "BS" ? "Bs " : "$";
+  return `${c?.name ?? String(r.cuenta)} queda en \u2212${moneda}${fmt(Math.abs(r.saldo))}`;
 }
 
 /** What recording `nuevo` (in place of `viejo`, when it corrects one) would leave below zero. */
-export function enRojoTras(saldos: Saldos, nuevo: Movimiento, viejo?: Movimiento | null): EnRojo[] {
+export function enRojoTras(
+  saldos: Saldos,
+  nuevo: Movimiento,
+  viejo?: Movimiento | null,
+  cat: Catalogo = CATALOGO_BASE,
+): EnRojo[] {
   const sin = viejo ? mover(saldos, efectos(viejo), -1) : saldos;
   const con = sin && mover(sin, efectos(nuevo));
-  return con ? cuentasEnRojo(saldos, con) : [];
+  return con ? cuentasEnRojo(saldos, con, cat) : [];
 }

@@ -4,6 +4,7 @@
 // The app reads and writes its data from this list, and the backup check refuses a backup whose slice
 // has another shape; the host keeps the same list (host/src/backup/slices.hpp, ctest: host-slices).
 import { D_METAS, D_MOVS, D_SALDOS, D_SOBRES, D_VALES, TASA_INICIAL, type Saldos } from "./catalog";
+import { leerCategoriasGuardadas, leerCuentasGuardadas, type CategoriaGuardada, type CuentaGuardada } from "./catalogo";
 import { leerMapeoGuardado, type MapeoGuardado } from "./importar";
 import { leerHistorial, tasaUsable, type TasaDia } from "./tasas";
 
@@ -74,6 +75,22 @@ export const SLICES = {
     predicado: "no es una lista",
     inicial: () => [],
     leer: leerHistorial,
+  }),
+  // The person's own accounts and categories, laid over the built-in ones (core/catalogo.ts): none
+  // stored is the built-in catalogue, so earlier data reads as it did.
+  cuentas: slice<CuentaGuardada[]>({
+    forma: "lista",
+    sujeto: "las cuentas",
+    predicado: "no son una lista",
+    inicial: () => [],
+    leer: leerCuentasGuardadas,
+  }),
+  categorias: slice<CategoriaGuardada[]>({
+    forma: "lista",
+    sujeto: "las categorías",
+    predicado: "no son una lista",
+    inicial: () => [],
+    leer: leerCategoriasGuardadas,
   }),
   // The columns an import was read with, by their headings, for the next import.
   columnasCsv: preferencia<MapeoGuardado | null>({

@@ -11,7 +11,7 @@
 import type { Movimiento, Sobre, SobreCalc } from "./catalog";
 import { categoriasVisibles, type Catalogo } from "./catalogo";
 import { dos, enMesActual } from "./dias";
-import { centimos, num } from "./dinero";
+import { centimos, num, sumar } from "./dinero";
 import { compararCategorias, mesDe, type Mes, type SinSobre } from "./figuras";
 import { MESES } from "./meses";
 import { dinero } from "./montos";
@@ -74,6 +74,21 @@ export function conPresupuesto(s: SobreMensual, mes: Mes, b: number): SobreMensu
   const previo = typeof d === "object" && d !== null && !Array.isArray(d) ? d : {};
   if (previo[t] === b || (!(t in previo) && presupuestoEn(s, mes) === b)) return s;
   return { ...s, desde: { ...previo, [t]: b } };
+}
+
+/**
+ * Envelope `b` added into `a` (two categories joined): every month plans the sum of what each planned,
+ * so the months already shown keep their total; `a` keeps its own choice about carrying debt.
+ */
+export function sumarSobres(a: SobreMensual, b: SobreMensual): SobreMensual {
+  const pa = planes(a);
+  const pb = planes(b);
+  const r: SobreMensual = { ...a, budget: sumar(num(a.budget), num(b.budget)) };
+  if (pa.length === 0 && pb.length === 0) return r;
+  const desde: Record<string, number> = {};
+  for (const k of new Set([...pa, ...pb].map(([k]) => k)))
+    desde[textoMes(deClave(k))] = sumar(planEn(a, pa, k), planEn(b, pb, k));
+  return { ...r, desde };
 }
 
 /**

@@ -6,6 +6,7 @@
 import {
   BACKUP_NAME_PREFIX,
   KIVO_PREFIX,
+  VACIAS_SI_FALTAN,
   backupData,
   backupName,
   backupText,
@@ -431,7 +432,11 @@ export function escribirEntradas(copia: unknown): boolean {
   const ls = window.localStorage;
   const antes: [string, string | null][] = [];
   try {
-    for (const [k, v] of Object.entries(data)) {
+    const entradas = Object.entries(data);
+    // A backup of a release without the own accounts and categories restores them as it had them: none.
+    if (entradas.some(([k]) => k.startsWith(KIVO_PREFIX) && k !== KIVO_PREFIX))
+      for (const k of VACIAS_SI_FALTAN) if (!(k in data)) entradas.push([k, "[]"]);
+    for (const [k, v] of entradas) {
       const texto = textoDeEntrada(v);
       if (texto === null) continue;
       antes.push([k, ls.getItem(k)]);

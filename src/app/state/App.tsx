@@ -4,6 +4,8 @@
 import React, { useEffect, useMemo, useRef, useState } from "react";
 import { TASA_INICIAL } from "../core/catalog";
 import { num } from "../core/dinero";
+import { catalogoDe } from "../core/catalogo";
+import { CatalogoContexto } from "../ui/catalogo";
 import { tasaEn, tasaGuardada } from "../core/tasas";
 import { CABECERA, escritorCsv } from "../core/csv";
 import { guardarTexto, lineasPorPartes } from "../platform/exportar";
@@ -110,6 +112,14 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
   }, []);
 
   const { theme, tasa, saldos, movs, sobres, metas, vales, tasas } = d;
+  // The household's accounts and categories, the same object while neither list changes.
+  const catalogo = useMemo(
+    () => catalogoDe({ cuentas: d.cuentas, categorias: d.categorias }),
+    [d.cuentas, d.categorias],
+  );
+  // The data as it is now, for the actions that say why they cannot be done before they are dispatched.
+  const datosAhora = useRef(d);
+  datosAhora.current = d;
   const {
     aDolar,
     reparto,
@@ -122,7 +132,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
     totalesVisto,
     gastoFondo,
     consejos,
-  } = useCifras(d);
+  } = useCifras(d, catalogo);
 
   // The forecast spends what is left in this month's envelopes as spending still to come.
   const sobresRestantes = useMemo(() => restoDeSobres(reparto.sobres), [reparto]);
@@ -147,13 +157,13 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
     (): Exportar => async (lista, nombre, avance) => {
       try {
         const hacer = async () =>
-          CABECERA + (await lineasPorPartes(lista, escritorCsv(aDolar, tasaEn(tasas), tasa), avance));
+          CABECERA + (await lineasPorPartes(lista, escritorCsv(aDolar, tasaEn(tasas), tasa, catalogo), avance));
         return (await guardarTexto(nombre, hacer)) ? CSV_GUARDADO : "";
       } catch (e) {
         return typeof e === "string" && e !== "" ? e : CSV_NO_GUARDADO;
       }
     },
-    [aDolar, tasas, tasa],
+    [aDolar, tasas, tasa, catalogo],
   );
 
   const acciones = useMemo(
@@ -165,6 +175,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
         setScreenState,
         setMapeoCsv,
         escribirMapeo,
+        datos: () => datosAhora.current,
       }),
     // All are made once (setters, and memos without inputs): the actions stay the same for the page's life.
     [dispatch, setMesVisto, setMapeoCsv, escribirMapeo],
@@ -293,6 +304,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
           quitarTasaDia={acciones.quitarTasaDia}
           importarTasas={acciones.importarTasas}
           abrirTexto={abrirTexto}
+          catalogo={acciones}
         />
       );
       break;
@@ -334,7 +346,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
   };
 
   return (
-    <>
+    <CatalogoContexto.Provider value={catalogo}>
       <AvisoGuardado texto={aviso} copia={avisoDeBackup} />
       {impresion > 0 && (
         <Impreso
@@ -373,6 +385,6 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
         {pantalla}
         <Deshacer undo={estado.undo} deshacer={acciones.deshacer} olvidar={acciones.olvidar} isDesktop={isDesktop} />
       </Frame>
-    </>
+    </CatalogoContexto.Provider>
   );
 }

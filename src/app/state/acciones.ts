@@ -1,6 +1,19 @@
 // The actions the screens are given: each a dispatch of the reducer's action (with the day or the
 // moment it happens), or a change of what the page shows.
-import type { CuentaKey, Movimiento } from "../core/catalog";
+import type { Movimiento } from "../core/catalog";
+import {
+  agregarCategoria,
+  agregarCuenta,
+  borrarCuenta,
+  editarCategoria,
+  editarCuenta,
+  unirCategorias,
+  type CambiosCategoria,
+  type CambiosCuenta,
+  type CamposCategoria,
+  type CamposCuenta,
+  type TipoCategoria,
+} from "../core/catalogoPropio";
 import type { Filtro } from "../core/busqueda";
 import { hoy } from "../core/dias";
 import { mesDe, type Mes } from "../core/figuras";
@@ -10,7 +23,7 @@ import { claveDia, type TasaDia } from "../core/tasas";
 import type { CamposVale } from "../core/vales";
 import { backupBefore, hayHost } from "../platform/backup";
 import type { ScreenId } from "../ui/nav";
-import type { AccionDeshacer } from "./reducir";
+import type { AccionDeshacer, Datos } from "./reducir";
 
 export const CONFIRMA_RESET = "¿Seguro? Se borran todos los datos de este equipo.";
 export const SIN_BACKUP_RESET = "No se pudo guardar una copia de tus datos actuales, así que no se borró nada.";
@@ -23,7 +36,16 @@ export interface Vistas {
   setScreenState: (id: ScreenId) => void;
   setMapeoCsv: (m: MapeoGuardado) => void;
   escribirMapeo: (m: MapeoGuardado | null) => void;
+  /** The data as it is now: a change of the catalogue is checked on it before it is dispatched. */
+  datos: () => Datos;
 }
+
+/** The reason a step of the catalogue cannot be done, or null once it is dispatched. */
+const razon = (r: object | { error: string }, hacer: () => void): string | null => {
+  if ("error" in r) return r.error;
+  hacer();
+  return null;
+};
 
 export function hacerAcciones(dispatch: (a: AccionDeshacer) => void, v: Vistas) {
   return {
@@ -32,7 +54,7 @@ export function hacerAcciones(dispatch: (a: AccionDeshacer) => void, v: Vistas) 
       dispatch({ t: "editMov", id, m, pos, hoy: claveDia(new Date()) }),
     delMov: (id: number, pos?: number) => dispatch({ t: "delMov", id, pos }),
     // `ts`: the moment the typed balance stands at (a past day's); the present moment when missing.
-    ajustar: (cuenta: CuentaKey | string, real: number, ts?: number) => {
+    ajustar: (cuenta: string, real: number, ts?: number) => {
       const ahora = Date.now();
       const t = ts ?? ahora;
       dispatch({ t: "ajustar", cuenta, real, ts: t, fecha: hoy(new Date(t)), ahora });
@@ -90,5 +112,20 @@ export function hacerAcciones(dispatch: (a: AccionDeshacer) => void, v: Vistas) 
       v.escribirMapeo(mapeo);
     },
     toggleTheme: () => dispatch({ t: "toggleTheme" }),
+    addCuenta: (c: CamposCuenta) => {
+      const ts = Date.now();
+      return razon(agregarCuenta(v.datos(), c, ts), () => dispatch({ t: "addCuenta", c, ts }));
+    },
+    editCuenta: (key: string, c: CambiosCuenta) =>
+      razon(editarCuenta(v.datos(), key, c), () => dispatch({ t: "editCuenta", key, c })),
+    delCuenta: (key: string) => razon(borrarCuenta(v.datos(), key), () => dispatch({ t: "delCuenta", key })),
+    addCategoria: (c: CamposCategoria) => {
+      const ts = Date.now();
+      return razon(agregarCategoria(v.datos(), c, ts), () => dispatch({ t: "addCategoria", c, ts }));
+    },
+    editCategoria: (tipo: TipoCategoria, key: string, c: CambiosCategoria) =>
+      razon(editarCategoria(v.datos(), tipo, key, c), () => dispatch({ t: "editCategoria", tipo, key, c })),
+    unirCategorias: (tipo: TipoCategoria, de: string, a: string) =>
+      razon(unirCategorias(v.datos(), tipo, de, a), () => dispatch({ t: "unirCategorias", tipo, de, a })),
   };
 }

@@ -14,6 +14,8 @@ const semilla = (): Datos => ({
   metas: D_METAS.map((m) => ({ ...m })),
   vales: D_VALES.map((v) => ({ ...v })),
   tasas: [],
+  cuentas: [],
+  categorias: [],
 });
 
 const HOY = new Date(2026, 11, 16, 10).getTime();

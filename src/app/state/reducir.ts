@@ -1,5 +1,19 @@
 // The actions on the user's data, as one pure reducer, and the undo of the last change.
-import { CATS_GASTO, D_SOBRES, tiene, type CuentaKey, type Movimiento } from "../core/catalog";
+import { D_SOBRES, tiene, type Movimiento } from "../core/catalog";
+import { catalogoDe } from "../core/catalogo";
+import {
+  agregarCategoria,
+  agregarCuenta,
+  borrarCuenta,
+  editarCategoria,
+  editarCuenta,
+  unirCategorias,
+  type CambiosCategoria,
+  type CambiosCuenta,
+  type CamposCategoria,
+  type CamposCuenta,
+  type TipoCategoria,
+} from "../core/catalogoPropio";
 import { num, aCentimo, sumar } from "../core/dinero";
 import type { DatosDeSlices } from "../core/slices";
 import { borrarMeta, editarMeta, nuevaMeta, retirar, type CamposMeta } from "../core/metas";
@@ -42,8 +56,8 @@ export type Accion =
   | { t: "delMov"; id: number; pos?: number }
   // `ts` is the moment the balance stands at (a past day's, or now); `ahora` when the change is made
   // (its id), the same as `ts` when missing.
-  | { t: "ajustar"; cuenta: CuentaKey | string; real: number; ts: number; fecha: string; ahora?: number }
-  | { t: "conciliar"; cuenta: CuentaKey | string; real: number; ts: number; fecha: string; ahora: number }
+  | { t: "ajustar"; cuenta: string; real: number; ts: number; fecha: string; ahora?: number }
+  | { t: "conciliar"; cuenta: string; real: number; ts: number; fecha: string; ahora: number }
   | { t: "setSobre"; id: string; b: number; edicion?: number; mes?: Mes }
   | { t: "arrastrarDeuda"; id: string; si: boolean; mes: Mes }
   | { t: "crearSobre"; id: string }
@@ -63,7 +77,16 @@ export type Accion =
   | { t: "quitarTasaDia"; fecha: string; hoy?: string }
   | { t: "importarTasas"; nuevas: TasaDia[]; reemplazos: TasaDia[]; hoy: string }
   | { t: "importarMovs"; movs: Omit<Movimiento, "id">[]; now: number }
-  | { t: "toggleTheme" };
+  | { t: "toggleTheme" }
+  | { t: "addCuenta"; c: CamposCuenta; ts: number }
+  | { t: "editCuenta"; key: string; c: CambiosCuenta }
+  | { t: "delCuenta"; key: string }
+  | { t: "addCategoria"; c: CamposCategoria; ts: number }
+  | { t: "editCategoria"; tipo: TipoCategoria; key: string; c: CambiosCategoria }
+  | { t: "unirCategorias"; tipo: TipoCategoria; de: string; a: string };
+
+/** The step's slices over the data; the data as it was when the step gave a reason instead. */
+const con = <T extends object>(d: Datos, r: T | { error: string }): Datos => ("error" in r ? d : { ...d, ...r });
 
 const conMeta = (c: CamposMeta): CamposMeta => ({ ...c, target: aCentimo(c.target) });
 const conVale = (c: CamposVale): CamposVale => ({ ...c, monto: aCentimo(c.monto) });
@@ -163,7 +186,7 @@ export function reducir(d: Datos, a: Accion): Datos {
       // A balance is never set on a moment still to come.
       if (a.ts > ahora) return d;
       const datos = { cuenta: a.cuenta, real: a.real, ts: a.ts, fecha: a.fecha, id: ahora, ahora };
-      return conCuentas(d, ajustarEl(d, CATALOGO_BASE, datos));
+      return conCuentas(d, ajustarEl(d, catalogoDe(d), datos));
     }
     case "setSobre": {
       if (!Number.isFinite(a.b)) return d;
@@ -176,7 +199,7 @@ export function reducir(d: Datos, a: Accion): Datos {
       return conSobre(d, a.id, a.mes, (s) => conArrastre(s, a.mes, a.si === true));
     case "crearSobre":
       // An envelope for a category that has none, empty until its budget is typed.
-      if (!tiene(CATS_GASTO, a.id) || d.sobres.some((s) => s?.id === a.id)) return d;
+      if (!tiene(catalogoDe(d).gasto, a.id) || d.sobres.some((s) => s?.id === a.id)) return d;
       return { ...d, sobres: [...d.sobres, { id: a.id, budget: 0 }] };
     case "abonar": {
       if (!Number.isFinite(a.v)) return d;
@@ -242,6 +265,18 @@ export function reducir(d: Datos, a: Accion): Datos {
     }
     case "toggleTheme":
       return { ...d, theme: d.theme === "dark" ? "light" : "dark" };
+    case "addCuenta":
+      return con(d, agregarCuenta(d, a.c, a.ts));
+    case "editCuenta":
+      return con(d, editarCuenta(d, a.key, a.c));
+    case "delCuenta":
+      return con(d, borrarCuenta(d, a.key));
+    case "addCategoria":
+      return con(d, agregarCategoria(d, a.c, a.ts));
+    case "editCategoria":
+      return con(d, editarCategoria(d, a.tipo, a.key, a.c));
+    case "unirCategorias":
+      return con(d, unirCategorias(d, a.tipo, a.de, a.a));
   }
 }
 
@@ -319,6 +354,22 @@ export function textoDe(a: Accion): string | null {
       return "Movimientos importados";
     case "toggleTheme":
       return null;
+    case "addCuenta":
+      return "Cuenta agregada";
+    case "editCuenta":
+      return a.c.oculta === true ? "Cuenta oculta" : a.c.oculta === false ? "Cuenta a la vista" : "Cuenta cambiada";
+    case "delCuenta":
+      return "Cuenta eliminada";
+    case "addCategoria":
+      return "Categoría agregada";
+    case "editCategoria":
+      return a.c.oculta === true
+        ? "Categoría oculta"
+        : a.c.oculta === false
+          ? "Categoría a la vista"
+          : "Categoría cambiada";
+    case "unirCategorias":
+      return "Categorías unidas";
   }
 }
 
@@ -335,8 +386,9 @@ export function reducirConDeshacer(e: Estado, a: AccionDeshacer): Estado {
   const dicho = textoDe(a);
   if (dicho === null) return { ...e, d };
   // A movement that overdraws an account is recorded, and the message says so.
-  const rojo = a.t === "addMov" || a.t === "editMov" ? cuentasEnRojo(e.d.saldos, d.saldos) : [];
-  const texto = [dicho, ...rojo.map(textoEnRojo)].join(" \u00B7 ");
+  const cat = catalogoDe(d);
+  const rojo = a.t === "addMov" || a.t === "editMov" ? cuentasEnRojo(e.d.saldos, d.saldos, cat) : [];
+  const texto = [dicho, ...rojo.map((r) => textoEnRojo(r, cat))].join(" \u00B7 ");
   const n = e.n + 1;
   // Several hand-overs of one edit of a field are one change, undone back to before the edit.
   const edicion = "edicion" in a ? a.edicion : undefined;

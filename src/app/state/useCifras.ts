@@ -2,13 +2,13 @@
 // not at every drawing.
 import { useMemo, useState } from "react";
 import { asesorar } from "../core/advisor";
-import { CATALOGO_BASE, type Catalogo } from "../core/catalogo";
+import type { Catalogo } from "../core/catalogo";
 import { gastoReferencia, mesDe, patrimonio, totalesMes, type Mes } from "../core/figuras";
 import { sobresDelMes } from "../core/sobresMes";
 import { alDolar, claveDia, inicioDia } from "../core/tasas";
 import type { Datos } from "./reducir";
 
-export function useCifras(d: Datos, catalogo: Catalogo = CATALOGO_BASE) {
+export function useCifras(d: Datos, catalogo: Catalogo) {
   const { tasa, saldos, movs, sobres, metas, tasas } = d;
   // Every dollar figure of spending and income values a movement through this one valuation.
   // Keyed on the day too: at midnight yesterday's movements go from today's rate to their day's (the
@@ -46,10 +46,10 @@ export function useCifras(d: Datos, catalogo: Catalogo = CATALOGO_BASE) {
     () => gastoReferencia(movs, aDolar, new Date(esteMes.y, esteMes.m, 1)).gasto,
     [movs, aDolar, esteMes],
   );
-  const { pctBs } = patrimonio(saldos, tasa);
+  const { pctBs } = patrimonio(saldos, tasa, catalogo);
   const consejos = useMemo(
-    () => asesorar(pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD, gastoFondo),
-    [pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD, gastoFondo],
+    () => asesorar(pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD, gastoFondo, catalogo),
+    [pctBs, sobresCalc, metas, gastoMesUSD, ingresoMesUSD, gastoFondo, catalogo],
   );
   return {
     aDolar,

@@ -6,12 +6,15 @@ import { CampoNumero } from "../../ui/CampoNumero";
 import { Boton, Card, H } from "../../ui/primitives";
 import { HistorialTasas, Pregunta, type HistorialTasasProps } from "./HistorialTasas";
 import { RespaldoDisco } from "./RespaldoDisco";
+import { CuentasCategorias, type AccionesCatalogo } from "./CuentasCategorias";
 
 export interface AjustesProps extends Partial<Omit<HistorialTasasProps, "now">> {
   tasa: number;
   /** `edicion` names the edit of the field the rate was typed in (one undo step for all of it). */
   setTasa: (x: number, edicion?: number) => void;
   reset: () => void;
+  /** The changes of the household's accounts and categories; without them the card is not shown. */
+  catalogo?: AccionesCatalogo;
 }
 
 export function Ajustes({
@@ -23,6 +26,7 @@ export function Ajustes({
   quitarTasaDia,
   importarTasas,
   abrirTexto,
+  catalogo,
 }: AjustesProps) {
   // A rate far from a near day's asks first: it is held here until the person says yes.
   const [pregunta, setPregunta] = useState<{ x: number; texto: string } | null>(null);
@@ -71,6 +75,7 @@ export function Ajustes({
           abrirTexto={abrirTexto}
         />
       )}
+      {catalogo && <CuentasCategorias acciones={catalogo} />}
       <RespaldoDisco />
       <Card>
         <h2 style={tituloCard}>🗑️ Empezar de cero</h2>

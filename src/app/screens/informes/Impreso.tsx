@@ -4,7 +4,9 @@
 // measure it; then the pieces on sheets that each fit a printed page (A4 or Letter); then the print.
 import React, { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { createPortal } from "react-dom";
-import { categoriaDe, type Movimiento, type Saldos, type Sobre } from "../../core/catalog";
+import type { Movimiento, Saldos, Sobre } from "../../core/catalog";
+import { categoriaEn } from "../../core/catalogo";
+import { useCatalogo } from "../../ui/catalogo";
 import { etiquetaCategoria, fecha, TIPOS } from "../../core/csv";
 import { nombreCuenta } from "../../core/busqueda";
 import { filtroMes, montoUSD, type Mes } from "../../core/figuras";
@@ -60,13 +62,14 @@ const celda: React.CSSProperties = { padding: "3px 6px", textAlign: "right", whi
 const COLUMNAS_MOVS = "70px 1fr 120px 92px 112px 74px";
 
 function FilaMov({ m, enUSD, cabeza }: { m?: Movimiento; enUSD?: number; cabeza?: boolean }) {
+  const catalogo = useCatalogo();
   const c = cabeza
     ? ["Fecha", "Descripción", "Categoría", "Cuenta", "Monto", "En $"]
     : [
         fecha(m!),
         String(m!.desc ?? ""),
-        etiquetaCategoria(m!) || (TIPOS[String(m!.tipo)] ?? ""),
-        nombreCuenta(m!.cuenta),
+        etiquetaCategoria(m!, catalogo) || (TIPOS[String(m!.tipo)] ?? ""),
+        nombreCuenta(m!.cuenta, catalogo),
         importeDeMov(m!),
         signoDe(m!) + usd(Math.abs(enUSD ?? 0)),
       ];
@@ -126,6 +129,7 @@ export function Impreso({
   // The clock as the printing began: the report says when it was printed, and the undated example
   // data is dated by it.
   const [reloj] = useState(now);
+  const catalogo = useCatalogo();
   const [raiz] = useState(() => {
     const el = document.createElement("div");
     el.id = "impreso";
@@ -138,8 +142,8 @@ export function Impreso({
   }, [raiz]);
 
   const r = useMemo(
-    () => informe({ movs, saldos, sobres, historial: tasas, hoy: tasa, mes, aTasaDeHoy, now: reloj }),
-    [movs, saldos, sobres, tasas, tasa, mes, aTasaDeHoy, reloj],
+    () => informe({ movs, saldos, sobres, historial: tasas, hoy: tasa, mes, aTasaDeHoy, now: reloj, catalogo }),
+    [movs, saldos, sobres, tasas, tasa, mes, aTasaDeHoy, reloj, catalogo],
   );
   const meses = r.meses;
   const elegido = meses[meses.length - 1];
@@ -211,7 +215,7 @@ export function Impreso({
             { nombre: "Promedio de 3 meses", color: "--text4", tipo: "barras", valores: cats.map((c) => c.promedio3) },
           ],
           usd,
-          cats.map((c) => categoriaDe({ tipo: "gasto", cat: c.cat }).label),
+          cats.map((c) => categoriaEn(catalogo, "gasto", c.cat).label),
         )}
         <table style={{ width: "100%", borderCollapse: "collapse", fontSize: 11, marginTop: 6 }}>
           <thead>
@@ -225,7 +229,7 @@ export function Impreso({
           <tbody>
             {cats.map((c) => (
               <tr key={c.cat} style={{ borderTop: "1px solid var(--border)" }}>
-                <td style={{ ...celda, textAlign: "left" }}>{categoriaDe({ tipo: "gasto", cat: c.cat }).label}</td>
+                <td style={{ ...celda, textAlign: "left" }}>{categoriaEn(catalogo, "gasto", c.cat).label}</td>
                 <td style={{ ...celda, fontWeight: 700 }}>{usd(c.mes)}</td>
                 <td style={celda}>{usd(c.anterior)}</td>
                 <td style={celda}>{usd(c.promedio3)}</td>
@@ -296,9 +300,7 @@ export function Impreso({
     grafico(
       "Sobres: planificado y gastado",
       "Lo presupuestado en tus sobres frente a lo gastado en sus categorías, y lo gastado en categorías sin sobre." +
-        (r.sinSobre.length > 0
-          ? ` ${textoSinSobre(r.sinSobre, (c) => categoriaDe({ tipo: "gasto", cat: c }).label)}.`
-          : ""),
+        (r.sinSobre.length > 0 ? ` ${textoSinSobre(r.sinSobre, (c) => categoriaEn(catalogo, "gasto", c).label)}.` : ""),
       [
         serie(meses, "Planificado", "--purple", "barras", (x) => x.plan),
         serie(meses, "Gastado", "--orange", "barras", (x) => x.gastoSobres),

@@ -1,7 +1,9 @@
 // Reports: where the money went in a chosen month and the twelve before it. Each chart has its
 // figures in a table beside it for screen readers; a category or a month opens Movements filtered to it.
 import React, { useMemo, useState } from "react";
-import { categoriaDe, type Movimiento, type Saldos, type Sobre } from "../../core/catalog";
+import type { Movimiento, Saldos, Sobre } from "../../core/catalog";
+import { categoriaEn } from "../../core/catalogo";
+import { useCatalogo } from "../../ui/catalogo";
 import type { Filtro } from "../../core/busqueda";
 import { filtroMes, mesDe, type Mes } from "../../core/figuras";
 import { diasDelMes, informe } from "../../core/informes";
@@ -120,6 +122,7 @@ export function Informes({
   // `now` only matters for the undated example data: the clock is read when the screen opens and at
   // each month switch.
   const [reloj, setReloj] = useState(now);
+  const catalogo = useCatalogo();
   const setMes = (m: Mes) => {
     setMesState(m);
     setReloj(now);
@@ -130,8 +133,8 @@ export function Informes({
     setVista?.({ mes, aTasaDeHoy: b });
   };
   const r = useMemo(
-    () => informe({ movs, saldos, sobres, historial: tasas, hoy: tasa, mes, aTasaDeHoy, now: reloj }),
-    [movs, saldos, sobres, tasas, tasa, mes, aTasaDeHoy, reloj],
+    () => informe({ movs, saldos, sobres, historial: tasas, hoy: tasa, mes, aTasaDeHoy, now: reloj, catalogo }),
+    [movs, saldos, sobres, tasas, tasa, mes, aTasaDeHoy, reloj, catalogo],
   );
   const meses = r.meses;
   // What is planned for the month shown, when some is: the table marks it beside what was recorded.
@@ -169,8 +172,8 @@ export function Informes({
   const costoTotal = meses.reduce((s, x) => s + x.costoTasa, 0);
 
   const cats = r.categorias;
-  const catEtiquetas = useMemo(() => cats.map((c) => categoriaDe({ tipo: "gasto", cat: c.cat }).icon), [cats]);
-  const catLargas = useMemo(() => cats.map((c) => categoriaDe({ tipo: "gasto", cat: c.cat }).label), [cats]);
+  const catEtiquetas = useMemo(() => cats.map((c) => categoriaEn(catalogo, "gasto", c.cat).icon), [cats, catalogo]);
+  const catLargas = useMemo(() => cats.map((c) => categoriaEn(catalogo, "gasto", c.cat).label), [cats, catalogo]);
   const catSeries = useMemo(
     (): Serie[] => [
       { nombre: nombreMes(mes), color: "--green", tipo: "barras", valores: cats.map((c) => c.mes) },
@@ -261,7 +264,7 @@ export function Informes({
               </thead>
               <tbody>
                 {cats.map((c) => {
-                  const k = categoriaDe({ tipo: "gasto", cat: c.cat });
+                  const k = categoriaEn(catalogo, "gasto", c.cat);
                   return (
                     <tr key={c.cat} style={{ borderTop: "1px solid var(--border)", textAlign: "right" }}>
                       <th scope="row" style={{ textAlign: "left", fontWeight: 400, padding: "4px 0" }}>
@@ -363,7 +366,7 @@ export function Informes({
             Lo presupuestado en tus sobres frente a lo gastado en sus categorías, y lo gastado en categorías sin sobre.
             {r.sinSobre.length > 0 && (
               <span data-sin-sobre style={{ display: "block", marginTop: 4, fontWeight: 600, color: "var(--text2)" }}>
-                {`${nombreMes(mes)}: ${textoSinSobre(r.sinSobre, (c) => categoriaDe({ tipo: "gasto", cat: c }).label)}`}
+                {`${nombreMes(mes)}: ${textoSinSobre(r.sinSobre, (c) => categoriaEn(catalogo, "gasto", c).label)}`}
               </span>
             )}
           </>

@@ -1,8 +1,7 @@
 // One account on the dashboard with its balance: a tap opens its register, and "Ajustar saldo" records
 // the difference with what is really in it (screens/cuenta/FormAjuste.tsx).
 import React, { useState } from "react";
-import { CUENTAS, type CuentaKey } from "../../core/catalog";
-import { cuentaDe } from "../../core/catalogo";
+import { CATALOGO_BASE, cuentaDe } from "../../core/catalogo";
 import { importe } from "../../core/montos";
 import { cifra } from "../../ui/estilos";
 import { useCatalogo } from "../../ui/catalogo";
@@ -18,14 +17,14 @@ export function CuentaFila({
   ajustar,
   abrir,
 }: {
-  k: CuentaKey;
+  k: string;
   saldo: number;
-  ajustar?: (k: CuentaKey, real: number, ts?: number) => void;
+  ajustar?: (k: string, real: number, ts?: number) => void;
   /** Opens the account's register. */
-  abrir?: (k: CuentaKey) => void;
+  abrir?: (k: string) => void;
 }) {
-  const c = CUENTAS[k];
   const cuenta = cuentaDe(useCatalogo(), k);
+  const c = cuenta ?? CATALOGO_BASE.cuentas.efectivo;
   const [abierto, setAbierto] = useState(false);
   const moneda = c.cur === "USD" ? "$" : "Bs ";
   const fila = (
@@ -64,7 +63,7 @@ export function CuentaFila({
         <FormAjuste
           cuenta={cuenta}
           saldo={saldo}
-          ajustar={(key, real, ts) => ajustar(key as CuentaKey, real, ts)}
+          ajustar={(key, real, ts) => ajustar(key, real, ts)}
           cerrar={() => setAbierto(false)}
         />
       )}

@@ -1,14 +1,7 @@
 // The dashboard: all the money in both currencies, the share in bolívares, the health score,
 // the month's balance and every account.
 import React from "react";
-import {
-  CUENTA_KEYS,
-  type CuentaKey,
-  type Meta,
-  type Movimiento,
-  type Saldos,
-  type SobreCalc,
-} from "../../core/catalog";
+import { type Meta, type Movimiento, type Saldos, type SobreCalc } from "../../core/catalog";
 import { fmt, dinero, entero, importe } from "../../core/montos";
 import { num, dividir } from "../../core/dinero";
 import { mesDe, patrimonio, totalesMes, type Mes, type TotalesMes, type Valor } from "../../core/figuras";
@@ -20,6 +13,8 @@ import { SelectorMes } from "../../ui/SelectorMes";
 import { CuentaFila } from "./CuentaFila";
 import { TarjetaPronostico } from "./TarjetaPronostico";
 import type { MovFuturo } from "../../core/pronostico";
+import { clavesEn, cuentasVisibles, todasLasCuentas } from "../../core/catalogo";
+import { useCatalogo } from "../../ui/catalogo";
 
 export interface HomeProps {
   saldos: Saldos;
@@ -38,9 +33,9 @@ export interface HomeProps {
   /** The totals of the current month and of `mes`, when App has them already; worked out here otherwise. */
   totales?: { actual: TotalesMes; visto: TotalesMes };
   /** Records an adjustment that brings an account to the typed balance. */
-  ajustar?: (cuenta: CuentaKey, real: number, ts?: number) => void;
+  ajustar?: (cuenta: string, real: number, ts?: number) => void;
   /** Opens an account's register. */
-  abrirCuenta?: (cuenta: CuentaKey) => void;
+  abrirCuenta?: (cuenta: string) => void;
   /** What the "¿Me alcanza?" card forecasts from besides the balances; no card without it. */
   pronostico?: { futuros: readonly MovFuturo[]; sobresRestantes: number };
 }
@@ -73,9 +68,11 @@ export function Home({
   pronostico,
 }: HomeProps) {
   // The same figures App derives, from the same functions, so the two always agree.
-  const s = saldos ?? ({} as Saldos);
-  const { usd, bsUSD: bsEnUSD, pctBs, totalBs } = patrimonio(s, tasa);
-  const bs = num(s.pm) + num(s.bsBanco);
+  const catalogo = useCatalogo();
+  const s = (saldos ?? {}) as Record<string, number>;
+  const { usd, bsUSD: bsEnUSD, pctBs, totalBs } = patrimonio(s as Saldos, tasa, catalogo);
+  let bs = 0;
+  for (const k of clavesEn(catalogo, "BS")) bs += num(s[k]);
   const total = usd + bsEnUSD;
   const ahora = new Date();
   const esteMes = mesDe(ahora);
@@ -95,7 +92,7 @@ export function Home({
   const scoreColor = score >= 70 ? "var(--green)" : score >= 40 ? "var(--gold)" : "var(--red)";
   const balance = ingresoMes - gastoMes;
   // An overdrawn account is never healthy-looking: its row, the totals and the shield say so.
-  const enRojo = CUENTA_KEYS.some((k) => num(s[k]) < 0);
+  const enRojo = todasLasCuentas(catalogo).some((c) => num(s[c.key]) < 0);
   const color = (n: number, sano: string) => (n < 0 ? "var(--red)" : sano);
 
   const fecha = ahora.toLocaleDateString("es-VE", { weekday: "long", day: "numeric", month: "long" });
@@ -233,8 +230,8 @@ export function Home({
       </section>
 
       <div style={{ ...etiqueta, margin: "6px 0 8px" }}>Tus cuentas</div>
-      {CUENTA_KEYS.map((k) => (
-        <CuentaFila key={k} k={k} saldo={num(s[k])} ajustar={ajustar} abrir={abrirCuenta} />
+      {cuentasVisibles(catalogo).map((c) => (
+        <CuentaFila key={c.key} k={c.key} saldo={num(s[c.key])} ajustar={ajustar} abrir={abrirCuenta} />
       ))}
     </div>
   );

@@ -1,7 +1,8 @@
 // The search field and the filters of the Movements screen, and what was found: how many movements,
 // their income, spending and balance, and one button that clears everything.
 import React, { useState } from "react";
-import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS } from "../../core/catalog";
+import { todasLasCuentas, type Catalogo } from "../../core/catalogo";
+import { useCatalogo } from "../../ui/catalogo";
 import type { Avisos, Filtro, Tipo } from "../../core/busqueda";
 import type { Totales } from "../../core/meses";
 import { campo } from "../../ui/estilos";
@@ -21,16 +22,17 @@ const MONEDAS: [string, string][] = [
   ["USD", "Dólares ($)"],
   ["BS", "Bolívares (Bs)"],
 ];
-const CATEGORIAS: [string, string][] = [
+// Every category and account, hidden ones too: their movements are still there to be found.
+const categoriasOp = (c: Catalogo): [string, string][] => [
   ["", "Todas las categorías"],
-  ...Object.entries(CATS_GASTO).map(([k, c]): [string, string] => [k, `${c.icon} ${c.label}`]),
-  ...Object.entries(CATS_INGRESO)
-    .filter(([k]) => k !== "otros")
-    .map(([k, c]): [string, string] => [k, `${c.icon} ${c.label}`]),
+  ...Object.values(c.gasto).map((x): [string, string] => [x.key, `${x.icon} ${x.label}`]),
+  ...Object.values(c.ingreso)
+    .filter((x) => x.key !== "otros")
+    .map((x): [string, string] => [x.key, `${x.icon} ${x.label}`]),
 ];
-const CUENTAS_OP: [string, string][] = [
+const cuentasOp = (c: Catalogo): [string, string][] => [
   ["", "Todas las cuentas"],
-  ...CUENTA_KEYS.map((k): [string, string] => [k, `${CUENTAS[k].icon} ${CUENTAS[k].name}`]),
+  ...todasLasCuentas(c).map((x): [string, string] => [x.key, `${x.icon} ${x.name}`]),
 ];
 
 /** A whole number with "." between thousands: 200.000. */
@@ -54,6 +56,7 @@ export interface FiltrosMovsProps {
 const campoChico: React.CSSProperties = { ...campo, padding: "9px 10px", marginBottom: 8 };
 
 export function FiltrosMovs({ filtro, cambiar, limpiar, encontrado, avisos, buscador }: FiltrosMovsProps) {
+  const catalogo = useCatalogo();
   const [abierto, setAbierto] = useState(false);
   // A day half typed is no date yet: its message waits until the field is left.
   const [dejados, setDejados] = useState({ desde: false, hasta: false });
@@ -131,8 +134,8 @@ export function FiltrosMovs({ filtro, cambiar, limpiar, encontrado, avisos, busc
           {/* Two lists a row where both fit whole ("Todas las categorías"), one on a phone. */}
           <div style={{ display: "grid", gridTemplateColumns: "repeat(auto-fit, minmax(260px, 1fr))", columnGap: 10 }}>
             {lista("Tipo", "tipo", TIPOS)}
-            {lista("Cuenta", "cuenta", CUENTAS_OP)}
-            {lista("Categoría", "cat", CATEGORIAS)}
+            {lista("Cuenta", "cuenta", cuentasOp(catalogo))}
+            {lista("Categoría", "cat", categoriasOp(catalogo))}
             {lista("Moneda", "moneda", MONEDAS)}
           </div>
           <div style={{ display: "grid", gridTemplateColumns: "1fr 1fr", columnGap: 10 }}>

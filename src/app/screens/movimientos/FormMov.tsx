@@ -1,15 +1,16 @@
 // The movement form: an expense, an income or a transfer between two accounts, with its date.
 // The same form corrects a movement of the list ("Guardar cambios") or deletes it ("Eliminar").
 import React, { useState } from "react";
+import { tiene, type Movimiento, type Saldos } from "../../core/catalog";
 import {
-  CATS_GASTO,
-  CATS_INGRESO,
-  CUENTAS,
-  CUENTA_KEYS,
-  type CuentaKey,
-  type Movimiento,
-  type Saldos,
-} from "../../core/catalog";
+  CATALOGO_BASE,
+  cuentaDe,
+  cuentasVisibles,
+  categoriasVisibles,
+  tablaDe,
+  type Catalogo,
+} from "../../core/catalogo";
+import { useCatalogo } from "../../ui/catalogo";
 import { momentoDe } from "../../core/fechas";
 import { hoy } from "../../core/dias";
 import { AJUSTE, TRANSFERENCIA, lados, montoValido, transferencia as transferenciaDe } from "../../core/movimientos";
@@ -20,16 +21,24 @@ import { Aviso, BotonForm, campoDeForm, Etiquetado, ListaDesplegable } from "../
 import { Boton, Card } from "../../ui/primitives";
 import { ENTRADA_MS } from "../../ui/estilos";
 import { useCambios } from "../../ui/useCambios";
-import { DEFECTO, formDe, type Form } from "./campos";
+import { categoriaInicial, formDe, type Form } from "./campos";
 import { AvisoSaldo } from "./AvisoSaldo";
 
 export const DOS_CUENTAS = "Elige dos cuentas distintas.";
 export const FALTAN_MONTOS = "Escribe lo que sale y lo que entra, o uno de los dos y la tasa de la operación.";
 
-// Each account as the lists name it: "💵 Efectivo $ ($)".
-const OPCIONES_CUENTA = CUENTA_KEYS.map(
-  (k) => [k, `${CUENTAS[k].icon} ${CUENTAS[k].name} (${CUENTAS[k].cur === "USD" ? "$" : "Bs"})`] as const,
-);
+/**
+ * Each account as the lists name it: "💵 Efectivo $ ($)"; those in view, and `tambien` (the one a
+ * movement being corrected names) even when it is hidden.
+ */
+function opcionesCuenta(cat: Catalogo, tambien: string[]): (readonly [string, string])[] {
+  const lista = cuentasVisibles(cat);
+  for (const k of tambien) {
+    const c = cuentaDe(cat, k);
+    if (c && c.oculta && !lista.includes(c)) lista.push(c);
+  }
+  return lista.map((c) => [c.key, `${c.icon} ${c.name} (${c.cur === "USD" ? "$" : "Bs"})`] as const);
+}
 
 export interface FormMovProps {
   form: Form;
@@ -67,7 +76,7 @@ export function deQueTasa(f: Fuente, now: Date = new Date()): string {
  * change while the form is open, an undo), so a save writes back only the fields the person changed.
  */
 export function EditarMov(props: Omit<FormMovProps, "form" | "setForm"> & { original: Movimiento }) {
-  const { valores, poner } = useCambios(formDe(props.original));
+  const { valores, poner } = useCambios(formDe(props.original, useCatalogo()));
   return <FormMov {...props} form={valores} setForm={poner} />;
 }
 
@@ -79,9 +88,14 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
   };
   const transferencia = form.tipo === TRANSFERENCIA;
   const ajuste = form.tipo === AJUSTE;
-  const cats = form.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO;
-  const cuenta = CUENTAS[form.cuenta];
-  const destino = CUENTAS[form.destino];
+  const catalogo = useCatalogo();
+  // The categories in view, and a hidden one the movement being corrected has (it keeps showing on it).
+  const cats = categoriasVisibles(catalogo, form.tipo);
+  const tabla = tablaDe(catalogo, form.tipo);
+  if (original && tiene(tabla, form.cat) && tabla[form.cat].oculta) cats.push(tabla[form.cat]);
+  const opciones = opcionesCuenta(catalogo, original ? [String(original.cuenta), form.cuenta, form.destino] : []);
+  const cuenta = cuentaDe(catalogo, form.cuenta) ?? CATALOGO_BASE.cuentas.efectivo;
+  const destino = cuentaDe(catalogo, form.destino) ?? CATALOGO_BASE.cuentas.pm;
   const entreMonedas = transferencia && cuenta.cur !== destino.cur;
   const leido = leerNumero(form.monto);
   const enBs = !transferencia && !ajuste && cuenta.cur === "BS";
@@ -142,11 +156,12 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
     if (transferencia) {
       if (form.cuenta === form.destino) return setAviso(DOS_CUENTAS);
       if (l === null || l.sale === null || l.entra === null) return setAviso(FALTAN_MONTOS);
-      const t = transferenciaDe({ id, desc: form.desc, cuenta: form.cuenta, destino: form.destino }, cuandoCampos, {
-        sale: l.sale,
-        entra: l.entra,
-        tasa: l.tasa,
-      });
+      const t = transferenciaDe(
+        { id, desc: form.desc, cuenta: form.cuenta, destino: form.destino },
+        cuandoCampos,
+        { sale: l.sale, entra: l.entra, tasa: l.tasa },
+        catalogo,
+      );
       return guardar(t);
     }
     const precioUSD = conPrecio ? montoValido(form.precioUSD) : null;
@@ -183,7 +198,7 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
         variante="segmento"
         elegido={elegido}
         color={color}
-        onClick={() => cambiar(t === TRANSFERENCIA ? { tipo: t } : { tipo: t, cat: DEFECTO[t] })}
+        onClick={() => cambiar(t === TRANSFERENCIA ? { tipo: t } : { tipo: t, cat: categoriaInicial(catalogo, t) })}
         style={{ padding: "11px 4px", whiteSpace: "nowrap" }}
       >
         {texto}
@@ -191,7 +206,7 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
     );
   };
 
-  const selectCuenta = (etiqueta: string, valor: CuentaKey, elegir: (k: CuentaKey) => void) => (
+  const selectCuenta = (etiqueta: string, valor: string, elegir: (k: string) => void) => (
     <div>
       {transferencia && (
         <span
@@ -204,8 +219,8 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
       <ListaDesplegable
         etiqueta={etiqueta}
         valor={valor}
-        elegir={(v) => elegir(v as CuentaKey)}
-        opciones={OPCIONES_CUENTA}
+        elegir={(v) => elegir(v)}
+        opciones={opciones}
         estilo={campoDeForm}
       />
     </div>
@@ -255,8 +270,8 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
 
       {!transferencia && !ajuste && (
         <div style={{ display: "flex", flexWrap: "wrap", gap: 6, marginBottom: 12 }}>
-          {Object.keys(cats).map((k) => {
-            const c = cats[k];
+          {cats.map((c) => {
+            const k = c.key;
             const elegida = form.cat === k;
             return (
               <Boton key={k} variante="chip" elegido={elegida} color={c.color} onClick={() => cambiar({ cat: k })}>

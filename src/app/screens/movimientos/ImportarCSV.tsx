@@ -3,7 +3,10 @@
 // the reason it cannot be one, likely duplicates marked and left unticked, and one button that
 // imports the ticked rows as one change ("Deshacer" takes them all back).
 import React, { useMemo, useState } from "react";
-import { CATS_GASTO, CATS_INGRESO, CUENTAS, CUENTA_KEYS, type CuentaKey, type Movimiento } from "../../core/catalog";
+import type { Movimiento } from "../../core/catalog";
+import { cuentasVisibles, cuentaDe, tablaDe } from "../../core/catalogo";
+import { nombreCuenta } from "../../core/busqueda";
+import { useCatalogo } from "../../ui/catalogo";
 import { textoFecha } from "../../core/fechas";
 import {
   ARCHIVO_VACIO,
@@ -101,12 +104,14 @@ function Lista({
 function Fila({ f, elegida, cambiar }: { f: FilaLeida; elegida: boolean; cambiar: (v: boolean) => void }) {
   const m = f.mov;
   const titulo = m ? `${textoFecha(new Date(m.ts as number))} · ${m.desc}` : f.celdas.join(" ; ");
-  const cat = m ? (m.tipo === "gasto" ? CATS_GASTO : m.tipo === "ingreso" ? CATS_INGRESO : {})[m.cat]?.label : "";
+  const catalogo = useCatalogo();
+  const tabla = m && (m.tipo === "gasto" || m.tipo === "ingreso") ? tablaDe(catalogo, m.tipo) : null;
+  const cat = m && tabla && Object.prototype.hasOwnProperty.call(tabla, m.cat) ? tabla[m.cat].label : "";
   const t = m !== null && esTransferencia(m as Movimiento);
   const cuentas = m
     ? t
-      ? `${CUENTAS[m.cuenta as CuentaKey].name} → ${CUENTAS[(m as unknown as { destino: CuentaKey }).destino].name}`
-      : CUENTAS[m.cuenta as CuentaKey].name
+      ? `${nombreCuenta(m.cuenta, catalogo)} → ${nombreCuenta((m as unknown as { destino: string }).destino, catalogo)}`
+      : nombreCuenta(m.cuenta, catalogo)
     : "";
   return (
     <li style={filaLista}>
@@ -183,16 +188,17 @@ function Fila({ f, elegida, cambiar }: { f: FilaLeida; elegida: boolean; cambiar
 }
 
 export function ImportarCSV({ filas, movs, guardado, importar, cerrar, now }: ImportarCSVProps) {
+  const catalogo = useCatalogo();
   const conEncabezado = filas.length > 0 && esEncabezado(filas[0]);
   const encabezado = conEncabezado ? filas[0] : null;
   const [mapeo, setMapeo] = useState<Mapeo>(() => {
     const m = adivinarMapeo(encabezado, guardado);
-    return { ...m, cuenta: adivinarCuenta(filas, conEncabezado, m, guardado) };
+    return { ...m, cuenta: adivinarCuenta(filas, conEncabezado, m, guardado, catalogo) };
   });
   useCerrarConEsc(cerrar);
   const guardadas = useMemo(() => clavesGuardadas(movs), [movs]);
   // A long file is read a part at a time, its progress shown meanwhile.
-  const { leidas, hecho } = useLectura(filas, conEncabezado, mapeo, guardadas, now);
+  const { leidas, hecho } = useLectura(filas, conEncabezado, mapeo, guardadas, now, catalogo);
   // The ticks belong to one reading: a changed mapping starts from the rows it reads.
   const [elegidas, setElegidas] = useState<{ de: FilaLeida[]; v: boolean[] }>(() => ({
     de: leidas,
@@ -240,10 +246,14 @@ export function ImportarCSV({ filas, movs, guardado, importar, cerrar, now }: Im
             <Lista
               texto="Cuenta si no dice"
               valor={mapeo.cuenta ?? ""}
-              elegir={(v) => setMapeo({ ...mapeo, cuenta: v === "" ? null : (v as CuentaKey) })}
+              elegir={(v) => setMapeo({ ...mapeo, cuenta: v === "" ? null : v })}
               opciones={[
                 ...(mapeo.cuenta === null ? ([["", "— elige —"]] as [string, string][]) : []),
-                ...CUENTA_KEYS.map((k): [string, string] => [k, CUENTAS[k].name]),
+                ...cuentasVisibles(catalogo).map((c): [string, string] => [c.key, c.name]),
+                // The one a guess or the last import chose stays listed even when hidden since.
+                ...(mapeo.cuenta !== null && cuentaDe(catalogo, mapeo.cuenta)?.oculta
+                  ? ([[mapeo.cuenta, nombreCuenta(mapeo.cuenta, catalogo)]] as [string, string][])
+                  : []),
               ]}
             />
           </div>

@@ -1,7 +1,9 @@
 // The movements list: month by month, newest first, each month under a header with its income,
 // spending and balance. A row opens its movement in the form, to correct or delete it.
 import React, { useLayoutEffect, useRef, useState } from "react";
-import { categoriaDe, type Categoria, type Movimiento } from "../../core/catalog";
+import type { Categoria, Movimiento } from "../../core/catalog";
+import { categoriaEn } from "../../core/catalogo";
+import { useCatalogo } from "../../ui/catalogo";
 import { nombreCuenta } from "../../core/busqueda";
 import { balanceBs, balanceUSD, nombreMes, type Agrupado, type Grupo, type Totales } from "../../core/meses";
 import { AJUSTE, esTransferencia } from "../../core/movimientos";
@@ -97,8 +99,11 @@ const Fila = React.memo(function Fila({
   total: number;
 }) {
   const t = esTransferencia(m);
-  const cat = t ? TRANSFERENCIA_CAT : m.tipo === AJUSTE ? AJUSTE_CAT : categoriaDe(m);
-  const cuentas = t ? `${nombreCuenta(m.cuenta)} → ${nombreCuenta(m.destino)}` : nombreCuenta(m.cuenta);
+  const catalogo = useCatalogo();
+  const cat = t ? TRANSFERENCIA_CAT : m.tipo === AJUSTE ? AJUSTE_CAT : categoriaEn(catalogo, m.tipo, m.cat);
+  const cuentas = t
+    ? `${nombreCuenta(m.cuenta, catalogo)} → ${nombreCuenta(m.destino, catalogo)}`
+    : nombreCuenta(m.cuenta, catalogo);
   return (
     <li
       aria-posinset={pos + 1}

@@ -12,6 +12,8 @@ import { ExportarCSV, type Exportar } from "../../ui/ExportarCSV";
 import { Boton, H } from "../../ui/primitives";
 import { FiltrosMovs } from "./FiltrosMovs";
 import { formInicial, type Form } from "./campos";
+import type { Catalogo } from "../../core/catalogo";
+import { useCatalogo } from "../../ui/catalogo";
 import { EditarMov, FormMov } from "./FormMov";
 import { ImportarCSV } from "./ImportarCSV";
 import type { MapeoGuardado } from "../../core/importar";
@@ -76,7 +78,8 @@ export function Movs({
   // The rows of the file being previewed; `n` starts a fresh preview for each file opened.
   const [archivo, setArchivo] = useState<{ filas: string[][]; n: number } | null>(null);
   const [open, setOpen] = useState(false);
-  const [form, setForm] = useState<Form>(() => formInicial());
+  const catalogo = useCatalogo();
+  const [form, setForm] = useState<Form>(() => formInicial(new Date(), catalogo));
   const [edicion, setEdicion] = useState<Edicion | null>(null);
   const arriba = useRef<HTMLDivElement>(null);
   const buscador = useRef<HTMLInputElement>(null);
@@ -87,7 +90,7 @@ export function Movs({
   // only when the list, the filter or the rate changes; never while typing in the form.
   const activo = filtrando(filtro);
   // Typing on in the search looks only among what the text so far found.
-  const previo = useRef<{ lista: Movimiento[]; filtro: Filtro; indices: number[] } | null>(null);
+  const previo = useRef<{ lista: Movimiento[]; filtro: Filtro; indices: number[]; catalogo: Catalogo } | null>(null);
   const { indices, avisos } = useMemo(() => {
     if (!activo) {
       previo.current = null;
@@ -95,10 +98,11 @@ export function Movs({
     }
     const p = previo.current;
     const dentro = p && p.lista === lista && refina(p.filtro, filtro) ? p.indices : null;
-    const r = buscar(lista, filtro, undefined, dentro);
-    previo.current = { lista, filtro, indices: r.indices };
+    const mismo = p && p.lista === lista && p.catalogo === catalogo && refina(p.filtro, filtro);
+    const r = buscar(lista, filtro, undefined, mismo ? dentro : null, catalogo);
+    previo.current = { lista, filtro, indices: r.indices, catalogo };
     return r;
-  }, [lista, filtro, activo]);
+  }, [lista, filtro, activo, catalogo]);
   const aDolar = useMemo(() => valor ?? alDolar([], tasa), [valor, tasa]);
   const vista = useMemo(() => agrupar(lista, indices, aDolar), [lista, indices, aDolar]);
 
@@ -107,7 +111,7 @@ export function Movs({
   // What a search needs of a long list takes a moment to build: it is built in slices, after the
   // list is drawn, while nothing else happens, so that the first keystroke finds it ready. A
   // keystroke that comes sooner finishes it at once.
-  useEffect(() => prepararPoco(lista), [lista]);
+  useEffect(() => prepararPoco(lista, catalogo), [lista, catalogo]);
 
   // Ctrl+F goes to the search field, as it does in every program with a search.
   useEffect(() => {
@@ -299,7 +303,7 @@ const TANDA_MS = 8;
  * The next slice is asked for with a message, not a timer: chained timers wait at least 4 ms each,
  * which at 200,000 movements adds more than the build itself.
  */
-function prepararPoco(movs: Movimiento[]): () => void {
+function prepararPoco(movs: Movimiento[], catalogo: Catalogo): () => void {
   let vivo = true;
   let frame = 0;
   const canal = typeof MessageChannel === "function" ? new MessageChannel() : null;
@@ -311,7 +315,7 @@ function prepararPoco(movs: Movimiento[]): () => void {
     if (!vivo) return;
     const t0 = performance.now();
     while (performance.now() - t0 < TANDA_MS) {
-      if (prepararBusqueda(movs, POR_PASO)) return;
+      if (prepararBusqueda(movs, POR_PASO, catalogo)) return;
     }
     siguiente();
   };

@@ -2,6 +2,7 @@
 // for a long one (hundreds of thousands of rows take seconds to read), with the page handed back
 // between parts so that it keeps answering and shows how far the reading is.
 import { useEffect, useMemo, useState } from "react";
+import { CATALOGO_BASE, type Catalogo } from "../../core/catalogo";
 import { leerFilas, montosNegativos, type FilaLeida, type Mapeo } from "../../core/importar";
 
 /** Files of up to this many rows are read at once. */
@@ -24,6 +25,7 @@ export async function leerPorPartes(
   now: Date | undefined,
   avance: (hecho: number) => void,
   sigue: () => boolean = () => true,
+  cat: Catalogo = CATALOGO_BASE,
 ): Promise<FilaLeida[] | null> {
   const n = filas.length;
   const inicio = conEncabezado ? 1 : 0;
@@ -45,8 +47,8 @@ export async function leerPorPartes(
     const hasta = performance.now() + TANDA_MS;
     do {
       const fin = Math.min(n, i + PASO);
-      for (const f of leerFilas(filas, conEncabezado, m, guardadas, ahora, { inicio: i, fin, hayNegativos, vistas }))
-        out.push(f);
+      const tramo = { inicio: i, fin, hayNegativos, vistas };
+      for (const f of leerFilas(filas, conEncabezado, m, guardadas, ahora, tramo, cat)) out.push(f);
       i = fin;
     } while (i < n && performance.now() < hasta);
     avance(i / n);
@@ -68,11 +70,12 @@ export function useLectura(
   mapeo: Mapeo,
   guardadas: Set<string>,
   now?: Date,
+  cat: Catalogo = CATALOGO_BASE,
 ): { leidas: FilaLeida[]; hecho: number | null } {
   const largo = filas.length > FILAS_DE_UNA_VEZ;
   const deUnaVez = useMemo(
-    () => (largo ? null : leerFilas(filas, conEncabezado, mapeo, guardadas, now)),
-    [largo, filas, conEncabezado, mapeo, guardadas, now],
+    () => (largo ? null : leerFilas(filas, conEncabezado, mapeo, guardadas, now, undefined, cat)),
+    [largo, filas, conEncabezado, mapeo, guardadas, now, cat],
   );
   const [porPartes, setPorPartes] = useState<{ leidas: FilaLeida[]; hecho: number | null }>({ leidas: [], hecho: 0 });
   useEffect(() => {
@@ -87,12 +90,13 @@ export function useLectura(
       now,
       (hecho) => vivo && setPorPartes((p) => (hecho < 1 ? { leidas: p.leidas, hecho } : p)),
       () => vivo,
+      cat,
     ).then((leidas) => {
       if (vivo && leidas) setPorPartes({ leidas, hecho: null });
     });
     return () => {
       vivo = false;
     };
-  }, [largo, filas, conEncabezado, mapeo, guardadas, now]);
+  }, [largo, filas, conEncabezado, mapeo, guardadas, now, cat]);
   return deUnaVez ? { leidas: deUnaVez, hecho: null } : porPartes;
 }

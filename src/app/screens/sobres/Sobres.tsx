@@ -2,11 +2,11 @@
 // plus what the month before carried), the month's budget edited in place.
 import React from "react";
 import { tiene, type Categoria, type SobreCalc } from "../../core/catalog";
-import { CATALOGO_BASE, type Catalogo } from "../../core/catalogo";
+import { CATALOGO_BASE, categoriaEn, type Catalogo } from "../../core/catalogo";
+import { useCatalogo } from "../../ui/catalogo";
 import { num } from "../../core/dinero";
 import { mesDe } from "../../core/figuras";
 import { origenDelSobre, type SobreDelMes } from "../../core/sobresMes";
-import { useCatalogo } from "../../ui/catalogo";
 import { campo, cifra, consejo, pantalla } from "../../ui/estilos";
 import { CampoNumero } from "../../ui/CampoNumero";
 import { Bar, Boton, Card, Chip, H } from "../../ui/primitives";
@@ -40,7 +40,7 @@ export interface SobresProps {
 export function categoriaSobre(id: unknown, cat: Catalogo = CATALOGO_BASE): Categoria {
   if (tiene(cat.gasto, id)) return cat.gasto[id];
   const label = typeof id === "string" && id.trim() !== "" ? id : String(id ?? "?");
-  return { ...(cat.gasto.otros ?? CATALOGO_BASE.gasto.otros), label };
+  return { ...categoriaEn(cat, "gasto", "otros"), label };
 }
 
 /**
