@@ -3,7 +3,7 @@
 import { CATS_GASTO, CATS_INGRESO, CUENTAS, tiene, type CuentaKey, type Movimiento } from "./catalog";
 import { FECHA_ILEGIBLE } from "./dias";
 import { leerFecha } from "./fechas";
-import { AJUSTE, TRANSFERENCIA, type TipoMov } from "./movimientos";
+import { AJUSTE, META, TRANSFERENCIA, esInterno, type TipoMov } from "./movimientos";
 import { montoBuscado, leerNumero } from "./montos";
 
 // The accented letters of Latin-1 (after lower-casing) and their plain letter.
@@ -52,10 +52,10 @@ export function nombreCuenta(key: unknown): string {
 
 /**
  * The category key a movement is shown under: its own when its kind's catalogue has it, else
- * "otros" (as the row draws it); null for transfers and adjustments, which have none.
+ * "otros" (as the row draws it); null for transfers, adjustments and goals' movements, which have none.
  */
 export function categoriaMostrada(m: Movimiento): string | null {
-  if (m.tipo === TRANSFERENCIA || m.tipo === AJUSTE) return null;
+  if (esInterno(m)) return null;
   const tabla = m.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO;
   return tiene(tabla, m.cat) ? m.cat : "otros";
 }
@@ -74,6 +74,7 @@ function normalizado(s: string): string {
 function etiquetaDe(m: Movimiento): string {
   if (m.tipo === TRANSFERENCIA) return "Transferencia";
   if (m.tipo === AJUSTE) return "Ajuste de saldo";
+  if (m.tipo === META) return "Meta de ahorro";
   const k = categoriaMostrada(m) ?? "otros";
   return (m.tipo === "gasto" ? CATS_GASTO : CATS_INGRESO)[k]?.label ?? "Otros";
 }

@@ -9,7 +9,7 @@ import { nombreCuenta } from "./busqueda";
 import { dos } from "./dias";
 import { numeroConComa } from "./montos";
 import { num } from "./dinero";
-import { AJUSTE, TRANSFERENCIA, esTransferencia } from "./movimientos";
+import { AJUSTE, META, TRANSFERENCIA, esInterno, esTransferencia } from "./movimientos";
 import type { AlDolar, TasaEn } from "./tasas";
 import { tasaDeMov, tasaUsable } from "./tasas";
 
@@ -52,6 +52,7 @@ export const TIPOS: Record<string, string> = {
   ingreso: "Ingreso",
   [TRANSFERENCIA]: "Transferencia",
   [AJUSTE]: "Ajuste",
+  [META]: "Meta",
 };
 
 /** The heading line. */
@@ -97,14 +98,13 @@ export function escritorCsv(valor: AlDolar, delDia: TasaEn, hoy: number): (m: Mo
   return (m) => {
     if (typeof m !== "object" || m === null) return null;
     const bs = m.cur === "BS";
-    const cat =
-      m.tipo === TRANSFERENCIA || m.tipo === AJUSTE
-        ? ""
-        : m.tipo === "gasto"
-          ? una(gastos, m.cat, () => campoTexto(categoriaDe(m).label))
-          : m.tipo === "ingreso"
-            ? una(ingresos, m.cat, () => campoTexto(categoriaDe(m).label))
-            : otros;
+    const cat = esInterno(m)
+      ? ""
+      : m.tipo === "gasto"
+        ? una(gastos, m.cat, () => campoTexto(categoriaDe(m).label))
+        : m.tipo === "ingreso"
+          ? una(ingresos, m.cat, () => campoTexto(categoriaDe(m).label))
+          : otros;
     const t = esTransferencia(m);
     // A transfer between currencies carries its operation's rate, its own whatever the currency it
     // leaves in; a bolívar expense or income the rate it is valued at, own when the person typed it;
@@ -148,9 +148,9 @@ export function fecha(m: Movimiento): string {
   return typeof m.fecha === "string" ? m.fecha : "";
 }
 
-/** The category's name; none for a transfer or an adjustment, which are neither income nor spending. */
+/** The category's name; none for a transfer, an adjustment or a goal's movement, which are neither income nor spending. */
 export function etiquetaCategoria(m: Movimiento): string {
-  if (m.tipo === TRANSFERENCIA || m.tipo === AJUSTE) return "";
+  if (esInterno(m)) return "";
   return m.tipo === "gasto" || m.tipo === "ingreso" ? categoriaDe(m).label : CATS_GASTO.otros.label;
 }
 

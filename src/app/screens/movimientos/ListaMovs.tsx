@@ -4,7 +4,7 @@ import React, { useLayoutEffect, useRef, useState } from "react";
 import { categoriaDe, type Categoria, type Movimiento } from "../../core/catalog";
 import { nombreCuenta } from "../../core/busqueda";
 import { balanceBs, balanceUSD, nombreMes, type Agrupado, type Grupo, type Totales } from "../../core/meses";
-import { AJUSTE, esTransferencia } from "../../core/movimientos";
+import { AJUSTE, META, esTransferencia } from "../../core/movimientos";
 import { dinero } from "../../core/montos";
 import { cifra as estiloCifra, detalleFila } from "../../ui/estilos";
 import { Boton } from "../../ui/primitives";
@@ -19,6 +19,7 @@ const MARGEN = 12 * ALTO_FILA;
 
 const TRANSFERENCIA_CAT: Categoria = { label: "Transferencia", icon: "\u21C4", color: "#0984E3" };
 const AJUSTE_CAT: Categoria = { label: "Ajuste de saldo", icon: "\u2696\uFE0F", color: "#7A8699" };
+const META_CAT: Categoria = { label: "Meta de ahorro", icon: "\u{1F3AF}", color: "#F5C64F" };
 
 const simbolo = (cur: unknown) => (cur === "USD" ? "$" : "Bs ");
 const cifra = (n: unknown) => (typeof n === "number" ? dinero(n) : "\u2014");
@@ -44,7 +45,7 @@ function Importe({ m }: { m: Movimiento }) {
       </span>
     );
   }
-  if (m.tipo === AJUSTE) {
+  if (m.tipo === AJUSTE || m.tipo === META) {
     const n = typeof m.monto === "number" ? m.monto : 0;
     return (
       <span style={base}>
@@ -85,7 +86,7 @@ const Fila = React.memo(function Fila({
   total: number;
 }) {
   const t = esTransferencia(m);
-  const cat = t ? TRANSFERENCIA_CAT : m.tipo === AJUSTE ? AJUSTE_CAT : categoriaDe(m);
+  const cat = t ? TRANSFERENCIA_CAT : m.tipo === AJUSTE ? AJUSTE_CAT : m.tipo === META ? META_CAT : categoriaDe(m);
   const cuentas = t ? `${nombreCuenta(m.cuenta)} → ${nombreCuenta(m.destino)}` : nombreCuenta(m.cuenta);
   return (
     <li

@@ -2,7 +2,7 @@
 import { CUENTAS, tiene, type CuentaKey, type Movimiento } from "../../core/catalog";
 import { textoFecha } from "../../core/fechas";
 import { numeroEditable } from "../../core/montos";
-import { AJUSTE, TRANSFERENCIA, esTransferencia, type TipoMov } from "../../core/movimientos";
+import { AJUSTE, META, TRANSFERENCIA, esTransferencia, type TipoMov } from "../../core/movimientos";
 
 export type Tipo = TipoMov;
 
@@ -39,7 +39,8 @@ const cuentaKey = (k: unknown, otra: CuentaKey): CuentaKey => (tiene(CUENTAS, k)
 
 /** The form filled in with a movement of the list. An undated one (the example data) shows no date. */
 export function formDe(m: Movimiento): Form {
-  const tipo: Tipo = m.tipo === "ingreso" || m.tipo === TRANSFERENCIA || m.tipo === AJUSTE ? m.tipo : "gasto";
+  const tipo: Tipo =
+    m.tipo === "ingreso" || m.tipo === TRANSFERENCIA || m.tipo === AJUSTE || m.tipo === META ? m.tipo : "gasto";
   const t = esTransferencia(m) ? m : null;
   return {
     tipo,
