@@ -56,7 +56,8 @@ export function editarVale(vales: Vale[], id: number, c: CamposVale, now: Date =
 export function pagosDe(v: Vale): PagoVale[] {
   if (!Array.isArray(v?.pagos)) return [];
   return v.pagos.filter(
-    (p): p is PagoVale => typeof p === "object" && p !== null && typeof p.monto === "number" && Number.isFinite(p.monto),
+    (p): p is PagoVale =>
+      typeof p === "object" && p !== null && typeof p.monto === "number" && Number.isFinite(p.monto),
   );
 }
 

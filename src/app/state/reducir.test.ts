@@ -270,7 +270,11 @@ describe("goals and IOUs", () => {
       (d) => expect(d.metas[1]).toEqual({ ...D_METAS[1], name: "Teléfono", target: 300 }),
     ],
     ["take money out", [{ t: "retirar", id: 2, v: 30, ...CUANDO }], (d) => expect(d.metas[1].saved).toBe(50)],
-    ["taking out more than saved changes nothing", [{ t: "retirar", id: 3, v: 31, ...CUANDO }], (d) => expect(d.metas[2]).toEqual(D_METAS[2])],
+    [
+      "taking out more than saved changes nothing",
+      [{ t: "retirar", id: 3, v: 31, ...CUANDO }],
+      (d) => expect(d.metas[2]).toEqual(D_METAS[2]),
+    ],
     ["delete a goal", [{ t: "delMeta", id: 2 }], (d) => expect(d.metas.map((m) => m.id)).toEqual([1, 3])],
     ["the fund is never deleted", [{ t: "delMeta", id: 1 }], (d) => expect(d.metas).toEqual(D_METAS)],
     [
@@ -799,5 +803,77 @@ describe("money kept in whole céntimos by every action", () => {
     const e0 = estadoInicial({ ...semilla(), saldos: { ...D_SALDOS, efectivo: 45.35000000000001 } });
     const e1 = reducirConDeshacer(e0, { t: "ajustar", cuenta: "efectivo", real: 45.35, ts: HOY, fecha: "" });
     expect(e1).toBe(e0);
+  });
+});
+
+describe("IOU payments and goal movements that move an account's money", () => {
+  const hacer = (e: Estado, ...as: Accion[]) => as.reduce(reducirConDeshacer, e);
+  const prestamo: Accion = {
+    t: "addVale",
+    c: { tipo: "me_deben", persona: "Luis", monto: 60, cur: "USD", nota: "", ts: HOY },
+    now: HOY,
+  };
+  const conPrestamo = () => hacer(estadoInicial({ ...semilla(), vales: [] }), prestamo);
+
+  it.each<[string, Accion, (d: Datos) => unknown, unknown]>([
+    [
+      "a payment into Zelle",
+      { t: "abonarVale", id: 1, v: 25, cuenta: "zelle", ...CUANDO },
+      (d) => [faltaDe(d.vales[0]), d.saldos.zelle, d.movs[0].cat],
+      [35, D_SALDOS.zelle + 25, "prestamos"],
+    ],
+    [
+      "a goal deposit from cash",
+      { t: "abonar", id: 2, v: 20, cuenta: "efectivo", ...CUANDO },
+      (d) => [d.metas[1].saved, d.saldos.efectivo, d.movs[0].tipo],
+      [100, D_SALDOS.efectivo - 20, "meta"],
+    ],
+    [
+      "a goal withdrawal into Binance",
+      { t: "retirar", id: 2, v: 30, cuenta: "binance", ...CUANDO },
+      (d) => [d.metas[1].saved, d.saldos.binance, d.movs[0].monto],
+      [50, D_SALDOS.binance + 30, 30],
+    ],
+  ])("%s is one change: one Deshacer takes back its movement and the balance", (_c, a, leer, esperado) => {
+    const e0 = conPrestamo();
+    const e1 = hacer(e0, a);
+    expect(leer(e1.d)).toEqual(esperado);
+    expect(e1.d.movs).toHaveLength(D_MOVS.length + 1);
+    const e2 = reducirConDeshacer(e1, { t: "deshacer" });
+    for (const k of ["saldos", "movs", "metas", "vales"] as const) expect(e2.d[k]).toBe(e0.d[k]);
+  });
+
+  it.each<[string, Accion]>([
+    ["a payment larger than what is owed", { t: "abonarVale", id: 1, v: 60.5, cuenta: "zelle", ...CUANDO }],
+    ["a withdrawal larger than what is saved", { t: "retirar", id: 2, v: 80.01, cuenta: "zelle", ...CUANDO }],
+  ])("%s changes nothing and keeps the last message", (_c, a) => {
+    const e0 = conPrestamo();
+    expect(hacer(e0, a)).toBe(e0);
+  });
+
+  it("a payment that overdraws the account is recorded, and the message says so", () => {
+    const e0 = hacer(estadoInicial({ ...semilla(), saldos: { ...D_SALDOS, pm: 100 } }));
+    const e1 = hacer(e0, { t: "abonarVale", id: 2, v: 750, cuenta: "pm", ...CUANDO });
+    expect(e1.d.saldos.pm).toBe(-650);
+    expect(e1.undo?.texto).toBe("Abono al vale · Pago Móvil queda en \u2212Bs 650,00");
+  });
+
+  it.each<[string, Accion, (d: Datos) => unknown, unknown]>([
+    [
+      "an IOU payment's movement deleted from the list takes the payment off the IOU",
+      { t: "abonarVale", id: 1, v: 25, cuenta: "zelle", ...CUANDO },
+      (d) => [faltaDe(d.vales[0]), d.saldos.zelle],
+      [60, D_SALDOS.zelle],
+    ],
+    [
+      "a goal deposit's movement deleted from the list takes the money off the goal",
+      { t: "abonar", id: 2, v: 20, cuenta: "efectivo", ...CUANDO },
+      (d) => [d.metas[1].saved, d.metas[1].historial, d.saldos.efectivo],
+      [80, [], D_SALDOS.efectivo],
+    ],
+  ])("%s", (_c, a, leer, esperado) => {
+    const e1 = hacer(conPrestamo(), a);
+    const e2 = hacer(e1, { t: "delMov", id: CUANDO.ts, pos: 0 });
+    expect(leer(e2.d)).toEqual(esperado);
   });
 });
