@@ -64,7 +64,7 @@ export function MovidaMeta({ meta, abonar, retirar, cerrar }: MovidaMetaProps) {
       {aviso && <Aviso>{aviso}</Aviso>}
       <div style={{ display: "flex", gap: 8 }}>
         <BotonForm onClick={() => hacer("entra")} aria-label={`Depositar en ${name}`} style={{ flex: 1, fontSize: 14 }}>
-          {"\uFF0B Depositar"}
+          Depositar
         </BotonForm>
         {retirar && (
           <BotonForm
@@ -73,7 +73,7 @@ export function MovidaMeta({ meta, abonar, retirar, cerrar }: MovidaMetaProps) {
             aria-label={`Retirar de ${name}`}
             style={{ flex: 1, fontSize: 14 }}
           >
-            {"\u2212 Retirar"}
+            Retirar
           </BotonForm>
         )}
         <BotonForm variante="suave" onClick={cerrar} style={{ flex: 1, fontSize: 14 }}>
@@ -82,7 +82,7 @@ export function MovidaMeta({ meta, abonar, retirar, cerrar }: MovidaMetaProps) {
       </div>
       {historial.length > 0 && (
         <>
-          <h3 style={{ fontSize: 12, fontWeight: 700, margin: "12px 0 6px", color: "var(--text3)" }}>Historial</h3>
+          <h2 style={{ fontSize: 12, fontWeight: 700, margin: "12px 0 6px", color: "var(--text3)" }}>Historial</h2>
           <ul aria-label={`Historial de ${name}`} style={{ listStyle: "none", margin: 0, padding: 0, fontSize: 13 }}>
             {historial
               .map((h, i) => {

@@ -55,6 +55,8 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
   const { tipo, persona, monto, cur, nota, fecha } = valores;
   const [abono, setAbono] = useState("");
   const [cuentaAbono, setCuentaAbono] = useState("");
+  // Said beside the payment's own field, not above the form's buttons.
+  const [avisoAbono, setAvisoAbono] = useState<string | null>(null);
   const cat = useCatalogo();
   const [aviso, setAviso] = useState<string | null>(null);
   useCerrarConEsc(cancelar);
@@ -86,12 +88,12 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
 
   const alAbonar = () => {
     const v = positivo(abono);
-    if (v === null) return setAviso(ABONO_ILEGIBLE);
+    if (v === null) return setAvisoAbono(ABONO_ILEGIBLE);
     // In céntimos: an IOU of 45.35000000000001 is settled by typing the 45,35 shown.
-    if (o && centimos(v) > centimos(faltaDe(o))) return setAviso(abonoExcesivo(montoVale(o, faltaDe(o))));
+    if (o && centimos(v) > centimos(faltaDe(o))) return setAvisoAbono(abonoExcesivo(montoVale(o, faltaDe(o))));
     abonar?.(v, cuentaAbono === "" ? null : cuentaAbono);
     setAbono("");
-    setAviso(null);
+    setAvisoAbono(null);
   };
 
   return (
@@ -175,7 +177,7 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
             etiqueta={o.tipo === "me_deben" ? "Cuenta donde entra el abono" : "Cuenta de donde sale el abono"}
             cur={o.cur === "BS" ? "BS" : "USD"}
             valor={cuentaAbono}
-            elegir={(k) => (setAviso(null), setCuentaAbono(k))}
+            elegir={(k) => (setAvisoAbono(null), setCuentaAbono(k))}
             ninguna="Sin mover dinero de mis cuentas"
           />
           <div style={{ display: "flex", gap: 8, alignItems: "flex-end" }}>
@@ -185,13 +187,14 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
                 teclado="decimal"
                 placeholder="Lo que se pagó"
                 valor={abono}
-                cambiar={(v) => (setAviso(null), setAbono(v))}
+                cambiar={(v) => (setAvisoAbono(null), setAbono(v))}
               />
             </div>
             <BotonForm variante="suave" onClick={alAbonar} style={{ marginBottom: 10, fontSize: 14 }}>
               Registrar abono
             </BotonForm>
           </div>
+          {avisoAbono && <Aviso>{avisoAbono}</Aviso>}
         </>
       )}
       {eliminar && (
