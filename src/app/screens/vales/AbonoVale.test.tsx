@@ -81,13 +81,24 @@ describe("an IOU's payments on screen", () => {
     if (aviso) screen.getByText(aviso);
   });
 
-  it("refuses an amount lent below what was already paid", () => {
+  it.each<[string, () => void, string]>([
+    [
+      "an amount lent below what was already paid",
+      () => fireEvent.change(screen.getByRole("textbox", { name: "Monto" }), { target: { value: "20" } }),
+      "El monto no puede ser menor que lo ya abonado ($25,00).",
+    ],
+    [
+      "another currency once payments were made in this one",
+      () => fireEvent.click(screen.getByRole("button", { name: "Bs" })),
+      "Este vale ya tiene abonos: su moneda no cambia.",
+    ],
+  ])("refuses %s", (_c, cambiar, aviso) => {
     const editVale = vi.fn();
     render(<Vales tasa={100} vales={[luis]} saldar={() => {}} editVale={editVale} />);
     fireEvent.click(screen.getByRole("button", { name: "editar o abonar: Luis" }));
-    fireEvent.change(screen.getByRole("textbox", { name: "Monto" }), { target: { value: "20" } });
+    cambiar();
     fireEvent.click(screen.getByRole("button", { name: "Guardar cambios" }));
-    screen.getByText("El monto no puede ser menor que lo ya abonado ($25,00).");
+    screen.getByText(aviso);
     expect(editVale).not.toHaveBeenCalled();
   });
 });

@@ -19,6 +19,8 @@ export const MONTO_ILEGIBLE = "Escribe el monto, por ejemplo 25 o 1.500,00.";
 export const ABONO_ILEGIBLE = "Escribe cuánto te pagaron o pagaste, por ejemplo 10.";
 export { abonoExcesivo };
 /** "El monto no puede ser menor que lo ya abonado ($25,00).": the amount lent never drops below what was paid. */
+/** Its payments were made in its currency (and may have moved an account's money in it). */
+export const MONEDA_CON_ABONOS = "Este vale ya tiene abonos: su moneda no cambia.";
 export const montoBajoAbonado = (pagado: string) => `El monto no puede ser menor que lo ya abonado (${pagado}).`;
 
 const positivo = (t: string): number | null => {
@@ -74,6 +76,7 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
     // An untouched amount is the stored one as it is now, never read back from its text.
     const m = o && !tocado("monto") && positivo(monto) !== null ? num(o.monto) : positivo(monto);
     if (m === null) return setAviso(MONTO_ILEGIBLE);
+    if (o && pagosDe(o).length > 0 && cur !== (o.cur === "BS" ? "BS" : "USD")) return setAviso(MONEDA_CON_ABONOS);
     const pagado = o ? pagadoDe(o) : 0;
     if (o && centimos(m) < centimos(pagado)) return setAviso(montoBajoAbonado(montoVale({ cur }, pagado)));
     let ts: number | null = null;
