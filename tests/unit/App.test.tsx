@@ -372,7 +372,7 @@ describe("screens and layout", () => {
     ],
     ["sobres", "Sobres", ["sobresCalc", "sinSobre", "setSobre", "arrastrarDeuda", "crearSobre", "mes", "setMes"]],
     ["metas", "Metas", ["metas", "abonar", "gastoMesUSD", "retirar", "addMeta", "editMeta", "delMeta"]],
-    ["vales", "Vales", ["vales", "saldar", "addVale", "editVale", "abonarVale", "delVale"]],
+    ["vales", "Vales", ["vales", "tasa", "saldar", "addVale", "editVale", "abonarVale", "delVale"]],
     ["asesor", "Asesor", ["consejos"]],
     [
       "ajustes",

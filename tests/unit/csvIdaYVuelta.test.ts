@@ -85,6 +85,9 @@ const MOVS: Movimiento[] = [
   mov(14, { tipo: "ingreso", cat: "sueldo", desc: 'Quincena; "diciembre"', monto: 1234.56, cuenta: "zelle" }),
   mov(14, { tipo: "ajuste", cat: "ajuste", desc: "Ajuste de saldo", monto: -2.5 }),
   mov(13, { tipo: "ajuste", cat: "ajuste", desc: "Ajuste de saldo", monto: 150, cur: "BS", cuenta: "pm" }),
+  // A goal's movements keep their sign and stay neither income nor spending (the file holds no link to the goal).
+  mov(12, { tipo: "meta", cat: "meta", desc: "A la meta: Moto", monto: -40, cuenta: "zelle" }),
+  mov(12, { tipo: "meta", cat: "meta", desc: "De la meta: Moto", monto: 15 }),
 ];
 
 function importar(texto: string, guardados: Movimiento[] = []) {

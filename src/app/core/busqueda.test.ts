@@ -48,6 +48,7 @@ const LISTA: Movimiento[] = [
   M({ desc: "Ajuste de saldo", tipo: "ajuste", cat: "ajuste", monto: -3.5, cuenta: "binance", ts: dia(2026, 11, 1) }), // 4
   M({ desc: "Pasaje", cat: "viajes", monto: 640, cur: "BS", cuenta: "bsBanco", ts: null }), // 5: unknown category, no day
   M({ desc: "Mov 36", cat: "transporte", monto: 2.2, ts: dia(2025, 1, 2) }), // 6
+  M({ desc: "A la meta: Moto", tipo: "meta", cat: "meta", monto: -40, cuenta: "zelle", ts: dia(2026, 11, 2), meta: 2 }), // 7
 ];
 
 describe("normalising", () => {
@@ -73,7 +74,7 @@ describe("normalising", () => {
 
 describe("searching and filtering", () => {
   const casos: [string, Partial<Filtro>, number[]][] = [
-    ["nothing narrows", {}, [0, 1, 2, 3, 4, 5, 6]],
+    ["nothing narrows", {}, [0, 1, 2, 3, 4, 5, 6, 7]],
     ["an accent left out", { texto: "cafe" }, [0]],
     ["case and accents on both sides", { texto: "PANADERÍA" }, [1]],
     ["ñ typed as n", { texto: "neco" }, [0]],
@@ -93,6 +94,8 @@ describe("searching and filtering", () => {
     ["a negative adjustment by its size", { texto: "3,5" }, [4]],
     ["kind", { tipo: "gasto" }, [0, 1, 5, 6]],
     ["kind: adjustments", { tipo: "ajuste" }, [4]],
+    ["kind: goals' movements", { tipo: "meta" }, [7]],
+    ["a goal's movement by its kind's name", { texto: "meta de ahorro" }, [7]],
     ["account: either side of a transfer", { cuenta: "pm" }, [1, 3]],
     ["category as shown: an unknown key is Otros", { cat: "otros" }, [5]],
     ["category leaves out transfers and adjustments", { cat: "comida" }, [0, 1]],
@@ -117,7 +120,7 @@ describe("searching and filtering", () => {
       [2],
       { desde: FECHA_ILEGIBLE },
     ],
-    ["so is text", { hasta: "ayer" }, [0, 1, 2, 3, 4, 5, 6], { hasta: FECHA_ILEGIBLE }],
+    ["so is text", { hasta: "ayer" }, [0, 1, 2, 3, 4, 5, 6, 7], { hasta: FECHA_ILEGIBLE }],
     [
       "a range backwards filters by no day",
       { desde: "2/12/2026", hasta: "1/12/2026", tipo: "gasto" },

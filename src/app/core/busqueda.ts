@@ -4,7 +4,7 @@ import { tiene, type Movimiento } from "./catalog";
 import { CATALOGO_BASE, cuentaDe, tablaDe, type Catalogo } from "./catalogo";
 import { FECHA_ILEGIBLE } from "./dias";
 import { leerFecha } from "./fechas";
-import { AJUSTE, TRANSFERENCIA, type TipoMov } from "./movimientos";
+import { AJUSTE, META, TRANSFERENCIA, esInterno, type TipoMov } from "./movimientos";
 import { montoBuscado, leerNumero } from "./montos";
 
 // The accented letters of Latin-1 (after lower-casing) and their plain letter.
@@ -54,10 +54,10 @@ export function nombreCuenta(key: unknown, cat: Catalogo = CATALOGO_BASE): strin
 
 /**
  * The category key a movement is shown under: its own when its kind's catalogue has it, else
- * "otros" (as the row draws it); null for transfers and adjustments, which have none.
+ * "otros" (as the row draws it); null for transfers, adjustments and goals' movements, which have none.
  */
 export function categoriaMostrada(m: Movimiento, cat: Catalogo = CATALOGO_BASE): string | null {
-  if (m.tipo === TRANSFERENCIA || m.tipo === AJUSTE) return null;
+  if (esInterno(m)) return null;
   return tiene(tablaDe(cat, m.tipo), m.cat) ? m.cat : "otros";
 }
 
@@ -75,6 +75,7 @@ function normalizado(s: string): string {
 function etiquetaDe(m: Movimiento, cat: Catalogo): string {
   if (m.tipo === TRANSFERENCIA) return "Transferencia";
   if (m.tipo === AJUSTE) return "Ajuste de saldo";
+  if (m.tipo === META) return "Meta de ahorro";
   const k = categoriaMostrada(m, cat) ?? "otros";
   const tabla = tablaDe(cat, m.tipo);
   return tiene(tabla, k) ? tabla[k].label : "Otros";

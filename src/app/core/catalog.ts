@@ -39,6 +39,10 @@ export interface Movimiento {
    * times the movement's own `tasa` (`tasaPropia`), worked out once when it was recorded.
    */
   precioUSD?: number | null;
+  /** The IOU whose payment this movement is (its `id`). */
+  vale?: number | null;
+  /** The goal this movement put money into or took money out of (its `id`). */
+  meta?: number | null;
 }
 
 export interface Sobre {
@@ -57,6 +61,28 @@ export interface Meta {
   target: number;
   saved: number;
   fija?: boolean | null;
+  /** What went in (positive) and came out (negative), oldest first; goals of earlier versions have none. */
+  historial?: MovimientoMeta[] | null;
+}
+
+/** One deposit into a goal or withdrawal from it, in dollars, and the account it came from or went to. */
+export interface MovimientoMeta {
+  monto: number;
+  fecha: string;
+  ts: number;
+  cuenta?: string | null;
+  /** The movement that moved the account's balance (its `id`); none when no account was named. */
+  mov?: number | null;
+}
+
+/** One payment of an IOU, in its currency, and the account it went into or came out of. */
+export interface PagoVale {
+  monto: number;
+  fecha: string;
+  ts: number;
+  cuenta?: string | null;
+  /** The movement that moved the account's balance (its `id`); none when no money was moved. */
+  mov?: number | null;
 }
 
 export interface Vale {
@@ -69,6 +95,11 @@ export interface Vale {
   dias: number;
   /** The day it was made (IOUs written by this version); its age is counted from it. */
   ts?: number | null;
+  /**
+   * Payments, oldest first; `monto` stays the amount lent. An IOU without them (an earlier version
+   * lowered `monto` itself on a payment) owes its `monto`.
+   */
+  pagos?: PagoVale[] | null;
 }
 
 export type Saldos = Record<CuentaKey, number>;
@@ -86,6 +117,8 @@ export const USD_KEYS: CuentaKey[] = ["efectivo", "zelle", "binance"];
 export const BS_KEYS: CuentaKey[] = ["pm", "bsBanco"];
 
 const OTROS: Categoria = { label: "Otros", icon: "\u{1F4CC}", color: "#7A8699" };
+/** Money lent or borrowed coming back or going out: an IOU's payments. */
+const PRESTAMOS: Categoria = { label: "Préstamos", icon: "\u{1F91D}", color: "#00CEC9" };
 
 export const CATS_GASTO: Record<string, Categoria> = {
   comida: { label: "Comida y mercado", icon: "\u{1F6D2}", color: "#F5A623" },
@@ -94,6 +127,7 @@ export const CATS_GASTO: Record<string, Categoria> = {
   salud: { label: "Salud", icon: "\u{1F48A}", color: "#FF6B9D" },
   antojos: { label: "Antojos y salidas", icon: "\u{1F354}", color: "#E17055" },
   familia: { label: "Familia", icon: "\u{1F468}\u{200D}\u{1F469}\u{200D}\u{1F467}", color: "#2ED8A3" },
+  prestamos: PRESTAMOS,
   otros: OTROS,
 };
 
@@ -102,6 +136,7 @@ export const CATS_INGRESO: Record<string, Categoria> = {
   extra: { label: "Trabajo extra", icon: "\u{26A1}", color: "#F5C64F" },
   remesa: { label: "Remesa", icon: "\u{2708}\u{FE0F}", color: "#0984E3" },
   venta: { label: "Venta / negocio", icon: "\u{1F3F7}\u{FE0F}", color: "#FF6B9D" },
+  prestamos: PRESTAMOS,
   otros: OTROS,
 };
 

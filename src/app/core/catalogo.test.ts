@@ -113,7 +113,7 @@ describe("the catalogue laid over the built-in one", () => {
 
   it("adds categories before Otros and leaves hidden ones out of what a form offers", () => {
     const visibles = categoriasVisibles(c, "gasto").map((x) => x.key);
-    expect(visibles).toEqual(["comida", "transporte", "servicios", "salud", "familia", "k1", "otros"]);
+    expect(visibles).toEqual(["comida", "transporte", "servicios", "salud", "familia", "prestamos", "k1", "otros"]);
     expect(c.gasto.antojos).toMatchObject({ label: "Antojos", oculta: true, propia: false });
     expect(c.ingreso).toEqual(CATALOGO_BASE.ingreso);
   });

@@ -65,6 +65,18 @@ describe("the file", () => {
       fecha: "1 jul",
       ts: null,
     },
+    {
+      id: 6,
+      tipo: "meta",
+      cat: "meta",
+      desc: "A la meta: Moto",
+      monto: -40,
+      cur: "USD",
+      cuenta: "zelle",
+      fecha: "",
+      ts,
+      meta: 2,
+    },
     null,
   ] as unknown as Movimiento[];
   const texto = csvMovimientos(movs, alDolar(historial, 50), tasaEn(historial), 50);
@@ -75,6 +87,7 @@ describe("the file", () => {
       "05/12/2026;Gasto;Comida y mercado;'=1+1;Pago Móvil;Bs;800;40;20;;;;;",
       '05/12/2026;Ingreso;Sueldo / quincena;"Quincena; diciembre";Zelle;$;150,5;;150,5;;;;;',
       "1 jul;Ajuste;;Ajuste;Efectivo $;$;-5;;-5;;;;;",
+      "05/12/2026;Meta;;A la meta: Moto;Zelle;$;-40;;-40;;;;;",
       "",
     ]);
   });

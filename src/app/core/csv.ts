@@ -10,7 +10,7 @@ import { nombreCuenta } from "./busqueda";
 import { dos } from "./dias";
 import { numeroConComa } from "./montos";
 import { num } from "./dinero";
-import { AJUSTE, TRANSFERENCIA, esTransferencia } from "./movimientos";
+import { AJUSTE, META, TRANSFERENCIA, esInterno, esTransferencia } from "./movimientos";
 import type { AlDolar, TasaEn } from "./tasas";
 import { tasaDeMov, tasaUsable } from "./tasas";
 import { precioDe } from "./precio";
@@ -56,6 +56,7 @@ export const TIPOS: Record<string, string> = {
   ingreso: "Ingreso",
   [TRANSFERENCIA]: "Transferencia",
   [AJUSTE]: "Ajuste",
+  [META]: "Meta",
 };
 
 /** The heading line. */
@@ -106,14 +107,13 @@ export function escritorCsv(
   return (m) => {
     if (typeof m !== "object" || m === null) return null;
     const bs = m.cur === "BS";
-    const cat =
-      m.tipo === TRANSFERENCIA || m.tipo === AJUSTE
-        ? ""
-        : m.tipo === "gasto"
-          ? una(gastos, m.cat, () => campoTexto(categoriaEn(catalogo, "gasto", m.cat).label))
-          : m.tipo === "ingreso"
-            ? una(ingresos, m.cat, () => campoTexto(categoriaEn(catalogo, "ingreso", m.cat).label))
-            : otros;
+    const cat = esInterno(m)
+      ? ""
+      : m.tipo === "gasto"
+        ? una(gastos, m.cat, () => campoTexto(categoriaEn(catalogo, "gasto", m.cat).label))
+        : m.tipo === "ingreso"
+          ? una(ingresos, m.cat, () => campoTexto(categoriaEn(catalogo, "ingreso", m.cat).label))
+          : otros;
     const t = esTransferencia(m);
     // A transfer between currencies carries its operation's rate, its own whatever the currency it
     // leaves in; a bolívar expense or income the rate it is valued at, own when the person typed it;
@@ -159,9 +159,9 @@ export function fecha(m: Movimiento): string {
   return typeof m.fecha === "string" ? m.fecha : "";
 }
 
-/** The category's name; none for a transfer or an adjustment, which are neither income nor spending. */
+/** The category's name; none for a transfer, an adjustment or a goal's movement, which are neither income nor spending. */
 export function etiquetaCategoria(m: Movimiento, cat: Catalogo = CATALOGO_BASE): string {
-  if (m.tipo === TRANSFERENCIA || m.tipo === AJUSTE) return "";
+  if (esInterno(m)) return "";
   const tipo = m.tipo === "ingreso" ? "ingreso" : "gasto";
   return categoriaEn(cat, tipo, m.tipo === "gasto" || m.tipo === "ingreso" ? m.cat : "otros").label;
 }

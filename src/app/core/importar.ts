@@ -8,7 +8,7 @@ import { CATALOGO_BASE, cuentaDe as cuentaEn, todasLasCuentas, type Catalogo } f
 import { normalizar } from "./busqueda";
 import { type Dia, diaReal, FECHA_FUTURA, hoy } from "./dias";
 import { leerFecha } from "./fechas";
-import { AJUSTE, TRANSFERENCIA, efectos, mover, tasaDeOperacion, type Cuentas } from "./movimientos";
+import { AJUSTE, META, TRANSFERENCIA, efectos, mover, tasaDeOperacion, type Cuentas } from "./movimientos";
 import { leerNumero } from "./montos";
 import { tasaUsable } from "./tasas";
 
@@ -259,7 +259,14 @@ function cuentaPorNombre(cat: Catalogo): Map<string, string> {
   return mapa;
 }
 
-type Tipo = "gasto" | "ingreso" | typeof TRANSFERENCIA | typeof AJUSTE;
+type Tipo = "gasto" | "ingreso" | typeof TRANSFERENCIA | typeof AJUSTE | typeof META;
+
+/** The name the app gives a movement that is neither income nor spending. */
+const NOMBRE_INTERNO = new Map<Tipo, string>([
+  [TRANSFERENCIA, "Transferencia"],
+  [AJUSTE, "Ajuste de saldo"],
+  [META, "Meta de ahorro"],
+]);
 
 function leerTipo(texto: string): Tipo | null {
   const t = limpio(texto);
@@ -267,6 +274,7 @@ function leerTipo(texto: string): Tipo | null {
   if (["ingreso", "credito", "abono", "deposito", "entrada"].includes(t)) return "ingreso";
   if (t === "transferencia") return TRANSFERENCIA;
   if (t === "ajuste" || t === "ajuste de saldo") return AJUSTE;
+  if (t === "meta" || t === "meta de ahorro") return META;
   return null;
 }
 
@@ -446,11 +454,11 @@ export function leerFilas(
         continue;
       }
     }
-    const interno = tipo === TRANSFERENCIA || tipo === AJUSTE;
+    // A goal's movement read back from a file belongs to no goal: it moves its account's balance only.
+    const interno = tipo === TRANSFERENCIA || tipo === AJUSTE || tipo === META;
 
-    // A transfer or an adjustment written without a note gets the name the app gives it.
-    const desc =
-      celda(f, "desc") || (tipo === TRANSFERENCIA ? "Transferencia" : tipo === AJUSTE ? "Ajuste de saldo" : "");
+    // A transfer, an adjustment or a goal's movement written without a note gets the name the app gives it.
+    const desc = celda(f, "desc") || (tipo !== null ? (NOMBRE_INTERNO.get(tipo) ?? "") : "");
     if (desc === "") {
       rechazar(FALTA_DESC);
       continue;
@@ -489,7 +497,7 @@ export function leerFilas(
     }
     let tasa: number | undefined;
     const tt = celda(f, "tasa");
-    if (tt !== "" && tipo !== AJUSTE && (cur === "BS" || tipo === TRANSFERENCIA)) {
+    if (tt !== "" && tipo !== AJUSTE && tipo !== META && (cur === "BS" || tipo === TRANSFERENCIA)) {
       const t = leerNumero(tt);
       if (t === null || !tasaUsable(t)) {
         rechazar(tasaIlegible(tt));
@@ -569,8 +577,8 @@ export function leerFilas(
       }
       mov = {
         tipo,
-        // An adjustment keeps its sign: it is the difference it made to the balance.
-        cat: interno ? AJUSTE : leerCategoria(celda(f, "cat"), tipo as "gasto" | "ingreso", cat),
+        // An adjustment or a goal's movement keeps its sign: it is the difference it made to the balance.
+        cat: interno ? tipo : leerCategoria(celda(f, "cat"), tipo as "gasto" | "ingreso", cat),
         desc,
         monto: interno ? leido : Math.abs(leido),
         cur,

@@ -57,6 +57,9 @@ describe("income and spending per month", () => {
     mov("ingreso", "sueldo", 900, "BS", dia(2026, 12, 21), { tasa: 30, tasaPropia: true }), // its own rate wins: $30
     mov("transferencia", "", 50, "USD", dia(2026, 12, 5), { destino: "pm", montoDestino: 2000, curDestino: "BS" }),
     mov("ajuste", "", -7, "USD", dia(2026, 12, 6)),
+    // Money put into a goal and taken out again: neither income nor spending.
+    mov("meta", "meta", -12, "USD", dia(2026, 12, 7), { meta: 2 }),
+    mov("meta", "meta", 4, "USD", dia(2026, 12, 8), { meta: 2 }),
   ];
   it.each([
     ["each at its own day's rate", false, 2026, 12, 30, 20],
@@ -86,6 +89,7 @@ describe("spending by category", () => {
       curDestino: "USD",
     }),
     mov("ajuste", "comida", -8, "USD", dia(2027, 1, 4)),
+    mov("meta", "comida", -15, "USD", dia(2027, 1, 4), { meta: 2 }),
   ];
   it("sets each beside the month before and the average of the three before", () => {
     const r = informe(base({ movs, mes: { y: 2027, m: 0 } }));

@@ -11,8 +11,24 @@ export const TRANSFERENCIA = "transferencia";
 /** A correction that brings an account to what is really in it: neither income nor spending. */
 export const AJUSTE = "ajuste";
 
+/**
+ * Money put into a savings goal from an account, or taken out of it into one: neither income nor
+ * spending. Like an adjustment, its `monto` is signed, the change it made to the account's balance.
+ */
+export const META = "meta";
+
 /** The kinds of movement the list holds and the form writes. */
-export type TipoMov = "gasto" | "ingreso" | typeof TRANSFERENCIA | typeof AJUSTE;
+export type TipoMov = "gasto" | "ingreso" | typeof TRANSFERENCIA | typeof AJUSTE | typeof META;
+
+/** A movement that is neither income nor spending, and so has no category. */
+export function esInterno(m: Pick<Movimiento, "tipo">): boolean {
+  return m.tipo === TRANSFERENCIA || m.tipo === AJUSTE || m.tipo === META;
+}
+
+/** A movement another record depends on (an IOU's payment, a goal's deposit): its amount is theirs. */
+export function esVinculado(m: Movimiento | null | undefined): boolean {
+  return typeof m === "object" && m !== null && (typeof m.vale === "number" || typeof m.meta === "number");
+}
 
 /** A transfer carries its destination side beside the usual (source) fields. */
 export interface Transferencia extends Movimiento {
@@ -33,7 +49,7 @@ const cantidad = (x: unknown): number => (typeof x === "number" ? x : NaN);
 
 /**
  * The change a movement makes to the balances, each in its account's own currency. An income adds,
- * an adjustment adds its signed difference, a transfer takes from one account and adds to another,
+ * an adjustment and a goal's movement add their signed difference, a transfer takes from one account and adds to another,
  * and anything else takes off (as every earlier version did).
  */
 export function efectos(m: Movimiento): Efecto[] {
@@ -45,7 +61,7 @@ export function efectos(m: Movimiento): Efecto[] {
       [cuenta, -monto],
       [String(m.destino), cantidad(m.montoDestino)],
     ];
-  if (m.tipo === "ingreso" || m.tipo === AJUSTE) return [[cuenta, monto]];
+  if (m.tipo === "ingreso" || m.tipo === AJUSTE || m.tipo === META) return [[cuenta, monto]];
   return [[cuenta, -monto]];
 }
 

@@ -170,6 +170,7 @@ describe("the month's envelopes", () => {
       ["transporte", false, 0],
       ["servicios", false, 0],
       ["salud", false, 5],
+      ["prestamos", false, 0],
       ["otros", false, 0],
     ]);
     expect(r.sinSobre).toEqual([{ cat: "mascotas", spent: 7 }]);

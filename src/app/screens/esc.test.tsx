@@ -57,13 +57,13 @@ const CASOS: [string, () => React.ReactElement, () => void, string][] = [
   ],
   [
     "a new IOU",
-    () => <Vales vales={[VALE]} saldar={nada} addVale={nada} />,
+    () => <Vales tasa={92.47} vales={[VALE]} saldar={nada} addVale={nada} />,
     () => pulsar("\uFF0B Anotar vale"),
     "Monto",
   ],
   [
     "an IOU's changes",
-    () => <Vales vales={[VALE]} saldar={nada} editVale={nada} abonarVale={nada} />,
+    () => <Vales tasa={92.47} vales={[VALE]} saldar={nada} editVale={nada} abonarVale={nada} />,
     () => pulsar("editar o abonar: Luis"),
     "Nota",
   ],

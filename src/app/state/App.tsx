@@ -255,6 +255,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
         <Vales
           key={screen}
           vales={vales}
+          tasa={tasa}
           saldar={acciones.saldar}
           addVale={acciones.addVale}
           editVale={acciones.editVale}

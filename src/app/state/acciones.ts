@@ -46,6 +46,11 @@ const razon = (r: object | { error: string }, hacer: () => void): string | null 
   hacer();
   return null;
 };
+/** The moment of a change and its day as the lists show it ("2 ene"), from one reading of the clock. */
+function ahora(): { ts: number; fecha: string } {
+  const ts = Date.now();
+  return { ts, fecha: hoy(new Date(ts)) };
+}
 
 export function hacerAcciones(dispatch: (a: AccionDeshacer) => void, v: Vistas) {
   return {
@@ -66,8 +71,8 @@ export function hacerAcciones(dispatch: (a: AccionDeshacer) => void, v: Vistas) 
     setSobre: (id: string, b: number, edicion?: number, mes?: Mes) => dispatch({ t: "setSobre", id, b, edicion, mes }),
     arrastrarDeuda: (id: string, si: boolean, mes: Mes) => dispatch({ t: "arrastrarDeuda", id, si, mes }),
     crearSobre: (id: string) => dispatch({ t: "crearSobre", id }),
-    abonar: (id: number, v: number) => dispatch({ t: "abonar", id, v }),
-    retirar: (id: number, v: number) => dispatch({ t: "retirar", id, v }),
+    abonar: (id: number, v: number, cuenta?: string | null) => dispatch({ t: "abonar", id, v, cuenta, ...ahora() }),
+    retirar: (id: number, v: number, cuenta?: string | null) => dispatch({ t: "retirar", id, v, cuenta, ...ahora() }),
     addMeta: (c: CamposMeta) => dispatch({ t: "addMeta", c }),
     editMeta: (id: number, c: CamposMeta) => dispatch({ t: "editMeta", id, c }),
     delMeta: (id: number) => dispatch({ t: "delMeta", id }),
@@ -75,7 +80,8 @@ export function hacerAcciones(dispatch: (a: AccionDeshacer) => void, v: Vistas) 
     delVale: (id: number) => dispatch({ t: "delVale", id }),
     addVale: (c: CamposVale) => dispatch({ t: "addVale", c, now: Date.now() }),
     editVale: (id: number, c: CamposVale) => dispatch({ t: "editVale", id, c, now: Date.now() }),
-    abonarVale: (id: number, v: number) => dispatch({ t: "abonarVale", id, v }),
+    abonarVale: (id: number, v: number, cuenta?: string | null) =>
+      dispatch({ t: "abonarVale", id, v, cuenta, ...ahora(), hoy: claveDia(new Date()) }),
     deshacer: () => dispatch({ t: "deshacer" }),
     olvidar: (n: number) => dispatch({ t: "olvidar", n }),
     reset: () => {

@@ -229,7 +229,7 @@ describe("categories the person adds and changes", () => {
       "hiding the last income category in view",
       (d) => {
         let x = d;
-        for (const key of ["sueldo", "extra", "remesa", "venta"])
+        for (const key of ["sueldo", "extra", "remesa", "venta", "prestamos"])
           x = reducir(x, { t: "editCategoria", tipo: "ingreso", key, c: { oculta: true } });
         return editarCategoria(x, "ingreso", "otros", { oculta: true });
       },

@@ -3,6 +3,7 @@ import { D_METAS, D_MOVS, D_SALDOS, D_SOBRES, D_VALES, type Movimiento, type Val
 import { calcSobres, patrimonio, totalesMes } from "../core/figuras";
 import { presupuestoEn } from "../core/sobresMes";
 import { alDolar } from "../core/tasas";
+import { faltaDe } from "../core/vales";
 import { reducir, reducirConDeshacer, estadoInicial, type Accion, type Datos, type Estado } from "./reducir";
 
 const semilla = (): Datos => ({
@@ -19,6 +20,8 @@ const semilla = (): Datos => ({
 });
 
 const HOY = new Date(2026, 11, 16, 10).getTime();
+/** The moment of a goal's or an IOU's change, as the actions carry it. */
+const CUANDO = { ts: HOY, fecha: "16 dic" };
 const mov = (extra: Partial<Movimiento>): Movimiento => ({
   id: 500,
   tipo: "gasto",
@@ -269,8 +272,12 @@ describe("goals and IOUs", () => {
       [{ t: "editMeta", id: 2, c: { name: "Teléfono", emoji: "📱", target: 300 } }],
       (d) => expect(d.metas[1]).toEqual({ ...D_METAS[1], name: "Teléfono", target: 300 }),
     ],
-    ["take money out", [{ t: "retirar", id: 2, v: 30 }], (d) => expect(d.metas[1].saved).toBe(50)],
-    ["take out more than saved stops at 0", [{ t: "retirar", id: 3, v: 31 }], (d) => expect(d.metas[2].saved).toBe(0)],
+    ["take money out", [{ t: "retirar", id: 2, v: 30, ...CUANDO }], (d) => expect(d.metas[1].saved).toBe(50)],
+    [
+      "taking out more than saved changes nothing",
+      [{ t: "retirar", id: 3, v: 31, ...CUANDO }],
+      (d) => expect(d.metas[2]).toEqual(D_METAS[2]),
+    ],
     ["delete a goal", [{ t: "delMeta", id: 2 }], (d) => expect(d.metas.map((m) => m.id)).toEqual([1, 3])],
     ["the fund is never deleted", [{ t: "delMeta", id: 1 }], (d) => expect(d.metas).toEqual(D_METAS)],
     [
@@ -329,12 +336,13 @@ describe("goals and IOUs", () => {
     ],
     [
       "a partial payment",
-      [{ t: "abonarVale", id: 2, v: 750 }],
-      (d) => expect(d.vales[1]).toEqual({ ...D_VALES[1], monto: 750 }),
+      [{ t: "abonarVale", id: 2, v: 750, ...CUANDO }],
+      // The amount lent stays; the payment is kept beside it.
+      (d) => expect(d.vales[1]).toEqual({ ...D_VALES[1], pagos: [{ monto: 750, ...CUANDO }] }),
     ],
     [
       "a payment of the whole settles it",
-      [{ t: "abonarVale", id: 3, v: 10 }],
+      [{ t: "abonarVale", id: 3, v: 10, ...CUANDO }],
       (d) => expect(d.vales.map((v: Vale) => v.id)).toEqual([1, 2]),
     ],
     ["delete an IOU", [{ t: "delVale", id: 1 }], (d) => expect(d.vales.map((v: Vale) => v.id)).toEqual([2, 3])],
@@ -694,8 +702,8 @@ describe("undo", () => {
     ["a month's budget", { t: "setSobre", id: "comida", b: 10, mes: { y: 2026, m: 11 } }],
     ["a budget for a category without an envelope", { t: "setSobre", id: "salud", b: 10, mes: { y: 2026, m: 11 } }],
     ["carrying an envelope's debt", { t: "arrastrarDeuda", id: "comida", si: true, mes: { y: 2026, m: 11 } }],
-    ["a top-up", { t: "abonar", id: 2, v: 5 }],
-    ["a withdrawal", { t: "retirar", id: 2, v: 5 }],
+    ["a top-up", { t: "abonar", id: 2, v: 5, ...CUANDO }],
+    ["a withdrawal", { t: "retirar", id: 2, v: 5, ...CUANDO }],
     ["a new goal", { t: "addMeta", c: { name: "x", emoji: "x", target: 1 } }],
     ["a goal edit", { t: "editMeta", id: 2, c: { name: "x", emoji: "x", target: 1 } }],
     ["a goal delete", { t: "delMeta", id: 2 }],
@@ -708,7 +716,7 @@ describe("undo", () => {
       "an IOU edit",
       { t: "editVale", id: 1, c: { tipo: "debo", persona: "x", monto: 1, cur: "BS", nota: "", ts: HOY }, now: HOY },
     ],
-    ["an IOU payment", { t: "abonarVale", id: 1, v: 5 }],
+    ["an IOU payment", { t: "abonarVale", id: 1, v: 5, ...CUANDO }],
     ["an IOU delete", { t: "delVale", id: 2 }],
     ["a rate", { t: "setTasa", x: 40, hoy: "2026-12-16" }],
     ["an import of movements", { t: "importarMovs", movs: [mov({})], now: HOY }],
@@ -741,8 +749,8 @@ describe("undo", () => {
   });
 
   it("undoes only the last change, and a timed-out message forgets only itself", () => {
-    const e1 = hacer(estadoInicial(semilla()), { t: "abonar", id: 2, v: 5 });
-    const e2 = hacer(e1, { t: "abonar", id: 2, v: 7 });
+    const e1 = hacer(estadoInicial(semilla()), { t: "abonar", id: 2, v: 5, ...CUANDO });
+    const e2 = hacer(e1, { t: "abonar", id: 2, v: 7, ...CUANDO });
     expect(reducirConDeshacer(e2, { t: "olvidar", n: e1.undo!.n })).toBe(e2);
     expect(reducirConDeshacer(e2, { t: "deshacer" }).d.metas[1].saved).toBe(85);
     expect(reducirConDeshacer(e2, { t: "olvidar", n: e2.undo!.n }).undo).toBeNull();
@@ -766,13 +774,13 @@ describe("undo", () => {
       const e2 = hacer(e1, a(7, 2));
       expect(valor(reducirConDeshacer(e2, { t: "deshacer" }).d)).toBe(36.5);
       // A change in between ends the edit: its undo goes back only to that change.
-      const e3 = hacer(e1, { t: "abonar", id: 2, v: 5 }, a(8, 1));
+      const e3 = hacer(e1, { t: "abonar", id: 2, v: 5, ...CUANDO }, a(8, 1));
       expect(valor(reducirConDeshacer(e3, { t: "deshacer" }).d)).toBe(36.5);
     },
   );
 
   it("a refused change leaves the last message in place", () => {
-    const e1 = hacer(estadoInicial(semilla()), { t: "abonar", id: 2, v: 5 });
+    const e1 = hacer(estadoInicial(semilla()), { t: "abonar", id: 2, v: 5, ...CUANDO });
     expect(hacer(e1, { t: "setTasa", x: 92.47 }, { t: "editMov", id: 1, m: { ...D_MOVS[0], monto: Infinity } })).toBe(
       e1,
     );
@@ -801,15 +809,15 @@ describe("money kept in whole céntimos by every action", () => {
     ],
     [
       "three goal deposits of 0,10",
-      [1, 2, 3].map((): Accion => ({ t: "abonar", id: 2, v: 0.1 })),
+      [1, 2, 3].map((): Accion => ({ t: "abonar", id: 2, v: 0.1, ...CUANDO })),
       (d) => d.metas[1].saved,
       80.3,
     ],
     [
       "a withdrawal from a goal",
       [
-        { t: "abonar", id: 2, v: 0.3 },
-        { t: "retirar", id: 2, v: 0.1 },
+        { t: "abonar", id: 2, v: 0.3, ...CUANDO },
+        { t: "retirar", id: 2, v: 0.1, ...CUANDO },
       ],
       (d) => d.metas[1].saved,
       80.2,
@@ -818,11 +826,11 @@ describe("money kept in whole céntimos by every action", () => {
     [
       "a part payment of an IOU",
       [
-        { t: "abonarVale", id: 1, v: 0.3 },
-        { t: "abonarVale", id: 1, v: 0.1 },
+        { t: "abonarVale", id: 1, v: 0.3, ...CUANDO },
+        { t: "abonarVale", id: 1, v: 0.1, ...CUANDO },
       ],
-      (d) => d.vales[0].monto,
-      D_VALES[0].monto - 0.4,
+      (d) => [d.vales[0].monto, faltaDe(d.vales[0])],
+      [D_VALES[0].monto, 24.6],
     ],
     [
       "an earlier version's drifted balance, moved once",
@@ -878,5 +886,77 @@ describe("a movement priced in dollars", () => {
   ] as [string, Partial<Movimiento>, number | undefined][])("%s", (_c, cambio, precio) => {
     const d = reducir(conHistorial(), { t: "addMov", m: { ...condominio, ...cambio }, hoy });
     expect(d.movs.find((m) => m.id === condominio.id)!.precioUSD).toBe(precio);
+  });
+});
+
+describe("IOU payments and goal movements that move an account's money", () => {
+  const hacer = (e: Estado, ...as: Accion[]) => as.reduce(reducirConDeshacer, e);
+  const prestamo: Accion = {
+    t: "addVale",
+    c: { tipo: "me_deben", persona: "Luis", monto: 60, cur: "USD", nota: "", ts: HOY },
+    now: HOY,
+  };
+  const conPrestamo = () => hacer(estadoInicial({ ...semilla(), vales: [] }), prestamo);
+
+  it.each<[string, Accion, (d: Datos) => unknown, unknown]>([
+    [
+      "a payment into Zelle",
+      { t: "abonarVale", id: 1, v: 25, cuenta: "zelle", ...CUANDO },
+      (d) => [faltaDe(d.vales[0]), d.saldos.zelle, d.movs[0].cat],
+      [35, D_SALDOS.zelle + 25, "prestamos"],
+    ],
+    [
+      "a goal deposit from cash",
+      { t: "abonar", id: 2, v: 20, cuenta: "efectivo", ...CUANDO },
+      (d) => [d.metas[1].saved, d.saldos.efectivo, d.movs[0].tipo],
+      [100, D_SALDOS.efectivo - 20, "meta"],
+    ],
+    [
+      "a goal withdrawal into Binance",
+      { t: "retirar", id: 2, v: 30, cuenta: "binance", ...CUANDO },
+      (d) => [d.metas[1].saved, d.saldos.binance, d.movs[0].monto],
+      [50, D_SALDOS.binance + 30, 30],
+    ],
+  ])("%s is one change: one Deshacer takes back its movement and the balance", (_c, a, leer, esperado) => {
+    const e0 = conPrestamo();
+    const e1 = hacer(e0, a);
+    expect(leer(e1.d)).toEqual(esperado);
+    expect(e1.d.movs).toHaveLength(D_MOVS.length + 1);
+    const e2 = reducirConDeshacer(e1, { t: "deshacer" });
+    for (const k of ["saldos", "movs", "metas", "vales"] as const) expect(e2.d[k]).toBe(e0.d[k]);
+  });
+
+  it.each<[string, Accion]>([
+    ["a payment larger than what is owed", { t: "abonarVale", id: 1, v: 60.5, cuenta: "zelle", ...CUANDO }],
+    ["a withdrawal larger than what is saved", { t: "retirar", id: 2, v: 80.01, cuenta: "zelle", ...CUANDO }],
+  ])("%s changes nothing and keeps the last message", (_c, a) => {
+    const e0 = conPrestamo();
+    expect(hacer(e0, a)).toBe(e0);
+  });
+
+  it("a payment that overdraws the account is recorded, and the message says so", () => {
+    const e0 = hacer(estadoInicial({ ...semilla(), saldos: { ...D_SALDOS, pm: 100 } }));
+    const e1 = hacer(e0, { t: "abonarVale", id: 2, v: 750, cuenta: "pm", ...CUANDO });
+    expect(e1.d.saldos.pm).toBe(-650);
+    expect(e1.undo?.texto).toBe("Abono al vale · Pago Móvil queda en \u2212Bs 650,00");
+  });
+
+  it.each<[string, Accion, (d: Datos) => unknown, unknown]>([
+    [
+      "an IOU payment's movement deleted from the list takes the payment off the IOU",
+      { t: "abonarVale", id: 1, v: 25, cuenta: "zelle", ...CUANDO },
+      (d) => [faltaDe(d.vales[0]), d.saldos.zelle],
+      [60, D_SALDOS.zelle],
+    ],
+    [
+      "a goal deposit's movement deleted from the list takes the money off the goal",
+      { t: "abonar", id: 2, v: 20, cuenta: "efectivo", ...CUANDO },
+      (d) => [d.metas[1].saved, d.metas[1].historial, d.saldos.efectivo],
+      [80, [], D_SALDOS.efectivo],
+    ],
+  ])("%s", (_c, a, leer, esperado) => {
+    const e1 = hacer(conPrestamo(), a);
+    const e2 = hacer(e1, { t: "delMov", id: CUANDO.ts, pos: 0 });
+    expect(leer(e2.d)).toEqual(esperado);
   });
 });

@@ -14,9 +14,9 @@ import {
   type CamposCuenta,
   type TipoCategoria,
 } from "../core/catalogoPropio";
-import { num, aCentimo, sumar } from "../core/dinero";
+import { aCentimo } from "../core/dinero";
 import type { DatosDeSlices } from "../core/slices";
-import { borrarMeta, editarMeta, nuevaMeta, retirar, type CamposMeta } from "../core/metas";
+import { borrarMeta, editarMeta, moverMeta, nuevaMeta, sinMovidaDe, type CamposMeta } from "../core/metas";
 import { CATALOGO_BASE } from "../core/catalogo";
 import { ajustarEl } from "../core/registro";
 import {
@@ -33,7 +33,7 @@ import { agregarImportados } from "../core/importar";
 import type { Mes } from "../core/figuras";
 import { conArrastre, conPresupuesto, type SobreMensual } from "../core/sobresMes";
 import { precioDe } from "../core/precio";
-import { abonarVale, editarVale, nuevoVale, type CamposVale } from "../core/vales";
+import { abonarVale, editarVale, nuevoVale, sinPagoDe, type CamposVale } from "../core/vales";
 import {
   alDolar,
   aplicarImportacion,
@@ -61,8 +61,8 @@ export type Accion =
   | { t: "setSobre"; id: string; b: number; edicion?: number; mes?: Mes }
   | { t: "arrastrarDeuda"; id: string; si: boolean; mes: Mes }
   | { t: "crearSobre"; id: string }
-  | { t: "abonar"; id: number; v: number }
-  | { t: "retirar"; id: number; v: number }
+  | { t: "abonar"; id: number; v: number; ts: number; fecha: string; cuenta?: string | null }
+  | { t: "retirar"; id: number; v: number; ts: number; fecha: string; cuenta?: string | null }
   | { t: "addMeta"; c: CamposMeta }
   | { t: "editMeta"; id: number; c: CamposMeta }
   | { t: "delMeta"; id: number }
@@ -70,7 +70,7 @@ export type Accion =
   | { t: "delVale"; id: number }
   | { t: "addVale"; c: CamposVale; now: number }
   | { t: "editVale"; id: number; c: CamposVale; now: number }
-  | { t: "abonarVale"; id: number; v: number }
+  | { t: "abonarVale"; id: number; v: number; ts: number; fecha: string; cuenta?: string | null; hoy?: string }
   | { t: "reset" }
   | { t: "setTasa"; x: number; edicion?: number; hoy?: string }
   | { t: "tasaDia"; fecha: string; tasa: number; hoy: string }
@@ -178,7 +178,11 @@ export function reducir(d: Datos, a: Accion): Datos {
     }
     case "delMov": {
       const i = indiceDe(d.movs, a.id, a.pos);
-      return i < 0 ? d : conCuentas(d, borrar(d, i));
+      if (i < 0) return d;
+      const hecho = conCuentas(d, borrar(d, i));
+      // A deleted payment or goal movement leaves its IOU or goal as if it had never been made.
+      const m = d.movs[i];
+      return hecho === d ? d : { ...hecho, vales: sinPagoDe(d.vales, m), metas: sinMovidaDe(d.metas, m) };
     }
     case "ajustar":
     case "conciliar": {
@@ -201,17 +205,13 @@ export function reducir(d: Datos, a: Accion): Datos {
       // An envelope for a category that has none, empty until its budget is typed.
       if (!tiene(catalogoDe(d).gasto, a.id) || d.sobres.some((s) => s?.id === a.id)) return d;
       return { ...d, sobres: [...d.sobres, { id: a.id, budget: 0 }] };
-    case "abonar": {
-      if (!Number.isFinite(a.v)) return d;
-      const metas = d.metas.map((m) => {
-        if (m.id !== a.id) return m;
-        const saved = sumar(num(m.saved), a.v);
-        return Number.isFinite(saved) ? { ...m, saved } : m;
-      });
-      return { ...d, metas };
+    case "abonar":
+    case "retirar": {
+      if (!Number.isFinite(a.v) || a.v <= 0) return d;
+      const v = aCentimo(a.v);
+      const movida = { monto: a.t === "abonar" ? v : -v, ts: a.ts, fecha: a.fecha, cuenta: a.cuenta ?? null };
+      return moverMeta(d, a.id, movida) ?? d;
     }
-    case "retirar":
-      return Number.isFinite(a.v) && a.v > 0 ? { ...d, metas: retirar(d.metas, a.id, aCentimo(a.v)) } : d;
     case "addMeta":
       return Number.isFinite(a.c.target) ? { ...d, metas: nuevaMeta(d.metas, conMeta(a.c)) } : d;
     case "editMeta":
@@ -225,8 +225,14 @@ export function reducir(d: Datos, a: Accion): Datos {
       return Number.isFinite(a.c.monto) ? { ...d, vales: nuevoVale(d.vales, conVale(a.c), new Date(a.now)) } : d;
     case "editVale":
       return Number.isFinite(a.c.monto) ? { ...d, vales: editarVale(d.vales, a.id, conVale(a.c), new Date(a.now)) } : d;
-    case "abonarVale":
-      return Number.isFinite(a.v) && a.v > 0 ? { ...d, vales: abonarVale(d.vales, a.id, aCentimo(a.v)) } : d;
+    case "abonarVale": {
+      if (!Number.isFinite(a.v) || a.v <= 0) return d;
+      const abono = { monto: aCentimo(a.v), ts: a.ts, fecha: a.fecha, cuenta: a.cuenta ?? null };
+      const hecho = abonarVale(d, a.id, abono);
+      if (!hecho) return d;
+      const m = hecho.movs !== d.movs ? hecho.movs.find((x) => x.id === a.ts && x.vale === a.id) : undefined;
+      return m ? conTasaDeHoy(d, hecho, m, a.hoy) : hecho;
+    }
     case "reset":
       return {
         ...d,
@@ -387,7 +393,8 @@ export function reducirConDeshacer(e: Estado, a: AccionDeshacer): Estado {
   if (dicho === null) return { ...e, d };
   // A movement that overdraws an account is recorded, and the message says so.
   const cat = catalogoDe(d);
-  const rojo = a.t === "addMov" || a.t === "editMov" ? cuentasEnRojo(e.d.saldos, d.saldos, cat) : [];
+  const mueve = a.t === "addMov" || a.t === "editMov" || a.t === "abonarVale" || a.t === "abonar";
+  const rojo = mueve ? cuentasEnRojo(e.d.saldos, d.saldos, cat) : [];
   const texto = [dicho, ...rojo.map((r) => textoEnRojo(r, cat))].join(" \u00B7 ");
   const n = e.n + 1;
   // Several hand-overs of one edit of a field are one change, undone back to before the edit.

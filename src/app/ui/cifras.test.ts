@@ -22,6 +22,8 @@ describe("a movement's amount with the list's own sign", () => {
     ["income", m({ tipo: "ingreso", cat: "sueldo", monto: 80 }), "\uFF0B$80,00"],
     ["an adjustment down", m({ tipo: "ajuste", cat: "ajuste", monto: -2.5 }), "\u2212$2,50"],
     ["an adjustment up", m({ tipo: "ajuste", cat: "ajuste", monto: 3 }), "\uFF0B$3,00"],
+    ["a deposit into a goal leaves the account", m({ tipo: "meta", cat: "meta", monto: -40 }), "\u2212$40,00"],
+    ["a withdrawal from a goal comes back", m({ tipo: "meta", cat: "meta", monto: 15 }), "\uFF0B$15,00"],
     [
       "a transfer: both sides, no sign",
       m({ tipo: "transferencia", monto: 100, cuenta: "zelle", destino: "pm", montoDestino: 8950, curDestino: "BS" }),

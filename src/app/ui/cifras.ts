@@ -2,7 +2,7 @@
 // hold anything: a figure that is not a finite number shows as a dash, never as "NaN".
 import type { Movimiento } from "../core/catalog";
 import { dinero } from "../core/montos";
-import { AJUSTE, esTransferencia } from "../core/movimientos";
+import { AJUSTE, META, esTransferencia } from "../core/movimientos";
 
 /** "Sin sobre: Salud $12,50 · Otros $21,28": the spending no envelope holds, named by `nombre`. */
 export function textoSinSobre(sin: readonly { cat: string; spent: number }[], nombre: (cat: string) => string): string {
@@ -11,11 +11,11 @@ export function textoSinSobre(sin: readonly { cat: string; spent: number }[], no
 
 /**
  * The sign the movements list gives a movement's amount: − (U+2212) for spending, ＋ (U+FF0B) for
- * income, an adjustment by its own sign, and none for a transfer, which is neither.
+ * income, an adjustment or a goal's movement by its own sign, and none for a transfer, which is neither.
  */
 export function signoDe(m: Movimiento): "\u2212" | "\uFF0B" | "" {
   if (esTransferencia(m)) return "";
-  if (m.tipo === AJUSTE) return typeof m.monto === "number" && m.monto < 0 ? "\u2212" : "\uFF0B";
+  if (m.tipo === AJUSTE || m.tipo === META) return typeof m.monto === "number" && m.monto < 0 ? "\u2212" : "\uFF0B";
   return m.tipo === "gasto" ? "\u2212" : "\uFF0B";
 }
 

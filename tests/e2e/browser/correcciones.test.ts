@@ -151,7 +151,11 @@ describe("own goals and IOUs", () => {
       await page.getByRole("button", { name: "Crear meta" }).click();
       await expect.poll(() => texto(page)).toContain("Meta: $1.200,00");
       await page.getByRole("button", { name: "editar o sacar dinero: Teléfono nuevo" }).click();
+      // More than is saved is refused with the reason; all of it comes out.
       await page.getByLabel(/Sacar dinero/).fill("100");
+      await page.getByRole("button", { name: "Retirar de Teléfono nuevo" }).click();
+      await page.getByText("Solo hay $80,00 en la meta.").waitFor();
+      await page.getByLabel(/Sacar dinero/).fill("80");
       await page.getByRole("button", { name: "Retirar de Teléfono nuevo" }).click();
       await expect.poll(async () => (await guardado(page, "metas"))[1].saved).toBe(0);
       await page.getByRole("button", { name: "Cancelar" }).click();
@@ -180,7 +184,10 @@ describe("own goals and IOUs", () => {
       await page.getByRole("button", { name: "editar o abonar: Ana" }).click();
       await page.getByLabel(/Abono/).fill("20");
       await page.getByRole("button", { name: "Registrar abono" }).click();
-      await expect.poll(async () => (await guardado(page, "vales"))[3].monto).toBe(20);
+      // The amount lent stays; the payment is kept beside it and the row shows what is still owed.
+      await expect.poll(async () => (await guardado(page, "vales"))[3].pagos?.[0]?.monto).toBe(20);
+      expect((await guardado(page, "vales"))[3].monto).toBe(40);
+      expect(await texto(page)).toContain("Abono (falta $20,00)");
       await page.getByRole("status").getByText("Abono al vale").waitFor();
     } finally {
       await ctx.close();

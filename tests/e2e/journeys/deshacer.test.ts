@@ -69,19 +69,22 @@ describe.sequential("undo and edits in the real window", () => {
     await win.type("7,5");
     await win.clickText("Registrar abono");
     await win.waitFor(byText("$17,50"));
-    await until("the payment to be stored", async () => (await stored("vales"))[0].monto === 17.5);
+    // The amount lent stays; the payment is kept beside it.
+    await until("the payment to be stored", async () => (await stored("vales"))[0].pagos?.[0]?.monto === 7.5);
     // The open form follows the payment.
-    await until(
-      "the form to show what is owed now",
-      async () => (await valueOf('//input[@placeholder="Monto en $"]')) === "17,5",
-    );
+    await win.waitFor(byText("Abono (falta $17,50)"));
+    expect(await valueOf('//input[@placeholder="Monto en $"]')).toBe("25");
     await win.click(await win.waitFor('//input[@placeholder="Ej: le presté para el repuesto"]'));
     win.press("ctrl+a");
     await win.type("pagado en parte");
     screenshot("vale-tras-abono");
     await win.clickText("Guardar cambios");
     await until("the new note to be stored", async () => (await stored("vales"))[0].nota === "pagado en parte");
-    expect((await stored("vales"))[0]).toMatchObject({ persona: "Luis (kivo del trabajo)", monto: 17.5 });
+    expect((await stored("vales"))[0]).toMatchObject({
+      persona: "Luis (kivo del trabajo)",
+      monto: 25,
+      pagos: [{ monto: 7.5 }],
+    });
     expect(await win.pageText()).toContain("$17,50");
   });
 });

@@ -378,18 +378,23 @@ describe.sequential("a user's journeys in the real window", () => {
     screenshot("abono-al-vale");
     await win!.clickText("Registrar abono");
     await win!.waitFor(byText("Abono al vale"));
+    // The backup carries the payment beside the amount lent.
     const name = await waitForBackup("the backup with the payment", (f) =>
-      slice(f, "vales").some((v: { persona: string; monto: number }) => v.persona === "Pedro" && v.monto === 15),
+      slice(f, "vales").some(
+        (v: { persona: string; pagos?: { monto: number }[] }) => v.persona === "Pedro" && v.pagos?.[0]?.monto === 15,
+      ),
     );
     expect(slice(readBackup(inst, name), "vales").at(-1)).toMatchObject({
       tipo: "me_deben",
       persona: "Pedro",
-      monto: 15,
+      monto: 30,
       cur: "USD",
       nota: "Almuerzo",
       dias: 0,
+      pagos: [{ monto: 15 }],
     });
     expect(await win!.pageText()).toContain("$15,00");
+    expect(await win!.pageText()).toContain("de $30,00");
   });
 
   step("deleting the example Mercado semanal gives Efectivo its $42,00 back", async () => {

@@ -1,7 +1,8 @@
 // The form of one goal: a new goal, or the changes to one (name, emoji, target, money taken out,
 // deletion). The emergency fund takes a new name and emoji only: its target is always computed.
 import React, { useState } from "react";
-import type { CamposMeta } from "../../core/metas";
+import { centimos } from "../../core/dinero";
+import { retiroExcesivo, type CamposMeta } from "../../core/metas";
 import { leerNumero, fmt } from "../../core/montos";
 import { Aviso, BotonForm, CampoEtiquetado, campoDeForm, Etiquetado } from "../../ui/formulario";
 import { useCambios } from "../../ui/useCambios";
@@ -56,6 +57,8 @@ export function FormMeta({ inicial, fondo = false, guardar, cancelar, retirar, e
   const alRetirar = () => {
     const v = positivo(retiro);
     if (v === null) return setAviso(RETIRO_ILEGIBLE);
+    const hay = inicial?.saved ?? 0;
+    if (centimos(v) > centimos(hay)) return setAviso(retiroExcesivo(`$${fmt(hay)}`));
     retirar?.(v);
     setRetiro("");
     setAviso(null);

@@ -62,7 +62,7 @@ describe("Metas", () => {
     render(<Metas metas={D_METAS} abonar={abonar} gastoMesUSD={GASTO_SEMILLA} />);
     const tel = tarjeta("Teléfono nuevo");
     const botones = within(tel).getAllByRole("button");
-    expect(botones.map((b) => b.textContent)).toEqual(["+$5", "+$10", "+$20"]);
+    expect(botones.map((b) => b.textContent)).toEqual(["+$5", "+$10", "+$20", "otro monto"]);
     fireEvent.click(botones[2]);
     fireEvent.click(within(tarjeta("Fondo de emergencia")).getByText("+$5"));
     expect(abonar.mock.calls).toEqual([

@@ -1,10 +1,12 @@
-// Goals: each with its progress and quick top-ups, the person's own goals added, changed, emptied
-// or deleted through the goal form.
+// Goals: each with its progress and quick top-ups, any amount put in or taken out (from or to an
+// account, or none) with the goal's history, the person's own goals added, changed, emptied or
+// deleted through the goal form.
 import React, { useState } from "react";
 import type { Meta } from "../../core/catalog";
 import type { CamposMeta } from "../../core/metas";
 import { BotonForm } from "../../ui/formulario";
 import { FormMeta } from "./FormMeta";
+import { MovidaMeta } from "./MovidaMeta";
 import { fondoObjetivo } from "../../core/advisor";
 import { fmt } from "../../core/montos";
 import { num } from "../../core/dinero";
@@ -14,10 +16,12 @@ import { Bar, Boton, Card, H } from "../../ui/primitives";
 
 export interface MetasProps {
   metas: Meta[];
-  abonar: (id: number, v: number) => void;
+  /** Money put into the goal, taken from the account `cuenta` (none moves no balance). */
+  abonar: (id: number, v: number, cuenta?: string | null) => void;
   /** A month's spending the emergency fund is measured against (the last full months' average, or this month's). */
   gastoMesUSD: number;
-  retirar?: (id: number, v: number) => void;
+  /** Money taken out of the goal, put back into the account `cuenta` (none moves no balance). */
+  retirar?: (id: number, v: number, cuenta?: string | null) => void;
   addMeta?: (c: CamposMeta) => void;
   editMeta?: (id: number, c: CamposMeta) => void;
   delMeta?: (id: number) => void;
@@ -113,16 +117,36 @@ export function Metas({ metas, abonar, gastoMesUSD, retirar, addMeta, editMeta, 
                 {Math.round(Math.min(pct, 100))}%
               </span>
             </div>
-            {editMeta && abierta !== clave && (
+            {abierta !== clave && abierta !== `otro-${clave}` && (
               <div style={{ textAlign: "right", marginTop: 8 }}>
                 <BotonForm
                   variante="enlace"
-                  aria-label={`editar o sacar dinero: ${name}`}
-                  onClick={() => setAbierta(clave)}
+                  aria-label={`otro monto o historial: ${name}`}
+                  onClick={() => setAbierta(`otro-${clave}`)}
                 >
-                  editar o sacar dinero
+                  otro monto
                 </BotonForm>
+                {editMeta && (
+                  <>
+                    {" · "}
+                    <BotonForm
+                      variante="enlace"
+                      aria-label={`editar o sacar dinero: ${name}`}
+                      onClick={() => setAbierta(clave)}
+                    >
+                      editar o sacar dinero
+                    </BotonForm>
+                  </>
+                )}
               </div>
+            )}
+            {abierta === `otro-${clave}` && (
+              <MovidaMeta
+                meta={m}
+                abonar={(v, cuenta) => abonar(m.id, v, cuenta)}
+                retirar={retirar && ((v, cuenta) => retirar(m.id, v, cuenta))}
+                cerrar={() => setAbierta(null)}
+              />
             )}
             {editMeta && abierta === clave && (
               <FormMeta

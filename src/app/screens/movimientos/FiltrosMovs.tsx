@@ -16,6 +16,7 @@ const TIPOS: [Tipo | "", string][] = [
   ["ingreso", "Ingresos"],
   ["transferencia", "Transferencias"],
   ["ajuste", "Ajustes de saldo"],
+  ["meta", "Metas de ahorro"],
 ];
 const MONEDAS: [string, string][] = [
   ["", "Dólares y bolívares"],

@@ -13,7 +13,15 @@ import {
 import { useCatalogo } from "../../ui/catalogo";
 import { momentoDe } from "../../core/fechas";
 import { hoy } from "../../core/dias";
-import { AJUSTE, TRANSFERENCIA, lados, montoValido, transferencia as transferenciaDe } from "../../core/movimientos";
+import {
+  AJUSTE,
+  META,
+  TRANSFERENCIA,
+  esVinculado,
+  lados,
+  montoValido,
+  transferencia as transferenciaDe,
+} from "../../core/movimientos";
 import { escribirNumero, leerNumero, dinero } from "../../core/montos";
 import { bsDePrecio } from "../../core/precio";
 import { TASA_INVALIDA, tasaUsable, valuacionDe, type Fuente, type TasaDia } from "../../core/tasas";
@@ -21,6 +29,7 @@ import { Aviso, BotonForm, campoDeForm, Etiquetado, ListaDesplegable } from "../
 import { Boton, Card } from "../../ui/primitives";
 import { ENTRADA_MS } from "../../ui/estilos";
 import { useCambios } from "../../ui/useCambios";
+import { signoDe } from "../../ui/cifras";
 import { categoriaInicial, formDe, type Form } from "./campos";
 import { AvisoSaldo } from "./AvisoSaldo";
 
@@ -55,6 +64,13 @@ export interface FormMovProps {
   saldos?: Saldos;
 }
 
+/** What a movement whose amount is fixed here is, as its line in the form names it. */
+function queEs(m: Movimiento | null): string {
+  if (m?.tipo === META) return "\u{1F3AF} Meta de ahorro";
+  if (m && typeof m.vale === "number") return "\u{1F91D} Abono de vale";
+  return "\u2696\uFE0F Ajuste de saldo";
+}
+
 /** Which rate the dollar hint used: "de hoy", "del 15/12", "de esta operación". */
 export function deQueTasa(f: Fuente, now: Date = new Date()): string {
   switch (f.de) {
@@ -87,7 +103,9 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
     setForm(p);
   };
   const transferencia = form.tipo === TRANSFERENCIA;
-  const ajuste = form.tipo === AJUSTE;
+  // An adjustment, and a movement an IOU's payment or a goal holds, keep their amount and account:
+  // only the note and the date are corrected here.
+  const ajuste = form.tipo === AJUSTE || form.tipo === META || (original !== null && esVinculado(original));
   const catalogo = useCatalogo();
   // The categories in view, and a hidden one the movement being corrected has (it keeps showing on it).
   const cats = categoriasVisibles(catalogo, form.tipo);
@@ -256,7 +274,7 @@ export function FormMov({ form, setForm, tasa, tasas, original, guardar, elimina
       )}
       {ajuste ? (
         <div style={{ fontSize: 14, marginBottom: 12 }}>
-          ⚖️ Ajuste de saldo de {cuenta.name}: {(original?.monto ?? 0) < 0 ? "\u2212" : "\uFF0B"}
+          {queEs(original)} de {cuenta.name}: {original ? signoDe(original) : ""}
           {cuenta.cur === "USD" ? "$" : "Bs "}
           {dinero(Math.abs(Number(original?.monto) || 0))}
         </div>

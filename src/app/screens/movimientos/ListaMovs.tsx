@@ -6,7 +6,7 @@ import { categoriaEn } from "../../core/catalogo";
 import { useCatalogo } from "../../ui/catalogo";
 import { nombreCuenta } from "../../core/busqueda";
 import { balanceBs, balanceUSD, nombreMes, type Agrupado, type Grupo, type Totales } from "../../core/meses";
-import { AJUSTE, esTransferencia } from "../../core/movimientos";
+import { AJUSTE, META, esTransferencia } from "../../core/movimientos";
 import { dinero } from "../../core/montos";
 import { textoPrecio } from "../../core/precio";
 import { cifra as estiloCifra, detalleFila } from "../../ui/estilos";
@@ -22,6 +22,7 @@ const MARGEN = 12 * ALTO_FILA;
 
 const TRANSFERENCIA_CAT: Categoria = { label: "Transferencia", icon: "\u21C4", color: "#0984E3" };
 const AJUSTE_CAT: Categoria = { label: "Ajuste de saldo", icon: "\u2696\uFE0F", color: "#7A8699" };
+const META_CAT: Categoria = { label: "Meta de ahorro", icon: "\u{1F3AF}", color: "#F5C64F" };
 
 const simbolo = (cur: unknown) => (cur === "USD" ? "$" : "Bs ");
 const cifra = (n: unknown) => (typeof n === "number" ? dinero(n) : "\u2014");
@@ -47,7 +48,7 @@ function Importe({ m }: { m: Movimiento }) {
       </span>
     );
   }
-  if (m.tipo === AJUSTE) {
+  if (m.tipo === AJUSTE || m.tipo === META) {
     const n = typeof m.monto === "number" ? m.monto : 0;
     return (
       <span style={base}>
@@ -100,7 +101,13 @@ const Fila = React.memo(function Fila({
 }) {
   const t = esTransferencia(m);
   const catalogo = useCatalogo();
-  const cat = t ? TRANSFERENCIA_CAT : m.tipo === AJUSTE ? AJUSTE_CAT : categoriaEn(catalogo, m.tipo, m.cat);
+  const cat = t
+    ? TRANSFERENCIA_CAT
+    : m.tipo === AJUSTE
+      ? AJUSTE_CAT
+      : m.tipo === META
+        ? META_CAT
+        : categoriaEn(catalogo, m.tipo, m.cat);
   const cuentas = t
     ? `${nombreCuenta(m.cuenta, catalogo)} → ${nombreCuenta(m.destino, catalogo)}`
     : nombreCuenta(m.cuenta, catalogo);

@@ -104,9 +104,9 @@ describe("the form", () => {
     fireEvent.click(screen.getByRole("button", { name: "🚌 Transporte" }));
     fireEvent.click(screen.getByRole("button", { name: "− Gasto" }));
     expect(screen.getByRole("button", { name: "🛒 Comida y mercado" }).getAttribute("aria-pressed")).toBe("true");
-    expect(chips()).toBe(7);
+    expect(chips()).toBe(8);
     fireEvent.click(screen.getByRole("button", { name: "＋ Ingreso" }));
-    expect(chips()).toBe(5);
+    expect(chips()).toBe(6);
     const sueldo = screen.getByRole("button", { name: "💼 Sueldo / quincena" });
     expect(sueldo.getAttribute("aria-pressed")).toBe("true");
     expect(sueldo.style.background).toMatch(/#2ED8A322|rgba\(46, 216, 163, 0\.13/i);

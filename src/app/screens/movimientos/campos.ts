@@ -4,7 +4,7 @@ import { CATALOGO_BASE, categoriasVisibles, cuentasVisibles, type Catalogo } fro
 import { textoFecha } from "../../core/fechas";
 import { numeroEditable } from "../../core/montos";
 import { precioDe } from "../../core/precio";
-import { AJUSTE, TRANSFERENCIA, esTransferencia, type TipoMov } from "../../core/movimientos";
+import { AJUSTE, META, TRANSFERENCIA, esTransferencia, type TipoMov } from "../../core/movimientos";
 
 export type Tipo = TipoMov;
 
@@ -61,7 +61,8 @@ export const formInicial = (now: Date = new Date(), cat: Catalogo = CATALOGO_BAS
 /** The form filled in with a movement of the list. An undated one (the example data) shows no date. */
 export function formDe(m: Movimiento, cat: Catalogo = CATALOGO_BASE): Form {
   const cuentaKey = (k: unknown, otra: string): string => (tiene(cat.cuentas, k) ? k : otra);
-  const tipo: Tipo = m.tipo === "ingreso" || m.tipo === TRANSFERENCIA || m.tipo === AJUSTE ? m.tipo : "gasto";
+  const tipo: Tipo =
+    m.tipo === "ingreso" || m.tipo === TRANSFERENCIA || m.tipo === AJUSTE || m.tipo === META ? m.tipo : "gasto";
   const t = esTransferencia(m) ? m : null;
   const precio = precioDe(m);
   return {

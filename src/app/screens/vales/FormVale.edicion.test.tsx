@@ -20,7 +20,9 @@ probarEdicionEnVivo([
   [
     "an IOU after a part payment",
     {
-      pantalla: (v, editVale) => <Vales vales={[v]} saldar={() => {}} editVale={editVale} abonarVale={() => {}} />,
+      pantalla: (v, editVale) => (
+        <Vales tasa={92.47} vales={[v]} saldar={() => {}} editVale={editVale} abonarVale={() => {}} />
+      ),
       antes: vale(),
       abrir: () => pulsar("editar o abonar: Luis"),
       tocar: () => escribir("Nota", "repuesto"),

@@ -1,11 +1,14 @@
 // The form of one IOU: a new one, or the changes to one (who, direction, amount, currency, note,
-// date), a partial payment, and its deletion.
+// date), its payments (each may move the money into or out of an account), and its deletion.
 import React, { useState } from "react";
 import type { Vale } from "../../core/catalog";
+import { cuentaDe } from "../../core/catalogo";
 import { momentoDe, textoFecha } from "../../core/fechas";
 import { centimos, num } from "../../core/dinero";
-import { fmt, leerNumero } from "../../core/montos";
-import type { CamposVale } from "../../core/vales";
+import { leerNumero } from "../../core/montos";
+import { abonoExcesivo, faltaDe, montoVale, pagadoDe, pagosDe, type CamposVale } from "../../core/vales";
+import { useCatalogo } from "../../ui/catalogo";
+import { CuentaOpcional } from "../../ui/CuentaOpcional";
 import { Aviso, BotonForm, CampoEtiquetado, Opciones } from "../../ui/formulario";
 import { useCambios } from "../../ui/useCambios";
 import { useCerrarConEsc } from "../../ui/cerrarConEsc";
@@ -14,7 +17,11 @@ import { ENTRADA_MS } from "../../ui/estilos";
 export const SIN_PERSONA = "Escribe el nombre de la persona.";
 export const MONTO_ILEGIBLE = "Escribe el monto, por ejemplo 25 o 1.500,00.";
 export const ABONO_ILEGIBLE = "Escribe cuánto te pagaron o pagaste, por ejemplo 10.";
-export const abonoExcesivo = (falta: string) => `El abono pasa de lo que falta (${falta}).`;
+export { abonoExcesivo };
+/** "El monto no puede ser menor que lo ya abonado ($25,00).": the amount lent never drops below what was paid. */
+/** Its payments were made in its currency (and may have moved an account's money in it). */
+export const MONEDA_CON_ABONOS = "Este vale ya tiene abonos: su moneda no cambia.";
+export const montoBajoAbonado = (pagado: string) => `El monto no puede ser menor que lo ya abonado (${pagado}).`;
 
 const positivo = (t: string): number | null => {
   const n = leerNumero(t);
@@ -25,7 +32,8 @@ export interface FormValeProps {
   original?: Vale;
   guardar: (c: CamposVale) => void;
   cancelar: () => void;
-  abonar?: (v: number) => void;
+  /** A payment of `v`, into or out of the account `cuenta` (null moves no money). */
+  abonar?: (v: number, cuenta: string | null) => void;
   eliminar?: () => void;
 }
 
@@ -48,8 +56,11 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
   const { valores, poner: cambiar, tocado } = useCambios(camposDe(o));
   const { tipo, persona, monto, cur, nota, fecha } = valores;
   const [abono, setAbono] = useState("");
+  const [cuentaAbono, setCuentaAbono] = useState("");
+  // Said beside the payment's own field, not above the form's buttons.
+  const [avisoAbono, setAvisoAbono] = useState<string | null>(null);
+  const cat = useCatalogo();
   const [aviso, setAviso] = useState<string | null>(null);
-  const simbolo = o?.cur === "USD" ? "$" : "Bs ";
   useCerrarConEsc(cancelar);
 
   const poner =
@@ -65,6 +76,9 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
     // An untouched amount is the stored one as it is now, never read back from its text.
     const m = o && !tocado("monto") && positivo(monto) !== null ? num(o.monto) : positivo(monto);
     if (m === null) return setAviso(MONTO_ILEGIBLE);
+    if (o && pagosDe(o).length > 0 && cur !== (o.cur === "BS" ? "BS" : "USD")) return setAviso(MONEDA_CON_ABONOS);
+    const pagado = o ? pagadoDe(o) : 0;
+    if (o && centimos(m) < centimos(pagado)) return setAviso(montoBajoAbonado(montoVale({ cur }, pagado)));
     let ts: number | null = null;
     if (o && !tocado("fecha")) ts = typeof o.ts === "number" ? o.ts : null;
     else {
@@ -77,12 +91,12 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
 
   const alAbonar = () => {
     const v = positivo(abono);
-    if (v === null) return setAviso(ABONO_ILEGIBLE);
+    if (v === null) return setAvisoAbono(ABONO_ILEGIBLE);
     // In céntimos: an IOU of 45.35000000000001 is settled by typing the 45,35 shown.
-    if (o && centimos(v) > centimos(num(o.monto))) return setAviso(abonoExcesivo(simbolo + fmt(num(o.monto))));
-    abonar?.(v);
+    if (o && centimos(v) > centimos(faltaDe(o))) return setAvisoAbono(abonoExcesivo(montoVale(o, faltaDe(o))));
+    abonar?.(v, cuentaAbono === "" ? null : cuentaAbono);
     setAbono("");
-    setAviso(null);
+    setAvisoAbono(null);
   };
 
   return (
@@ -135,21 +149,56 @@ export function FormVale({ original, guardar, cancelar, abonar, eliminar }: Form
           Cancelar
         </BotonForm>
       </div>
-      {abonar && o && (
-        <div style={{ display: "flex", gap: 8, alignItems: "flex-end" }}>
-          <div style={{ flex: 1, minWidth: 0 }}>
-            <CampoEtiquetado
-              texto={`Abono (falta ${simbolo}${fmt(num(o.monto))})`}
-              teclado="decimal"
-              placeholder="Lo que se pagó"
-              valor={abono}
-              cambiar={(v) => (setAviso(null), setAbono(v))}
-            />
-          </div>
-          <BotonForm variante="suave" onClick={alAbonar} style={{ marginBottom: 10, fontSize: 14 }}>
-            Registrar abono
-          </BotonForm>
+      {o && pagosDe(o).length > 0 && (
+        <div style={{ marginBottom: 12 }}>
+          <h3 style={{ fontSize: 12, fontWeight: 700, margin: "0 0 6px", color: "var(--text3)" }}>
+            Abonos (prestado {montoVale(o, num(o.monto))})
+          </h3>
+          <ul aria-label="Abonos" style={{ listStyle: "none", margin: 0, padding: 0, fontSize: 13 }}>
+            {pagosDe(o).map((p, i) => {
+              const cuenta = cuentaDe(cat, p.cuenta);
+              const donde = p.cuenta ? (o.tipo === "me_deben" ? "a " : "de ") + (cuenta?.name ?? String(p.cuenta)) : "";
+              return (
+                <li
+                  key={i}
+                  style={{ display: "flex", gap: 8, padding: "3px 0", borderBottom: "1px solid var(--border)" }}
+                >
+                  <span style={{ flex: 1, minWidth: 0, color: "var(--text3)" }}>
+                    {typeof p.ts === "number" ? textoFecha(new Date(p.ts)) : String(p.fecha ?? "")}
+                    {donde && ` · ${donde}`}
+                  </span>
+                  <span style={{ fontWeight: 700 }}>{montoVale(o, p.monto)}</span>
+                </li>
+              );
+            })}
+          </ul>
         </div>
+      )}
+      {abonar && o && (
+        <>
+          <CuentaOpcional
+            etiqueta={o.tipo === "me_deben" ? "Cuenta donde entra el abono" : "Cuenta de donde sale el abono"}
+            cur={o.cur === "BS" ? "BS" : "USD"}
+            valor={cuentaAbono}
+            elegir={(k) => (setAvisoAbono(null), setCuentaAbono(k))}
+            ninguna="Sin mover dinero de mis cuentas"
+          />
+          <div style={{ display: "flex", gap: 8, alignItems: "flex-end" }}>
+            <div style={{ flex: 1, minWidth: 0 }}>
+              <CampoEtiquetado
+                texto={`Abono (falta ${montoVale(o, faltaDe(o))})`}
+                teclado="decimal"
+                placeholder="Lo que se pagó"
+                valor={abono}
+                cambiar={(v) => (setAvisoAbono(null), setAbono(v))}
+              />
+            </div>
+            <BotonForm variante="suave" onClick={alAbonar} style={{ marginBottom: 10, fontSize: 14 }}>
+              Registrar abono
+            </BotonForm>
+          </div>
+          {avisoAbono && <Aviso>{avisoAbono}</Aviso>}
+        </>
       )}
       {eliminar && (
         <BotonForm variante="peligro" onClick={eliminar} style={{ width: "100%", fontSize: 14 }}>

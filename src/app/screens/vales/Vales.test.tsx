@@ -38,7 +38,7 @@ function fila(persona: string): HTMLElement {
 
 describe("Vales", () => {
   it("splits the example IOUs into their sections, in stored order", () => {
-    const { container } = render(<Vales vales={D_VALES} saldar={() => {}} />);
+    const { container } = render(<Vales tasa={92.47} vales={D_VALES} saldar={() => {}} />);
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("🧾 Vales");
     screen.getByText("Los préstamos entre kivos se olvidan… KIVO no. Anótalos y cóbralos sin pena.");
     expect(secciones(container)).toEqual([
@@ -55,7 +55,7 @@ describe("Vales", () => {
 
   it("settles the IOU of its row", () => {
     const saldar = vi.fn();
-    render(<Vales vales={D_VALES} saldar={saldar} />);
+    render(<Vales tasa={92.47} vales={D_VALES} saldar={saldar} />);
     fireEvent.click(screen.getByRole("button", { name: /marcar saldado: Mi hermana/ }));
     fireEvent.click(screen.getByRole("button", { name: /marcar saldado: Carla/ }));
     expect(saldar.mock.calls).toEqual([[2], [3]]);
@@ -65,7 +65,7 @@ describe("Vales", () => {
     ["no IOUs at all", [] as Vale[], "ME DEBEN (0)", "YO DEBO (0)"],
     ["only the ones owed to me", D_VALES.filter((v) => v.tipo === "me_deben"), "ME DEBEN (2)", "YO DEBO (0)"],
   ])("with %s the empty lines show and the tip stays", (_, vales, a, b) => {
-    render(<Vales vales={vales} saldar={() => {}} />);
+    render(<Vales tasa={92.47} vales={vales} saldar={() => {}} />);
     screen.getByText(a);
     screen.getByText(b);
     if (a.endsWith("(0)")) screen.getByText("Nadie te debe. 🎉");
@@ -75,7 +75,7 @@ describe("Vales", () => {
 
   it("leaves an IOU of another kind out of both sections and counts", () => {
     const raro: Vale = { id: 7, tipo: "regalo", persona: "Tío Pepe", monto: 3, cur: "USD", nota: "x", dias: 1 };
-    render(<Vales vales={[...D_VALES, raro]} saldar={() => {}} />);
+    render(<Vales tasa={92.47} vales={[...D_VALES, raro]} saldar={() => {}} />);
     expect(screen.queryByText("Tío Pepe")).toBeNull();
     screen.getByText("ME DEBEN (2)");
     screen.getByText("YO DEBO (1)");
@@ -86,11 +86,11 @@ describe("Vales", () => {
       { id: 1, tipo: "debo", persona: "Ana", monto: 2.5, cur: "EUR", nota: "Café", dias: 1 },
       { id: 2, tipo: "me_deben", persona: "Beto", monto: 1234567.891, cur: "USD", nota: "Moto", dias: 400 },
     ];
-    render(<Vales vales={vales} saldar={() => {}} />);
+    render(<Vales tasa={92.47} vales={vales} saldar={() => {}} />);
     linea("Café · hace 1 días");
     linea("Moto · hace 400 días");
     screen.getByText("Bs 2,50");
-    screen.getByText("$1.234.567,89");
+    within(fila("Beto")).getByText("$1.234.567,89");
     // The icon tells the direction.
     within(fila("Ana")).getByText("🙏");
     within(fila("Beto")).getByText("🤝");
@@ -106,9 +106,8 @@ describe("Vales", () => {
       nota: undefined,
       dias: "ayer",
     } as unknown as Vale;
-    const { container } = render(<Vales vales={[rota, null as unknown as Vale]} saldar={() => {}} />);
-    screen.getByText("YO DEBO (1)");
-    screen.getByText("$0,00");
+    const { container } = render(<Vales tasa={92.47} vales={[rota, null as unknown as Vale]} saldar={() => {}} />);
+    expect(screen.getByText("YO DEBO (1)").nextElementSibling?.textContent).toContain("$0,00");
     expect(container.textContent).not.toMatch(/NaN|undefined|null/);
   });
 });
