@@ -16,7 +16,7 @@ struct KnownSlice {
   std::string_view predicate;  // what it is not, when it has another shape
 };
 
-inline constexpr std::array<KnownSlice, 9> kKnownSlices{{
+inline constexpr std::array<KnownSlice, 11> kKnownSlices{{
     {"kivoFin_theme", 's', "el tema", "no es un texto"},
     {"kivoFin_tasa", 'n', "la tasa", "no es un número"},
     {"kivoFin_saldos", 'o', "los saldos", "no son un objeto con las cuentas"},
@@ -25,6 +25,8 @@ inline constexpr std::array<KnownSlice, 9> kKnownSlices{{
     {"kivoFin_metas", 'a', "las metas", "no son una lista"},
     {"kivoFin_vales", 'a', "los vales", "no son una lista"},
     {"kivoFin_tasas", 'a', "el historial de tasas", "no es una lista"},
+    {"kivoFin_programados", 'a', "los programados", "no son una lista"},
+    {"kivoFin_avisosEscritorio", 'o', "los avisos del escritorio", "no son un objeto"},
     {"kivoFin_columnasCsv", 'o', "las columnas del CSV", "no son un objeto"},
 }};
 

@@ -13,6 +13,7 @@ const semilla = (): Datos => ({
   metas: D_METAS.map((m) => ({ ...m })),
   vales: D_VALES.map((v) => ({ ...v })),
   tasas: [],
+  programados: [],
 });
 
 const HOY = new Date(2026, 11, 16, 10).getTime();

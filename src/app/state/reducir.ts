@@ -15,6 +15,7 @@ import {
   type Cuentas,
 } from "../core/movimientos";
 import { agregarImportados } from "../core/importar";
+import { cambiarDesde, posponer, saltar, type Programado } from "../core/programados";
 import { abonarVale, editarVale, nuevoVale, type CamposVale } from "../core/vales";
 import {
   alDolar,
@@ -55,6 +56,13 @@ export type Accion =
   | { t: "quitarTasaDia"; fecha: string; hoy?: string }
   | { t: "importarTasas"; nuevas: TasaDia[]; reemplazos: TasaDia[]; hoy: string }
   | { t: "importarMovs"; movs: Omit<Movimiento, "id">[]; now: number }
+  | { t: "addProg"; p: Programado }
+  | { t: "editProg"; id: number; p: Programado }
+  | { t: "editProgDesde"; id: number; desde: string; cambios: Partial<Programado>; nuevoId: number }
+  | { t: "delProg"; id: number }
+  | { t: "pausarProg"; id: number; pausado: boolean }
+  | { t: "saltarProg"; id: number; ocurrencia: string }
+  | { t: "posponerProg"; id: number; ocurrencia: string; a: string }
   | { t: "toggleTheme" };
 
 const conMeta = (c: CamposMeta): CamposMeta => ({ ...c, target: aCentimo(c.target) });
@@ -111,6 +119,24 @@ function conHistorial(d: Datos, tasas: TasaDia[], hoy: string): Datos {
   const deHoy = tasas.find((e) => e.fecha === hoy);
   return { ...d, tasas, tasa: deHoy ? deHoy.tasa : d.tasa };
 }
+
+/** The schedule `id` replaced by what `f` makes of it (one or two records); the data as it was when none changed. */
+function conProgramado(d: Datos, id: number, f: (p: Programado) => Programado | Programado[] | null): Datos {
+  const i = d.programados.findIndex((p) => p.id === id);
+  if (i < 0) return d;
+  const r = f(d.programados[i]);
+  if (r === d.programados[i]) return d;
+  const nuevos = r === null ? [] : Array.isArray(r) ? r : [r];
+  return { ...d, programados: [...d.programados.slice(0, i), ...nuevos, ...d.programados.slice(i + 1)] };
+}
+
+/** A schedule's amounts in whole céntimos, as every stored amount. */
+const progComoSeGuarda = (p: Programado): Programado => ({
+  ...p,
+  monto: monto(p.monto) as number | null,
+  ...(p.precioUSD != null ? { precioUSD: monto(p.precioUSD) as number } : {}),
+  ...(p.montoDestino != null ? { montoDestino: monto(p.montoDestino) as number } : {}),
+});
 
 export function reducir(d: Datos, a: Accion): Datos {
   switch (a.t) {
@@ -172,6 +198,7 @@ export function reducir(d: Datos, a: Accion): Datos {
         metas: [{ id: 1, name: "Fondo de emergencia", emoji: "\u{1F6DF}", target: 300, saved: 0, fija: true }],
         vales: [],
         sobres: D_SOBRES.map((s) => ({ ...s, budget: 0 })),
+        programados: [],
       };
     case "setTasa": {
       if (!tasaUsable(a.x)) return d;
@@ -200,6 +227,22 @@ export function reducir(d: Datos, a: Accion): Datos {
       });
       return conCuentas(d, agregarImportados(d, movs, a.now));
     }
+    case "addProg":
+      return d.programados.some((p) => p.id === a.p.id)
+        ? d
+        : { ...d, programados: [...d.programados, progComoSeGuarda(a.p)] };
+    case "editProg":
+      return conProgramado(d, a.id, () => progComoSeGuarda({ ...a.p, id: a.id }));
+    case "editProgDesde":
+      return conProgramado(d, a.id, (p) => cambiarDesde(p, a.desde, a.cambios, a.nuevoId).map(progComoSeGuarda));
+    case "delProg":
+      return conProgramado(d, a.id, () => null);
+    case "pausarProg":
+      return conProgramado(d, a.id, (p) => ((p.pausado === true) === a.pausado ? p : { ...p, pausado: a.pausado }));
+    case "saltarProg":
+      return conProgramado(d, a.id, (p) => saltar(p, a.ocurrencia));
+    case "posponerProg":
+      return conProgramado(d, a.id, (p) => posponer(p, a.ocurrencia, a.a));
     case "toggleTheme":
       return { ...d, theme: d.theme === "dark" ? "light" : "dark" };
   }
@@ -273,6 +316,19 @@ export function textoDe(a: Accion): string | null {
       return "Tasas importadas";
     case "importarMovs":
       return "Movimientos importados";
+    case "addProg":
+      return "Programado creado";
+    case "editProg":
+    case "editProgDesde":
+      return "Programado cambiado";
+    case "delProg":
+      return "Programado eliminado";
+    case "pausarProg":
+      return a.pausado ? "Programado en pausa" : "Programado reanudado";
+    case "saltarProg":
+      return "Esta vez se salta";
+    case "posponerProg":
+      return "Pospuesto";
     case "toggleTheme":
       return null;
   }
