@@ -86,7 +86,7 @@ afterEach(() => {
 describe("start", () => {
   it("starts on the seed data and writes every slice once, in the fixed order", () => {
     arrancar();
-    expect(escritos).toEqual(["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales", "tasas"]);
+    expect(escritos).toEqual(["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales", "tasas", "programados"]);
     expect(guardado("tasas")).toEqual([]);
     expect(document.documentElement.getAttribute("data-theme")).toBe("dark");
     expect(localStorage.getItem("kivoFin_theme")).toBe('"dark"');
@@ -352,6 +352,8 @@ describe("screens and layout", () => {
         "importarMovs",
         "mapeoCsv",
         "saldos",
+        "repetir",
+        "verProgramados",
       ],
     ],
     [
@@ -366,7 +368,18 @@ describe("screens and layout", () => {
     [
       "ajustes",
       "Ajustes",
-      ["tasa", "setTasa", "reset", "tasas", "tasaDia", "quitarTasaDia", "importarTasas", "abrirTexto"],
+      [
+        "tasa",
+        "setTasa",
+        "reset",
+        "tasas",
+        "tasaDia",
+        "quitarTasaDia",
+        "importarTasas",
+        "abrirTexto",
+        "avisos",
+        "setAvisos",
+      ],
     ],
   ])("screen %s gets %s with its properties", (id, nombre, claves) => {
     arrancar();

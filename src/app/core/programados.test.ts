@@ -205,7 +205,7 @@ describe("pendientes", () => {
 });
 
 describe("changing a schedule from a date on", () => {
-  it.each<[string, Partial<Programado>, string, string[], string[]]>([
+  it.each<[string, Partial<Programado>, string, string[], string[], Partial<Programado>?]>([
     [
       "a new amount from March: February stays with the old one",
       {},
@@ -221,14 +221,30 @@ describe("changing a schedule from a date on", () => {
       ["2027-01-20 50", "2027-02-03 50"],
     ],
     [
+      "instalments given the same total again still go on with those left",
+      { repite: "cada14", veces: 4 },
+      "2027-01-20",
+      ["2027-01-01 45", "2027-01-15 45"],
+      ["2027-01-20 50", "2027-02-03 50"],
+      { veces: 4 },
+    ],
+    [
+      "a new count of instalments counts from the change",
+      { repite: "cada14", veces: 4 },
+      "2027-01-20",
+      ["2027-01-01 45", "2027-01-15 45"],
+      ["2027-01-20 50"],
+      { veces: 1 },
+    ],
+    [
       "from its start: the same schedule changed",
       {},
       "2027-01-01",
       [],
       ["2027-01-01 50", "2027-02-01 50", "2027-03-01 50", "2027-04-01 50"],
     ],
-  ])("%s", (_, p, desde, viejo, nuevo) => {
-    const partes = cambiarDesde(base(p), desde, { monto: 50 }, 7);
+  ])("%s", (_, p, desde, viejo, nuevo, otra = {}) => {
+    const partes = cambiarDesde(base(p), desde, { monto: 50, ...otra }, 7);
     const dias = (x: Programado) => ocurrencias(x, "2027-01-01", "2027-04-30").map((k) => `${k} ${x.monto}`);
     const [a, b] = partes.length === 2 ? partes : [null, partes[0]];
     expect(a ? dias(a) : []).toEqual(viejo);

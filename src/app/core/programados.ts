@@ -329,11 +329,13 @@ export function cambiarDesde(
     pausado: false,
     saltadas: (p.saltadas ?? []).filter((k) => !antes(k)),
     pospuestas: Object.fromEntries(movidas.filter(([k]) => !antes(k))),
-    ...(veces !== null ? { veces: Math.max(0, veces - hechas) } : {}),
     ...cambios,
     id: nuevoId,
     inicio: desde,
   };
+  // A count the change left as it was is the one of the whole series: the new part takes those left.
+  if (veces !== null && (cambios.veces === undefined || cambios.veces === veces))
+    nuevo.veces = Math.max(0, veces - hechas);
   viejo.saltadas = (p.saltadas ?? []).filter(antes);
   viejo.pospuestas = Object.fromEntries(movidas.filter(([k]) => antes(k)));
   return [viejo, nuevo];

@@ -2,7 +2,7 @@
 // usePersistencia), takes the figures the screens show from useCifras and the actions through which
 // they change the data from acciones.ts, and routes between the screens, printing and export.
 import React, { useEffect, useMemo, useRef, useState } from "react";
-import { TASA_INICIAL } from "../core/catalog";
+import { TASA_INICIAL, type Movimiento } from "../core/catalog";
 import { tasaEn, tasaGuardada } from "../core/tasas";
 import { CABECERA, escritorCsv } from "../core/csv";
 import { guardarTexto, lineasPorPartes } from "../platform/exportar";
@@ -10,7 +10,7 @@ import { restaurarBackup } from "../platform/backup";
 import { ofertaDeInicio } from "../platform/backupCopies";
 import { imprimirPagina } from "../platform/imprimir";
 import { abrirCsv, abrirTexto } from "../platform/importar";
-import { ORDEN_ESCRITURA, leerSlice } from "../core/slices";
+import { ORDEN_ESCRITURA, leerSlice, type AvisosEscritorio, type NombreSlice } from "../core/slices";
 import { store } from "../platform/store";
 import { Ajustes } from "../screens/ajustes/Ajustes";
 import { Asesor } from "../screens/asesor/Asesor";
@@ -21,6 +21,12 @@ import { Metas } from "../screens/metas/Metas";
 import { Movs } from "../screens/movimientos/Movs";
 import { Sobres } from "../screens/sobres/Sobres";
 import { Vales } from "../screens/vales/Vales";
+import { Programados } from "../screens/programados/Programados";
+import { registroDe } from "../screens/programados/registrar";
+import type { PedidoMovs } from "../screens/movimientos/Movs";
+import { desdeMovimiento, porPagarYCobrar, registradas, type Pendiente, type Programado } from "../core/programados";
+import { claveDia } from "../core/tasas";
+import { useAvisoDePendientes } from "./useAvisoDePendientes";
 import { AvisoGuardado } from "../ui/AvisoGuardado";
 import { AvisoTasa } from "../ui/AvisoTasa";
 import { OfertaBackup, type Oferta } from "../ui/OfertaBackup";
@@ -40,6 +46,7 @@ import type { Filtro } from "../core/busqueda";
 export type { Datos } from "./reducir";
 
 export const DESKTOP_MIN = 860;
+const SLICE_AVISOS = "avisosEscritorio" satisfies NombreSlice;
 export const CSV_GUARDADO = "Archivo CSV guardado \u2713";
 export const CSV_NO_GUARDADO = "No se pudo guardar el archivo CSV.";
 export const NO_IMPRESO = "No se pudo imprimir.";
@@ -79,7 +86,9 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
   const [filtroMovs, setFiltroMovs] = useState<Partial<Filtro> | undefined>(undefined);
   // A shortcut's request to Movements (open the form, go to the search, close the form); `n` tells a
   // new request from the last one.
-  const [pedidoMovs, setPedidoMovs] = useState<{ modo: "nuevo" | "buscar" | "cerrar"; n: number } | undefined>();
+  const [pedidoMovs, setPedidoMovs] = useState<PedidoMovs | undefined>();
+  // A schedule made from a movement ("Repetir…"), which the schedule form opens with.
+  const [semillaProg, setSemillaProg] = useState<Programado | null>(null);
   const [isDesktop, setIsDesktop] = useState(() => window.innerWidth >= DESKTOP_MIN);
   const [oferta, setOferta] = useState<Oferta | null>(null);
   const datosIniciales = useRef(d);
@@ -101,7 +110,22 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
     };
   }, []);
 
-  const { theme, tasa, saldos, movs, sobres, metas, vales, tasas } = d;
+  const { theme, tasa, saldos, movs, sobres, metas, vales, tasas, programados } = d;
+  // A preference, beside the data and never undone: the desktop notification at start.
+  const [avisosEscritorio, setAvisosEscritorio] = useState(() =>
+    leerSlice(SLICE_AVISOS, store.get(SLICE_AVISOS, null)),
+  );
+  const cambiarAvisos = useMemo(
+    () => (a: AvisosEscritorio) => {
+      setAvisosEscritorio(a);
+      store.set(SLICE_AVISOS, a);
+    },
+    [],
+  );
+  // What is due: the recorded occurrences indexed once per list of movements, not per schedule.
+  const hoyClave = claveDia(new Date());
+  const hechas = useMemo(() => registradas(movs), [movs]);
+  const porPagar = useMemo(() => porPagarYCobrar(programados, hechas, hoyClave), [programados, hechas, hoyClave]);
   const {
     aDolar,
     reparto,
@@ -158,6 +182,22 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
     [dispatch, setMesVisto, setMapeoCsv, escribirMapeo],
   );
 
+  const registrar = (x: Pendiente) => {
+    setFiltroMovs(undefined);
+    setScreenState("movs");
+    setPedidoMovs((p) => ({ modo: "nuevo", n: (p?.n ?? 0) + 1, registro: registroDe(x, tasa, claveDia(new Date())) }));
+  };
+  const verProgramados = () => {
+    setSemillaProg(null);
+    acciones.setScreen("programados");
+  };
+  const repetir = (m: Movimiento) => {
+    setSemillaProg(desdeMovimiento(m, "mensual", 0, claveDia(new Date())));
+    acciones.setScreen("programados");
+  };
+  // The desktop notification at start, and its click, which brings the dashboard's due list.
+  useAvisoDePendientes(porPagar, hoyClave, avisosEscritorio.programados, () => acciones.setScreen("home"));
+
   let pantalla: React.ReactElement;
   switch (screen) {
     case "movs":
@@ -178,6 +218,22 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
           importarMovs={acciones.importarMovs}
           mapeoCsv={mapeoCsv}
           saldos={saldos}
+          repetir={repetir}
+          verProgramados={verProgramados}
+        />
+      );
+      break;
+    case "programados":
+      pantalla = (
+        <Programados
+          key={semillaProg ? "repetir" : screen}
+          programados={programados}
+          addProg={acciones.addProg}
+          editProg={acciones.editProg}
+          editProgDesde={acciones.editProgDesde}
+          delProg={acciones.delProg}
+          pausarProg={acciones.pausarProg}
+          semilla={semillaProg}
         />
       );
       break;
@@ -254,6 +310,8 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
           quitarTasaDia={acciones.quitarTasaDia}
           importarTasas={acciones.importarTasas}
           abrirTexto={abrirTexto}
+          avisos={avisosEscritorio}
+          setAvisos={cambiarAvisos}
         />
       );
       break;
@@ -273,6 +331,15 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
           setMes={acciones.setMes}
           go={acciones.setScreen}
           ajustar={acciones.ajustar}
+          porPagar={{
+            pendientes: porPagar,
+            hoy: hoyClave,
+            tasa,
+            registrar,
+            posponer: acciones.posponerProg,
+            saltar: acciones.saltarProg,
+            verProgramados,
+          }}
         />
       );
   }

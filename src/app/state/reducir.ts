@@ -198,7 +198,8 @@ export function reducir(d: Datos, a: Accion): Datos {
         metas: [{ id: 1, name: "Fondo de emergencia", emoji: "\u{1F6DF}", target: 300, saved: 0, fija: true }],
         vales: [],
         sobres: D_SOBRES.map((s) => ({ ...s, budget: 0 })),
-        programados: [],
+        // Written only when there was any, as the other slices the reset leaves as they were.
+        programados: d.programados.length > 0 ? [] : d.programados,
       };
     case "setTasa": {
       if (!tasaUsable(a.x)) return d;

@@ -2,7 +2,17 @@
 import React from "react";
 import { Boton } from "./primitives";
 
-export type ScreenId = "home" | "movs" | "informes" | "sobres" | "metas" | "vales" | "asesor" | "ajustes";
+export type ScreenId =
+  | "home"
+  | "movs"
+  | "informes"
+  | "sobres"
+  | "metas"
+  | "vales"
+  | "asesor"
+  | "ajustes"
+  // Reached from the dashboard's due list and from Movimientos, not from the bars.
+  | "programados";
 
 export interface NavEntry {
   id: ScreenId;

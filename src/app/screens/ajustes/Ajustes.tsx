@@ -6,12 +6,16 @@ import { CampoNumero } from "../../ui/CampoNumero";
 import { Boton, Card, H } from "../../ui/primitives";
 import { HistorialTasas, Pregunta, type HistorialTasasProps } from "./HistorialTasas";
 import { RespaldoDisco } from "./RespaldoDisco";
+import type { AvisosEscritorio } from "../../core/slices";
 
 export interface AjustesProps extends Partial<Omit<HistorialTasasProps, "now">> {
   tasa: number;
   /** `edicion` names the edit of the field the rate was typed in (one undo step for all of it). */
   setTasa: (x: number, edicion?: number) => void;
   reset: () => void;
+  /** The desktop notification at start of what is due, and the switch that turns it off. */
+  avisos?: AvisosEscritorio;
+  setAvisos?: (a: AvisosEscritorio) => void;
 }
 
 export function Ajustes({
@@ -23,6 +27,8 @@ export function Ajustes({
   quitarTasaDia,
   importarTasas,
   abrirTexto,
+  avisos,
+  setAvisos,
 }: AjustesProps) {
   // A rate far from a near day's asks first: it is held here until the person says yes.
   const [pregunta, setPregunta] = useState<{ x: number; texto: string } | null>(null);
@@ -70,6 +76,21 @@ export function Ajustes({
           importarTasas={importarTasas}
           abrirTexto={abrirTexto}
         />
+      )}
+      {avisos && setAvisos && (
+        <Card style={{ marginBottom: 10 }}>
+          <h2 style={tituloCard}>🔔 Avisos</h2>
+          <label style={{ display: "flex", alignItems: "center", gap: 10, fontSize: 13, cursor: "pointer" }}>
+            <input
+              type="checkbox"
+              role="switch"
+              checked={avisos.programados}
+              onChange={(e) => setAvisos({ ...avisos, programados: e.target.checked })}
+              style={{ width: 18, height: 18, accentColor: "var(--green)" }}
+            />
+            Avisarme en el escritorio al abrir, si hay algo por pagar o por cobrar hoy
+          </label>
+        </Card>
       )}
       <RespaldoDisco />
       <Card>

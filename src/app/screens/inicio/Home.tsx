@@ -18,6 +18,7 @@ import { Card, Chip, H } from "../../ui/primitives";
 import type { ScreenId } from "../../ui/nav";
 import { SelectorMes } from "../../ui/SelectorMes";
 import { CuentaFila } from "./CuentaFila";
+import { PorPagar, type PorPagarProps } from "./PorPagar";
 
 export interface HomeProps {
   saldos: Saldos;
@@ -37,6 +38,8 @@ export interface HomeProps {
   totales?: { actual: TotalesMes; visto: TotalesMes };
   /** Records an adjustment that brings an account to the typed balance. */
   ajustar?: (cuenta: CuentaKey, real: number) => void;
+  /** What the schedules bring in the next days, with its actions; no list when missing. */
+  porPagar?: PorPagarProps;
 }
 
 const etiqueta: React.CSSProperties = {
@@ -63,6 +66,7 @@ export function Home({
   totales,
   go,
   ajustar,
+  porPagar,
 }: HomeProps) {
   // The same figures App derives, from the same functions, so the two always agree.
   const s = saldos ?? ({} as Saldos);
@@ -120,6 +124,8 @@ export function Home({
           </Chip>
         </div>
       </Card>
+
+      {porPagar && <PorPagar {...porPagar} />}
 
       <Card style={{ marginBottom: 12 }}>
         <div style={{ display: "flex", justifyContent: "space-between", alignItems: "center", marginBottom: 8 }}>
