@@ -48,9 +48,9 @@ describe("the due list", () => {
     const x = pend({}, "2027-02-05");
     const f = lista([x]);
     expect([f.registrar, f.saltar, f.posponer].map((m) => m.mock.calls.length)).toEqual([0, 0, 0]);
-    fireEvent.click(screen.getByRole("button", { name: "Registrar Condominio" }));
+    fireEvent.click(screen.getByRole("button", { name: "Registrar Condominio del 05/02" }));
     expect(f.registrar).toHaveBeenCalledWith(x);
-    fireEvent.click(screen.getByRole("button", { name: "Saltar Condominio esta vez" }));
+    fireEvent.click(screen.getByRole("button", { name: "Saltar Condominio del 05/02 esta vez" }));
     expect(f.saltar).toHaveBeenCalledWith(1, "2027-02-05");
   });
 
@@ -61,8 +61,8 @@ describe("the due list", () => {
     ["no day: refused", "pronto", null],
   ])("postpones to %s", (_, texto, a) => {
     const f = lista([pend({}, "2027-02-05")]);
-    fireEvent.click(screen.getByRole("button", { name: "Posponer Condominio" }));
-    const campo = screen.getByLabelText("Nuevo día para Condominio (día/mes/año)");
+    fireEvent.click(screen.getByRole("button", { name: "Posponer Condominio del 05/02" }));
+    const campo = screen.getByLabelText("Nuevo día para Condominio del 05/02 (día/mes/año)");
     if (texto !== null) fireEvent.change(campo, { target: { value: texto } });
     fireEvent.click(screen.getByRole("button", { name: "Posponer al día" }));
     if (a === null) {

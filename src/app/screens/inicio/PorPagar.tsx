@@ -63,6 +63,8 @@ export function PorPagar({ pendientes, hoy, tasa, registrar, posponer, saltar, v
               const bs = p.cur === "BS" && typeof p.precioUSD === "number" ? montoPropuesto(p, tasa) : null;
               const ingreso = p.tipo === "ingreso";
               const abierto = pospuesto?.k === k ? pospuesto : null;
+              // Each button named with its day: a schedule may have two times in the list.
+              const nombre = `${p.desc} del ${diaCorto(x.fecha, hoy)}`;
               return (
                 <li key={k} style={{ padding: "10px 0", borderTop: "1px solid var(--border)" }}>
                   <div style={{ display: "flex", alignItems: "baseline", gap: 8, flexWrap: "wrap" }}>
@@ -88,7 +90,7 @@ export function PorPagar({ pendientes, hoy, tasa, registrar, posponer, saltar, v
                       variante="contorno"
                       style={chico}
                       onClick={() => registrar(x)}
-                      aria-label={`Registrar ${p.desc}`}
+                      aria-label={`Registrar ${nombre}`}
                     >
                       Registrar
                     </Boton>
@@ -104,7 +106,7 @@ export function PorPagar({ pendientes, hoy, tasa, registrar, posponer, saltar, v
                             : { k, texto: aTexto(sumarDias(x.fecha > hoy ? x.fecha : hoy, 1)), aviso: null },
                         )
                       }
-                      aria-label={`Posponer ${p.desc}`}
+                      aria-label={`Posponer ${nombre}`}
                     >
                       Posponer
                     </Boton>
@@ -113,7 +115,7 @@ export function PorPagar({ pendientes, hoy, tasa, registrar, posponer, saltar, v
                       color="var(--text2)"
                       style={chico}
                       onClick={() => saltar(p.id, x.ocurrencia)}
-                      aria-label={`Saltar ${p.desc} esta vez`}
+                      aria-label={`Saltar ${nombre} esta vez`}
                     >
                       Saltar
                     </Boton>
@@ -123,7 +125,7 @@ export function PorPagar({ pendientes, hoy, tasa, registrar, posponer, saltar, v
                       <input
                         type="text"
                         inputMode="numeric"
-                        aria-label={`Nuevo día para ${p.desc} (día/mes/año)`}
+                        aria-label={`Nuevo día para ${nombre} (día/mes/año)`}
                         value={abierto.texto}
                         onChange={(e) => setPospuesto({ ...abierto, texto: e.target.value, aviso: null })}
                         style={{ ...campoDeForm, flex: 1, minWidth: 140, marginBottom: 0 }}
