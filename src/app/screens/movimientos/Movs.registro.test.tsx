@@ -40,3 +40,27 @@ describe("a due schedule recorded from the movement form", () => {
     if (otraCuenta) expect(m).not.toHaveProperty("precioUSD");
   });
 });
+
+describe("Repetir… on a movement open in the form", () => {
+  it("hands the movement as it is stored to make a schedule of it; an adjustment offers none", () => {
+    const repetir = vi.fn();
+    const internet = {
+      id: 5,
+      tipo: "gasto",
+      cat: "servicios",
+      desc: "Internet",
+      monto: 20,
+      cur: "USD",
+      cuenta: "zelle",
+      fecha: "5 ene",
+      ts: new Date(2027, 0, 5, 12).getTime(),
+    } as Movimiento;
+    const ajuste = { ...internet, id: 6, tipo: "ajuste", cat: "ajuste", desc: "Ajuste de saldo" } as Movimiento;
+    render(<Movs movs={[internet, ajuste]} addMov={vi.fn()} tasa={86.75} repetir={repetir} />);
+    fireEvent.click(screen.getByText("Ajuste de saldo"));
+    expect(screen.queryByRole("button", { name: "🔁 Repetir…" })).toBeNull();
+    fireEvent.click(screen.getByText("Internet"));
+    fireEvent.click(screen.getByRole("button", { name: "🔁 Repetir…" }));
+    expect(repetir).toHaveBeenCalledWith(internet);
+  });
+});
