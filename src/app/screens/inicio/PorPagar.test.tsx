@@ -71,6 +71,18 @@ describe("the due list", () => {
     } else expect(f.posponer).toHaveBeenCalledWith(1, "2027-02-05", a);
   });
 
+  it("shows the first items at a glance and the rest on asking", () => {
+    const muchos = Array.from({ length: 9 }, (_, i) => pend({ id: i + 1, desc: `P${i + 1}` }, "2027-02-10"));
+    lista(muchos);
+    expect(screen.getAllByRole("listitem")).toHaveLength(6);
+    fireEvent.click(screen.getByRole("button", { name: "Ver todos (9)" }));
+    expect(screen.getAllByRole("listitem").map((li) => li.textContent?.slice(0, 2))).toEqual(
+      muchos.map((x) => x.programado.desc),
+    );
+    fireEvent.click(screen.getByRole("button", { name: "Ver menos" }));
+    expect(screen.getAllByRole("listitem")).toHaveLength(6);
+  });
+
   it.each<[string, Pendiente[], string]>([
     ["one overdue", [pend({}, "2027-02-05")], "Condominio: vencido el 05/02"],
     [

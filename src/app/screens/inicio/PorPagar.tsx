@@ -21,6 +21,8 @@ export interface PorPagarProps {
 }
 
 export const POSPONER_ANTES = "Elige un día después de hoy.";
+/** How many items the card shows before "Ver todos": the dashboard stays a glance, whatever is due. */
+export const A_LA_VISTA = 6;
 
 const chico: React.CSSProperties = { padding: "8px 14px", fontSize: 13 };
 
@@ -42,6 +44,8 @@ const aTexto = (k: string) => {
 export function PorPagar({ pendientes, hoy, tasa, registrar, posponer, saltar, verProgramados }: PorPagarProps) {
   // The item whose "Posponer" is open, with the day typed for it.
   const [pospuesto, setPospuesto] = useState<{ k: string; texto: string; aviso: string | null } | null>(null);
+  const [todos, setTodos] = useState(false);
+  const vistos = todos ? pendientes : pendientes.slice(0, A_LA_VISTA);
   return (
     <Card style={{ marginBottom: 12 }}>
       <section aria-labelledby="kivo-por-pagar">
@@ -57,7 +61,7 @@ export function PorPagar({ pendientes, hoy, tasa, registrar, posponer, saltar, v
           <p style={{ fontSize: 12, color: "var(--text3)", margin: "8px 0 0" }}>Nada para los próximos 7 días.</p>
         ) : (
           <ul style={{ listStyle: "none", padding: 0, margin: "8px 0 0" }}>
-            {pendientes.map((x) => {
+            {vistos.map((x) => {
               const p = x.programado;
               const k = clave(x);
               const bs = p.cur === "BS" && typeof p.precioUSD === "number" ? montoPropuesto(p, tasa) : null;
@@ -153,6 +157,11 @@ export function PorPagar({ pendientes, hoy, tasa, registrar, posponer, saltar, v
               );
             })}
           </ul>
+        )}
+        {pendientes.length > A_LA_VISTA && (
+          <Boton variante="enlace" aria-expanded={todos} onClick={() => setTodos(!todos)} style={{ marginTop: 6 }}>
+            {todos ? "Ver menos" : `Ver todos (${pendientes.length})`}
+          </Boton>
         )}
       </section>
     </Card>
