@@ -117,7 +117,9 @@ function withTimeout(p, ms, what) {
 
 const results = {};
 console.log(machine());
-console.log(`\n${N} movements and ${P} schedules in the store; each figure the median of ${REPEAT} (min–max), click → painted`);
+console.log(
+  `\n${N} movements and ${P} schedules in the store; each figure the median of ${REPEAT} (min–max), click → painted`,
+);
 for (const e of only) {
   try {
     const loads = [loadavg()[0]];

@@ -24,7 +24,14 @@ import { Vales } from "../screens/vales/Vales";
 import { Programados } from "../screens/programados/Programados";
 import { registroDe } from "../screens/programados/registrar";
 import type { PedidoMovs } from "../screens/movimientos/Movs";
-import { desdeMovimiento, porPagarYCobrar, registradas, type Pendiente, type Programado } from "../core/programados";
+import {
+  desdeMovimiento,
+  mediodia,
+  porPagarYCobrar,
+  registradas,
+  type Pendiente,
+  type Programado,
+} from "../core/programados";
 import { claveDia } from "../core/tasas";
 import { useAvisoDePendientes } from "./useAvisoDePendientes";
 import { AvisoGuardado } from "../ui/AvisoGuardado";
@@ -183,9 +190,12 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
   );
 
   const registrar = (x: Pendiente) => {
+    const hoy = claveDia(new Date());
+    // An overdue one is recorded on its own day, so its price in $ is paid at that day's rate.
+    const delDia = x.fecha < hoy ? tasaEn(tasas)(mediodia(x.fecha)) : null;
     setFiltroMovs(undefined);
     setScreenState("movs");
-    setPedidoMovs((p) => ({ modo: "nuevo", n: (p?.n ?? 0) + 1, registro: registroDe(x, tasa, claveDia(new Date())) }));
+    setPedidoMovs((p) => ({ modo: "nuevo", n: (p?.n ?? 0) + 1, registro: registroDe(x, delDia ?? tasa, hoy) }));
   };
   const verProgramados = () => {
     setSemillaProg(null);
