@@ -35,7 +35,7 @@ void free_target(gpointer data) { delete static_cast<Target*>(data); }
 }  // namespace
 
 void offer_notifications(GtkApplication* app, GtkWindow* window, WebKitWebView* view,
-                         std::function<void(std::function<bool(std::string_view, std::string_view)>)> set) {
+                         const std::function<void(std::function<bool(std::string_view, std::string_view)>)>& set) {
   GSimpleAction* action = g_simple_action_new(kAction, nullptr);
   auto* target = new Target{window, view};
   g_signal_connect_data(action, "activate", G_CALLBACK(on_show_due), target,

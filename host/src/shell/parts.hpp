@@ -48,7 +48,7 @@ GtkWidget* view_with_crash_recovery(WebKitWebView* view);
 // notify.cpp: the desktop notification of what is due, sent under the application's own id; its click
 // (the action "app.ver-pendientes") shows the window on the due list. `set` hands the bridge the sender.
 void offer_notifications(GtkApplication* app, GtkWindow* window, WebKitWebView* view,
-                         std::function<void(std::function<bool(std::string_view, std::string_view)>)> set);
+                         const std::function<void(std::function<bool(std::string_view, std::string_view)>)>& set);
 
 // print.cpp: "print_page", the page printed through the system's print dialog over our window (the
 // test build prints straight to a PDF file when told one). `answer` gets the bridge's answer once,

@@ -41,6 +41,19 @@ describe("a due schedule recorded from the movement form", () => {
   });
 });
 
+it("a due schedule's form given up leaves an empty form for the next movement", () => {
+  const registro = registroDe(
+    { programado: condominio, fecha: "2020-02-05", ocurrencia: "2020-02-05", vencido: true },
+    86.75,
+    "2020-02-10",
+  );
+  render(<Movs movs={[]} addMov={vi.fn()} tasa={86.75} pedido={{ modo: "nuevo", n: 1, registro }} />);
+  fireEvent.click(screen.getByRole("button", { name: "\u2715 Cancelar" }));
+  fireEvent.click(screen.getByRole("button", { name: "\uFF0B Anotar movimiento" }));
+  expect((screen.getByLabelText("Descripción") as HTMLInputElement).value).toBe("");
+  expect(screen.queryByRole("status")).toBeNull();
+});
+
 describe("Repetir… on a movement open in the form", () => {
   it("hands the movement as it is stored to make a schedule of it; an adjustment offers none", () => {
     const repetir = vi.fn();

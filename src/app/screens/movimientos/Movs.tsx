@@ -169,6 +169,8 @@ export function Movs({
   const cerrar = () => {
     setEdicion(null);
     setOpen(false);
+    // A due schedule's form given up leaves no fields of it for the next new movement.
+    if (registro) setForm(formInicial());
     setRegistro(null);
   };
 
