@@ -27,7 +27,9 @@ const SHIPPED = process.env.KIVO_APP ?? join(root, "build/kivo-vorediva");
 const SHOTS = SHOTS_ROOT;
 
 // Every slice the app writes at its first start (the rate history is written too, empty).
-const EVERY_ENTRY = ["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales", "tasas", "programados"].map((s) => "kivoFin_" + s);
+const EVERY_ENTRY = ["theme", "tasa", "saldos", "movs", "sobres", "metas", "vales", "tasas", "programados"].map(
+  (s) => "kivoFin_" + s,
+);
 const CONFIRM_RESTORE =
   "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";
 const CONFIRM_RESET = "¿Seguro? Se borran todos los datos de este equipo.";

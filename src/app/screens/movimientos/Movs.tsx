@@ -169,9 +169,12 @@ export function Movs({
   const cerrar = () => {
     setEdicion(null);
     setOpen(false);
-    // A due schedule's form given up leaves no fields of it for the next new movement.
-    if (registro) setForm(formInicial());
     setRegistro(null);
+  };
+  // A due schedule's form given up leaves no fields of it for the next new movement.
+  const cancelar = () => {
+    if (registro) setForm(formInicial());
+    cerrar();
   };
 
   // The movement as it is stored now: it may change while the form is open (an undo), or be gone.
@@ -200,7 +203,7 @@ export function Movs({
       <Boton
         variante="primario"
         aria-expanded={open}
-        onClick={() => (open ? cerrar() : setOpen(true))}
+        onClick={() => (open ? cancelar() : setOpen(true))}
         style={{ marginBottom: 14, ...(open ? { background: "var(--surface2)", color: "var(--text2)" } : null) }}
       >
         {open ? "\u2715 Cancelar" : "\uFF0B Anotar movimiento"}
