@@ -1,6 +1,7 @@
 // The UI at scale, run inside the page (Chromium through bench/scale.mjs, or the real web view as a
 // user script of the bench build through bench/run-scale). Loaded after painted.js, whose reporter
-// it uses. First load: writes N movements (about five years of a busy household) into the store and
+// it uses. First load: writes N movements (about five years of a busy household, a tenth of them recorded
+// from one of P schedules) and the schedules into the store and
 // reloads. Second load: times, with clicks as a user makes them,
 //   home  — drawing the dashboard (from the goals screen to "Mi dinero"),
 //   movs  — opening the Movements screen,
@@ -22,6 +23,7 @@
 // each several times, and reports one JSON line "scale {...}".
 (function () {
   var N = Number(window.__kivoScaleN || 20000);
+  var P = Number(window.__kivoScaleProgramados === undefined ? 200 : window.__kivoScaleProgramados);
   var REPEAT = Number(window.__kivoScaleRepeat || 7);
   var report = window.__kivoBenchReport;
   var SEEDED = "kivoBenchSeeded";
@@ -215,11 +217,54 @@
         fecha: d.getDate() + " " + meses[d.getMonth()],
         ts: ts,
       });
+      // A tenth were recorded from a schedule: its id and the occurrence's day.
+      if (P > 0 && i % 10 === 0) {
+        out[i].programado = 1 + ((i / 10) % P);
+        out[i].ocurrencia = clave(d);
+      }
       // Half the bolívar movements carry a rate of their own for the operation; the rest follow the history.
       if (c[1] === "BS" && i % 2 === 0) {
         out[i].tasa = tasaDelDia(ts);
         out[i].tasaPropia = true;
       }
+    }
+    return out;
+  }
+
+  function clave(d) {
+    var dos = function (n) {
+      return n < 10 ? "0" + n : String(n);
+    };
+    return d.getFullYear() + "-" + dos(d.getMonth() + 1) + "-" + dos(d.getDate());
+  }
+
+  // P schedules of every repetition, started two years ago, some with a count or an end, some paused.
+  function seedProgramados(p) {
+    var repite = ["mensual", "quincenal", "semanal", "cada14", "dias", "anual"];
+    var inicio = clave(new Date(Date.now() - 2 * 365 * 86400000));
+    var out = [];
+    for (var i = 1; i <= p; i++) {
+      var bs = i % 3 === 0;
+      out.push({
+        id: i,
+        tipo: i % 5 === 0 ? "ingreso" : "gasto",
+        montoTipo: i % 7 === 0 ? "aproximado" : "fijo",
+        monto: bs ? null : 10 + (i % 40),
+        precioUSD: bs ? 5 + (i % 50) : null,
+        cur: bs ? "BS" : "USD",
+        cuenta: bs ? "pm" : "efectivo",
+        cat: i % 5 === 0 ? "sueldo" : "servicios",
+        desc: "Programado " + i,
+        repite: repite[i % repite.length],
+        cada: 3 + (i % 20),
+        quincena: i % 2 ? "15yUltimo" : "1y15",
+        dia: 1 + (i % 31),
+        inicio: inicio,
+        veces: i % 11 === 0 ? 400 : null,
+        pausado: i % 13 === 0,
+        saltadas: [],
+        pospuestas: {},
+      });
     }
     return out;
   }
@@ -309,6 +354,7 @@
       var text = JSON.stringify(movs);
       var tasas = JSON.stringify(seedTasas());
       var sobres = JSON.stringify(seedSobres());
+      var programados = JSON.stringify(seedProgramados(P));
       if (window.__KIVO_DB__ && window.__HOST__) {
         // The host's database: the movements go in as a restore does.
         await window.__HOST__.core.invoke("store_restore", {
@@ -316,13 +362,19 @@
             app: "vorediva",
             ver: 1,
             ts: Date.now(),
-            data: { kivoFin_movs: text, kivoFin_tasas: tasas, kivoFin_sobres: sobres },
+            data: {
+              kivoFin_movs: text,
+              kivoFin_tasas: tasas,
+              kivoFin_sobres: sobres,
+              kivoFin_programados: programados,
+            },
           }),
         });
       } else {
         localStorage.setItem("kivoFin_movs", text);
         localStorage.setItem("kivoFin_tasas", tasas);
         localStorage.setItem("kivoFin_sobres", sobres);
+        localStorage.setItem("kivoFin_programados", programados);
       }
       sessionStorage.setItem(SEEDED, String(text.length));
       report("seeded " + N + " " + text.length);
@@ -332,7 +384,7 @@
     var r = { n: N, repeat: REPEAT, startPaintedMs: mountedAt, storeChars: Number(sessionStorage.getItem(SEEDED)) };
     await sleep(1000);
     var onHome = function () {
-      return !!findText("Escudo cambiario");
+      return !!findText("Escudo cambiario") && !!findText("Por pagar y por cobrar");
     };
     var onMovs = function () {
       return !!findText("Cada bolívar y cada dólar");

@@ -10,6 +10,9 @@ import { machine } from "./machine.mjs";
 import { fakeHostScript } from "../tests/fake/fakeHostScript.mjs";
 
 const N = Number(process.env.N ?? 20000);
+// Scheduled movements beside them (their due list is part of the dashboard), and a tenth of the
+// movements recorded from one of them.
+const P = Number(process.env.PROGRAMADOS ?? 200);
 const REPEAT = Number(process.env.REPEAT ?? 5);
 const LIMIT_MS = Number(process.env.LIMIT_S ?? 1800) * 1000;
 const APP = process.env.KIVO_APP ?? join(ROOT, "build", "kivo-vorediva");
@@ -19,7 +22,7 @@ const scale = join(ROOT, "bench", "scale.js");
 // EXTRA_JS: more scripts for the page (colon-separated), e.g. a style to try before changing the UI.
 const extra = (process.env.EXTRA_JS ?? "").split(":").filter(Boolean);
 const STEPS = process.env.STEPS ?? "home,movs,search,mes,tasas,informes,informesMes,sobres,pronostico,csv,save,backup";
-const params = `window.__kivoScaleN = ${N}; window.__kivoScaleRepeat = ${REPEAT}; window.__kivoScaleSteps = ${JSON.stringify(STEPS)};`;
+const params = `window.__kivoScaleN = ${N}; window.__kivoScaleRepeat = ${REPEAT}; window.__kivoScaleSteps = ${JSON.stringify(STEPS)}; window.__kivoScaleProgramados = ${P};`;
 
 // The tests' stand-in host with only the backup commands, its files in memory; every backup_write
 // is timed as the host would receive it.
@@ -114,7 +117,9 @@ function withTimeout(p, ms, what) {
 
 const results = {};
 console.log(machine());
-console.log(`\n${N} movements in the store; each figure the median of ${REPEAT} (min–max), click → painted`);
+console.log(
+  `\n${N} movements and ${P} schedules in the store; each figure the median of ${REPEAT} (min–max), click → painted`,
+);
 for (const e of only) {
   try {
     const loads = [loadavg()[0]];

@@ -129,6 +129,8 @@ export class FakeHost {
    */
   backupsFallan: string | null;
   readonly apartado: string;
+  /** The desktop notifications the page sent, in order. */
+  readonly notificaciones: { title: string; body: string }[] = [];
   private retenidas: (() => void)[] = [];
   /** Told of every call as it arrives (a benchmark times the writes with it). */
   alLlamar: ((command: string, args?: Record<string, unknown>) => void) | null = null;
@@ -258,6 +260,10 @@ export class FakeHost {
     },
     window_theme: () => null,
     print_page: () => true,
+    notify_due: ({ title, body }) => {
+      this.notificaciones.push({ title, body });
+      return null;
+    },
   };
 
   core = {

@@ -97,6 +97,7 @@ describe("start", () => {
       "tasas",
       "cuentas",
       "categorias",
+      "programados",
     ]);
     expect(guardado("tasas")).toEqual([]);
     expect(document.documentElement.getAttribute("data-theme")).toBe("dark");
@@ -363,21 +364,52 @@ describe("screens and layout", () => {
         "importarMovs",
         "mapeoCsv",
         "saldos",
+        "repetir",
+        "verProgramados",
       ],
     ],
     [
       "informes",
       "Informes",
-      ["movs", "saldos", "sobres", "tasas", "tasa", "theme", "verMovs", "exportar", "vista", "setVista", "imprimir"],
+      [
+        "movs",
+        "saldos",
+        "sobres",
+        "tasas",
+        "tasa",
+        "theme",
+        "verMovs",
+        "exportar",
+        "vista",
+        "setVista",
+        "imprimir",
+        "programadoDelMes",
+      ],
     ],
-    ["sobres", "Sobres", ["sobresCalc", "sinSobre", "setSobre", "arrastrarDeuda", "crearSobre", "mes", "setMes"]],
+    [
+      "sobres",
+      "Sobres",
+      ["sobresCalc", "sinSobre", "setSobre", "arrastrarDeuda", "crearSobre", "mes", "setMes", "programado"],
+    ],
     ["metas", "Metas", ["metas", "abonar", "gastoMesUSD", "retirar", "addMeta", "editMeta", "delMeta"]],
     ["vales", "Vales", ["vales", "tasa", "saldar", "addVale", "editVale", "abonarVale", "delVale"]],
     ["asesor", "Asesor", ["consejos"]],
     [
       "ajustes",
       "Ajustes",
-      ["tasa", "setTasa", "reset", "tasas", "tasaDia", "quitarTasaDia", "importarTasas", "abrirTexto", "catalogo"],
+      [
+        "tasa",
+        "setTasa",
+        "reset",
+        "tasas",
+        "tasaDia",
+        "quitarTasaDia",
+        "importarTasas",
+        "abrirTexto",
+        "catalogo",
+        "avisos",
+        "setAvisos",
+      ],
     ],
   ])("screen %s gets %s with its properties", (id, nombre, claves) => {
     arrancar();

@@ -27,6 +27,8 @@ inline constexpr std::array<KnownSlice, 11> kKnownSlices{{
     {"kivoFin_tasas", 'a', "el historial de tasas", "no es una lista"},
     {"kivoFin_cuentas", 'a', "las cuentas", "no son una lista"},
     {"kivoFin_categorias", 'a', "las categorías", "no son una lista"},
+    {"kivoFin_programados", 'a', "los programados", "no son una lista"},
+    {"kivoFin_avisosEscritorio", 'o', "los avisos del escritorio", "no son un objeto"},
     {"kivoFin_columnasCsv", 'o', "las columnas del CSV", "no son un objeto"},
 }};
 

@@ -33,5 +33,7 @@ inline constexpr std::string_view webview_folder = "webview";
 inline constexpr std::string_view bridge_channel = "kivo";
 // The page's function the window's close awaits: it writes the last backup if anything changed.
 inline constexpr std::string_view close_hook = "__kivoAlCerrar";
+// The page's function a click on the due notification calls: it shows the due list.
+inline constexpr std::string_view due_hook = "__kivoVerPendientes";
 
 }  // namespace kivo::config

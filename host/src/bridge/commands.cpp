@@ -49,6 +49,19 @@ Reply on_theme(const CommandContext& c, const json& a) {
   return reply_ok();
 }
 
+// A notification's texts are the page's own, short: one line of title, a few of body.
+constexpr std::size_t kNotifyTitleMax = 200;
+constexpr std::size_t kNotifyBodyMax = 2000;
+
+Reply on_notify(const CommandContext& c, const json& a) {
+  const auto& title = arg_text(a, "title");
+  const auto& body = arg_text(a, "body");
+  if (title.empty() || title.size() > kNotifyTitleMax || body.size() > kNotifyBodyMax)
+    return reply_error("notify_due: aviso sin título o demasiado largo");
+  if (!c.app.notify || !c.app.notify(title, body)) return reply_error("notify_due: el sistema no recibe avisos");
+  return reply_ok();
+}
+
 Reply on_print(const CommandContext&, const json&) { return reply_error("print_page: solo la ventana imprime"); }
 
 constexpr bool kOptional = false;
@@ -96,6 +109,8 @@ std::vector<Command> make_table() {
     {"print_page", {}, R::yes_no, T::main, D::print, on_print},
     // The window's own parts follow the page's theme: toolkit work, so on the main thread.
     {"window_theme", {{"theme", kText}}, R::nothing, T::main, D::none, on_theme},
+    // A desktop notification of what is due (GNotification, under the app's own id): toolkit work.
+    {"notify_due", {{"title", kText}, {"body", kText}}, R::nothing, T::main, D::none, on_notify},
   };
 }
 // clang-format on

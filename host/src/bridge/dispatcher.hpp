@@ -147,6 +147,8 @@ class Dispatcher {
 
   // The window that "window_theme" reaches, once it exists. Set and called on the main thread only.
   void on_window_theme(std::function<void(std::string_view)> apply) { app_.window_theme = std::move(apply); }
+  // The system's notifications that "notify_due" reaches, once the application is registered. Main thread only.
+  void on_notify(std::function<bool(std::string_view, std::string_view)> show) { app_.notify = std::move(show); }
 
   // The backups folder with its caches: the backup at close uses it too.
   BackupFolder& folder() const { return *folder_; }

@@ -36,6 +36,8 @@ std::optional<std::filesystem::path> data_home(const EnvLookup& env);
 struct AppHandle : DataHome {
   // Tells the window the page's theme ("dark" or "light"); unset where there is no window.
   std::function<void(std::string_view)> window_theme = nullptr;
+  // Shows a desktop notification through the system (title, body); false when there is no way to.
+  std::function<bool(std::string_view, std::string_view)> notify = nullptr;
 };
 
 AppHandle default_app_handle();

@@ -45,6 +45,11 @@ void remember_window_size(GtkWindow* window, const std::optional<std::filesystem
 // the web process, and after repeated crashes shows a message with "Reintentar" instead.
 GtkWidget* view_with_crash_recovery(WebKitWebView* view);
 
+// notify.cpp: the desktop notification of what is due, sent under the application's own id; its click
+// (the action "app.ver-pendientes") shows the window on the due list. `set` hands the bridge the sender.
+void offer_notifications(GtkApplication* app, GtkWindow* window, WebKitWebView* view,
+                         const std::function<void(std::function<bool(std::string_view, std::string_view)>)>& set);
+
 // print.cpp: "print_page", the page printed through the system's print dialog over our window (the
 // test build prints straight to a PDF file when told one). `answer` gets the bridge's answer once,
 // when the printing is over: {"ok": true} printed, {"ok": false} cancelled, {"error": text}.

@@ -146,12 +146,15 @@ Result<bool> run(Instance& instance, Options& options, const std::function<void(
   }
   shell.window = make_window(shell, instance.app.get());
   g_signal_connect(instance.app.get(), "activate", G_CALLBACK(on_activate), &shell);
+  offer_notifications(instance.app.get(), shell.window, shell.view,
+                      [&](auto show) { options.dispatcher->on_notify(std::move(show)); });
 
   // Shows the window (activate) and runs until it is closed: closing the window ends the program.
   g_application_run(G_APPLICATION(instance.app.get()), 0, nullptr);
   shell.window = nullptr;
   shell.view = nullptr;
   options.dispatcher->on_window_theme(nullptr);
+  options.dispatcher->on_notify(nullptr);
   return R::success(true);
 }
 

@@ -180,5 +180,60 @@ TEST(WindowThemeCommand, ReachesTheWindowOnlyWithAKnownThemeFromOurOrigin) {
   EXPECT_EQ(applied, (std::vector<std::string>{"light", "dark"}));
 }
 
+// The due notification reaches the system with the page's texts, on the main thread only; without a
+// way to the system (no session bus) the page is told so, and texts no notification holds are refused.
+TEST(NotifyDueCommand, ShowsThePagesTextsOrSaysWhyNot) {
+  std::vector<std::pair<std::string, std::string>> shown;
+  bool reachable = true;
+  Dispatcher dispatcher{AppHandle{"ve.kivo.Vorediva", [] { return std::optional<std::filesystem::path>(); }}};
+  const std::string too_long =
+      R"({"command":"notify_due","args":{"title":")" + std::string(201, 'x') + R"(","body":""}})";
+  const std::tuple<bool, bool, std::string, nlohmann::json> cases[] = {
+      {true,
+       true,
+       R"({"command":"notify_due","args":{"title":"Por pagar","body":"Condominio: hoy"}})",
+       {{"ok", nullptr}}},
+      {true,
+       false,
+       R"({"command":"notify_due","args":{"title":"Por pagar","body":"x"}})",
+       {{"error", "notify_due: el sistema no recibe avisos"}}},
+      {false,
+       true,
+       R"({"command":"notify_due","args":{"title":"Por pagar","body":"x"}})",
+       {{"error", "notify_due: el sistema no recibe avisos"}}},
+      {true,
+       true,
+       R"({"command":"notify_due","args":{"title":"","body":"x"}})",
+       {{"error", "notify_due: aviso sin título o demasiado largo"}}},
+      {true, true, too_long, {{"error", "notify_due: aviso sin título o demasiado largo"}}},
+      {true,
+       true,
+       R"({"command":"notify_due","args":{"title":"Por pagar"}})",
+       {{"error", "notify_due: falta el argumento \"body\""}}},
+  };
+  for (const auto& [handler, bus, message, answer] : cases) {
+    reachable = bus;
+    if (handler) {
+      dispatcher.on_notify([&](std::string_view title, std::string_view body) {
+        if (reachable) shown.emplace_back(title, body);
+        return reachable;
+      });
+    } else {
+      dispatcher.on_notify(nullptr);
+    }
+    EXPECT_EQ(nlohmann::json::parse(dispatcher.handle("kivo://app/index.html", message, Thread::main)), answer)
+        << message;
+  }
+  dispatcher.on_notify([&](std::string_view title, std::string_view body) {
+    shown.emplace_back(title, body);
+    return true;
+  });
+  EXPECT_EQ(
+      nlohmann::json::parse(dispatcher.handle(
+          "kivo://app/index.html", R"({"command":"notify_due","args":{"title":"a","body":"b"}})", Thread::worker)),
+      nlohmann::json::parse(R"({"error":"llamada inválida: notify_due"})"));
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{{"Por pagar", "Condominio: hoy"}}));
+}
+
 }  // namespace
 }  // namespace kivo

@@ -6,6 +6,7 @@
 import { D_METAS, D_MOVS, D_SALDOS, D_SOBRES, D_VALES, TASA_INICIAL, type Saldos } from "./catalog";
 import { leerCategoriasGuardadas, leerCuentasGuardadas, type CategoriaGuardada, type CuentaGuardada } from "./catalogo";
 import { leerMapeoGuardado, type MapeoGuardado } from "./importar";
+import { leerProgramados, type Programado } from "./programados";
 import { leerHistorial, tasaUsable, type TasaDia } from "./tasas";
 
 /** The shape of a slice's JSON text. */
@@ -38,6 +39,11 @@ function lista<T>(sujeto: string, seed: T[]): Slice<T[]> {
     inicial: () => seed.map((r) => ({ ...r })),
     leer: (v) => (Array.isArray(v) ? (v.filter(esObjeto) as T[]) : undefined),
   });
+}
+
+/** The desktop notifications the person allows. */
+export interface AvisosEscritorio {
+  programados: boolean;
 }
 
 /** Every slice, in the order in which they are written. */
@@ -91,6 +97,23 @@ export const SLICES = {
     predicado: "no son una lista",
     inicial: () => [],
     leer: leerCategoriasGuardadas,
+  }),
+  // Scheduled movements; none stored (every earlier version) is none scheduled.
+  programados: slice<Programado[]>({
+    forma: "lista",
+    sujeto: "los programados",
+    predicado: "no son una lista",
+    inicial: () => [],
+    leer: leerProgramados,
+  }),
+  // Whether the start may show a desktop notification of what is due (on unless the person said no).
+  avisosEscritorio: preferencia<AvisosEscritorio>({
+    forma: "objeto",
+    sujeto: "los avisos del escritorio",
+    predicado: "no son un objeto",
+    inicial: () => ({ programados: true }),
+    leer: (v) => (esObjeto(v) && !Array.isArray(v) ? { programados: v.programados !== false } : undefined),
+    preferencia: true,
   }),
   // The columns an import was read with, by their headings, for the next import.
   columnasCsv: preferencia<MapeoGuardado | null>({

@@ -52,6 +52,9 @@ export interface Comandos {
   /** Prints the page as it is through the system's print dialog (which can also save a PDF), and
    * answers when the printing is over: true when printed, false when the person cancelled. */
   print_page: { args: Record<string, never>; result: boolean };
+  /** A desktop notification through the system, under the app's own id; its click shows the due list
+   * (the host calls the page's `__kivoVerPendientes`). Refused with the reason where the system has no way. */
+  notify_due: { args: { title: string; body: string }; result: null };
 }
 
 export type Comando = keyof Comandos;
@@ -90,6 +93,7 @@ export const COMANDOS: { [K in Comando]: { [A in keyof Required<ArgsDe<K>>]: Arg
   },
   window_theme: { theme: { tipo: "texto" } },
   print_page: {},
+  notify_due: { title: { tipo: "texto" }, body: { tipo: "texto" } },
 };
 
 /** What each command answers, in the host table's words (the type in Comandos says the same). */
@@ -125,6 +129,7 @@ export const RESULTADOS: { [K in Comando]: ResultadoDe_<ResultadoDe<K>> } = {
   store_backup: "texto|falso",
   window_theme: "nulo",
   print_page: "siNo",
+  notify_due: "nulo",
 };
 
 /** The commands a host with its own database offers beyond the four backup commands. */

@@ -53,3 +53,22 @@ export function avisarTemaVentana(theme: string): void {
   if (!HOST) return;
   invocar(HOST, "window_theme", { theme: theme === "light" ? "light" : "dark" }).catch(() => undefined);
 }
+
+/**
+ * A desktop notification through the system; resolves to false without a host or when it is refused
+ * (no session bus): the due list on the dashboard says the same anyway.
+ */
+export async function notificar(title: string, body: string): Promise<boolean> {
+  if (!HOST) return false;
+  try {
+    await invocar(HOST, "notify_due", { title, body });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/** What a click on the due notification does: the host calls this page function (see base/config.hpp). */
+export function alVerPendientes(f: (() => void) | null, win: Window = window): void {
+  (win as unknown as { __kivoVerPendientes?: () => void }).__kivoVerPendientes = f ?? undefined;
+}

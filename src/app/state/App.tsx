@@ -2,7 +2,7 @@
 // usePersistencia), takes the figures the screens show from useCifras and the actions through which
 // they change the data from acciones.ts, and routes between the screens, printing and export.
 import React, { useEffect, useMemo, useRef, useState } from "react";
-import { TASA_INICIAL } from "../core/catalog";
+import { TASA_INICIAL, type Movimiento } from "../core/catalog";
 import { num } from "../core/dinero";
 import { catalogoDe } from "../core/catalogo";
 import { CatalogoContexto } from "../ui/catalogo";
@@ -13,7 +13,7 @@ import { restaurarBackup } from "../platform/backup";
 import { ofertaDeInicio } from "../platform/backupCopies";
 import { imprimirPagina } from "../platform/imprimir";
 import { abrirCsv, abrirTexto } from "../platform/importar";
-import { ORDEN_ESCRITURA, leerSlice } from "../core/slices";
+import { ORDEN_ESCRITURA, leerSlice, type AvisosEscritorio, type NombreSlice } from "../core/slices";
 import { store } from "../platform/store";
 import { Ajustes } from "../screens/ajustes/Ajustes";
 import { Asesor } from "../screens/asesor/Asesor";
@@ -25,8 +25,24 @@ import { Metas } from "../screens/metas/Metas";
 import { Movs } from "../screens/movimientos/Movs";
 import { Sobres } from "../screens/sobres/Sobres";
 import { Pronostico } from "../screens/pronostico/Pronostico";
-import { restoDeSobres, type MovFuturo } from "../core/pronostico";
+import { restoDeSobres } from "../core/pronostico";
+import { DIAS_PRONOSTICO, futurosDe, programadoDelMes, programadoEsteMes } from "../core/futuros";
+import type { Mes } from "../core/figuras";
 import { Vales } from "../screens/vales/Vales";
+import { Programados } from "../screens/programados/Programados";
+import { registroDe } from "../screens/programados/registrar";
+import type { PedidoMovs } from "../screens/movimientos/Movs";
+import {
+  desdeMovimiento,
+  mediodia,
+  porPagarYCobrar,
+  registradas,
+  sumarDias,
+  type Pendiente,
+  type Programado,
+} from "../core/programados";
+import { claveDia } from "../core/tasas";
+import { useAvisoDePendientes } from "./useAvisoDePendientes";
 import { AvisoGuardado } from "../ui/AvisoGuardado";
 import { AvisoTasa } from "../ui/AvisoTasa";
 import { OfertaBackup, type Oferta } from "../ui/OfertaBackup";
@@ -46,8 +62,8 @@ import type { Filtro } from "../core/busqueda";
 export type { Datos } from "./reducir";
 
 export const DESKTOP_MIN = 860;
-/** The movements still to come that the forecast counts: none until the schedules give theirs. */
-const SIN_FUTUROS: readonly MovFuturo[] = [];
+
+const SLICE_AVISOS = "avisosEscritorio" satisfies NombreSlice;
 export const CSV_GUARDADO = "Archivo CSV guardado \u2713";
 export const CSV_NO_GUARDADO = "No se pudo guardar el archivo CSV.";
 export const NO_IMPRESO = "No se pudo imprimir.";
@@ -89,7 +105,9 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
   const [filtroMovs, setFiltroMovs] = useState<Partial<Filtro> | undefined>(undefined);
   // A shortcut's request to Movements (open the form, go to the search, close the form); `n` tells a
   // new request from the last one.
-  const [pedidoMovs, setPedidoMovs] = useState<{ modo: "nuevo" | "buscar" | "cerrar"; n: number } | undefined>();
+  const [pedidoMovs, setPedidoMovs] = useState<PedidoMovs | undefined>();
+  // A schedule made from a movement ("Repetir…"), which the schedule form opens with.
+  const [semillaProg, setSemillaProg] = useState<Programado | null>(null);
   const [isDesktop, setIsDesktop] = useState(() => window.innerWidth >= DESKTOP_MIN);
   const [oferta, setOferta] = useState<Oferta | null>(null);
   const datosIniciales = useRef(d);
@@ -111,7 +129,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
     };
   }, []);
 
-  const { theme, tasa, saldos, movs, sobres, metas, vales, tasas } = d;
+  const { theme, tasa, saldos, movs, sobres, metas, vales, tasas, programados } = d;
   // The household's accounts and categories, the same object while neither list changes.
   const catalogo = useMemo(
     () => catalogoDe({ cuentas: d.cuentas, categorias: d.categorias }),
@@ -120,6 +138,21 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
   // The data as it is now, for the actions that say why they cannot be done before they are dispatched.
   const datosAhora = useRef(d);
   datosAhora.current = d;
+  // A preference, beside the data and never undone: the desktop notification at start.
+  const [avisosEscritorio, setAvisosEscritorio] = useState(() =>
+    leerSlice(SLICE_AVISOS, store.get(SLICE_AVISOS, null)),
+  );
+  const cambiarAvisos = useMemo(
+    () => (a: AvisosEscritorio) => {
+      setAvisosEscritorio(a);
+      store.set(SLICE_AVISOS, a);
+    },
+    [],
+  );
+  // What is due: the recorded occurrences indexed once per list of movements, not per schedule.
+  const hoyClave = claveDia(new Date());
+  const hechas = useMemo(() => registradas(movs), [movs]);
+  const porPagar = useMemo(() => porPagarYCobrar(programados, hechas, hoyClave), [programados, hechas, hoyClave]);
   const {
     aDolar,
     reparto,
@@ -134,9 +167,20 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
     consejos,
   } = useCifras(d, catalogo);
 
-  // The forecast spends what is left in this month's envelopes as spending still to come.
-  const sobresRestantes = useMemo(() => restoDeSobres(reparto.sobres), [reparto]);
-  const pronostico = useMemo(() => ({ futuros: SIN_FUTUROS, sobresRestantes }), [sobresRestantes]);
+  // What the schedules still take from this month's envelopes, and what they bring to the forecast.
+  const programadoMes = useMemo(
+    () => programadoEsteMes(programados, hechas, hoyClave, esteMes, tasa),
+    [programados, hechas, hoyClave, esteMes, tasa],
+  );
+  const futuros = useMemo(
+    () => futurosDe(programados, hechas, hoyClave, sumarDias(hoyClave, DIAS_PRONOSTICO), tasa),
+    [programados, hechas, hoyClave, tasa],
+  );
+  const programadoDe = useMemo(() => (m: Mes) => programadoDelMes(programados, m, tasa), [programados, tasa]);
+  // The forecast spends what is left in this month's envelopes as spending still to come, less what the
+  // schedules already take from them (counted among the movements to come).
+  const sobresRestantes = useMemo(() => restoDeSobres(reparto.sobres, programadoMes), [reparto, programadoMes]);
+  const pronostico = useMemo(() => ({ futuros, sobresRestantes }), [futuros, sobresRestantes]);
 
   // What Informes last showed (not stored): what a print from any screen prints. A print is a request
   // number, so that a second one while the first is being laid out is ignored.
@@ -181,6 +225,25 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
     [dispatch, setMesVisto, setMapeoCsv, escribirMapeo],
   );
 
+  const registrar = (x: Pendiente) => {
+    const hoy = claveDia(new Date());
+    // An overdue one is recorded on its own day, so its price in $ is paid at that day's rate.
+    const delDia = x.fecha < hoy ? tasaEn(tasas)(mediodia(x.fecha)) : null;
+    setFiltroMovs(undefined);
+    setScreenState("movs");
+    setPedidoMovs((p) => ({ modo: "nuevo", n: (p?.n ?? 0) + 1, registro: registroDe(x, delDia ?? tasa, hoy) }));
+  };
+  const verProgramados = () => {
+    setSemillaProg(null);
+    acciones.setScreen("programados");
+  };
+  const repetir = (m: Movimiento) => {
+    setSemillaProg(desdeMovimiento(m, "mensual", 0, claveDia(new Date())));
+    acciones.setScreen("programados");
+  };
+  // The desktop notification at start, and its click, which brings the dashboard's due list.
+  useAvisoDePendientes(porPagar, hoyClave, avisosEscritorio.programados, () => acciones.setScreen("home"));
+
   let pantalla: React.ReactElement;
   switch (screen) {
     case "movs":
@@ -201,6 +264,22 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
           importarMovs={acciones.importarMovs}
           mapeoCsv={mapeoCsv}
           saldos={saldos}
+          repetir={repetir}
+          verProgramados={verProgramados}
+        />
+      );
+      break;
+    case "programados":
+      pantalla = (
+        <Programados
+          key={semillaProg ? "repetir" : screen}
+          programados={programados}
+          addProg={acciones.addProg}
+          editProg={acciones.editProg}
+          editProgDesde={acciones.editProgDesde}
+          delProg={acciones.delProg}
+          pausarProg={acciones.pausarProg}
+          semilla={semillaProg}
         />
       );
       break;
@@ -219,6 +298,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
           vista={vistaInforme}
           setVista={setVistaInforme}
           imprimir={imprimir}
+          programadoDelMes={programadoDe}
         />
       );
       break;
@@ -231,6 +311,7 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
           setSobre={acciones.setSobre}
           arrastrarDeuda={acciones.arrastrarDeuda}
           crearSobre={acciones.crearSobre}
+          programado={repartoDelMes ? undefined : programadoMes}
           mes={mes}
           setMes={acciones.setMes}
         />
@@ -306,6 +387,8 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
           importarTasas={acciones.importarTasas}
           abrirTexto={abrirTexto}
           catalogo={acciones}
+          avisos={avisosEscritorio}
+          setAvisos={cambiarAvisos}
         />
       );
       break;
@@ -330,6 +413,15 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
             acciones.setScreen("cuenta");
           }}
           pronostico={pronostico}
+          porPagar={{
+            pendientes: porPagar,
+            hoy: hoyClave,
+            tasa,
+            registrar,
+            posponer: acciones.posponerProg,
+            saltar: acciones.saltarProg,
+            verProgramados,
+          }}
         />
       );
   }

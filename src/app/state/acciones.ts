@@ -19,6 +19,7 @@ import { hoy } from "../core/dias";
 import { mesDe, type Mes } from "../core/figuras";
 import type { MapeoGuardado } from "../core/importar";
 import type { CamposMeta } from "../core/metas";
+import type { Programado } from "../core/programados";
 import { claveDia, type TasaDia } from "../core/tasas";
 import type { CamposVale } from "../core/vales";
 import { backupBefore, hayHost } from "../platform/backup";
@@ -117,6 +118,14 @@ export function hacerAcciones(dispatch: (a: AccionDeshacer) => void, v: Vistas) 
       // Written with the import it came with, so both reach the database in the same transaction.
       v.escribirMapeo(mapeo);
     },
+    addProg: (p: Omit<Programado, "id">) => dispatch({ t: "addProg", p: { ...p, id: Date.now() } }),
+    editProg: (id: number, p: Programado) => dispatch({ t: "editProg", id, p }),
+    editProgDesde: (id: number, desde: string, cambios: Partial<Programado>) =>
+      dispatch({ t: "editProgDesde", id, desde, cambios, nuevoId: Date.now() }),
+    delProg: (id: number) => dispatch({ t: "delProg", id }),
+    pausarProg: (id: number, pausado: boolean) => dispatch({ t: "pausarProg", id, pausado }),
+    saltarProg: (id: number, ocurrencia: string) => dispatch({ t: "saltarProg", id, ocurrencia }),
+    posponerProg: (id: number, ocurrencia: string, a: string) => dispatch({ t: "posponerProg", id, ocurrencia, a }),
     toggleTheme: () => dispatch({ t: "toggleTheme" }),
     addCuenta: (c: CamposCuenta) => {
       const ts = Date.now();

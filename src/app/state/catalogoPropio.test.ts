@@ -39,6 +39,7 @@ const datos = (extra: Partial<Datos> = {}): Datos => ({
   tasas: [],
   cuentas: [],
   categorias: [],
+  programados: [],
   ...extra,
 });
 

@@ -17,6 +17,7 @@ const semilla = (): Datos => ({
   tasas: [],
   cuentas: [],
   categorias: [],
+  programados: [],
 });
 
 const HOY = new Date(2026, 11, 16, 10).getTime();

@@ -34,6 +34,7 @@ import type { Mes } from "../core/figuras";
 import { conArrastre, conPresupuesto, type SobreMensual } from "../core/sobresMes";
 import { precioDe } from "../core/precio";
 import { abonarVale, editarVale, nuevoVale, sinPagoDe, type CamposVale } from "../core/vales";
+import { cambiarDesde, posponer, saltar, type Programado } from "../core/programados";
 import {
   alDolar,
   aplicarImportacion,
@@ -77,13 +78,20 @@ export type Accion =
   | { t: "quitarTasaDia"; fecha: string; hoy?: string }
   | { t: "importarTasas"; nuevas: TasaDia[]; reemplazos: TasaDia[]; hoy: string }
   | { t: "importarMovs"; movs: Omit<Movimiento, "id">[]; now: number }
-  | { t: "toggleTheme" }
   | { t: "addCuenta"; c: CamposCuenta; ts: number }
   | { t: "editCuenta"; key: string; c: CambiosCuenta }
   | { t: "delCuenta"; key: string }
   | { t: "addCategoria"; c: CamposCategoria; ts: number }
   | { t: "editCategoria"; tipo: TipoCategoria; key: string; c: CambiosCategoria }
-  | { t: "unirCategorias"; tipo: TipoCategoria; de: string; a: string };
+  | { t: "unirCategorias"; tipo: TipoCategoria; de: string; a: string }
+  | { t: "addProg"; p: Programado }
+  | { t: "editProg"; id: number; p: Programado }
+  | { t: "editProgDesde"; id: number; desde: string; cambios: Partial<Programado>; nuevoId: number }
+  | { t: "delProg"; id: number }
+  | { t: "pausarProg"; id: number; pausado: boolean }
+  | { t: "saltarProg"; id: number; ocurrencia: string }
+  | { t: "posponerProg"; id: number; ocurrencia: string; a: string }
+  | { t: "toggleTheme" };
 
 /** The step's slices over the data; the data as it was when the step gave a reason instead. */
 const con = <T extends object>(d: Datos, r: T | { error: string }): Datos => ("error" in r ? d : { ...d, ...r });
@@ -163,6 +171,24 @@ function conSobre(d: Datos, id: string, mes: Mes, f: (s: SobreMensual) => SobreM
   return { ...d, sobres };
 }
 
+/** The schedule `id` replaced by what `f` makes of it (one or two records); the data as it was when none changed. */
+function conProgramado(d: Datos, id: number, f: (p: Programado) => Programado | Programado[] | null): Datos {
+  const i = d.programados.findIndex((p) => p.id === id);
+  if (i < 0) return d;
+  const r = f(d.programados[i]);
+  if (r === d.programados[i]) return d;
+  const nuevos = r === null ? [] : Array.isArray(r) ? r : [r];
+  return { ...d, programados: [...d.programados.slice(0, i), ...nuevos, ...d.programados.slice(i + 1)] };
+}
+
+/** A schedule's amounts in whole céntimos, as every stored amount. */
+const progComoSeGuarda = (p: Programado): Programado => ({
+  ...p,
+  monto: monto(p.monto) as number | null,
+  ...(p.precioUSD != null ? { precioUSD: monto(p.precioUSD) as number } : {}),
+  ...(p.montoDestino != null ? { montoDestino: monto(p.montoDestino) as number } : {}),
+});
+
 export function reducir(d: Datos, a: Accion): Datos {
   switch (a.t) {
     case "addMov": {
@@ -241,6 +267,8 @@ export function reducir(d: Datos, a: Accion): Datos {
         metas: [{ id: 1, name: "Fondo de emergencia", emoji: "\u{1F6DF}", target: 300, saved: 0, fija: true }],
         vales: [],
         sobres: D_SOBRES.map((s) => ({ ...s, budget: 0 })),
+        // Written only when there was any, as the other slices the reset leaves as they were.
+        programados: d.programados.length > 0 ? [] : d.programados,
       };
     case "setTasa": {
       if (!tasaUsable(a.x)) return d;
@@ -269,6 +297,22 @@ export function reducir(d: Datos, a: Accion): Datos {
       });
       return conCuentas(d, agregarImportados(d, movs, a.now));
     }
+    case "addProg":
+      return d.programados.some((p) => p.id === a.p.id)
+        ? d
+        : { ...d, programados: [...d.programados, progComoSeGuarda(a.p)] };
+    case "editProg":
+      return conProgramado(d, a.id, () => progComoSeGuarda({ ...a.p, id: a.id }));
+    case "editProgDesde":
+      return conProgramado(d, a.id, (p) => cambiarDesde(p, a.desde, a.cambios, a.nuevoId).map(progComoSeGuarda));
+    case "delProg":
+      return conProgramado(d, a.id, () => null);
+    case "pausarProg":
+      return conProgramado(d, a.id, (p) => ((p.pausado === true) === a.pausado ? p : { ...p, pausado: a.pausado }));
+    case "saltarProg":
+      return conProgramado(d, a.id, (p) => saltar(p, a.ocurrencia));
+    case "posponerProg":
+      return conProgramado(d, a.id, (p) => posponer(p, a.ocurrencia, a.a));
     case "toggleTheme":
       return { ...d, theme: d.theme === "dark" ? "light" : "dark" };
     case "addCuenta":
@@ -358,6 +402,19 @@ export function textoDe(a: Accion): string | null {
       return "Tasas importadas";
     case "importarMovs":
       return "Movimientos importados";
+    case "addProg":
+      return "Programado creado";
+    case "editProg":
+    case "editProgDesde":
+      return "Programado cambiado";
+    case "delProg":
+      return "Programado eliminado";
+    case "pausarProg":
+      return a.pausado ? "Programado en pausa" : "Programado reanudado";
+    case "saltarProg":
+      return "Esta vez se salta";
+    case "posponerProg":
+      return "Pospuesto";
     case "toggleTheme":
       return null;
     case "addCuenta":

@@ -14,7 +14,9 @@ export type ScreenId =
   // One account's register, opened from the dashboard (the account is App's to keep).
   | "cuenta"
   // "¿Me alcanza?", opened from the dashboard's card.
-  | "pronostico";
+  | "pronostico"
+  // Reached from the dashboard's due list and from Movimientos, not from the bars.
+  | "programados";
 
 /** The main screen a screen is reached from: a register and the forecast belong to the dashboard. */
 export const entradaDe = (id: ScreenId): ScreenId => (id === "cuenta" || id === "pronostico" ? "home" : id);

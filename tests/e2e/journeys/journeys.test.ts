@@ -26,8 +26,8 @@ const root = fileURLToPath(new URL("../../..", import.meta.url));
 const SHIPPED = process.env.KIVO_APP ?? join(root, "build/kivo-vorediva");
 const SHOTS = SHOTS_ROOT;
 
-// Every slice the app writes at its first start (the rate history and the own accounts and categories are
-// written too, empty).
+// Every slice the app writes at its first start (the rate history, the own accounts and categories and the
+// schedules are written too, empty).
 const EVERY_ENTRY = [
   "theme",
   "tasa",
@@ -39,6 +39,7 @@ const EVERY_ENTRY = [
   "tasas",
   "cuentas",
   "categorias",
+  "programados",
 ].map((s) => "kivoFin_" + s);
 const CONFIRM_RESTORE =
   "¿Restaurar esta copia? Se reemplazan los datos actuales por los de la copia y la app se reinicia.";

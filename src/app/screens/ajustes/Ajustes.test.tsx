@@ -365,3 +365,27 @@ describe("RespaldoDisco", () => {
     else expect(screen.queryByRole("status")).toBeNull();
   });
 });
+
+describe("the desktop notification switch", () => {
+  it.each([
+    [true, false],
+    [false, true],
+  ])("on %s, a click sets it to %s", (antes, despues) => {
+    const setAvisos = vi.fn();
+    render(
+      <Ajustes
+        tasa={92.47}
+        setTasa={() => {}}
+        reset={() => {}}
+        avisos={{ programados: antes }}
+        setAvisos={setAvisos}
+      />,
+    );
+    const sw = screen.getByRole("switch", {
+      name: "Avisarme en el escritorio al abrir, si hay algo por pagar o por cobrar hoy",
+    });
+    expect((sw as HTMLInputElement).checked).toBe(antes);
+    fireEvent.click(sw);
+    expect(setAvisos).toHaveBeenCalledWith({ programados: despues });
+  });
+});

@@ -7,6 +7,7 @@ import { Boton, Card, H } from "../../ui/primitives";
 import { HistorialTasas, Pregunta, type HistorialTasasProps } from "./HistorialTasas";
 import { RespaldoDisco } from "./RespaldoDisco";
 import { CuentasCategorias, type AccionesCatalogo } from "./CuentasCategorias";
+import type { AvisosEscritorio } from "../../core/slices";
 
 export interface AjustesProps extends Partial<Omit<HistorialTasasProps, "now">> {
   tasa: number;
@@ -15,6 +16,9 @@ export interface AjustesProps extends Partial<Omit<HistorialTasasProps, "now">> 
   reset: () => void;
   /** The changes of the household's accounts and categories; without them the card is not shown. */
   catalogo?: AccionesCatalogo;
+  /** The desktop notification at start of what is due, and the switch that turns it off. */
+  avisos?: AvisosEscritorio;
+  setAvisos?: (a: AvisosEscritorio) => void;
 }
 
 export function Ajustes({
@@ -27,6 +31,8 @@ export function Ajustes({
   importarTasas,
   abrirTexto,
   catalogo,
+  avisos,
+  setAvisos,
 }: AjustesProps) {
   // A rate far from a near day's asks first: it is held here until the person says yes.
   const [pregunta, setPregunta] = useState<{ x: number; texto: string } | null>(null);
@@ -76,6 +82,21 @@ export function Ajustes({
         />
       )}
       {catalogo && <CuentasCategorias acciones={catalogo} />}
+      {avisos && setAvisos && (
+        <Card style={{ marginBottom: 10 }}>
+          <h2 style={tituloCard}>🔔 Avisos</h2>
+          <label style={{ display: "flex", alignItems: "center", gap: 10, fontSize: 13, cursor: "pointer" }}>
+            <input
+              type="checkbox"
+              role="switch"
+              checked={avisos.programados}
+              onChange={(e) => setAvisos({ ...avisos, programados: e.target.checked })}
+              style={{ width: 18, height: 18, accentColor: "var(--green)" }}
+            />
+            Avisarme en el escritorio al abrir, si hay algo por pagar o por cobrar hoy
+          </label>
+        </Card>
+      )}
       <RespaldoDisco />
       <Card>
         <h2 style={tituloCard}>🗑️ Empezar de cero</h2>

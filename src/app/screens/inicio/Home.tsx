@@ -15,6 +15,7 @@ import { TarjetaPronostico } from "./TarjetaPronostico";
 import type { MovFuturo } from "../../core/pronostico";
 import { clavesEn, cuentasVisibles, todasLasCuentas } from "../../core/catalogo";
 import { useCatalogo } from "../../ui/catalogo";
+import { PorPagar, type PorPagarProps } from "./PorPagar";
 
 export interface HomeProps {
   saldos: Saldos;
@@ -38,6 +39,8 @@ export interface HomeProps {
   abrirCuenta?: (cuenta: string) => void;
   /** What the "¿Me alcanza?" card forecasts from besides the balances; no card without it. */
   pronostico?: { futuros: readonly MovFuturo[]; sobresRestantes: number };
+  /** What the schedules bring in the next days, with its actions; no list when missing. */
+  porPagar?: PorPagarProps;
 }
 
 const etiqueta: React.CSSProperties = {
@@ -66,6 +69,7 @@ export function Home({
   ajustar,
   abrirCuenta,
   pronostico,
+  porPagar,
 }: HomeProps) {
   // The same figures App derives, from the same functions, so the two always agree.
   const catalogo = useCatalogo();
@@ -125,6 +129,8 @@ export function Home({
           </Chip>
         </div>
       </Card>
+
+      {porPagar && <PorPagar {...porPagar} />}
 
       <Card style={{ marginBottom: 12 }}>
         <div style={{ display: "flex", justifyContent: "space-between", alignItems: "center", marginBottom: 8 }}>

@@ -18,6 +18,7 @@ import { EditarMov, FormMov } from "./FormMov";
 import { ImportarCSV } from "./ImportarCSV";
 import type { MapeoGuardado } from "../../core/importar";
 import { ListaMovs } from "./ListaMovs";
+import type { Registro } from "../programados/registrar";
 
 export interface MovsProps {
   movs: Movimiento[];
@@ -35,7 +36,7 @@ export interface MovsProps {
   /** Saves these movements as a spreadsheet file; resolves to the text that says how it went. */
   exportar?: Exportar;
   /** A keyboard shortcut's request: open the new-movement form, go to the search, or close the form. */
-  pedido?: { modo: "nuevo" | "buscar" | "cerrar"; n: number };
+  pedido?: PedidoMovs;
   /** Asks for a spreadsheet file and gives its rows: null when cancelled, the reason when unreadable. */
   /** Asks for a spreadsheet file and splits it into rows, telling the share split so far (0 to 1). */
   abrirCsv?: (avance?: (hecho: number) => void) => Promise<{ filas: string[][] } | { error: string } | null>;
@@ -45,6 +46,20 @@ export interface MovsProps {
   mapeoCsv?: MapeoGuardado | null;
   /** The balances, for the form to say when a movement takes an account below zero. */
   saldos?: Saldos;
+  /** "Repetir…" on a movement open in the form: a schedule made from it. */
+  repetir?: (m: Movimiento) => void;
+  /** Opens the list of schedules. */
+  verProgramados?: () => void;
+}
+
+/**
+ * A request from elsewhere: open the new-movement form (filled in from a due schedule when `registro`
+ * comes with it), go to the search, or close the form.
+ */
+export interface PedidoMovs {
+  modo: "nuevo" | "buscar" | "cerrar";
+  n: number;
+  registro?: Registro;
 }
 
 /** A movement open in the form: where it was (its form keeps only the fields the person changed). */
@@ -71,7 +86,11 @@ export function Movs({
   importarMovs,
   mapeoCsv,
   saldos,
+  repetir,
+  verProgramados,
 }: MovsProps) {
+  // The due schedule the new-movement form is recording, when it was opened from the due list.
+  const [registro, setRegistro] = useState<Registro | null>(null);
   const [importado, setImportado] = useState("");
   // The share of the chosen file split so far, while it is being split (a long file takes a moment).
   const [leyendo, setLeyendo] = useState<number | null>(null);
@@ -132,12 +151,15 @@ export function Movs({
     if (pedido.modo === "nuevo") {
       setEdicion(null);
       setOpen(true);
+      setRegistro(pedido.registro ?? null);
+      if (pedido.registro) setForm({ ...formInicial(), ...pedido.registro.plantilla });
       arriba.current?.scrollIntoView?.({ block: "start" });
     } else if (pedido.modo === "buscar") {
       buscador.current?.focus();
     } else {
       setEdicion(null);
       setOpen(false);
+      setRegistro(null);
     }
   }, [pedido]);
 
@@ -151,6 +173,12 @@ export function Movs({
   const cerrar = () => {
     setEdicion(null);
     setOpen(false);
+    setRegistro(null);
+  };
+  // A due schedule's form given up leaves no fields of it for the next new movement.
+  const cancelar = () => {
+    if (registro) setForm(formInicial());
+    cerrar();
   };
 
   // The movement as it is stored now: it may change while the form is open (an undo), or be gone.
@@ -162,7 +190,9 @@ export function Movs({
   }, [perdida]);
 
   const guardarNuevo = (m: Movimiento) => {
-    addMov(m);
+    // A due schedule's movement carries its link to the schedule and the occurrence.
+    addMov(registro ? ({ ...m, ...registro.enlace } as Movimiento) : m);
+    setRegistro(null);
     setForm({
       ...form,
       desc: "",
@@ -183,12 +213,27 @@ export function Movs({
       <Boton
         variante="primario"
         aria-expanded={open}
-        onClick={() => (open ? cerrar() : setOpen(true))}
+        onClick={() => (open ? cancelar() : setOpen(true))}
         style={{ marginBottom: 14, ...(open ? { background: "var(--surface2)", color: "var(--text2)" } : null) }}
       >
         {open ? "\u2715 Cancelar" : "\uFF0B Anotar movimiento"}
       </Boton>
 
+      {verProgramados && (
+        <Boton variante="enlace" onClick={verProgramados} style={{ display: "block", margin: "-6px 0 12px" }}>
+          🗓️ Programados
+        </Boton>
+      )}
+      {open && edicion && actual && repetir && actual.tipo !== "ajuste" && (
+        <Boton variante="suave" onClick={() => repetir(actual)} style={{ marginBottom: 8 }}>
+          🔁 Repetir…
+        </Boton>
+      )}
+      {open && !edicion && registro && (
+        <div role="status" style={{ fontSize: 13, fontWeight: 600, color: "var(--gold)", marginBottom: 8 }}>
+          {registro.nota}
+        </div>
+      )}
       {open && edicion && actual && (
         <EditarMov
           key={`e${edicion.pos}:${String(edicion.id)}`}
