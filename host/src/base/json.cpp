@@ -199,8 +199,8 @@ bool quick_text(const char*& p, const char* end, std::string& out) {
   }
 }
 
-// An object at `p` whose members are all texts or such objects, written compact (no spacing): what
-// the bridge's calls are. False for anything else, which the library reads.
+// An object at `p` whose members are all texts, true, false, null or such objects, written compact
+// (no spacing): what the bridge's calls are. False for anything else, which the library reads.
 bool quick_object(const char*& p, const char* end, nlohmann::json& out, int depth) {
   if (depth > 16 || p >= end || *p != '{') return false;
   ++p;
@@ -218,11 +218,21 @@ bool quick_object(const char*& p, const char* end, nlohmann::json& out, int dept
     ++p;
     // A name given twice keeps its last value, as the library's reader does.
     nlohmann::json& value = out[key];
+    const std::string_view rest(p, static_cast<std::size_t>(end - p));
     if (p < end && *p == '"') {
       ++p;
       std::string text;
       if (!quick_text(p, end, text)) return false;
       value = std::move(text);
+    } else if (rest.starts_with("true")) {
+      value = true;
+      p += 4;
+    } else if (rest.starts_with("false")) {
+      value = false;
+      p += 5;
+    } else if (rest.starts_with("null")) {
+      value = nullptr;
+      p += 4;
     } else if (!quick_object(p, end, value, depth + 1)) {
       return false;
     }

@@ -93,6 +93,12 @@ TEST(Json, CallsReadAsTheLibraryReadsThem) {
       R"({})",
       R"({"a":"\"\\\/\b\f\n\r\t","b":{"c":{"d":""}}})",
       R"({"a":"1","a":"2"})",  // a name given twice: the last value
+      R"({"a":true,"b":false,"c":null,"d":"x"})",
+      R"({"a":"1","a":null})",
+      R"({"a":tru})",
+      R"({"a":truex})",
+      R"({"a":nul})",
+      R"({"a":1})",
       R"({"a":")" + long_text + R"(\"","b":")" + long_text + "é" + long_text + R"("})",
       R"({"a":"\u00e9 \ud83d\ude00"})",  // escapes the library reads
       R"({"a":"\ud83d"})",               // a lone surrogate: refused
