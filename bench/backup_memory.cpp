@@ -69,7 +69,7 @@ int main() {
   const fs::path base = fs::temp_directory_path() / ("kivo-bench-backup-" + std::to_string(::getpid()));
   const fs::path copias = base / "ve.kivo.Vorediva" / "copias";
   fs::create_directories(copias);
-  kivo::DataHome app{"ve.kivo.Vorediva", [&] { return std::optional<fs::path>(base); }};
+  kivo::AppHandle app{"ve.kivo.Vorediva", [&] { return std::optional<fs::path>(base); }};
 
   const std::string movement =
       R"({\"id\":1765000000123,\"tipo\":\"gasto\",\"monto\":12.5,\"cur\":\"USD\",\"cuenta\":\"efectivo\",)"

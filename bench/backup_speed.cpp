@@ -1,6 +1,7 @@
 // The host's backup of a large database ("Respaldar ahora", the command store_backup) beside what the
 // disk itself needs to write and sync the same bytes, interleaved, ROUNDS times (default 5), with the
-// machine's load beside each round. MOVS movements (default 200,000) as the page stores them.
+// machine's load beside each round. Beside them, the backup's parts: the rows read, the rows read and
+// quoted into the file's text, and the whole text written and synced. MOVS movements (default 200,000) as the page stores them.
 //   bench/run-backup-speed      MOVS=20000 ROUNDS=9 bench/run-backup-speed
 #include <fcntl.h>
 #include <unistd.h>
@@ -109,7 +110,7 @@ int main() {
   const std::string text = kivo::backup_text(all, std::chrono::system_clock::now());
   std::printf("%d movements, a backup of %.1f MB; the first reading of the data (every text checked): %.0f ms\n",
               movs, static_cast<double>(text.size()) / 1e6, first);
-  std::printf("%-8s %10s %10s %10s %10s %10s %10s %8s\n", "round", "backup", "disk", "ratio", "read_all", "text",
+  std::printf("%-8s %10s %10s %10s %10s %10s %10s %8s\n", "round", "backup", "disk", "ratio", "rows", "+quoted",
               "write", "load");
 
   std::vector<double> backup, disk, read, build, write;
@@ -122,12 +123,23 @@ int main() {
                                         {{"name", kivo::backup_name(std::chrono::system_clock::now())}});
       if (!reply.ok) std::fprintf(stderr, "%s\n", reply.error.c_str());
     });
-    // Its parts, one by one.
-    kivo::store::Slices slices;
-    const double rd = ms_of([&] { slices = db.read_all().value(); });
-    std::string t;
-    const double tx = ms_of([&] { t = kivo::backup_text(slices, std::chrono::system_clock::now()); });
-    const double wr = ms_of([&] { (void)kivo::backup_write(app, "kivo-finanzas-20990101-000000.json", t); });
+    // Its parts, one by one: the rows read (nothing done with them), the rows read and quoted into
+    // the file's text (its blocks dropped), and the whole text written and synced.
+    struct Nothing final : kivo::store::Database::Reader {
+      void slice(std::string_view) override {}
+      void piece(std::string_view) override {}
+    } nothing;
+    const double rd = ms_of([&] { (void)db.read_each(nothing); });
+    struct Quoted final : kivo::store::Database::Reader {
+      kivo::BackupTextBuilder text{std::chrono::system_clock::now(), 1 << 18};
+      void slice(std::string_view key) override { text.entry(key); }
+      void piece(std::string_view bytes) override {
+        text.piece(bytes);
+        if (text.made().size() >= (1 << 18)) text.made().clear();
+      }
+    } quoted;
+    const double tx = ms_of([&] { (void)db.read_each(quoted); });
+    const double wr = ms_of([&] { (void)kivo::backup_write(app, "kivo-finanzas-20990101-000000.json", text); });
     for (const auto& e : fs::directory_iterator(folder / "copias")) fs::remove(e.path());
     backup.push_back(b);
     disk.push_back(d);

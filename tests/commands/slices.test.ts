@@ -5,7 +5,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
-import { KIVO_PREFIX } from "../../src/app/core/backupFormat";
+import { KIVO_PREFIX, VACIAS_SI_FALTAN } from "../../src/app/core/backupFormat";
 import { SLICES, type Forma } from "../../src/app/core/slices";
 
 interface HostSlice {
@@ -13,6 +13,8 @@ interface HostSlice {
   kind: "s" | "n" | "o" | "a";
   subject: string;
   predicate: string;
+  /** Restored empty from a backup that lacks it, and the same data held empty as missing. */
+  emptyWhenMissing: boolean;
 }
 
 const KIND: Record<Forma, HostSlice["kind"]> = { texto: "s", numero: "n", objeto: "o", lista: "a" };
@@ -26,12 +28,13 @@ function hostSlices(): HostSlice[] {
 }
 
 describe("the slice catalogues of the page and the host", () => {
-  it("list the same slices in the same order, each with its shape and its texts", () => {
+  it("list the same slices in the same order, each with its shape, its texts and whether missing is empty", () => {
     const page = Object.entries(SLICES).map(([nombre, s]) => ({
       key: KIVO_PREFIX + nombre,
       kind: KIND[s.forma],
       subject: s.sujeto,
       predicate: s.predicado,
+      emptyWhenMissing: VACIAS_SI_FALTAN.includes(KIVO_PREFIX + nombre),
     }));
     expect(hostSlices()).toEqual(page);
   });

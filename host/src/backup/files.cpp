@@ -83,6 +83,13 @@ Result<fs::path> backup_dir(const DataHome& app) {
 }
 
 Result<std::string> backup_write(const DataHome& app, std::string_view name, std::string_view contents) {
+  return backup_write_made(app, name, [&](const os::Put& put) {
+    (void)put(contents);
+    return true;
+  });
+}
+
+Result<std::string> backup_write_made(const DataHome& app, std::string_view name, const os::Maker& make) {
   using R = Result<std::string>;
   auto target = target_path(app, name);
   if (!target.ok()) return R::failure(target.error());
@@ -92,9 +99,16 @@ Result<std::string> backup_write(const DataHome& app, std::string_view name, std
   os::remove_stale_temps(dir, kTempPrefix, kStaleTempAge);
   if (is_stamped(checked) || is_own_form(checked)) {
     // A day of backups every second is beyond any person: an hour of names is plenty.
-    return os::create_file(
-        dir, [&](int i) { return i == 0 ? checked : stamped_later(checked, i); }, 3600, contents, kTempPrefix);
+    return os::create_file_made(
+        dir, [&](int i) { return i == 0 ? checked : stamped_later(checked, i); }, 3600, make, kTempPrefix);
   }
+  // Any other name is replaced whole, from the whole text.
+  std::string contents;
+  const bool wanted = make([&](std::string_view piece) {
+    contents += piece;
+    return true;
+  });
+  if (!wanted) return R::success(std::string());
   auto replaced = os::replace_file(dir, checked, contents, kTempPrefix);
   if (!replaced.ok()) return R::failure(replaced.error());
   return R::success(std::move(checked));

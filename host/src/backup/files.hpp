@@ -14,6 +14,7 @@
 #include "backup/format.hpp"
 #include "base/data_home.hpp"
 #include "base/result.hpp"
+#include "os/files.hpp"
 
 namespace kivo {
 
@@ -62,6 +63,9 @@ Result<std::filesystem::path> backup_dir(const DataHome& app);
 // Any other name is replaced whole. A name that an entry already has in other capitals is refused (kCaseTwin). The
 // name written.
 Result<std::string> backup_write(const DataHome& app, std::string_view name, std::string_view contents);
+// The same with the contents made while they are written (os::Maker): an empty name when the maker
+// did not want the file after all, and then nothing is written.
+Result<std::string> backup_write_made(const DataHome& app, std::string_view name, const os::Maker& make);
 
 // Reads only a regular file, never through a link, up to kMaxBackupSize.
 Result<std::string> backup_read(const DataHome& app, std::string_view name);

@@ -115,6 +115,38 @@ bool looks_like_backup(std::string_view name) {
   return name.starts_with(kBackupNameHead) && name.ends_with(kBackupNameTail);
 }
 
+BackupTextBuilder::BackupTextBuilder(std::chrono::system_clock::time_point when, std::size_t room) {
+  const auto ts = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+  out_.reserve(room + 64);
+  out_ += R"({"app":"vorediva","ver":1,"ts":)";
+  out_ += std::to_string(ts);
+  out_ += R"(,"data":{)";
+}
+
+void BackupTextBuilder::entry(std::string_view key) {
+  if (open_) out_ += '"';
+  if (!first_) out_ += ',';
+  first_ = false;
+  append_json_text(out_, key);
+  out_ += R"(:")";
+  open_ = true;
+}
+
+void BackupTextBuilder::piece(std::string_view bytes) {
+  if (utf8_ && !append_json_escaped(out_, bytes)) utf8_ = false;
+}
+
+void BackupTextBuilder::close() {
+  if (open_) out_ += '"';
+  open_ = false;
+  out_ += "}}";
+}
+
+std::string BackupTextBuilder::finish() {
+  close();
+  return std::move(out_);
+}
+
 std::string backup_text(const std::vector<std::pair<std::string, std::string>>& data,
                         std::chrono::system_clock::time_point when) {
   const auto ts = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();

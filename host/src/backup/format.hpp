@@ -71,4 +71,29 @@ bool looks_like_backup(std::string_view name);
 std::string backup_text(const std::vector<std::pair<std::string, std::string>>& data,
                         std::chrono::system_clock::time_point when);
 
+// The same text made entry by entry, each entry's text given in pieces (a list's rows as they are read
+// from the database), so the data is never held joined beside it. `room`: the bytes it is expected to
+// take, asked for at once.
+class BackupTextBuilder {
+ public:
+  explicit BackupTextBuilder(std::chrono::system_clock::time_point when, std::size_t room = 0);
+  void entry(std::string_view key);
+  void piece(std::string_view bytes);
+  // False once a piece held bytes that are no UTF-8: backup_text's replacement signs need the whole
+  // text, so such data is written from its joined texts instead.
+  bool whole_utf8() const { return utf8_; }
+  // The text, taken out of the builder.
+  std::string finish();
+  // The text made so far, which a caller writing it as it goes may take away (clear) at any point.
+  std::string& made() { return out_; }
+  // The end of the text, once every entry is given.
+  void close();
+
+ private:
+  std::string out_;
+  bool open_ = false;
+  bool first_ = true;
+  bool utf8_ = true;
+};
+
 }  // namespace kivo

@@ -16,7 +16,7 @@ struct KnownSlice {
   std::string_view predicate;  // what it is not, when it has another shape
 };
 
-inline constexpr std::array<KnownSlice, 11> kKnownSlices{{
+inline constexpr std::array<KnownSlice, 13> kKnownSlices{{
     {"kivoFin_theme", 's', "el tema", "no es un texto"},
     {"kivoFin_tasa", 'n', "la tasa", "no es un número"},
     {"kivoFin_saldos", 'o', "los saldos", "no son un objeto con las cuentas"},
@@ -32,10 +32,11 @@ inline constexpr std::array<KnownSlice, 11> kKnownSlices{{
     {"kivoFin_columnasCsv", 'o', "las columnas del CSV", "no son un objeto"},
 }};
 
-// Slices whose absence is the built-in value (the household's own accounts and categories): a backup
+// Slices whose absence is the built-in value (the household's own accounts and categories, the schedules): a backup
 // of a release that did not write them restores them empty, so the data restored is the backup's
 // whole and not mixed with what was there before.
-inline constexpr std::array<std::string_view, 2> kEmptyWhenMissing{{"kivoFin_cuentas", "kivoFin_categorias"}};
+inline constexpr std::array<std::string_view, 3> kEmptyWhenMissing{
+    {"kivoFin_cuentas", "kivoFin_categorias", "kivoFin_programados"}};
 
 // The row of `key`, or null for a key no release stores.
 inline const KnownSlice* known_slice(std::string_view key) {

@@ -20,5 +20,9 @@ std::string write_json(const nlohmann::json& value);
 // Appends `text` quoted: quote, backslash and control characters escaped, everything else as it is.
 // Bytes that are no UTF-8 (never from the page, whose texts come through JSON) become U+FFFD.
 void append_json_text(std::string& out, std::string_view text);
+// Appends `text` escaped as append_json_text does, without the quotes, so that a text can be written
+// in pieces. False, with `out` as it was, when the text holds bytes that are no UTF-8 (a sign is never
+// cut between two pieces, so each piece must be whole UTF-8).
+bool append_json_escaped(std::string& out, std::string_view text);
 
 }  // namespace kivo

@@ -41,6 +41,15 @@ Done replace_file(const fs::path& dir, std::string_view name, std::string_view b
 Result<std::string> create_file(const fs::path& dir, const std::function<std::string(int)>& name_for, int attempts,
                                 std::string_view bytes, std::string_view temp_prefix);
 
+// A file's bytes made while they are written: `make` hands each piece, in order, to `put` (which
+// answers false once the file cannot take more), then answers whether the file is wanted after all.
+using Put = std::function<bool(std::string_view)>;
+using Maker = std::function<bool(const Put& put)>;
+// create_file with the bytes made as they are written, never held whole. When `make` answers false
+// nothing is placed, no name is taken, and the answer is an empty name.
+Result<std::string> create_file_made(const fs::path& dir, const std::function<std::string(int)>& name_for, int attempts,
+                                     const Maker& make, std::string_view temp_prefix);
+
 // What a read accepts. Refusals come back as `refused_*` texts, distinct from system errors.
 struct ReadRules {
   bool follow_links = false;

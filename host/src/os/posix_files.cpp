@@ -141,11 +141,31 @@ Done replace_file(const fs::path& dir, std::string_view name, std::string_view b
 
 Result<std::string> create_file(const fs::path& dir, const std::function<std::string(int)>& name_for, int attempts,
                                 std::string_view bytes, std::string_view temp_prefix) {
+  return create_file_made(
+      dir, name_for, attempts,
+      [&](const Put& put) {
+        (void)put(bytes);
+        return true;
+      },
+      temp_prefix);
+}
+
+Result<std::string> create_file_made(const fs::path& dir, const std::function<std::string(int)>& name_for, int attempts,
+                                     const Maker& make, std::string_view temp_prefix) {
   using R = Result<std::string>;
   fs::path temp;
   Fd file{open_temp(dir, temp_prefix, temp)};
   if (file.fd < 0) return R::failure(error_text(errno));
-  int err = write_all(file.fd, bytes);
+  int err = 0;
+  const bool wanted = make([&](std::string_view piece) {
+    if (err == 0) err = write_all(file.fd, piece);
+    return err == 0;
+  });
+  if (!wanted) {
+    ::close(file.release());
+    ::unlink(temp.c_str());
+    return R::success(std::string());
+  }
   if (err == 0 && ::fdatasync(file.fd) != 0) err = errno;
   if (::close(file.release()) != 0 && err == 0) err = errno;
   std::string taken;

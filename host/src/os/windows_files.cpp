@@ -102,6 +102,27 @@ DWORD write_temp(const fs::path& dir, std::string_view bytes, std::string_view p
   return err;
 }
 
+// The same with the bytes made as they are written; `wanted` tells whether the maker still wants the
+// file (when it does not, the temporary file is already gone).
+DWORD write_temp_made(const fs::path& dir, const Maker& make, std::string_view prefix, fs::path& temp, bool& wanted) {
+  Handle file{open_temp(dir, prefix, temp)};
+  if (!file.ok()) return ::GetLastError();
+  DWORD err = ERROR_SUCCESS;
+  wanted = make([&](std::string_view piece) {
+    if (err == ERROR_SUCCESS) err = write_all(file.h, piece);
+    return err == ERROR_SUCCESS;
+  });
+  if (!wanted) {
+    ::CloseHandle(file.release());
+    ::DeleteFileW(temp.c_str());
+    return ERROR_SUCCESS;
+  }
+  if (err == ERROR_SUCCESS && !::FlushFileBuffers(file.h)) err = ::GetLastError();
+  if (!::CloseHandle(file.release()) && err == ERROR_SUCCESS) err = ::GetLastError();
+  if (err != ERROR_SUCCESS) ::DeleteFileW(temp.c_str());
+  return err;
+}
+
 // A virus scanner or the search indexer opens a new file for a moment: a rename that meets one is
 // tried again a few times (about half a second in all) before it counts as held by another program.
 bool move(const fs::path& from, const fs::path& to, DWORD flags) {
@@ -223,9 +244,24 @@ Done replace_file(const fs::path& dir, std::string_view name, std::string_view b
 
 Result<std::string> create_file(const fs::path& dir, const std::function<std::string(int)>& name_for, int attempts,
                                 std::string_view bytes, std::string_view temp_prefix) {
+  return create_file_made(
+      dir, name_for, attempts,
+      [&](const Put& put) {
+        (void)put(bytes);
+        return true;
+      },
+      temp_prefix);
+}
+
+Result<std::string> create_file_made(const fs::path& dir, const std::function<std::string(int)>& name_for, int attempts,
+                                     const Maker& make, std::string_view temp_prefix) {
   using R = Result<std::string>;
   fs::path temp;
-  if (const DWORD err = write_temp(dir, bytes, temp_prefix, temp)) return R::failure(error_text(static_cast<int>(err)));
+  bool wanted = true;
+  if (const DWORD err = write_temp_made(dir, make, temp_prefix, temp, wanted)) {
+    return R::failure(error_text(static_cast<int>(err)));
+  }
+  if (!wanted) return R::success(std::string());
   for (int i = 0; i < attempts; ++i) {
     std::string name = name_for(i);
     // Without MOVEFILE_REPLACE_EXISTING the rename fails on any existing name (in any case): two

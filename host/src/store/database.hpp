@@ -73,6 +73,17 @@ class Database {
 
   // Every slice in the order in which it was first written.
   Result<Slices> read_all();
+  // What read_each hands over: a slice's key, then its text in pieces, in order (a list slice's rows
+  // with the brackets and commas between them), never joined; then the next slice's key.
+  class Reader {
+   public:
+    virtual ~Reader() = default;
+    virtual void slice(std::string_view key) = 0;
+    virtual void piece(std::string_view bytes) = 0;
+  };
+  // read_all's slices, checked as it checks them, handed to `reader` as they are read: a backup
+  // written from them never holds the whole data twice. On a failure what was handed is no data.
+  Done read_each(Reader& reader);
   // All of `changes` or none of them. The failure text carries the system's reason. With `verify`,
   // every whole text is read back inside the transaction and must come back byte for byte.
   Done commit(const std::vector<Change>& changes, bool verify = false);

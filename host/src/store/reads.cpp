@@ -10,15 +10,32 @@
 namespace kivo::store {
 using namespace detail;
 
+namespace {
+
+// read_all's slices, each text joined from its pieces.
+class Collect final : public Database::Reader {
+ public:
+  void slice(std::string_view key) override { out.emplace_back(std::string(key), std::string()); }
+  void piece(std::string_view bytes) override { out.back().second += bytes; }
+  Slices out;
+};
+
+}  // namespace
+
 Result<Slices> Database::read_all() {
+  Collect all;
+  if (auto read = read_each(all); !read.ok()) return Result<Slices>::failure(read.error());
+  return Result<Slices>::success(std::move(all.out));
+}
+
+Done Database::read_each(Reader& reader) {
   // A file that could not be opened at all may be readable now (its mode or folder changed back).
   if (db_ == nullptr && !damaged_) connect();
-  if (db_ == nullptr || damaged_) return Result<Slices>::failure(problem_);
+  if (db_ == nullptr || damaged_) return Done::failure(problem_);
   if (fresh_) {
     read_ok_ = true;
-    return Result<Slices>::success({});
+    return done();
   }
-  Slices out;
   Stmt slices(db_, "SELECT key, whole FROM slice ORDER BY rowid");
   Stmt rows(db_, "SELECT json FROM slice_row WHERE key = ? ORDER BY pos");
   // Each text is checked, since the page's data is put together from them: a text changed from
@@ -31,13 +48,18 @@ Result<Slices> Database::read_all() {
   std::string bad;
   int rc = SQLITE_DONE;
   while (bad.empty() && (rc = slices.step()) == SQLITE_ROW) {
-    std::string key(slices.text(0));
+    const std::string key(slices.text(0));
     if (!slices.is_null(1)) {
-      if (check && !is_json_text(slices.text(1))) bad = key + " no es JSON";
-      out.emplace_back(std::move(key), std::string(slices.text(1)));
+      if (check && !is_json_text(slices.text(1))) {
+        bad = key + " no es JSON";
+        break;
+      }
+      reader.slice(key);
+      reader.piece(slices.text(1));
       continue;
     }
-    std::string text = "[";
+    reader.slice(key);
+    reader.piece("[");
     rows.bind(1, key);
     bool first = true;
     while ((rc = rows.step()) == SQLITE_ROW) {
@@ -45,32 +67,31 @@ Result<Slices> Database::read_all() {
         bad = "un elemento de " + key + " no es JSON";
         break;
       }
-      if (!first) text += ',';
+      if (!first) reader.piece(",");
       first = false;
-      text += rows.text(0);
+      reader.piece(rows.text(0));
     }
     rows.reset();
     if (!bad.empty()) break;
     if (rc != SQLITE_DONE) break;
-    text += ']';
-    out.emplace_back(std::move(key), std::move(text));
+    reader.piece("]");
   }
   if (!bad.empty()) {
     damaged_ = true;
     problem_ = damaged_text(file_, bad);
     close();  // never used again: a restore opens a new file
-    return Result<Slices>::failure(problem_);
+    return Done::failure(problem_);
   }
   if (rc != SQLITE_DONE) {
     if (is_damage(rc)) {
       damaged_ = true;
       problem_ = damaged_text(file_, sqlite_failure(db_, rc));
     }
-    return Result<Slices>::failure(sqlite_failure(db_, rc));
+    return Done::failure(sqlite_failure(db_, rc));
   }
   read_ok_ = true;
   if (check) checked_version_ = version;
-  return Result<Slices>::success(std::move(out));
+  return done();
 }
 
 std::int64_t Database::data_version() {

@@ -206,6 +206,64 @@ TEST(StoreBackupFile, TextsAreEscapedAsTheLibraryDoes) {
   }
 }
 
+// The backup written from the database as it is read, a block at a time, is the text of its slices
+// read whole, byte for byte, and holds the same data for the next "only if changed".
+TEST_F(StoreCommands, ABackupOfTheDatabaseIsTheTextOfItsSlices) {
+  std::string movs = "[";
+  for (int i = 0; i < 9000; ++i) {
+    if (i > 0) movs += ',';
+    movs += R"({"id":)" + std::to_string(i) + R"(,"desc":"Panadería \"La Tía\" 😀\n","monto":)" +
+            std::to_string(i % 97) + "}";
+  }
+  movs += "]";
+  ASSERT_TRUE(db.commit({{"kivoFin_movs", movs, std::nullopt},
+                         {"kivoFin_tasa", "41.5", std::nullopt},
+                         {"kivoFin_nota", json("tab\there \x01 \\ ＋ −").dump(), std::nullopt},
+                         {"kivoFin_vacia", "[]", std::nullopt}})
+                  .ok());
+  const Reply r = call("store_backup", {{"name", "kivo-finanzas-20250104-000000.json"}});
+  ASSERT_TRUE(r.ok) << r.error;
+  const std::string file = slurp(t.path() / "ve.kivo.Vorediva" / "copias" / r.value.get<std::string>());
+  ASSERT_GT(file.size(), 600000U);  // more than two of the blocks it is written in
+  const auto ts = json::parse(file)["ts"].get<std::int64_t>();
+  const auto all = db.read_all();
+  ASSERT_TRUE(all.ok());
+  EXPECT_EQ(file, backup_text(all.value(), std::chrono::system_clock::time_point(std::chrono::milliseconds(ts))));
+  EXPECT_EQ(file_fingerprint(file), data_fingerprint(all.value()));
+  EXPECT_EQ(call("store_backup", {{"name", "kivo-finanzas-20250104-000001.json"}, {"if_changed", true}}).value, false);
+  EXPECT_FALSE(fs::exists(t.path() / "ve.kivo.Vorediva" / "copias" / "kivo-finanzas-20250104-000001.json"));
+}
+
+// A text's hash is the same however it is cut into pieces, and tells texts apart that differ in one
+// byte or only in their length.
+TEST(TextHashes, PiecesHashAsTheWholeText) {
+  std::string text;
+  for (int i = 0; i < 90; ++i) text += static_cast<char>('a' + i % 26);
+  TextHash whole;
+  whole.add(text);
+  for (std::size_t i = 0; i <= text.size(); i += 7) {
+    for (std::size_t j = i; j <= text.size(); j += 5) {
+      TextHash cut;
+      cut.add(std::string_view(text).substr(0, i));
+      cut.add(std::string_view(text).substr(i, j - i));
+      cut.add(std::string_view(text).substr(j));
+      EXPECT_EQ(cut.value(), whole.value()) << i << " " << j;
+    }
+  }
+  const auto hash = [](std::string_view s) {
+    TextHash h;
+    h.add(s);
+    return h.value();
+  };
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    std::string other = text;
+    other[at] = '!';
+    EXPECT_NE(hash(other), whole.value()) << at;
+  }
+  EXPECT_NE(hash(std::string("a")), hash(std::string("a\0", 2)));
+  EXPECT_NE(hash(""), hash(std::string(32, '\0')));
+}
+
 TEST(StorePageData, AnEmptyDatabaseAsksToMoveTheOldStorageAndAProblemIsSaid) {
   TempDir t;
   store::Database fresh = store::Database::open(t.path());

@@ -99,11 +99,11 @@ export function backupData(copia: unknown): Record<string, unknown> | null {
  * when these are equal. Only "kivoFin_" entries count; a value that is no text counts as its JSON text.
  */
 /**
- * Slices whose absence is their empty value (the household's own accounts and categories): a backup
+ * Slices whose absence is their empty value (the household's own accounts and categories, the schedules): a backup
  * of a release that did not write them restores them empty, so what is restored is its whole, and
  * data that holds them empty is the same data as that backup's (the host's twin: backup/slices.hpp).
  */
-export const VACIAS_SI_FALTAN: readonly string[] = ["kivoFin_cuentas", "kivoFin_categorias"];
+export const VACIAS_SI_FALTAN: readonly string[] = ["kivoFin_cuentas", "kivoFin_categorias", "kivoFin_programados"];
 
 export function sameDataKey(data: Record<string, unknown>): string {
   return JSON.stringify(
