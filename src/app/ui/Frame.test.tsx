@@ -108,3 +108,20 @@ it("keeps the screen element, and what was done in it, when the layout switches 
   );
   expect(screen.getByText("clics 2")).toBeTruthy();
 });
+
+describe("the screens reached from the dashboard", () => {
+  it.each<[ScreenId, boolean]>([
+    ["cuenta", true],
+    ["pronostico", true],
+    ["programados", true],
+    ["home", true],
+    ["sobres", false],
+  ])("%s keeps Mi dinero marked in both layouts: %s", (id, marcado) => {
+    for (const isDesktop of [true, false]) {
+      const { unmount } = frame({ screen: id, isDesktop });
+      const actual = screen.queryAllByRole("button", { current: "page" }).map((b) => b.textContent);
+      expect(actual.some((t) => t?.includes("Mi dinero"))).toBe(marcado);
+      unmount();
+    }
+  });
+});

@@ -18,8 +18,9 @@ export type ScreenId =
   // Reached from the dashboard's due list and from Movimientos, not from the bars.
   | "programados";
 
-/** The main screen a screen is reached from: a register and the forecast belong to the dashboard. */
-export const entradaDe = (id: ScreenId): ScreenId => (id === "cuenta" || id === "pronostico" ? "home" : id);
+/** The main screen a screen is reached from: a register, the forecast and the schedules belong to the dashboard. */
+export const entradaDe = (id: ScreenId): ScreenId =>
+  id === "cuenta" || id === "pronostico" || id === "programados" ? "home" : id;
 
 export interface NavEntry {
   id: ScreenId;
