@@ -14,7 +14,7 @@ import { esTransferencia } from "../../core/movimientos";
 import { numeroDePagina, paginar, type Hoja, type Pieza } from "../../core/impresion";
 import { informe } from "../../core/informes";
 import type { AlDolar, TasaDia } from "../../core/tasas";
-import { dinero } from "../../core/montos";
+import { dinero, importe } from "../../core/montos";
 import { importeDeMov, signoDe, textoSinSobre } from "../../ui/cifras";
 import { Grafico, serie, type Serie } from "../../ui/Grafico";
 import { nombreMes } from "../../ui/SelectorMes";
@@ -51,8 +51,8 @@ const PIE = 28;
 /** How long the charts may take to be drawn before the report is printed without them. */
 const ESPERA_GRAFICOS_MS = 5000;
 
-const usd = (v: number) => `$${dinero(v)}`;
-const bs = (v: number) => `Bs ${dinero(v)}`;
+const usd = (v: number) => importe(v, "$");
+const bs = (v: number) => importe(v, "Bs ");
 const conSigno = (v: number) => (v > 0 ? "+" : v < 0 ? "-" : "") + usd(Math.abs(v));
 const MES_CORTO = ["ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"];
 

@@ -8,7 +8,7 @@ import type { Filtro } from "../../core/busqueda";
 import { filtroMes, mesDe, type Mes } from "../../core/figuras";
 import { diasDelMes, informe } from "../../core/informes";
 import type { TasaDia } from "../../core/tasas";
-import { dinero } from "../../core/montos";
+import { dinero, importe } from "../../core/montos";
 import { num } from "../../core/dinero";
 import { textoSinSobre } from "../../ui/cifras";
 import { notaCard, pantalla, tituloCard } from "../../ui/estilos";
@@ -46,8 +46,8 @@ export interface InformesProps {
 const MES_CORTO = ["ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"];
 const corto = (m: Mes) => MES_CORTO[m.m];
 
-const usd = (v: number) => `$${dinero(v)}`;
-const bs = (v: number) => `Bs ${dinero(v)}`;
+const usd = (v: number) => importe(v, "$");
+const bs = (v: number) => importe(v, "Bs ");
 const conSigno = (v: number) => (v > 0 ? "+" : v < 0 ? "-" : "") + usd(Math.abs(v));
 
 /** Read by screen readers, not drawn: the tables that repeat the charts' figures. */
