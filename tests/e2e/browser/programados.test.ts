@@ -83,7 +83,9 @@ describe("scheduled movements in the browser", () => {
     const { page } = await openPage({ store: store(), prepare: (p) => p.clock.setFixedTime(HOY) });
     await lista(page).getByRole("button", { name: "Registrar Condominio del 05/02" }).click();
     await expect.poll(() => page.getByRole("status").first().innerText()).toBe("Registrando «Condominio» del 05/02.");
-    expect(await page.getByRole("textbox", { name: "Monto" }).inputValue()).toBe("3903,75");
+    // Priced in $ paid in Bs: the form opens on the price, the Bs worked out at the day's rate.
+    expect(await page.getByRole("textbox", { name: "Precio en $" }).inputValue()).toBe("45");
+    await expect.poll(() => page.getByText(/^= Bs 3\.903,75 a la tasa/).count()).toBe(1);
     await page.getByRole("button", { name: "Guardar", exact: true }).click();
     await expect
       .poll(async () => JSON.parse((await tienda(page)).kivoFin_movs)[0])
@@ -94,6 +96,7 @@ describe("scheduled movements in the browser", () => {
         programado: 11,
         ocurrencia: "2027-02-05",
         precioUSD: 45,
+        tasaPropia: true,
       });
     await page.getByRole("button", { name: "Mi dinero", exact: true }).click();
     await expect.poll(() => lista(page).innerText()).not.toContain("Condominio");
