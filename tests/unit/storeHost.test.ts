@@ -212,8 +212,12 @@ describe("with the host's database", () => {
   });
 });
 
-describe("a backup of a release without the own accounts and categories", () => {
-  const PROPIAS = { kivoFin_cuentas: '[{"key":"c1","name":"Zinli"}]', kivoFin_categorias: '[{"key":"k1"}]' };
+describe("a backup of a release without the own accounts, categories and schedules", () => {
+  const PROPIAS = {
+    kivoFin_cuentas: '[{"key":"c1","name":"Zinli"}]',
+    kivoFin_categorias: '[{"key":"k1"}]',
+    kivoFin_programados: '[{"id":1}]',
+  };
   const ANTIGUA = { data: { kivoFin_saldos: '{"efectivo":7}' } };
   const NUEVA = { data: { kivoFin_saldos: '{"efectivo":7}', kivoFin_cuentas: '[{"key":"c2"}]' } };
   const leer = async (conBase: boolean, k: string) => (conBase ? h!.texto(k) : localStorage.getItem(k));
@@ -224,7 +228,7 @@ describe("a backup of a release without the own accounts and categories", () => 
       "through the host: an earlier one restores them empty",
       true,
       ANTIGUA,
-      { kivoFin_cuentas: "[]", kivoFin_categorias: "[]" },
+      { kivoFin_cuentas: "[]", kivoFin_categorias: "[]", kivoFin_programados: "[]" },
     ],
     [
       "through the host: one that holds them keeps them",
@@ -236,7 +240,7 @@ describe("a backup of a release without the own accounts and categories", () => 
       "into the storage: an earlier one restores them empty",
       false,
       ANTIGUA,
-      { kivoFin_cuentas: "[]", kivoFin_categorias: "[]" },
+      { kivoFin_cuentas: "[]", kivoFin_categorias: "[]", kivoFin_programados: "[]" },
     ],
     ["into the storage: one without data restores nothing", false, { data: {} }, PROPIAS],
   ])("%s", async (_c, conBase, copia, esperado) => {

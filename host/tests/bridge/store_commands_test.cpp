@@ -86,14 +86,16 @@ TEST_F(StoreCommands, RestoreFromAFileOrATextAndNothingOnAFailure) {
   ASSERT_TRUE(call("store_restore", {{"contents", R"({"data":{"kivoFin_theme":"\"light\""}})"}}).ok);
   EXPECT_EQ(stored("kivoFin_theme"), "\"light\"");
 
-  // The household's own accounts and categories, absent from a backup of an earlier release, come
-  // back as that release had them: none; a backup that holds them restores them as they are.
+  // The household's own accounts and categories and its schedules, absent from a backup of an earlier
+  // release, come back as that release had them: none; a backup that holds them restores them as they are.
   ASSERT_TRUE(db.commit({{"kivoFin_cuentas", R"([{"key":"c1"}])", std::nullopt},
-                         {"kivoFin_categorias", R"([{"key":"k1"}])", std::nullopt}})
+                         {"kivoFin_categorias", R"([{"key":"k1"}])", std::nullopt},
+                         {"kivoFin_programados", R"([{"id":1}])", std::nullopt}})
                   .ok());
   ASSERT_TRUE(call("store_restore", {{"contents", R"({"data":{"kivoFin_tasa":"41"}})"}}).ok);
   EXPECT_EQ(stored("kivoFin_cuentas"), "[]");
   EXPECT_EQ(stored("kivoFin_categorias"), "[]");
+  EXPECT_EQ(stored("kivoFin_programados"), "[]");
   ASSERT_TRUE(call("store_restore", {{"contents", R"({"data":{"kivoFin_cuentas":"[{\"key\":\"c2\"}]"}})"}}).ok);
   EXPECT_EQ(stored("kivoFin_cuentas"), R"([{"key":"c2"}])");
   EXPECT_EQ(stored("kivoFin_categorias"), "[]");
