@@ -217,9 +217,31 @@ export function esPropia(p: Programado, k: string): boolean {
   return propias(p, k, k).length === 1;
 }
 
+// The occurrences of a schedule record in a window, kept while the record lives (a change makes a new
+// record): a new movement recomputes what is due against them without working out the calendar again.
+const porVentana = new WeakMap<Programado, Map<string, readonly { fecha: string; clave: string }[]>>();
+
 /** Each occurrence within [desde, hasta] as the day it falls on and its own key, in order of day. */
-export function ocurrenciasConClave(p: Programado, desde: string, hasta: string): { fecha: string; clave: string }[] {
-  if (!p || p.pausado === true) return [];
+export function ocurrenciasConClave(
+  p: Programado,
+  desde: string,
+  hasta: string,
+): readonly { fecha: string; clave: string }[] {
+  if (!p || typeof p !== "object") return [];
+  let ventanas = porVentana.get(p);
+  const k = `${desde}|${hasta}`;
+  const hecha = ventanas?.get(k);
+  if (hecha) return hecha;
+  const r = calcularOcurrencias(p, desde, hasta);
+  if (!ventanas) porVentana.set(p, (ventanas = new Map()));
+  // A few windows are asked for (the due list, the forecast, a month): older ones give way.
+  if (ventanas.size >= 8) ventanas.delete(ventanas.keys().next().value as string);
+  ventanas.set(k, r);
+  return r;
+}
+
+function calcularOcurrencias(p: Programado, desde: string, hasta: string): { fecha: string; clave: string }[] {
+  if (p.pausado === true) return [];
   const saltadas = new Set(Array.isArray(p.saltadas) ? p.saltadas : []);
   const movidas = p.pospuestas && typeof p.pospuestas === "object" ? p.pospuestas : {};
   const out: { fecha: string; clave: string }[] = [];
