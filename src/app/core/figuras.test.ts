@@ -1,5 +1,6 @@
 import { D_MOVS, D_SALDOS, D_SOBRES, TASA_INICIAL, type Movimiento, type Saldos } from "./catalog";
-import { calcSobres, gastoReferencia, patrimonio, repartoSobres, totalesMes } from "./figuras";
+import { calcSobres, compararCategorias, gastoReferencia, patrimonio, repartoSobres, totalesMes } from "./figuras";
+import { CATALOGO_BASE, catalogoDe, type CategoriaGuardada } from "./catalogo";
 import { fondoObjetivo } from "./advisor";
 import { alDolar } from "./tasas";
 
@@ -212,5 +213,46 @@ describe("the month's spending the emergency fund is measured against", () => {
     const movs = [g(35, en(2027, 0, 1)), g(174.91, en(2026, 11, 5))];
     expect(fondoObjetivo(gastoReferencia(movs, 92.47, HOY).gasto)).toBe(525);
     expect(fondoObjetivo(gastoReferencia(D_MOVS, TASA_INICIAL, HOY).gasto)).toBe(347);
+  });
+});
+
+describe("the order categories are listed in", () => {
+  const propia = (key: string, label: string, extra: Partial<CategoriaGuardada> = {}): CategoriaGuardada => ({
+    key,
+    tipo: "gasto",
+    label,
+    icon: "\u{1F3EB}",
+    color: "#123456",
+    ...extra,
+  });
+  const KEYS = ["zz", "otros", "c_colegio", "comida", "a_mascotas", "salud", "transporte"];
+  it.each([
+    [
+      "earlier data: the built-in order, unknown keys after by key",
+      undefined,
+      ["comida", "transporte", "salud", "otros", "a_mascotas", "c_colegio", "zz"],
+    ],
+    [
+      "the built-in catalogue itself orders as earlier data",
+      CATALOGO_BASE,
+      ["comida", "transporte", "salud", "otros", "a_mascotas", "c_colegio", "zz"],
+    ],
+    [
+      "the person's own in the order they were added, before Otros",
+      catalogoDe({ categorias: [propia("c_colegio", "Colegio"), propia("a_mascotas", "Mascotas")] }),
+      ["comida", "transporte", "salud", "c_colegio", "a_mascotas", "otros", "zz"],
+    ],
+    [
+      "a renamed or hidden built-in one keeps its place",
+      catalogoDe({ categorias: [propia("salud", "Farmacia", { oculta: true }), propia("c_colegio", "Colegio")] }),
+      ["comida", "transporte", "salud", "c_colegio", "otros", "a_mascotas", "zz"],
+    ],
+    [
+      "an income category of the same key does not place an expense",
+      catalogoDe({ categorias: [propia("c_colegio", "Becas", { tipo: "ingreso" })] }),
+      ["comida", "transporte", "salud", "otros", "a_mascotas", "c_colegio", "zz"],
+    ],
+  ])("%s", (_, cat, orden) => {
+    expect([...KEYS].sort((a, b) => compararCategorias(a, b, cat))).toEqual(orden);
   });
 });

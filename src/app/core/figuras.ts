@@ -1,7 +1,7 @@
 // The figures derived from the slices: month totals, envelope spending and the Bs share.
 // Every sum is one pass over the movements, and whatever a stored record holds, a figure is a finite
 // number: an amount that is not a finite number counts as 0.
-import { CATS_GASTO, type Movimiento, type Saldos, type Sobre, type SobreCalc } from "./catalog";
+import { type Movimiento, type Saldos, type Sobre, type SobreCalc } from "./catalog";
 import { CATALOGO_BASE, todasLasCuentas, type Catalogo } from "./catalogo";
 import { enMesActual } from "./dias";
 import { num } from "./dinero";
@@ -88,12 +88,25 @@ export interface RepartoSobres {
   sinSobre: SinSobre[];
 }
 
-const ORDEN_CATS = new Map(Object.keys(CATS_GASTO).map((k, i) => [k, i]));
-const posCat = (k: string) => ORDEN_CATS.get(k) ?? ORDEN_CATS.size;
+// Each catalogue's expense categories by position, made once per catalogue (a new one is made only
+// when the person changes a category).
+const ordenes = new WeakMap<Catalogo, Map<string, number>>();
+function ordenDe(cat: Catalogo): Map<string, number> {
+  let o = ordenes.get(cat);
+  if (!o) {
+    o = new Map(Object.keys(cat.gasto).map((k, i) => [k, i]));
+    ordenes.set(cat, o);
+  }
+  return o;
+}
 
-/** Expense categories in the catalogue's order, those outside it after, by key. */
-export function compararCategorias(a: string, b: string): number {
-  return posCat(a) - posCat(b) || (a < b ? -1 : a > b ? 1 : 0);
+/**
+ * Expense categories in the catalogue's order, the order Ajustes lists them in (the person's own
+ * before "Otros"); keys the catalogue does not hold after, by key.
+ */
+export function compararCategorias(a: string, b: string, cat: Catalogo = CATALOGO_BASE): number {
+  const o = ordenDe(cat);
+  return (o.get(a) ?? o.size) - (o.get(b) ?? o.size) || (a < b ? -1 : a > b ? 1 : 0);
 }
 
 /** The month's spending shared out to the envelopes, and what fell in no envelope: one pass. */

@@ -1,4 +1,5 @@
 import type { Movimiento, Saldos } from "./catalog";
+import { catalogoDe } from "./catalogo";
 import { diasDelMes, informe, type Entradas } from "./informes";
 
 // Local noon of a day (the tests run in a fixed zone west of UTC).
@@ -252,6 +253,21 @@ describe("envelopes and the rate over the period", () => {
     const feb = mesDe(r, 2027, 2);
     expect(feb.gastoSinSobre).toBeCloseTo(total, 10);
     expect(feb.gastoSobres + feb.gastoSinSobre).toBeCloseTo(feb.gasto, 10);
+  });
+  it("lists the person's own categories without an envelope as Ajustes does, before Otros", () => {
+    const catalogo = catalogoDe({
+      categorias: [{ key: "c_colegio", tipo: "gasto", label: "Colegio", icon: "\u{1F3EB}", color: "#123456" }],
+    });
+    const movs = [
+      mov("gasto", "otros", 5, "USD", dia(2027, 2, 3)),
+      mov("gasto", "c_colegio", 40, "USD", dia(2027, 2, 3)),
+      mov("gasto", "salud", 2, "USD", dia(2027, 2, 4)),
+    ];
+    expect(informe(base({ movs, sobres: [], catalogo })).sinSobre.map((x) => x.cat)).toEqual([
+      "salud",
+      "c_colegio",
+      "otros",
+    ]);
   });
   it("starts at the rate in force when the period starts and says how much it changed", () => {
     const historial = [

@@ -389,7 +389,7 @@ export function informe(e: Entradas): Informe {
     .filter(([cat]) => !enSobres.has(cat))
     .map(([cat, v]) => ({ cat, spent: num(v) }))
     .filter((x) => x.spent !== 0)
-    .sort((a, b) => compararCategorias(a.cat, b.cat));
+    .sort((a, b) => compararCategorias(a.cat, b.cat, cat));
 
   return { meses, categorias, tasas, cambioTasaPct, sinSobre };
 }

@@ -257,7 +257,7 @@ export function sobresDelMes(
   const sinSobre = [...fuera]
     .map(([c, v]) => ({ cat: c, spent: num(v) }))
     .filter((x) => x.spent !== 0)
-    .sort((a, b) => compararCategorias(a.cat, b.cat));
+    .sort((a, b) => compararCategorias(a.cat, b.cat, cat));
   return { sobres: out, sinSobre };
 }
 

@@ -6,7 +6,7 @@ import { useCatalogo } from "../../ui/catalogo";
 import type { Avisos, Filtro, Tipo } from "../../core/busqueda";
 import type { Totales } from "../../core/meses";
 import { campo } from "../../ui/estilos";
-import { Aviso, Etiquetado } from "../../ui/formulario";
+import { Aviso, Etiquetado, ListaDesplegable } from "../../ui/formulario";
 import { Boton } from "../../ui/primitives";
 import { Balance, LineasTotales } from "./ListaMovs";
 
@@ -65,17 +65,14 @@ export function FiltrosMovs({ filtro, cambiar, limpiar, encontrado, avisos, busc
 
   const lista = (texto: string, clave: "tipo" | "cuenta" | "cat" | "moneda", opciones: [string, string][]) => (
     <Etiquetado texto={texto}>
-      <select
-        value={filtro[clave]}
-        onChange={(e) => cambiar({ [clave]: e.target.value } as Partial<Filtro>)}
-        style={campoChico}
-      >
-        {opciones.map(([v, t]) => (
-          <option key={v} value={v}>
-            {t}
-          </option>
-        ))}
-      </select>
+      <ListaDesplegable
+        etiqueta={texto}
+        valor={filtro[clave]}
+        elegir={(v) => cambiar({ [clave]: v } as Partial<Filtro>)}
+        opciones={opciones}
+        estilo={campoChico}
+        chica
+      />
     </Etiquetado>
   );
   const dia = (texto: string, clave: "desde" | "hasta") => (

@@ -283,6 +283,20 @@ describe("months, search and filters", () => {
     expect(screen.queryByRole("status")).toBeNull();
   });
 
+  // WebKitGTK paints a native list with the light system theme, the dark theme's light text unreadable on it.
+  it.each([
+    ["Tipo", "Todos los tipos"],
+    ["Cuenta", "Todas las cuentas"],
+    ["Categoría", "Todas las categorías"],
+    ["Moneda", "Dólares y bolívares"],
+  ])("the %s filter is drawn in the theme's colours, not the system's", (label, primera) => {
+    render(<ConDatos />);
+    fireEvent.click(screen.getByRole("button", { name: "Filtros" }));
+    const lista = within(screen.getByRole("search")).getByLabelText(label) as HTMLSelectElement;
+    expect(lista.getAttribute("style")).toMatch(/(^|;\s*)appearance: none/);
+    expect(lista.options[0].text).toBe(primera);
+  });
+
   it("Ctrl+F goes to the search; Esc clears the text, and again the filters", () => {
     render(<ConDatos />);
     fireEvent.keyDown(window, { key: "f", ctrlKey: true });
