@@ -243,7 +243,7 @@ Done replace_file(const fs::path& dir, std::string_view name, std::string_view b
 }
 
 std::unique_ptr<PartFile> PartFile::open(const fs::path& dir, std::string_view name, std::string_view temp_prefix,
-                                        std::string& error) {
+                                         std::string& error) {
   fs::path temp;
   const HANDLE h = open_temp(dir, temp_prefix, temp);
   if (h == INVALID_HANDLE_VALUE) {

@@ -218,7 +218,8 @@ TEST(DialogCommands, ASpreadsheetInPartsIsPlacedOnlyWhenClosed) {
         {"text_export_part", "b\r\n", "chosen", false},
         {"text_export_close", "keep", "chosen", false}},
        "a\r\n"},
-      {"an unknown token", {{"text_export_part", "a\r\n", "0123", false}, {"text_export_close", "keep", "0123", false}},
+      {"an unknown token",
+       {{"text_export_part", "a\r\n", "0123", false}, {"text_export_close", "keep", "0123", false}},
        kBefore},
       {"a backup's token", {{"text_export_part", "a\r\n", "backup", false}}, kBefore},
       {"a token taken by parts writes no whole file",
@@ -236,7 +237,7 @@ TEST(DialogCommands, ASpreadsheetInPartsIsPlacedOnlyWhenClosed) {
     for (const auto& call : c.calls) {
       const std::string token = std::string_view(call.token) == "chosen"   ? chosen
                                 : std::string_view(call.token) == "backup" ? backup
-                                                                            : call.token;
+                                                                           : call.token;
       std::string got;
       if (std::string_view(call.command) == "text_export_close") {
         const nlohmann::json message = {
