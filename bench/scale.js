@@ -718,7 +718,9 @@
       await goTo("Movimientos", onMovs);
       var exportsDone = function () {
         var n = (window.__kivoTextExports || []).length;
-        for (var ce = 0; ce < calls.length; ce++) if (calls[ce].cmd === "text_export" && calls[ce].done) n++;
+        // Sent whole (text_export) or in parts closed by text_export_close (a previous build sends the former).
+        for (var ce = 0; ce < calls.length; ce++)
+          if ((calls[ce].cmd === "text_export" || calls[ce].cmd === "text_export_close") && calls[ce].done) n++;
         return n;
       };
       for (var cx = 0; cx < REPEAT; cx++) {
@@ -741,16 +743,24 @@
         vigia.disconnect();
         r.csv.push(ms);
         // Where the time went: the page making the file, and the host writing it (bridge included).
+        // In parts: until the closing call left the page, then the host's answer to it (the last
+        // part's writing and the sync and rename); the characters are those of every part's call.
         for (var cs = calls.length - 1; cs >= 0; cs--) {
-          if (calls[cs].cmd !== "text_export") continue;
+          if (calls[cs].cmd !== "text_export" && calls[cs].cmd !== "text_export_close") continue;
           r.csvSent.push(calls[cs].sent - tcsv);
           r.csvHost.push(calls[cs].done - calls[cs].sent);
           break;
         }
         r.csvProgress = r.csvProgress === false ? false : progreso;
+        var partChars = 0;
         for (var cc = calls.length - 1; cc >= 0; cc--) {
           if (calls[cc].cmd === "text_export") {
             r.csvChars = calls[cc].chars;
+            break;
+          }
+          if (calls[cc].cmd === "text_export_part" && calls[cc].sent >= tcsv) partChars += calls[cc].chars;
+          if (calls[cc].cmd === "text_export_choose" && calls[cc].sent >= tcsv) {
+            r.csvChars = partChars;
             break;
           }
         }

@@ -167,7 +167,7 @@ function table(results) {
     ["  its horizon switched to 90 days", "≤ 100 ms", (r) => r.pronosticoDias],
     ["CSV export of every movement", "≤ 2 s", (r) => r.csv],
     ["  of which: file handed to host", "", (r) => r.csvSent],
-    ["  host's answer to text_export", "", (r) => r.csvHost],
+    ["  host's answer to text_export (or its close)", "", (r) => r.csvHost],
     ["backup of the whole store", "≤ 200 ms", (r) => r.backup],
     ["  of which: file handed to host", "", (r) => r.backupHost],
     ["  host's answer to backup_write", "", (r) => r.backupWrite],

@@ -112,6 +112,12 @@ export class FakeHost {
   readonly soloBackups: boolean;
   /** Files "saved elsewhere" through the save dialog: name → text. */
   exportados = new Map<string, string>();
+  /** Spreadsheets being sent in parts, by token: the chosen name and the parts so far. */
+  enPartes = new Map<string, { nombre: string; partes: string[] }>();
+  /** The spreadsheet's part (1 the first) the disk refuses, and the host's reason. */
+  parteQueFalla: { n: number; error: string } | null = null;
+  /** The host's reason when the spreadsheet cannot be synced or put in place at its close. */
+  cierreQueFalla: string | null = null;
   /** The save dialog's answer: false as when the person cancels. */
   guardarElige = true;
   /** As the host: each save dialog's choice behind a token that serves once, for its own kind. */
@@ -200,6 +206,24 @@ export class FakeHost {
     text_export_choose: ({ name }) => this.elegir(name, "text"),
     text_export: ({ token, contents }) => {
       this.exportados.set(this.tomar(token, "text"), contents);
+      return null;
+    },
+    // As the host: the first part takes the token, the parts wait apart and reach `exportados` only
+    // when closed with `keep`; the part `parteQueFalla` says is refused with its reason and drops what
+    // was sent, so the later calls with the token are refused as the host's are.
+    text_export_part: ({ token, contents }) => {
+      const abierto = this.enPartes.get(token) ?? { nombre: this.tomar(token, "text"), partes: [] };
+      this.enPartes.delete(token);
+      if (this.parteQueFalla?.n === abierto.partes.length + 1) throw this.parteQueFalla.error;
+      abierto.partes.push(contents);
+      this.enPartes.set(token, abierto);
+      return null;
+    },
+    text_export_close: ({ token, keep }) => {
+      const abierto = this.enPartes.get(token) ?? { nombre: this.tomar(token, "text"), partes: [] };
+      this.enPartes.delete(token);
+      if (keep && this.cierreQueFalla !== null) throw this.cierreQueFalla;
+      if (keep) this.exportados.set(abierto.nombre, abierto.partes.join(""));
       return null;
     },
     backup_import: () => this.elegido,

@@ -8,42 +8,62 @@ import { conHost, FakeHost, sinHost } from "../fake/enJsdom";
 
 afterEach(sinHost);
 
-describe("a spreadsheet is chosen before it is made", () => {
+describe("a spreadsheet is chosen before it is made, then sent in parts", () => {
+  const PARTES = ["\ufefffecha;tipo\r\n", "01/12/2026;Gasto\r\n", "02/12/2026;Ingreso\r\n"];
+  const DISCO_LLENO = "No space left on device (os error 28)";
   it.each([
-    ["saved", true, undefined, true, ["text_export_choose", "hacer", "text_export"]],
-    ["cancelled: nothing made", false, undefined, false, ["text_export_choose"]],
-    [
-      "refused by the host",
-      true,
-      "No space left on device (os error 28)",
-      "rechazo",
-      ["text_export_choose", "hacer", "text_export"],
-    ],
-  ] as const)("%s", async (_caso, elige, falla, esperado, orden) => {
+    ["saved: every part in order, then closed", true, null, null, true, PARTES.join("")],
+    ["cancelled: nothing made or sent", false, null, null, false, undefined],
+    ["the disk full at the second part: its reason, nothing kept", true, 2, null, "rechazo", undefined],
+    ["the disk full at the first part", true, 1, null, "rechazo", undefined],
+    ["the close refused (the sync failed): its reason", true, null, "close", "rechazo", undefined],
+    ["the making failed: what was sent is dropped", true, null, "hacer", "roto", undefined],
+  ] as const)("%s", async (_caso, elige, parteQueFalla, falla, esperado, archivo) => {
     const h = conHost(new FakeHost());
     h.guardarElige = elige;
-    if (falla) h.falla.text_export = falla;
+    if (parteQueFalla !== null) h.parteQueFalla = { n: parteQueFalla, error: DISCO_LLENO };
+    if (falla === "close") h.cierreQueFalla = DISCO_LLENO;
     const pasos: string[] = [];
     h.alLlamar = (c) => pasos.push(c);
-    const hacer = async () => {
+    const hacer = async (parte: (t: string) => void) => {
       pasos.push("hacer");
-      return "fecha;tipo\r\n";
+      for (const p of PARTES) {
+        parte(p);
+        // The page goes on making while the host writes.
+        await new Promise((ok) => setTimeout(ok, 0));
+      }
+      if (falla === "hacer") throw "roto";
     };
-    const r = guardarTexto("movimientos-diciembre-2026.csv", hacer).then(
+    const r = await guardarTexto("movimientos-diciembre-2026.csv", hacer).then(
       (ok) => ok,
-      (e: unknown) => (e === falla ? "rechazo" : e),
+      (e: unknown) => (e === DISCO_LLENO ? "rechazo" : e),
     );
-    expect(await r).toBe(esperado);
-    expect(pasos).toEqual(orden);
-    expect(h.exportados.get("movimientos-diciembre-2026.csv")).toBe(esperado === true ? "fecha;tipo\r\n" : undefined);
+    expect(r).toBe(esperado);
+    expect(h.exportados.get("movimientos-diciembre-2026.csv")).toBe(archivo);
+    expect(h.enPartes.size).toBe(0);
     expect(h.calls.find((c) => c[0] === "text_export_choose")?.[1]).toEqual({ name: "movimientos-diciembre-2026.csv" });
+    if (!elige) expect(pasos).toEqual(["text_export_choose"]);
+    else {
+      expect(pasos.slice(0, 2)).toEqual(["text_export_choose", "hacer"]);
+      // Closed once, last; kept only when every part went in.
+      const cierres = h.calls.filter((c) => c[0] === "text_export_close");
+      expect(cierres.map((c) => c[1]!.keep)).toEqual([archivo !== undefined || falla === "close"]);
+      expect(pasos[pasos.length - 1]).toBe("text_export_close");
+    }
+    if (elige && parteQueFalla === null)
+      expect(h.calls.filter((c) => c[0] === "text_export_part").map((c) => c[1]!.contents)).toEqual(PARTES);
   });
 
-  it("a token serves once: a second write with it is refused", async () => {
+  it("a token serves once: nothing more is written with it once closed", async () => {
     const h = conHost(new FakeHost());
-    await guardarTexto("a.csv", async () => "x");
-    const token = h.calls.find((c) => c[0] === "text_export")![1]!.token;
-    await expect(h.core.invoke("text_export", { token, contents: "y" })).rejects.toBe(ELEGIDO_NO_VALE);
+    await guardarTexto("a.csv", async (parte) => parte("x"));
+    const token = h.calls.find((c) => c[0] === "text_export_part")![1]!.token;
+    for (const [command, args] of [
+      ["text_export_part", { token, contents: "y" }],
+      ["text_export_close", { token, keep: true }],
+      ["text_export", { token, contents: "y" }],
+    ] as const)
+      await expect(h.core.invoke(command, args)).rejects.toBe(ELEGIDO_NO_VALE);
     expect(h.exportados.get("a.csv")).toBe("x");
   });
 });

@@ -7,6 +7,7 @@ namespace kivo {
 
 void ChosenFiles::drop_expired(Clock::time_point now) {
   std::erase_if(pending_, [now](const auto& entry) { return entry.second.until <= now; });
+  std::erase_if(held_, [now](const auto& entry) { return entry.second.until <= now; });
 }
 
 std::string ChosenFiles::issue(std::filesystem::path file, ChosenKind kind) {
@@ -41,6 +42,29 @@ std::optional<std::filesystem::path> ChosenFiles::take(std::string_view token, C
   pending_.erase(it);
   if (choice.kind != kind) return std::nullopt;
   return std::move(choice.file);
+}
+
+void ChosenFiles::hold(std::string token, std::unique_ptr<os::PartFile> file) {
+  const std::lock_guard lock(mutex_);
+  const auto now = now_();
+  drop_expired(now);
+  held_.erase(token);
+  while (held_.size() >= kMaxPending) {
+    const auto oldest = std::min_element(held_.begin(), held_.end(),
+                                         [](const auto& a, const auto& b) { return a.second.until < b.second.until; });
+    held_.erase(oldest);
+  }
+  held_.emplace(std::move(token), Held{std::move(file), now + kLifetime});
+}
+
+std::unique_ptr<os::PartFile> ChosenFiles::resume(std::string_view token) {
+  const std::lock_guard lock(mutex_);
+  drop_expired(now_());
+  const auto it = held_.find(token);
+  if (it == held_.end()) return nullptr;
+  auto file = std::move(it->second.file);
+  held_.erase(it);
+  return file;
 }
 
 }  // namespace kivo

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "os/files.hpp"
+
 namespace kivo {
 
 // What a chosen file is for: which command may write it.
@@ -39,10 +41,21 @@ class ChosenFiles {
   // whatever the answer.
   std::optional<std::filesystem::path> take(std::string_view token, ChosenKind kind);
 
+  // A file being written in parts waits here between them, under the token it was chosen with (taken
+  // already: no other command can use it), for a choice's lifetime after its last part; one
+  // forgotten or pushed out goes with its temporary file.
+  void hold(std::string token, std::unique_ptr<os::PartFile> file);
+  // The file held under `token`, handed back (and no longer held); nothing when none is.
+  std::unique_ptr<os::PartFile> resume(std::string_view token);
+
  private:
   struct Choice {
     std::filesystem::path file;
     ChosenKind kind;
+    Clock::time_point until;
+  };
+  struct Held {
+    std::unique_ptr<os::PartFile> file;
     Clock::time_point until;
   };
   void drop_expired(Clock::time_point now);
@@ -50,6 +63,7 @@ class ChosenFiles {
   std::function<Clock::time_point()> now_;
   std::mutex mutex_;
   std::map<std::string, Choice, std::less<>> pending_;
+  std::map<std::string, Held, std::less<>> held_;
   // The system's own randomness (getrandom or the CPU's on Linux, rand_s on Windows), not a seeded
   // generator: a token must not be guessed from the ones before it.
   std::random_device random_;

@@ -95,6 +95,12 @@ std::vector<Command> make_table() {
     {"text_export_choose", {{"name", kText}}, R::text_or_nothing, T::main, D::save_text,
      handlers::text_export_choose},
     {"text_export", {{"token", kText}, {"contents", kText}}, R::nothing, T::worker, D::none, handlers::text_export},
+    // Or written as the page makes it: its parts in order with that token, each appended to a temporary
+    // file, then closed (`keep`: synced and put in place; else removed). A failed part removes the file.
+    {"text_export_part", {{"token", kText}, {"contents", kText}}, R::nothing, T::worker, D::none,
+     handlers::text_export_part},
+    {"text_export_close", {{"token", kText}, {"keep", kFlag}}, R::nothing, T::worker, D::none,
+     handlers::text_export_close},
     // The open dialog, then the chosen spreadsheet read on the worker (bounded, converted to UTF-8).
     {"text_import", {}, R::text_or_nothing, T::worker, D::open_text, handlers::text_import},
     {"store_commit", {{"changes", kList}, {"import", kFlag, kOptional}}, R::text_or_nothing, T::worker, D::none,

@@ -97,6 +97,46 @@ Reply text_export(const CommandContext& ctx, const nlohmann::json& args) {
   return written.ok() ? reply_ok() : reply_error(written.error());
 }
 
+namespace {
+// The spreadsheet of the call's token being written in parts: the one held, or, at its first part, a
+// fresh one for the file the token names (the token used up). Nothing when the token names none.
+std::unique_ptr<os::PartFile> part_file(const CommandContext& ctx, const std::string& token, std::string& error) {
+  error = std::string(kChoiceGone);
+  if (ctx.chosen_files == nullptr) return nullptr;
+  if (auto held = ctx.chosen_files->resume(token)) return held;
+  const auto file = ctx.chosen_files->take(token, ChosenKind::text);
+  if (!file) return nullptr;
+  const std::filesystem::path dir = file->has_parent_path() ? file->parent_path() : std::filesystem::path(".");
+  return os::PartFile::open(dir, utf8_of_path(file->filename()), kTextTempPrefix, error);
+}
+}  // namespace
+
+// One part of a spreadsheet, after those sent before it with the same token (the worker runs them in
+// the page's order). A part that cannot be written removes what was written: the later ones and the
+// closing call are refused as of an unknown token.
+Reply text_export_part(const CommandContext& ctx, const nlohmann::json& args) {
+  const auto& token = args.at("token").get_ref<const std::string&>();
+  std::string error;
+  auto file = part_file(ctx, token, error);
+  if (!file) return reply_error(error);
+  const Done written = file->append(contents_of(args));
+  if (!written.ok()) return reply_error(written.error());
+  ctx.chosen_files->hold(token, std::move(file));
+  return reply_ok();
+}
+
+// The parts' end: with `keep`, the file synced and put in place of the chosen one (answered only then);
+// without, what was written goes (the page could not make the rest).
+Reply text_export_close(const CommandContext& ctx, const nlohmann::json& args) {
+  const auto& token = args.at("token").get_ref<const std::string&>();
+  std::string error;
+  auto file = part_file(ctx, token, error);
+  if (!file) return reply_error(error);
+  if (!args.at("keep").get<bool>()) return reply_ok();
+  const Done placed = file->finish();
+  return placed.ok() ? reply_ok() : reply_error(placed.error());
+}
+
 // Answers the file's text, or null when the person cancelled. At most kMaxTextImport bytes; a file
 // with a NUL byte is no text; one that is not UTF-8 is read as Windows-1252.
 Reply text_import(const CommandContext& ctx, const nlohmann::json&) {

@@ -2,7 +2,9 @@
 // brought in, and a spreadsheet (CSV) of movements saved or read. A file is chosen before it is made:
 // backup_export_choose {name} and text_export_choose {name} show the save dialog and answer a token for
 // the chosen file (null when cancelled), then backup_export and text_export {token, contents} write the
-// contents the page built meanwhile, on the worker. backup_import and text_import show the open dialog
+// contents the page built meanwhile, on the worker; or text_export_part {token, contents} sends a
+// spreadsheet a part at a time as the page makes it and text_export_close {token, keep} places it (or
+// drops it). backup_import and text_import show the open dialog
 // and read the chosen file on the worker.
 // The shell shows the dialog on the main thread (Dispatcher::before_dialog says which, with the name it
 // proposes), in the theme the page last gave window_theme. The page never names or sees a path.

@@ -15,6 +15,8 @@ Reply backup_export(const CommandContext& ctx, const nlohmann::json& args);
 Reply backup_import(const CommandContext& ctx, const nlohmann::json& args);
 Reply text_export_choose(const CommandContext& ctx, const nlohmann::json& args);
 Reply text_export(const CommandContext& ctx, const nlohmann::json& args);
+Reply text_export_part(const CommandContext& ctx, const nlohmann::json& args);
+Reply text_export_close(const CommandContext& ctx, const nlohmann::json& args);
 Reply text_import(const CommandContext& ctx, const nlohmann::json& args);
 
 }  // namespace kivo::handlers

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,34 @@ Done close_to_others(const fs::path& dir);
 // Puts `bytes` in `dir`/`name` whole or not at all: a fresh temporary file named with `temp_prefix`,
 // synced, renamed over the target, then the folder synced so the rename survives a power cut.
 Done replace_file(const fs::path& dir, std::string_view name, std::string_view bytes, std::string_view temp_prefix);
+
+// A file written in parts, in order, then placed as replace_file places it: whole or not at all. The
+// parts go to a fresh temporary file in `dir` (named with `temp_prefix`); finish() syncs it, renames it
+// over `name` and syncs the folder. A failed part, a failed finish, or the object going unfinished
+// removes the temporary file, so no half file is ever left under any name.
+class PartFile {
+ public:
+  // Nothing when the temporary file cannot be made (the reason in `error`).
+  static std::unique_ptr<PartFile> open(const fs::path& dir, std::string_view name, std::string_view temp_prefix,
+                                        std::string& error);
+  ~PartFile();
+  PartFile(const PartFile&) = delete;
+  PartFile& operator=(const PartFile&) = delete;
+
+  // After a failure the file is gone: every later call fails.
+  Done append(std::string_view bytes);
+  Done finish();
+
+ private:
+  PartFile(std::intptr_t handle, fs::path temp, fs::path target)
+      : handle_(handle), temp_(std::move(temp)), target_(std::move(target)) {}
+  void abandon();
+
+  std::intptr_t handle_;  // the descriptor; on Windows the handle
+  fs::path temp_;
+  fs::path target_;
+  bool open_ = true;
+};
 
 // The same, but never over an existing file: the complete temporary file is linked under the first
 // of `name_for(0)`, `name_for(1)`, … that is free (the link fails on an existing name, so two writers

@@ -139,6 +139,50 @@ Done replace_file(const fs::path& dir, std::string_view name, std::string_view b
   return done();
 }
 
+std::unique_ptr<PartFile> PartFile::open(const fs::path& dir, std::string_view name, std::string_view temp_prefix,
+                                         std::string& error) {
+  fs::path temp;
+  const int fd = open_temp(dir, temp_prefix, temp);
+  if (fd < 0) {
+    error = error_text(errno);
+    return nullptr;
+  }
+  return std::unique_ptr<PartFile>(new PartFile(fd, std::move(temp), dir / fs::path(std::string(name))));
+}
+
+PartFile::~PartFile() { abandon(); }
+
+void PartFile::abandon() {
+  if (!open_) return;
+  open_ = false;
+  ::close(static_cast<int>(handle_));
+  ::unlink(temp_.c_str());
+}
+
+Done PartFile::append(std::string_view bytes) {
+  if (!open_) return failure(EBADF);
+  if (const int err = write_all(static_cast<int>(handle_), bytes)) {
+    abandon();
+    return failure(err);
+  }
+  return done();
+}
+
+Done PartFile::finish() {
+  if (!open_) return failure(EBADF);
+  const int fd = static_cast<int>(handle_);
+  int err = ::fdatasync(fd) != 0 ? errno : 0;
+  open_ = false;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temp_.c_str());
+    return failure(err);
+  }
+  if (const int sync_err = sync_dir(target_.parent_path())) return failure(sync_err);
+  return done();
+}
+
 Result<std::string> create_file(const fs::path& dir, const std::function<std::string(int)>& name_for, int attempts,
                                 std::string_view bytes, std::string_view temp_prefix) {
   return create_file_made(

@@ -242,6 +242,54 @@ Done replace_file(const fs::path& dir, std::string_view name, std::string_view b
   return done();
 }
 
+std::unique_ptr<PartFile> PartFile::open(const fs::path& dir, std::string_view name, std::string_view temp_prefix,
+                                         std::string& error) {
+  fs::path temp;
+  const HANDLE h = open_temp(dir, temp_prefix, temp);
+  if (h == INVALID_HANDLE_VALUE) {
+    error = error_text(static_cast<int>(::GetLastError()));
+    return nullptr;
+  }
+  return std::unique_ptr<PartFile>(
+      new PartFile(reinterpret_cast<std::intptr_t>(h), std::move(temp), dir / path_of_utf8(name)));
+}
+
+PartFile::~PartFile() { abandon(); }
+
+void PartFile::abandon() {
+  if (!open_) return;
+  open_ = false;
+  ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  ::DeleteFileW(temp_.c_str());
+}
+
+Done PartFile::append(std::string_view bytes) {
+  if (!open_) return failure(ERROR_INVALID_HANDLE);
+  if (const DWORD err = write_all(reinterpret_cast<HANDLE>(handle_), bytes)) {
+    abandon();
+    return failure(err);
+  }
+  return done();
+}
+
+Done PartFile::finish() {
+  if (!open_) return failure(ERROR_INVALID_HANDLE);
+  const HANDLE h = reinterpret_cast<HANDLE>(handle_);
+  DWORD err = ::FlushFileBuffers(h) ? ERROR_SUCCESS : ::GetLastError();
+  open_ = false;
+  if (!::CloseHandle(h) && err == ERROR_SUCCESS) err = ::GetLastError();
+  if (err != ERROR_SUCCESS) {
+    ::DeleteFileW(temp_.c_str());
+    return failure(err);
+  }
+  if (!move(temp_, target_, MOVEFILE_REPLACE_EXISTING)) {
+    const DWORD move_err = ::GetLastError();
+    ::DeleteFileW(temp_.c_str());
+    return Done::failure(replace_failure(target_, move_err));
+  }
+  return done();
+}
+
 Result<std::string> create_file(const fs::path& dir, const std::function<std::string(int)>& name_for, int attempts,
                                 std::string_view bytes, std::string_view temp_prefix) {
   return create_file_made(

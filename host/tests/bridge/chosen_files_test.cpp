@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "temp_dir.hpp"
+
 namespace kivo {
 namespace {
 namespace fs = std::filesystem;
@@ -93,6 +95,42 @@ TEST(ChosenFiles, OnlyTheNewestChoicesArePending) {
   EXPECT_FALSE(f.files.take(tokens[0], ChosenKind::text));
   EXPECT_FALSE(f.files.take(tokens[1], ChosenKind::text));
   for (std::size_t i = 2; i < tokens.size(); ++i) EXPECT_TRUE(f.files.take(tokens[i], ChosenKind::text)) << i;
+}
+
+// A file left half written (the page went away between its parts) does not linger: once a choice's
+// lifetime has passed since its last part, or when newer ones push it out, its temporary file goes.
+TEST(ChosenFiles, AHeldFileGoesWithItsTemporaryFile) {
+  struct Case {
+    const char* what;
+    Clock::duration later;
+    std::size_t newer;  // files held after it
+    bool kept;
+  };
+  const Case cases[] = {
+      {"resumed in time", ChosenFiles::kLifetime - std::chrono::seconds(1), 0, true},
+      {"expired", ChosenFiles::kLifetime, 0, false},
+      {"pushed out", std::chrono::seconds(0), ChosenFiles::kMaxPending, false},
+      {"the newest of a full table", std::chrono::seconds(0), ChosenFiles::kMaxPending - 1, true},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir dir;
+    Fixture f;
+    std::string error;
+    f.files.hold("a", os::PartFile::open(dir.path(), "a.csv", ".kivo-csv-", error));
+    for (std::size_t i = 0; i < c.newer; ++i) {
+      f.now += std::chrono::milliseconds(1);
+      f.files.hold("n" + std::to_string(i), os::PartFile::open(dir.path(), "n.csv", ".kivo-csv-", error));
+    }
+    f.now += c.later;
+    auto file = f.files.resume("a");
+    EXPECT_EQ(file != nullptr, c.kept) << c.what;
+    file.reset();
+    (void)f.files.resume("none");  // any use drops what has expired
+    // Only the newer ones' temporary files remain (the expired case drops them all).
+    std::size_t left = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++left;
+    EXPECT_EQ(left, c.later >= ChosenFiles::kLifetime ? 0 : c.newer) << c.what;
+  }
 }
 
 }  // namespace

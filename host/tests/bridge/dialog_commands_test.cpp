@@ -185,6 +185,82 @@ TEST(DialogCommands, ASpreadsheetIsSavedUnderAPlainCsvName) {
   EXPECT_EQ(left, std::vector<std::string>{"mes.csv"});
 }
 
+// A spreadsheet sent in parts: appended in order to a temporary file, placed over the chosen file only
+// when closed with `keep`; dropped, refused or with a wrong token it leaves the folder as it was.
+TEST(DialogCommands, ASpreadsheetInPartsIsPlacedOnlyWhenClosed) {
+  struct Call {
+    const char* command;  // text_export_part, or text_export_close with `keep` from `contents`
+    const char* contents;
+    const char* token;  // "chosen": the spreadsheet's token; "backup": a backup's; else as given
+    bool ok;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Call> calls;
+    const char* file;  // the chosen file afterwards
+  };
+  const char* kBefore = "la hoja de antes";
+  const Case cases[] = {
+      {"parts in order, then kept",
+       {{"text_export_part", "\ufefffecha;tipo\r\n", "chosen", true},
+        {"text_export_part", "01/12/2026;Gasto\r\n", "chosen", true},
+        {"text_export_part", "02/12/2026;\"Pan; dulce\"\r\n", "chosen", true},
+        {"text_export_close", "keep", "chosen", true}},
+       "\xEF\xBB\xBF"
+       "fecha;tipo\r\n01/12/2026;Gasto\r\n02/12/2026;\"Pan; dulce\"\r\n"},
+      {"dropped: the file before stays",
+       {{"text_export_part", "a;b\r\n", "chosen", true}, {"text_export_close", "drop", "chosen", true}},
+       kBefore},
+      {"never closed: not placed", {{"text_export_part", "a;b\r\n", "chosen", true}}, kBefore},
+      {"a token used up by its close serves no more",
+       {{"text_export_part", "a\r\n", "chosen", true},
+        {"text_export_close", "keep", "chosen", true},
+        {"text_export_part", "b\r\n", "chosen", false},
+        {"text_export_close", "keep", "chosen", false}},
+       "a\r\n"},
+      {"an unknown token",
+       {{"text_export_part", "a\r\n", "0123", false}, {"text_export_close", "keep", "0123", false}},
+       kBefore},
+      {"a backup's token", {{"text_export_part", "a\r\n", "backup", false}}, kBefore},
+      {"a token taken by parts writes no whole file",
+       {{"text_export_part", "a\r\n", "chosen", true},
+        {"text_export", "b\r\n", "chosen", false},
+        {"text_export_close", "keep", "chosen", true}},
+       "a\r\n"},
+  };
+  for (const auto& c : cases) {
+    TwoSteps t;
+    const fs::path mes = t.home.path() / "mes.csv";
+    std::ofstream(mes, std::ios::binary) << kBefore;
+    const std::string chosen = t.token_for("text_export_choose", mes);
+    const std::string backup = t.token_for("backup_export_choose", t.home.path() / "copia.json");
+    for (const auto& call : c.calls) {
+      const std::string token = std::string_view(call.token) == "chosen"   ? chosen
+                                : std::string_view(call.token) == "backup" ? backup
+                                                                           : call.token;
+      std::string got;
+      if (std::string_view(call.command) == "text_export_close") {
+        const nlohmann::json message = {
+            {"command", call.command},
+            {"args", {{"token", token}, {"keep", std::string_view(call.contents) == "keep"}}}};
+        got = t.dispatcher.handle(kPage, message.dump(), Thread::worker);
+      } else {
+        got = t.write(call.command, token, call.contents);
+      }
+      EXPECT_EQ(got, call.ok ? R"({"ok":null})" : kGone) << c.what << ": " << call.command << " " << call.contents;
+    }
+    EXPECT_EQ(testing::slurp(mes), c.file) << c.what;
+    // Parts never left beside it once closed (an unclosed one waits as a hidden temporary file).
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(t.home.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(".kivo-csv-") && std::string_view(c.what) == "never closed: not placed") continue;
+      left.push_back(name);
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"mes.csv"}) << c.what;
+  }
+}
+
 TEST(DialogCommands, ASpreadsheetIsReadAsTextOrRefusedWithAReason) {
   testing::TempDir home;
   const Dispatcher dispatcher{AppHandle{"ve.kivo.Vorediva", [&] { return std::optional(home.path()); }}};

@@ -13,8 +13,10 @@
 
 #include "backup/files.hpp"
 #include "backup/folder.hpp"
+#include "bridge/dialog_commands.hpp"
 #include "bridge/dispatcher.hpp"
 #include "faults/shim.hpp"
+#include "os/files.hpp"
 #include "store/database.hpp"
 #include "temp_dir.hpp"
 
@@ -270,6 +272,56 @@ TEST(Faults, WhatThePersonIsToldIsWhatTheDiskHoldsAtEveryInjectionPoint) {
     // Every operation writes and syncs: a table of no injection points would test nothing.
     EXPECT_GT(counted[static_cast<int>(fault::Call::fsync)], 0) << s.what;
     EXPECT_GT(points, 3) << s.what;
+  }
+}
+
+// A spreadsheet sent in parts, with its writes failing as a full or broken disk makes them: the part
+// or the close that met the failure says the system's reason, the calls after it are refused as of a
+// spent token, and the folder keeps the file of before and nothing else (no half file, no temporary).
+TEST(Faults, ASpreadsheetInPartsLeavesNoHalfFile) {
+  const std::string gone(kChoiceGone);
+  const std::string full = os::error_text(ENOSPC);
+  const std::string broken = os::error_text(EIO);
+  struct Case {
+    const char* what;
+    fault::Plan plan;
+    std::vector<std::string> told;  // three parts, then the close ("" answered null)
+  };
+  const Case cases[] = {
+      {"no failure", fault::Plan{}, {"", "", "", ""}},
+      {"the temporary file cannot be made", {fault::Call::open, 1, ENOSPC, true}, {full, gone, gone, gone}},
+      {"the disk full at the second part", {fault::Call::write, 2, ENOSPC, true}, {"", full, gone, gone}},
+      {"the disk full at the last part, once", {fault::Call::write, 3, ENOSPC, false}, {"", "", full, gone}},
+      {"the sync fails", {fault::Call::fsync, 1, EIO, false}, {"", "", "", broken}},
+      {"the rename fails", {fault::Call::rename, 1, EIO, false}, {"", "", "", broken}},
+  };
+  const std::string parts[] = {
+      "\xEF\xBB\xBF"
+      "fecha;tipo\r\n",
+      "01/12/2026;Gasto\r\n", "02/12/2026;\"Pan; dulce\"\r\n"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir t;
+    const fs::path mes = t.path() / "mes.csv";
+    put(mes, "la hoja de antes");
+    const AppHandle app{kId, [&] { return std::optional<fs::path>(t.path()); }};
+    ChosenFiles chosen;
+    const std::string token = chosen.issue(mes, ChosenKind::text);
+    const CommandContext ctx{app, nullptr, std::nullopt, nullptr, &chosen};
+    std::vector<std::string> told;
+    fault::arm(t.path().string(), c.plan);
+    for (const auto& part : parts) {
+      const Reply r = dispatch(ctx, "text_export_part", json{{"token", token}, {"contents", part}});
+      told.push_back(r.ok ? "" : r.error);
+    }
+    const Reply closed = dispatch(ctx, "text_export_close", json{{"token", token}, {"keep", true}});
+    told.push_back(closed.ok ? "" : closed.error);
+    fault::disarm();
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(slurp(mes), closed.ok ? parts[0] + parts[1] + parts[2] : "la hoja de antes");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(t.path())) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"mes.csv"});
   }
 }
 

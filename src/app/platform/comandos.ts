@@ -26,6 +26,12 @@ export interface Comandos {
   text_export_choose: { args: { name: string }; result: string | null };
   /** Writes `contents` to the file a text_export_choose answered `token` for, as backup_export does. */
   text_export: { args: { token: string; contents: string }; result: null };
+  /** Appends `contents` to the spreadsheet of `token` (a text_export_choose's), after the parts sent
+   * before it; a part that cannot be written removes the file, and later calls with the token are refused. */
+  text_export_part: { args: { token: string; contents: string }; result: null };
+  /** The parts' end: with `keep`, answered once the file is on the disk in place of the chosen one;
+   * without, what was written is removed. */
+  text_export_close: { args: { token: string; keep: boolean }; result: null };
   /** Asks for a spreadsheet file and gives its text (UTF-8; a Windows-1252 file converted); null when the
    * person cancelled; refused with the reason for a file too large or not text. */
   text_import: { args: Record<string, never>; result: string | null };
@@ -78,6 +84,8 @@ export const COMANDOS: { [K in Comando]: { [A in keyof Required<ArgsDe<K>>]: Arg
   backup_export: { token: { tipo: "texto" }, contents: { tipo: "texto" } },
   text_export_choose: { name: { tipo: "texto" } },
   text_export: { token: { tipo: "texto" }, contents: { tipo: "texto" } },
+  text_export_part: { token: { tipo: "texto" }, contents: { tipo: "texto" } },
+  text_export_close: { token: { tipo: "texto" }, keep: { tipo: "siNo" } },
   text_import: {},
   backup_import: {},
   store_commit: { changes: { tipo: "lista" }, import: { tipo: "siNo", opcional: true } },
@@ -123,6 +131,8 @@ export const RESULTADOS: { [K in Comando]: ResultadoDe_<ResultadoDe<K>> } = {
   backup_import: "texto|nulo",
   text_export_choose: "texto|nulo",
   text_export: "nulo",
+  text_export_part: "nulo",
+  text_export_close: "nulo",
   text_import: "texto|nulo",
   store_commit: "texto|nulo",
   store_restore: "texto|nulo",

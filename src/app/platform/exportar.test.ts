@@ -11,14 +11,18 @@ describe("lines made a slice at a time", () => {
     const items = Array.from({ length: n }, (_, i) => i);
     const avance: number[] = [];
     // Every seventh item is no line at all.
-    const texto = await lineasPorPartes(
+    const partes: string[] = [];
+    await lineasPorPartes(
       items,
       (i) => (i % 7 === 3 ? null : `l${i}`),
+      (p) => partes.push(p),
       (h) => avance.push(h),
       tramoMs,
     );
     const esperado = items.filter((i) => i % 7 !== 3).map((i) => `l${i}\r\n`);
-    expect(texto).toBe(esperado.join(""));
+    expect(partes.join("")).toBe(esperado.join(""));
+    // Every part is whole lines, none empty.
+    for (const p of partes) expect(p).toMatch(/^(l\d+\r\n)+$/);
     expect(avance[avance.length - 1]).toBe(1);
     expect(avance).toEqual([...avance].sort((a, b) => a - b));
     if (tramoMs === 0 && n > 0) expect(avance.length).toBeGreaterThan(2);

@@ -8,7 +8,7 @@ import { catalogoDe } from "../core/catalogo";
 import { CatalogoContexto } from "../ui/catalogo";
 import { tasaEn, tasaGuardada } from "../core/tasas";
 import { CABECERA, escritorCsv } from "../core/csv";
-import { guardarTexto, lineasPorPartes } from "../platform/exportar";
+import { guardarTexto, lineasPorPartes, type Parte } from "../platform/exportar";
 import { restaurarBackup } from "../platform/backup";
 import { ofertaDeInicio } from "../platform/backupCopies";
 import { imprimirPagina } from "../platform/imprimir";
@@ -195,13 +195,15 @@ export function App({ recargar = () => window.location.reload() }: AppProps = {}
   );
 
   // Movements as a spreadsheet file, valued as every figure is; the text says how it went ("" when
-  // cancelled). The file is chosen first; then the lines are made a slice at a time, so a long list
-  // shows its progress meanwhile.
+  // cancelled). The file is chosen first; then the lines are made a slice at a time, each slice on its
+  // way to the file while the next is made, so a long list shows its progress meanwhile.
   const exportarCSV = useMemo(
     (): Exportar => async (lista, nombre, avance) => {
       try {
-        const hacer = async () =>
-          CABECERA + (await lineasPorPartes(lista, escritorCsv(aDolar, tasaEn(tasas), tasa, catalogo), avance));
+        const hacer = async (parte: Parte) => {
+          parte(CABECERA);
+          await lineasPorPartes(lista, escritorCsv(aDolar, tasaEn(tasas), tasa, catalogo), parte, avance);
+        };
         return (await guardarTexto(nombre, hacer)) ? CSV_GUARDADO : "";
       } catch (e) {
         return typeof e === "string" && e !== "" ? e : CSV_NO_GUARDADO;
