@@ -126,3 +126,16 @@ export function botonChip(elegido: boolean, color: string): CSSProperties {
     fontWeight: 600,
   };
 }
+
+/** Read by screen readers, not drawn: the tables that repeat a chart's figures. */
+export const soloLectores: CSSProperties = {
+  position: "absolute",
+  width: 1,
+  height: 1,
+  padding: 0,
+  margin: -1,
+  overflow: "hidden",
+  clip: "rect(0 0 0 0)",
+  whiteSpace: "nowrap",
+  border: 0,
+};

@@ -11,7 +11,7 @@ import type { TasaDia } from "../../core/tasas";
 import { dinero, importe } from "../../core/montos";
 import { num } from "../../core/dinero";
 import { textoSinSobre } from "../../ui/cifras";
-import { notaCard, pantalla, tituloCard } from "../../ui/estilos";
+import { notaCard, pantalla, soloLectores, tituloCard } from "../../ui/estilos";
 import { ExportarCSV, type Exportar } from "../../ui/ExportarCSV";
 import { Grafico, serie, type Serie } from "../../ui/Grafico";
 import { Boton, Card, H } from "../../ui/primitives";
@@ -49,19 +49,6 @@ const corto = (m: Mes) => MES_CORTO[m.m];
 const usd = (v: number) => importe(v, "$");
 const bs = (v: number) => importe(v, "Bs ");
 const conSigno = (v: number) => (v > 0 ? "+" : v < 0 ? "-" : "") + usd(Math.abs(v));
-
-/** Read by screen readers, not drawn: the tables that repeat the charts' figures. */
-const soloLectores: React.CSSProperties = {
-  position: "absolute",
-  width: 1,
-  height: 1,
-  padding: 0,
-  margin: -1,
-  overflow: "hidden",
-  clip: "rect(0 0 0 0)",
-  whiteSpace: "nowrap",
-  border: 0,
-};
 
 function Tabla({ titulo, columnas, filas }: { titulo: string; columnas: string[]; filas: string[][] }) {
   return (

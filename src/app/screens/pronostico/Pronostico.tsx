@@ -18,7 +18,7 @@ import {
 import { claveDia, fechaLegible } from "../../core/tasas";
 import { useCatalogo } from "../../ui/catalogo";
 import { Grafico, type Marca, type Serie } from "../../ui/Grafico";
-import { notaCard, pantalla, tituloCard } from "../../ui/estilos";
+import { notaCard, pantalla, soloLectores, tituloCard } from "../../ui/estilos";
 import { Boton, Card, H } from "../../ui/primitives";
 import type { ScreenId } from "../../ui/nav";
 
@@ -44,18 +44,6 @@ export const NOMBRE_HORIZONTE: Record<string, string> = {
 
 /** The account's name, or the key itself for one the catalogue no longer holds. */
 export const nombreEn = (c: Catalogo) => (key: string) => cuentaDe(c, key)?.name ?? key;
-
-const soloLectores: React.CSSProperties = {
-  position: "absolute",
-  width: 1,
-  height: 1,
-  padding: 0,
-  margin: -1,
-  overflow: "hidden",
-  clip: "rect(0 0 0 0)",
-  whiteSpace: "nowrap",
-  border: 0,
-};
 
 /** The accounts the forecast shows: those the person sees, and a hidden one that holds money or falls short. */
 function mostradas(p: Resultado, c: Catalogo) {
