@@ -1,6 +1,7 @@
 // One account's register: its movements newest first (transfers in and out and adjustments among
 // them) with the balance after each, "Ajustar saldo" on any day, and the reconciliation with the bank.
-import React, { useLayoutEffect, useMemo, useRef, useState } from "react";
+import React, { useMemo, useRef, useState } from "react";
+import { useTramoVisible } from "../../ui/tramoVisible";
 import type { Movimiento } from "../../core/catalog";
 import { categoriaEn, cuentaDe, type Catalogo, type CuentaDef } from "../../core/catalogo";
 import { dinero, entero, importe } from "../../core/montos";
@@ -16,6 +17,7 @@ import { FormAjuste } from "./FormAjuste";
 /** Height of one row, fixed so that any number of them is windowed. */
 export const ALTO_FILA = 61;
 const MARGEN = 12 * ALTO_FILA;
+const INICIAL: [number, number] = [0, Math.ceil((MARGEN + 1200) / ALTO_FILA) * ALTO_FILA];
 
 export interface RegistroProps {
   cuenta: string;
@@ -121,33 +123,10 @@ function Lista({
   titulo: string;
 }) {
   const caja = useRef<HTMLDivElement>(null);
-  // In rows: the first drawing holds what a tall window shows, before the list is measured.
-  const [rango, setRango] = useState<[number, number]>([0, Math.ceil((MARGEN + 1200) / ALTO_FILA)]);
+  // The first drawing holds what a tall window shows, before the list is measured.
+  const [arriba, abajo] = useTramoVisible(caja, ALTO_FILA, MARGEN, INICIAL, true, hasta);
+  const rango = [arriba / ALTO_FILA, abajo / ALTO_FILA];
   const moneda = cuenta.cur === "USD" ? "$" : "Bs ";
-
-  useLayoutEffect(() => {
-    let pedido = 0;
-    const medir = () => {
-      pedido = 0;
-      const el = caja.current;
-      if (!el) return;
-      const arriba = -el.getBoundingClientRect().top;
-      const desde = Math.max(0, Math.floor((arriba - MARGEN) / ALTO_FILA));
-      const fin = Math.ceil((arriba + window.innerHeight + MARGEN) / ALTO_FILA);
-      setRango((x) => (x[0] === desde && x[1] === fin ? x : [desde, fin]));
-    };
-    const pedir = () => {
-      if (!pedido) pedido = requestAnimationFrame(medir);
-    };
-    medir();
-    window.addEventListener("scroll", pedir, { passive: true });
-    window.addEventListener("resize", pedir);
-    return () => {
-      window.removeEventListener("scroll", pedir);
-      window.removeEventListener("resize", pedir);
-      if (pedido) cancelAnimationFrame(pedido);
-    };
-  }, [hasta]);
 
   const primera = Math.min(rango[0], hasta);
   const ultima = Math.min(rango[1], hasta);

@@ -1,6 +1,7 @@
 // The movements list: month by month, newest first, each month under a header with its income,
 // spending and balance. A row opens its movement in the form, to correct or delete it.
-import React, { useLayoutEffect, useRef, useState } from "react";
+import React, { useRef } from "react";
+import { useTramoVisible } from "../../ui/tramoVisible";
 import type { Categoria, Movimiento } from "../../core/catalog";
 import { categoriaEn } from "../../core/catalogo";
 import { useCatalogo } from "../../ui/catalogo";
@@ -238,32 +239,7 @@ export const ListaMovs = React.memo(function ListaMovs({
   const { grupos } = vista;
   const largo = vista.totales.n >= VENTANA_DESDE;
   const { tops, alto } = React.useMemo(() => medidas(grupos), [grupos]);
-  const [rango, setRango] = useState<[number, number]>([0, 2 * MARGEN + 800]);
-
-  useLayoutEffect(() => {
-    if (!largo) return;
-    let pedido = 0;
-    const medir = () => {
-      pedido = 0;
-      const el = caja.current;
-      if (!el) return;
-      const arriba = -el.getBoundingClientRect().top;
-      const desde = Math.max(0, Math.floor((arriba - MARGEN) / ALTO_FILA) * ALTO_FILA);
-      const hasta = Math.ceil((arriba + window.innerHeight + MARGEN) / ALTO_FILA) * ALTO_FILA;
-      setRango((r) => (r[0] === desde && r[1] === hasta ? r : [desde, hasta]));
-    };
-    const pedir = () => {
-      if (!pedido) pedido = requestAnimationFrame(medir);
-    };
-    medir();
-    window.addEventListener("scroll", pedir, { passive: true });
-    window.addEventListener("resize", pedir);
-    return () => {
-      window.removeEventListener("scroll", pedir);
-      window.removeEventListener("resize", pedir);
-      if (pedido) cancelAnimationFrame(pedido);
-    };
-  }, [largo, grupos]);
+  const rango = useTramoVisible(caja, ALTO_FILA, MARGEN, [0, 2 * MARGEN + 800], largo, grupos);
 
   if (grupos.length === 0) return null;
   const [y0, y1] = largo ? rango : [0, alto];
